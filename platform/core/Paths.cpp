@@ -1,0 +1,70 @@
+#include "platform/core/Paths.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <algorithm>
+
+namespace kvl {
+
+QString configHome() {
+    const QByteArray env = qgetenv("XDG_CONFIG_HOME");
+    if (!env.isEmpty()) return QString::fromLocal8Bit(env);
+    return QDir::homePath() + QStringLiteral("/.config");
+}
+
+QString dataFolder() { return configHome() + QStringLiteral("/KelvoMediaPlayer"); }
+
+QString dataFile(const QString& name) { return dataFolder() + QLatin1Char('/') + name; }
+
+QString executableFolder() {
+    const QFileInfo exe(QStringLiteral("/proc/self/exe"));
+    return QFileInfo(exe.symLinkTarget()).absolutePath();
+}
+
+QString findProgram(const QString& name) {
+    const QString beside = executableFolder() + QLatin1Char('/') + name;
+    const QFileInfo info(beside);
+    if (info.isFile() && info.isExecutable()) return beside;
+    return QStandardPaths::findExecutable(name);
+}
+
+static bool makePrivateFolder(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0) return false;
+    // A folder someone else planted (or a link) is never used for our sockets and locks.
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+}
+
+QString runtimeFolder() {
+    const QByteArray env = qgetenv("XDG_RUNTIME_DIR");
+    QString folder;
+    if (!env.isEmpty()) {
+        folder = QString::fromLocal8Bit(env) + QStringLiteral("/KelvoMediaPlayer");
+    } else {
+        folder = QStringLiteral("/tmp/KelvoMediaPlayer-%1").arg(::getuid());
+    }
+    makePrivateFolder(folder);
+    return folder;
+}
+
+QString GetFileExtension(const QString& path) {
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) return {};
+    return path.mid(dot + 1).toLower();
+}
+
+QStringList sortedNames(QStringList names) {
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return names;
+}
+
+}  // namespace kvl

@@ -1,0 +1,29 @@
+#pragma once
+// Where the player's files live on Linux.
+//  - The data folder stands for the Windows application-data folder: $XDG_CONFIG_HOME (else
+//    ~/.config) plus "KelvoMediaPlayer". Tests point XDG_CONFIG_HOME at a temporary folder.
+//  - The executable's folder is the folder of /proc/self/exe; language files, skins and the
+//    image-list files lie there.
+//  - Programs started by bare name are looked up beside the running binary first, then on PATH.
+//  - The runtime folder holds instance locks and window sockets: $XDG_RUNTIME_DIR/KelvoMediaPlayer,
+//    else /tmp/KelvoMediaPlayer-<uid>, created with mode 0700.
+#include <QString>
+#include <QStringList>
+
+namespace kvl {
+
+QString configHome();
+QString dataFolder();          // not created; callers create what they write
+QString dataFile(const QString& name);
+QString executableFolder();
+QString findProgram(const QString& name);  // empty when not found
+QString runtimeFolder();       // created on demand with mode 0700
+
+// The lower-case text after the last "." of a path, without the dot; empty when none.
+// The search does not stop at a folder separator.
+QString GetFileExtension(const QString& path);
+
+// Folder listings sorted by name without case, as the player lists folders everywhere.
+QStringList sortedNames(QStringList names);
+
+}  // namespace kvl

@@ -1,0 +1,32 @@
+#pragma once
+// Text files the way the player reads and writes them.
+// Reading with default detection: a byte-order mark first (UTF-8, UTF-16LE, UTF-16BE), else UTF-8
+// when the bytes are valid UTF-8, else Windows-1252, so files made on Windows still read.
+// Every reader accepts CR LF and LF line ends. Every write goes to a temporary file in the same
+// folder that then replaces the old one, so a crash or a full disk never leaves half a file.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace kvl {
+
+enum class TextEncoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Windows1252 };
+
+QString decodeText(const QByteArray& bytes, TextEncoding* detected = nullptr);
+QString decodeWindows1252(const QByteArray& bytes);
+bool isValidUtf8(const QByteArray& bytes);
+
+// Splits on CR LF, LF or a lone CR. A final line end does not make an empty last line.
+QStringList splitLines(const QString& text);
+
+// Reads a whole file; false when it cannot be opened.
+bool readFileBytes(const QString& path, QByteArray* out);
+bool readTextLines(const QString& path, QStringList* lines, TextEncoding* detected = nullptr);
+
+// Joins lines, each followed by lineEnd, as UTF-8 with or without a byte-order mark.
+QByteArray encodeLines(const QStringList& lines, bool withBom, const char* lineEnd = "\r\n");
+
+// Replaces the file at path with data in one step; false (and the old file intact) on failure.
+bool writeFileAtomic(const QString& path, const QByteArray& data);
+
+}  // namespace kvl

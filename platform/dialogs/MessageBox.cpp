@@ -1,0 +1,54 @@
+#include "platform/dialogs/MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace kvl {
+
+namespace {
+MessageBoxHandler& currentHandler() {
+    static MessageBoxHandler handler;
+    return handler;
+}
+
+int showReal(QWidget* parent, const MessageBoxCall& call) {
+    QMessageBox box(parent);
+    box.setText(call.text);
+    box.setWindowTitle(call.caption.isEmpty() ? QApplication::applicationName() : call.caption);
+    switch (call.flags & 0xF0) {
+        case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+        case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+        case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+        case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+        default: break;
+    }
+    switch (call.flags & 0xF) {
+        case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case MB_YESNOCANCEL:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        default: box.setStandardButtons(QMessageBox::Ok); break;
+    }
+    switch (box.exec()) {
+        case QMessageBox::Yes: return IDYES;
+        case QMessageBox::No: return IDNO;
+        case QMessageBox::Cancel: return IDCANCEL;
+        default: return IDOK;
+    }
+}
+}  // namespace
+
+int showMessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags) {
+    const MessageBoxCall call{text, caption, flags};
+    if (currentHandler()) return currentHandler()(call);
+    return showReal(parent, call);
+}
+
+MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {
+    MessageBoxHandler old = std::move(currentHandler());
+    currentHandler() = std::move(handler);
+    return old;
+}
+
+}  // namespace kvl

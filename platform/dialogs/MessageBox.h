@@ -1,0 +1,39 @@
+#pragma once
+// Message boxes with the system's fixed texts, shown through QMessageBox. Every message box of the
+// player and its companions goes through showMessageBox(), so that a test can put a recorder in its
+// place and answer for the user.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace kvl {
+
+// The Windows flag and result values, so callers keep their codes.
+enum MessageBoxFlags : unsigned {
+    MB_OK = 0x0,
+    MB_OKCANCEL = 0x1,
+    MB_YESNOCANCEL = 0x3,
+    MB_YESNO = 0x4,
+    MB_ICONERROR = 0x10,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONWARNING = 0x30,
+    MB_ICONINFORMATION = 0x40,
+};
+enum MessageBoxResult : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+struct MessageBoxCall {
+    QString text;
+    QString caption;
+    unsigned flags = MB_OK;
+};
+
+using MessageBoxHandler = std::function<int(const MessageBoxCall&)>;
+
+int showMessageBox(QWidget* parent, const QString& text, const QString& caption = {},
+                   unsigned flags = MB_OK);
+
+// Replaces the real dialog (nullptr restores it); returns the previous handler.
+MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
+
+}  // namespace kvl

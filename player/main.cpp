@@ -1,0 +1,3 @@
+#include "player/shell/Startup.h"
+
+int main(int argc, char** argv) { return kvl::runPlayer(argc, argv); }

@@ -1,0 +1,7 @@
+#include "player/playback/Eq.h"
+
+TForm11* Form11 = nullptr;
+
+TForm11::TForm11(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("Form11"));
+}

@@ -1,0 +1,142 @@
+#include "player/playlists/AutosaveStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+#include "platform/core/Paths.h"
+#include "platform/core/TextFile.h"
+#include "player/playlists/KvlFile.h"
+
+namespace kvl {
+
+namespace {
+const QString kIndexName = QStringLiteral("_indexkvl");
+
+bool isHex(QChar c) { return c.isDigit() || (c.toLower() >= u'a' && c.toLower() <= u'f'); }
+
+// Recovers from an exit that stopped between the two renames of a swap.
+void recoverInterruptedSwap(const QString& folder) {
+    const QString old = folder + QStringLiteral(".old");
+    if (!QFileInfo::exists(folder) && QFileInfo::exists(old)) QDir().rename(old, folder);
+    QDir(folder + QStringLiteral(".new")).removeRecursively();
+    if (QFileInfo::exists(folder)) QDir(old).removeRecursively();
+}
+
+bool isPlainName(const QString& name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+}  // namespace
+
+QString autosaveFolder() { return dataFile(QStringLiteral("Playlistsdata")); }
+
+QString storeFileName(const QString& caption, int duplicate) {
+    QString name;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        const QChar c = caption[i];
+        const bool escape = c == u'/' || c == u'%' || c.unicode() < 0x20 || (i == 0 && c == u'.');
+        if (escape) {
+            for (const char b : QString(c).toUtf8()) {
+                name += QStringLiteral("%%%1").arg(static_cast<unsigned char>(b), 2, 16, QLatin1Char('0')).toUpper();
+            }
+        } else {
+            name += c;
+        }
+    }
+    if (duplicate > 0) name += QStringLiteral("%#") + QString::number(duplicate + 1);
+    return name + QStringLiteral(".kvl");
+}
+
+QString captionFromStoreName(const QString& fileName) {
+    QString stem = fileName.left(std::max<qsizetype>(0, fileName.size() - 4));
+    const qsizetype dup = stem.lastIndexOf(QStringLiteral("%#"));
+    if (dup >= 0) {
+        bool ok = false;
+        stem.mid(dup + 2).toInt(&ok);
+        if (ok) stem.truncate(dup);
+    }
+    QByteArray bytes;
+    for (qsizetype i = 0; i < stem.size(); ++i) {
+        if (stem[i] == u'%' && i + 2 < stem.size() &&
+            isHex(stem[i + 1]) && isHex(stem[i + 2])) {
+            bytes.append(static_cast<char>(stem.mid(i + 1, 2).toInt(nullptr, 16)));
+            i += 2;
+        } else {
+            bytes.append(QString(stem[i]).toUtf8());
+        }
+    }
+    return QString::fromUtf8(bytes);
+}
+
+AutosaveContents loadAutosaveStore(const QString& folder) {
+    AutosaveContents contents;
+    recoverInterruptedSwap(folder);
+    QDir dir(folder);
+    if (!dir.exists()) {
+        QDir().mkpath(folder);
+        return contents;
+    }
+    QStringList index;
+    if (!readTextLines(dir.filePath(kIndexName), &index)) return contents;
+    contents.indexFound = true;
+    if (index.isEmpty()) return contents;
+    const QString selectedLine = index.takeLast();
+    StringPool pool;
+    for (const QString& line : index) {
+        if (!isPlainName(line)) continue;
+        const QString path = dir.filePath(line);
+        if (!QFileInfo(path).isFile()) continue;
+        auto playlist = std::make_unique<Playlist>();
+        if (!readKvlFile(path, playlist.get(), &pool)) continue;
+        contents.playlists.push_back({captionFromStoreName(line), std::move(playlist)});
+    }
+    bool ok = false;
+    const int selected = selectedLine.trimmed().toInt(&ok);
+    contents.selected = (ok && selected >= 0 && selected < static_cast<int>(contents.playlists.size()))
+                            ? selected
+                            : (contents.playlists.empty() ? -1 : 0);
+    return contents;
+}
+
+bool writeAutosaveStore(const QString& folder, const std::vector<PlaylistToSave>& tabs,
+                        int selectedTab, bool save) {
+    const QString fresh = folder + QStringLiteral(".new");
+    QDir(fresh).removeRecursively();
+    if (!QDir().mkpath(fresh)) return false;
+    QStringList index;
+    QHash<QString, int> used;
+    int savedBeforeSelected = 0;
+    bool ok = true;
+    for (size_t i = 0; save && i < tabs.size(); ++i) {
+        const PlaylistToSave& tab = tabs[i];
+        if (!tab.playlist || tab.playlist->isEmpty()) continue;
+        const QString name = storeFileName(tab.caption, used[tab.caption]++);
+        ok = ok && writeKvlFile(fresh + QLatin1Char('/') + name, *tab.playlist);
+        if (static_cast<int>(i) < selectedTab) ++savedBeforeSelected;
+        index.append(name);
+    }
+    if (!index.isEmpty()) {
+        const int selected = std::min<int>(savedBeforeSelected, static_cast<int>(index.size()) - 1);
+        index.append(QString::number(selected));
+        ok = ok && writeFileAtomic(fresh + QLatin1Char('/') + kIndexName, encodeLines(index, true));
+    }
+    if (!ok) {
+        QDir(fresh).removeRecursively();
+        return false;
+    }
+    const QString old = folder + QStringLiteral(".old");
+    QDir(old).removeRecursively();
+    if (QFileInfo::exists(folder) && !QDir().rename(folder, old)) {
+        QDir(fresh).removeRecursively();
+        return false;
+    }
+    if (!QDir().rename(fresh, folder)) {
+        QDir().rename(old, folder);
+        return false;
+    }
+    QDir(old).removeRecursively();
+    return true;
+}
+
+}  // namespace kvl

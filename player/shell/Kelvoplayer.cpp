@@ -1,0 +1,541 @@
+#include "player/shell/Kelvoplayer.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <array>
+
+#include "platform/core/CommandLine.h"
+#include "platform/core/Paths.h"
+#include "platform/ini/IniFile.h"
+#include "player/playlists/AutosaveStore.h"
+#include "player/playlists/PlaylistViewModel.h"
+#include "player/settings/Settings.h"
+#include "player/shell/GeneralMessages.h"
+
+TForm1* Form1 = nullptr;
+
+int tagOf(const QObject* object) { return object ? object->property("Tag").toInt() : 0; }
+void setTag(QObject* object, int tag) {
+    if (object) object->setProperty("Tag", tag);
+}
+
+namespace {
+
+struct ColumnKeys {
+    const char* menuItem;  // objectName of the column's menu item
+    const char* caption;   // its caption
+    const char* shown;     // [Columns] key of its check mark
+    const char* width;     // [Columns] key of its width
+    const char* position;  // [Columns] key of its display position
+};
+// Columns with tags 1 to 12, in tag order.
+constexpr std::array<ColumnKeys, 12> kColumns = {{
+    {"itle1", "Title", "TiH", "Title", "TitleIndex"},
+    {"ItemIndex1", "Item Index", "InH", "NumT", "NumTIndex"},
+    {"Artist1", "Artist", "ArH", "Artist", "ArtistIndex"},
+    {"Album1", "Album", "AlH", "Album", "AlbumIndex"},
+    {"rack1", "Track Number", "TnH", "Track", "TrackIndex"},
+    {"Year1", "Year", "YrH", "Year", "YearIndex"},
+    {"Duration1", "Duration", "DrH", "Duration", "DurationIndex"},
+    {"Genre1", "Genre", "GrH", "Genre", "GenreIndex"},
+    {"Bitrate1", "Bitrate", "BrH", "Bitrate", "BitrateIndex"},
+    {"FileName1", "File Name", "FnH", "FileName", "FileNameIndex"},
+    {"FilePath1", "File Path", "FpH", "Path", "PathIndex"},
+    {"Extension1", "Extension", "ExH", "Ext", "ExtIndex"},
+}};
+
+// The [Options] check marks, in the order they are read.
+struct OptionKey {
+    const char* key;
+    QAction* TForm1::*item;
+};
+constexpr std::array<OptionKey, 6> kOptionKeys = {{
+    {"ShowSubtitles", &TForm1::ShowSubtitles2},
+    {"RepeatTrack", &TForm1::RepeatTrack3},
+    {"RepeatAll", &TForm1::RepeatAll3},
+    {"Random", &TForm1::ShuffleTracks1},
+    {"ShufflePlaylists", &TForm1::ShufflePlaylists2},
+    {"SingleClick", &TForm1::SingleClick1},
+}};
+
+QString optionsPath() { return kvl::dataFile(QStringLiteral("options.ini")); }
+
+QString S(const char* text) { return QString::fromLatin1(text); }
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    Form1 = this;
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromLatin1(kCaption));
+    // Number formats never follow the system: "." is the decimal separator for the whole run.
+    QLocale::setDefault(QLocale::c());
+    buildControls();
+    buildMenus();
+    loadImageLists();
+    FormatIndex = 32;
+    AudioStream = 0;
+    messageWindow_ = new kvl::MessageWindow(
+        QStringLiteral("TForm1"), windowTitle(),
+        [this](const kvl::WindowMessage& m) { return Dispatch(m); }, this);
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    FormDestroy();
+    if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::buildControls() {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Splitter1 = new QSplitter(Qt::Horizontal, central);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Panel1 = new QWidget(Splitter1);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setMinimumWidth(0);
+
+    auto* right = new QWidget(Splitter1);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+    Splitter2 = new QSplitter(Qt::Vertical, right);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    Panel2 = new QWidget(Splitter2);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setAttribute(Qt::WA_NativeWindow);
+    Panel2->setAutoFillBackground(true);
+    QPalette pal = Panel2->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    Panel2->setPalette(pal);
+
+    auto* listSide = new QWidget(Splitter2);
+    auto* listLayout = new QVBoxLayout(listSide);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    TabControl1 = new QTabBar(listSide);
+    TabControl1->setObjectName(QStringLiteral("TabControl1"));
+    TabControl1->setVisible(false);
+    TabControl1->setExpanding(false);
+    ListView1 = new QTreeView(listSide);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView1->setAllColumnsShowFocus(true);
+    ListModel = new PlaylistViewModel(this);
+    ListView1->setModel(ListModel);
+    ListView1->header()->setSectionsMovable(true);
+    ListView1->header()->setStretchLastSection(false);
+    listLayout->addWidget(TabControl1);
+    listLayout->addWidget(ListView1);
+    rightLayout->addWidget(Splitter2);
+    layout->addWidget(Splitter1);
+
+    ToolBar1 = new QToolBar(central);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    layout->addWidget(ToolBar1);
+    setCentralWidget(central);
+
+    ToolBar2 = new QToolBar(this);
+    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    ToolBar2->setMovable(false);
+    ToolBar2->setIconSize(QSize(16, 16));
+    addToolBar(Qt::BottomToolBarArea, ToolBar2);
+
+    Label5 = new QLabel(QStringLiteral("100%"), this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setVisible(false);
+
+    ToolBar3 = new QMenuBar(this);
+    ToolBar3->setObjectName(QStringLiteral("ToolBar3"));
+    setMenuBar(ToolBar3);
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar1Bar"));
+    setStatusBar(StatusBar);
+
+    connect(TabControl1, &QTabBar::currentChanged, this, &TForm1::onTabChanged);
+}
+
+void TForm1::buildMenus() {
+    auto makeItem = [this](QMenu* menu, const char* name, const char* caption, bool checkable) {
+        auto* a = new QAction(S(caption), this);
+        a->setObjectName(S(name));
+        a->setCheckable(checkable);
+        menu->addAction(a);
+        return a;
+    };
+    QMenu* file = ToolBar3->addMenu(QStringLiteral("File"));
+    file->setObjectName(QStringLiteral("File1"));
+    QAction* exit = makeItem(file, "Exit1", "Exit", false);
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* playback = ToolBar3->addMenu(QStringLiteral("Playback"));
+    playback->setObjectName(QStringLiteral("Playback1"));
+    auto* repeatGroup = new QActionGroup(this);
+    repeatGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    RepeatTrack3 = makeItem(playback, "RepeatTrack3", "Repeat Track", true);
+    RepeatAll3 = makeItem(playback, "RepeatAll3", "Repeat All", true);
+    ShuffleTracks1 = makeItem(playback, "ShuffleTracks1", "Shuffle Tracks", true);
+    ShufflePlaylists2 = makeItem(playback, "ShufflePlaylists2", "Shuffle Playlists", true);
+    for (QAction* a : {RepeatTrack3, RepeatAll3, ShuffleTracks1, ShufflePlaylists2}) repeatGroup->addAction(a);
+    playback->addSeparator();
+    Mute2 = makeItem(playback, "Mute2", "Mute", true);
+    ShowSubtitles2 = makeItem(playback, "ShowSubtitles2", "Show Subtitles", true);
+
+    QMenu* view = ToolBar3->addMenu(QStringLiteral("View"));
+    view->setObjectName(QStringLiteral("View1"));
+    VideoMode1 = makeItem(view, "VideoMode1", "Video Mode", true);
+    Layout2 = view->addMenu(QStringLiteral("Layout"));
+    Layout2->setObjectName(QStringLiteral("Layout2"));
+    static constexpr std::array<const char*, 5> kLayouts = {"Single", "L-Dual", "R-Dual", "T-Right", "T-Left"};
+    for (int i = 0; i < 5; ++i) {
+        QAction* a = Layout2->addAction(S(kLayouts[static_cast<size_t>(i)]));
+        a->setObjectName(S(kLayouts[static_cast<size_t>(i)]).remove(QLatin1Char('-')) + QStringLiteral("1"));
+        connect(a, &QAction::triggered, this, [this, i] { applyLayout(i); });
+    }
+    setTag(Layout2, 4);
+    view->addSeparator();
+    oolbar1 = makeItem(view, "oolbar1", "Toolbar", true);
+    ShowVolume1 = makeItem(view, "ShowVolume1", "Show Volume", true);
+    MainMenu1 = makeItem(view, "MainMenu1", "Main Menu", true);
+    StatusBar1 = makeItem(view, "StatusBar1", "Status Bar", true);
+    connect(oolbar1, &QAction::toggled, ToolBar2, &QWidget::setVisible);
+    connect(ShowVolume1, &QAction::toggled, Label5, &QWidget::setVisible);
+    connect(MainMenu1, &QAction::toggled, ToolBar3, &QWidget::setVisible);
+    connect(StatusBar1, &QAction::toggled, StatusBar, &QWidget::setVisible);
+
+    QMenu* columns = view->addMenu(QStringLiteral("Columns"));
+    columns->setObjectName(QStringLiteral("Columns1"));
+    for (size_t i = 0; i < kColumns.size(); ++i) {
+        QAction* a = makeItem(columns, kColumns[i].menuItem, kColumns[i].caption, true);
+        a->setChecked(true);
+        const int tag = static_cast<int>(i) + 1;
+        connect(a, &QAction::toggled, this, [this, tag](bool on) { ListView1->header()->setSectionHidden(tag, !on); });
+        ColumnItems[i] = a;
+    }
+    SingleClick1 = makeItem(view, "SingleClick1", "Single click", true);
+
+    // The control toolbar.
+    auto addButton = [this](const char* name, const char* caption) {
+        QAction* a = ToolBar2->addAction(S(caption));
+        a->setObjectName(S(name));
+        return a;
+    };
+    addButton("ToolButton1", "Previous");
+    ToolButton3 = addButton("ToolButton3", "Play");
+    addButton("ToolButton4", "Stop");
+    addButton("ToolButton5", "Next");
+    ToolButton6 = addButton("ToolButton6", "Mute");
+    ToolButton21 = addButton("ToolButton21", "Volume");
+    setTag(ToolButton21, 100);
+    ToolBar2->addWidget(Label5);
+}
+
+void TForm1::loadImageLists() {
+    // The icons built into the player; the image-list files beside it replace them when present.
+    QStyle* s = style();
+    ImageList1 = {s->standardIcon(QStyle::SP_MediaSkipBackward), s->standardIcon(QStyle::SP_MediaPlay),
+                  s->standardIcon(QStyle::SP_MediaPause),        s->standardIcon(QStyle::SP_MediaStop),
+                  s->standardIcon(QStyle::SP_MediaSkipForward),  s->standardIcon(QStyle::SP_MediaVolume),
+                  s->standardIcon(QStyle::SP_MediaVolumeMuted),  s->standardIcon(QStyle::SP_ArrowUp),
+                  s->standardIcon(QStyle::SP_ArrowDown)};
+    const std::array<const char*, 5> buttons = {"ToolButton1", "ToolButton3", "ToolButton4", "ToolButton5",
+                                                "ToolButton6"};
+    const std::array<int, 5> images = {0, 1, 3, 4, 5};
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        if (auto* a = findChild<QAction*>(S(buttons[i]))) a->setIcon(ImageList1[images[i]]);
+    }
+}
+
+void TForm1::FormCreate() {
+    const kvl::IniFile ini(optionsPath());
+    readOwnKeys(ini);
+    restoreAutosavedPlaylists();
+}
+
+void TForm1::readOwnKeys(const kvl::IniFile& ini) {
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
+                                                           : QRect(0, 0, 1280, 1024);
+    const QString pos = QStringLiteral("Positions");
+    const int top = ini.readInteger(pos, QStringLiteral("Top"), screen.height() / 2 - 300);
+    const int left = ini.readInteger(pos, QStringLiteral("Left"), screen.width() / 2 - 450);
+    const int width = ini.readInteger(pos, QStringLiteral("Width"), 900);
+    const int height = ini.readInteger(pos, QStringLiteral("Height"), 600);
+    setGeometry(left, top, std::max(width, 200), std::max(height, 150));
+
+    for (const OptionKey& k : kOptionKeys) {
+        (this->*k.item)->setChecked(ini.readBool(QStringLiteral("Options"), S(k.key), false));
+    }
+    Panel1->resize(ini.readInteger(pos, QStringLiteral("P1"), 100), Panel1->height());
+    Splitter1->setSizes({ini.readInteger(pos, QStringLiteral("P1"), 100), std::max(width - 100, 100)});
+    Splitter2->setSizes({ini.readInteger(pos, QStringLiteral("P2"), 100), std::max(height - 100, 100)});
+    for (size_t i = 0; i < kColumns.size(); ++i) {
+        ColumnItems[i]->setChecked(ini.readBool(QStringLiteral("Columns"), S(kColumns[i].shown), true));
+    }
+    const bool bar = ini.readBool(QStringLiteral("Toolbar"), QStringLiteral("Bar"), true);
+    oolbar1->setChecked(bar);
+    ToolBar2->setVisible(bar);
+    const bool volume = ini.readBool(QStringLiteral("View"), QStringLiteral("Volume"), false);
+    ShowVolume1->setChecked(volume);
+    Label5->setVisible(volume);
+    const bool menu = ini.readBool(QStringLiteral("View"), QStringLiteral("Menu"), true);
+    MainMenu1->setChecked(menu);
+    ToolBar3->setVisible(menu);
+    const bool status = ini.readBool(QStringLiteral("View"), QStringLiteral("StatusBar"), true);
+    StatusBar1->setChecked(status);
+    StatusBar->setVisible(status);
+}
+
+void TForm1::restoreAutosavedPlaylists() {
+    kvl::AutosaveContents store = kvl::loadAutosaveStore(kvl::autosaveFolder());
+    if (store.playlists.empty()) return;
+    const QSignalBlocker block(TabControl1);
+    for (kvl::StoredPlaylist& stored : store.playlists) {
+        stored.playlist->CurrentIndex = -1;
+        Playlists.push_back(std::move(stored.playlist));
+        TabControl1->addTab(stored.caption);
+    }
+    TabControl1->setVisible(true);
+    TabControl1->setCurrentIndex(std::max(store.selected, 0));
+    refreshPlaylistView();
+}
+
+void TForm1::FormShow() {
+    if (WindowRestored) return;
+    const kvl::IniFile ini(optionsPath());
+    QHeaderView* header = ListView1->header();
+    header->resizeSection(0, 20);
+    for (size_t i = 0; i < kColumns.size(); ++i) {
+        const int tag = static_cast<int>(i) + 1;
+        const int w = ini.readInteger(QStringLiteral("Columns"), S(kColumns[i].width), 100);
+        header->resizeSection(tag, std::max(w, 0));
+        header->setSectionHidden(tag, w <= 0 || !ColumnItems[i]->isChecked());
+    }
+    // Each column goes to its stored display position; the playing mark stays first.
+    header->moveSection(header->visualIndex(0), 0);
+    for (int tag = 1; tag < kColumnCount; ++tag) {
+        int to = ini.readInteger(QStringLiteral("Columns"), S(kColumns[static_cast<size_t>(tag - 1)].position), 1);
+        to = std::clamp(to, 1, kColumnCount - 1);
+        header->moveSection(header->visualIndex(tag), to);
+    }
+    if (ini.readBool(QStringLiteral("View"), QStringLiteral("FullSize"), true)) {
+        VideoMode1Click();
+        SavedPanelHeight = ini.readInteger(QStringLiteral("View"), QStringLiteral("PanelH"), 100);
+        SavedPanelWidth = ini.readInteger(QStringLiteral("View"), QStringLiteral("PanelW"), 100);
+    } else {
+        const int lay = ini.readInteger(QStringLiteral("View"), QStringLiteral("Lay"), 4);
+        setTag(Layout2, lay);
+        if (lay >= 0 && lay <= 3) applyLayout(lay);
+    }
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TForm1::FormClose() {
+    if (closed_) return;
+    closed_ = true;
+    hide();
+    kvl::IniFile ini(optionsPath());
+    ini.eraseSection(QStringLiteral("PlaybackPos"));
+    const bool resume = Form3 && Form3->CheckBox23->isChecked();
+    ini.writeBool(QStringLiteral("Video"), QStringLiteral("Resume"), resume);
+    if (resume && (AudioStream != 0 || Player != nullptr)) {
+        // Under the audio engine Position holds seconds, under the video engine 100-ns units.
+        const qint64 seconds = AudioStream != 0 ? Position : Position / 10000000;
+        ini.writeInteger(QStringLiteral("PlaybackPos"), QStringLiteral("Time"), seconds);
+        ini.writeString(QStringLiteral("PlaybackPos"), QStringLiteral("File"), Form3->CurrentFile);
+        ini.writeInteger(QStringLiteral("PlaybackPos"), QStringLiteral("Pl"), PlayingPlaylist);
+        const bool valid = PlayingPlaylist >= 0 && PlayingPlaylist < static_cast<int>(Playlists.size());
+        ini.writeInteger(QStringLiteral("PlaybackPos"), QStringLiteral("PlPos"),
+                         valid ? Playlists[static_cast<size_t>(PlayingPlaylist)]->CurrentIndex : -1);
+    }
+    ini.flush();
+}
+
+void TForm1::FormDestroy() {
+    saveAutosavedPlaylists();
+    kvl::IniFile ini(optionsPath());
+    writeOwnKeys(ini);
+    if (!ini.flush() && Form39) {
+        Form39->addLine(QStringLiteral("Cannot write ") + ini.fileName());
+    }
+    // Converter windows open at exit are closed with the player.
+    for (const char* caption : {"Kelvo Media Player - Audio Converter", "Kelvo Media Player - Video Converter"}) {
+        if (auto w = kvl::findWindow(QStringLiteral("TForm1"), S(caption))) {
+            kvl::WindowMessage m;
+            m.message = kvl::WM_CLOSE;
+            kvl::sendMessage(*w, m);
+        }
+    }
+}
+
+void TForm1::saveAutosavedPlaylists() {
+    std::vector<kvl::PlaylistToSave> tabs;
+    for (size_t i = 0; i < Playlists.size(); ++i) tabs.push_back({tabCaption(static_cast<int>(i)), Playlists[i].get()});
+    if (!kvl::writeAutosaveStore(kvl::autosaveFolder(), tabs, currentTab(), AutosavePlaylists) && Form39) {
+        Form39->addLine(QStringLiteral("The playlists could not be saved; the previous ones are kept."));
+    }
+}
+
+void TForm1::writeOwnKeys(kvl::IniFile& ini) {
+    const QString pos = QStringLiteral("Positions"), opt = QStringLiteral("Options"),
+                  col = QStringLiteral("Columns"), view = QStringLiteral("View");
+    ini.writeBool(QStringLiteral("Toolbar"), QStringLiteral("Bar"), oolbar1->isChecked());
+    const QRect g = geometry();
+    ini.writeInteger(pos, QStringLiteral("Top"), g.top());
+    ini.writeInteger(pos, QStringLiteral("Left"), g.left());
+    ini.writeInteger(pos, QStringLiteral("Width"), g.width());
+    ini.writeInteger(pos, QStringLiteral("Height"), g.height());
+    ini.writeInteger(pos, QStringLiteral("Volume"), volumeLevel());
+    ini.writeInteger(pos, QStringLiteral("P1"), Splitter1->sizes().value(0, 100));
+    ini.writeInteger(pos, QStringLiteral("P2"), Splitter2->sizes().value(0, 100));
+    ini.writeBool(opt, QStringLiteral("Mute"), Mute2->isChecked());
+    for (const OptionKey& k : kOptionKeys) ini.writeBool(opt, S(k.key), (this->*k.item)->isChecked());
+    QHeaderView* header = ListView1->header();
+    for (size_t i = 0; i < kColumns.size(); ++i) {
+        const int tag = static_cast<int>(i) + 1;
+        ini.writeInteger(col, S(kColumns[i].width), header->isSectionHidden(tag) ? 0 : header->sectionSize(tag));
+    }
+    ini.writeInteger(col, QStringLiteral("PIndex"), ColumnIndexByTag(0));
+    for (size_t i = 0; i < kColumns.size(); ++i) {
+        ini.writeInteger(col, S(kColumns[i].position), ColumnIndexByTag(static_cast<int>(i) + 1));
+    }
+    for (size_t i = 0; i < kColumns.size(); ++i) ini.writeBool(col, S(kColumns[i].shown), ColumnItems[i]->isChecked());
+    ini.writeBool(view, QStringLiteral("FullSize"), VideoMode1->isChecked());
+    ini.writeInteger(view, QStringLiteral("PanelH"), SavedPanelHeight);
+    ini.writeInteger(view, QStringLiteral("PanelW"), SavedPanelWidth);
+    ini.writeInteger(view, QStringLiteral("Lay"), tagOf(Layout2));
+    ini.writeBool(view, QStringLiteral("StatusBar"), StatusBar1->isChecked());
+    ini.writeBool(view, QStringLiteral("Volume"), ShowVolume1->isChecked());
+    ini.writeBool(view, QStringLiteral("Menu"), MainMenu1->isChecked());
+}
+
+int TForm1::ColumnIndexByTag(int tag) const {
+    if (tag < 0 || tag >= kColumnCount) return kColumnCount;
+    return ListView1->header()->visualIndex(tag);
+}
+
+int TForm1::volumeLevel() const { return tagOf(ToolButton21); }
+
+kvl::Playlist* TForm1::currentPlaylist() const {
+    const int i = currentTab();
+    return (i >= 0 && i < static_cast<int>(Playlists.size())) ? Playlists[static_cast<size_t>(i)].get() : nullptr;
+}
+
+int TForm1::currentTab() const { return TabControl1->currentIndex(); }
+
+QString TForm1::tabCaption(int index) const { return TabControl1->tabText(index); }
+
+kvl::Playlist* TForm1::createPlaylist(const QString& name) {
+    NewPlaylist = std::make_unique<kvl::Playlist>();
+    Playlists.push_back(std::move(NewPlaylist));
+    TabControl1->setVisible(true);
+    const int index = TabControl1->addTab(name);
+    TabControl1->setCurrentIndex(index);
+    refreshPlaylistView();
+    return Playlists.back().get();
+}
+
+void TForm1::AppendTrack(const QString& title, const QString& artist, const QString& album,
+                         const QString& track, const QString& year, qint64 seconds,
+                         const QString& genre, int bitrate, const QString& fileName,
+                         const QString& path, const QString& extension) {
+    kvl::Playlist* playlist = currentPlaylist();
+    if (!playlist) return;
+    const int row = playlist->count();
+    ListModel->beginInsertRowsFor(row);
+    playlist->append(kvl::makeTrackEntry(title, artist, album, track, year, seconds, genre, bitrate,
+                                         fileName, path, extension, row + 1));
+    ListModel->endInsertRowsFor();
+}
+
+void TForm1::AddFileToPlaylist(const QString& path) {
+    // The readers of the tags subsystem fill the fields; until then an entry names its file.
+    const QFileInfo info(path);
+    if (!info.isFile()) return;
+    AppendTrack(info.completeBaseName(), QString(), QString(), QString(), QString(), 0, QString(), 0,
+                info.fileName(), path, kvl::GetFileExtension(path));
+}
+
+void TForm1::refreshPlaylistView() {
+    if (ListModel->playlist() != currentPlaylist()) {
+        ListModel->setPlaylist(currentPlaylist());
+    } else {
+        ListModel->reset();
+    }
+}
+
+void TForm1::onTabChanged(int) { refreshPlaylistView(); }
+
+void TForm1::blockedRefusal() {
+    if (Form39) Form39->addLine(QStringLiteral("Playlist is blocked."));
+}
+
+qint64 TForm1::Dispatch(const kvl::WindowMessage& m) {
+    switch (m.message) {
+        case kvl::WM_COPYDATA: return WMCopyData(m.dataWord, m.data);
+        case kvl::WM_CLOSE: close(); return 0;
+        default: return 0;
+    }
+}
+
+qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
+    // The text ends at its zero byte or at the byte count, whichever comes first.
+    const qsizetype zero = data.indexOf('\0');
+    const QString text = QString::fromUtf8(zero < 0 ? data : data.left(zero));
+    const QStringList args = kvl::splitCommandLine(text);
+    switch (code) {
+        case 23:
+            if (kvl::Playlist* p = currentPlaylist()) {
+                p->clear();
+                refreshPlaylistView();
+            }
+            break;
+        case 26:
+            if (!args.isEmpty()) {
+                if (!currentPlaylist()) createPlaylist(QStringLiteral("Default"));
+                AddFileToPlaylist(args.first());
+            }
+            break;
+        default: break;
+    }
+    return 0;
+}
+
+void TForm1::VideoMode1Click() {
+    VideoMode1->setChecked(true);
+}
+
+void TForm1::applyLayout(int layout) {
+    setTag(Layout2, layout);
+    VideoMode1->setChecked(false);
+}

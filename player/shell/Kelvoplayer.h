@@ -1,0 +1,162 @@
+#pragma once
+// The main window (`TForm1`): owns the playlists, the handles of what plays and the run-time
+// state that the rest of the player shares, its own keys of options.ini, the resume record and the
+// autosave store.
+#include <QIcon>
+#include <QList>
+#include <QMainWindow>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "platform/messaging/WindowMessages.h"
+#include "player/playlists/Playlist.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QSplitter;
+class QStatusBar;
+class QTabBar;
+class QToolBar;
+class QTreeView;
+class Playercore;
+class PlaylistViewModel;
+
+namespace kvl {
+class IniFile;
+}
+
+// The Tag every component carries: an integer a command keeps on it.
+int tagOf(const QObject* object);
+void setTag(QObject* object, int tag);
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr const char* kCaption = "Kelvo Media Player";
+    static constexpr int kColumnCount = 13;  // tags 0 ("P") to 12 ("Ext")
+
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // --- Playlists ---
+    std::vector<std::unique_ptr<kvl::Playlist>> Playlists;
+    std::unique_ptr<kvl::Playlist> NewPlaylist;
+    int PlayingPlaylist = 0;
+    QStringList TrackClipboard;
+
+    // --- What plays ---
+    quint32 AudioStream = 0;
+    Playercore* Player = nullptr;
+    int FormatIndex = 32;
+    qint64 Duration = 0;
+    qint64 Position = 0;
+    QString PositionText;
+    qint64 ResumePosition = 0;
+    bool ResumePending = false;
+    bool IsCueTrack = false;
+    int CueStart = 0;
+    int CueLength = 0;
+    QString NowPlayingText;
+    int PlayerVolume = 0;
+    QString VolumeText;
+    int SavedPanelWidth = 100;
+    int SavedPanelHeight = 100;
+    bool FullscreenActive = false;
+    bool AutosavePlaylists = true;
+    bool WindowRestored = false;
+
+    // --- Controls ---
+    QWidget* Panel1 = nullptr;   // folder tree and cover
+    QWidget* Panel2 = nullptr;   // video and cover panel
+    QTabBar* TabControl1 = nullptr;
+    QTreeView* ListView1 = nullptr;
+    PlaylistViewModel* ListModel = nullptr;
+    QToolBar* ToolBar1 = nullptr;  // bottom control bar
+    QToolBar* ToolBar2 = nullptr;  // control toolbar
+    QMenuBar* ToolBar3 = nullptr;  // the menu bar
+    QStatusBar* StatusBar = nullptr;
+    QLabel* Label5 = nullptr;      // volume label
+    QSplitter* Splitter1 = nullptr;  // Panel1 | playlist side
+    QSplitter* Splitter2 = nullptr;  // Panel2 over the playlist
+    QList<QIcon> ImageList1;       // control icons (controls.dat)
+    QList<QIcon> ImageList3;       // playlist toolbar icons (toolbar.dat)
+    QAction* ToolButton3 = nullptr;   // play / pause
+    QAction* ToolButton6 = nullptr;   // mute
+    QAction* ToolButton21 = nullptr;  // volume level in its Tag
+
+    // Menu items whose state options.ini keeps.
+    QAction* ShowSubtitles2 = nullptr;
+    QAction* RepeatTrack3 = nullptr;
+    QAction* RepeatAll3 = nullptr;
+    QAction* ShuffleTracks1 = nullptr;
+    QAction* ShufflePlaylists2 = nullptr;
+    QAction* SingleClick1 = nullptr;
+    QAction* Mute2 = nullptr;
+    QAction* oolbar1 = nullptr;
+    QAction* ShowVolume1 = nullptr;
+    QAction* MainMenu1 = nullptr;
+    QAction* StatusBar1 = nullptr;
+    QAction* VideoMode1 = nullptr;
+    QMenu* Layout2 = nullptr;
+    std::array<QAction*, 12> ColumnItems{};  // "Title" (itle1) ... "Extension" (Extension1)
+
+    // --- Life cycle ---
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void FormDestroy();
+
+    // --- Playlist model services ---
+    kvl::Playlist* currentPlaylist() const;
+    int currentTab() const;
+    // A new empty playlist with its tab, appended and selected.
+    kvl::Playlist* createPlaylist(const QString& name);
+    QString tabCaption(int index) const;
+    void AppendTrack(const QString& title, const QString& artist, const QString& album,
+                     const QString& track, const QString& year, qint64 seconds,
+                     const QString& genre, int bitrate, const QString& fileName,
+                     const QString& path, const QString& extension);
+    static QString FormatDuration(qint64 seconds) { return kvl::FormatDuration(seconds); }
+    // Appends the entry of one file to the current playlist.
+    void AddFileToPlaylist(const QString& path);
+    // Tells the view that the current playlist changed.
+    void refreshPlaylistView();
+    // Refuses a command on a blocked playlist: adds the line to the message window.
+    void blockedRefusal();
+
+    int ColumnIndexByTag(int tag) const;
+
+    // --- Messages ---
+    qint64 Dispatch(const kvl::WindowMessage& m);
+    qint64 WMCopyData(quint64 code, const QByteArray& data);
+    kvl::MessageWindow* messageWindow() const { return messageWindow_; }
+
+    // --- Layouts (the video issue gives them their panels) ---
+    void VideoMode1Click();
+    void applyLayout(int layout);
+
+    // The volume level kept in the Tag of ToolButton21.
+    int volumeLevel() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void loadImageLists();
+    void readOwnKeys(const kvl::IniFile& ini);
+    void writeOwnKeys(kvl::IniFile& ini);
+    void restoreAutosavedPlaylists();
+    void saveAutosavedPlaylists();
+    void onTabChanged(int index);
+
+    kvl::MessageWindow* messageWindow_ = nullptr;
+    bool closed_ = false;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,58 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace kvltest {
+
+QString binDir() { return QStringLiteral(KVL_BIN_DIR); }
+QString sourceDir() { return QStringLiteral(KVL_SOURCE_DIR); }
+
+int run(const QString& program, const QStringList& args, QByteArray* output, int timeoutMs) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForStarted()) return -1;
+    p.closeWriteChannel();
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    if (output) *output = p.readAll();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+bool haveProgram(const QString& name) { return !QStandardPaths::findExecutable(name).isEmpty(); }
+
+bool makeTone(const QString& path, double seconds, int frequency, const QStringList& outputOptions,
+              int sampleRate, int channels) {
+    QStringList args = {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+                        QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                        QStringLiteral("-i"),
+                        QStringLiteral("sine=frequency=%1:sample_rate=%2:duration=%3")
+                            .arg(frequency)
+                            .arg(sampleRate)
+                            .arg(seconds),
+                        QStringLiteral("-ac"), QString::number(channels)};
+    args += outputOptions;
+    args.append(path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return run(QStringLiteral("ffmpeg"), args) == 0 && QFileInfo::exists(path);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace kvltest

@@ -1,0 +1,30 @@
+#pragma once
+// Helpers shared by the tests: temporary folders, fixture files made with Debian's tools, and
+// running the built programs.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace kvltest {
+
+// The folder of the built programs (and the files that ship beside them).
+QString binDir();
+QString sourceDir();
+
+// Runs a program with arguments (no shell); returns its exit code, -1 when it could not start.
+// Output (stdout and stderr merged) goes to *output when given.
+int run(const QString& program, const QStringList& args, QByteArray* output = nullptr,
+        int timeoutMs = 120000);
+
+// True when a program is on PATH (a test that needs it is skipped otherwise).
+bool haveProgram(const QString& name);
+
+// Makes an audio file with ffmpeg from a sine tone: seconds long, at the given frequency.
+// Extra ffmpeg output options (codec, metadata) come before the path. False on failure.
+bool makeTone(const QString& path, double seconds, int frequency = 440,
+              const QStringList& outputOptions = {}, int sampleRate = 44100, int channels = 2);
+
+bool writeFile(const QString& path, const QByteArray& bytes);
+QByteArray readFile(const QString& path);
+
+}  // namespace kvltest

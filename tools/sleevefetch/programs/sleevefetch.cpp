@@ -1,0 +1,13 @@
+// Entry point of sleevefetch. Its window comes with its own work; for now it starts and ends cleanly.
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("sleevefetch"));
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("sleevefetch"));
+    window.resize(400, 300);
+    window.show();
+    return app.exec();
+}
