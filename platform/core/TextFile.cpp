@@ -27,7 +27,8 @@ QString decodeWindows1252(const QByteArray& bytes) {
 
 bool isValidUtf8(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(bytes);
+    // decode() converts only when its result is taken as a string.
+    const QString text = decoder.decode(bytes);
     return !decoder.hasError();
 }
 

@@ -24,7 +24,8 @@ public:
     QString FileName;
     QString Title;
 
-    // Shows the dialog; false when it was cancelled. FileName and FilterIndex then keep their values.
+    // Shows the dialog; false when it was cancelled. FileName and FilterIndex then keep their
+    // values.
     bool execute(QWidget* parent);
 
     // The filter pairs as Qt name filters: "KVL (*.kvl)", "M3U (*.m3u *.m3u8)".

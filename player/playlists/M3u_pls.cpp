@@ -17,7 +17,9 @@ const QLatin1Char kSlash('/');
 const QLatin1Char kBackslash('\\');
 const QLatin1Char kQuote('"');
 
-bool isBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
+bool isBlankOrControl(QChar c) {
+    return c.unicode() <= 0x20;
+}
 
 QString trimLeft(const QString& s) {
     qsizetype i = 0;
@@ -31,7 +33,9 @@ QString trimBoth(const QString& s) {
     return trimLeft(s.left(end));
 }
 
-QString withSlashes(QString s) { return s.replace(kBackslash, kSlash); }
+QString withSlashes(QString s) {
+    return s.replace(kBackslash, kSlash);
+}
 
 QString joinPath(const QString& folder, const QString& name) {
     return folder.endsWith(kSlash) ? folder + name : folder + kSlash + name;
@@ -54,9 +58,11 @@ QStringList readLines(const QString& file) {
     return lines;
 }
 
-// A line of a file we write: a line break inside a text would split the record, so it becomes a blank.
+// A line of a file we write: a line break inside a text would split the record, so it becomes a
+// blank.
 QByteArray oneLine(const QString& text) {
-    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) return text.toUtf8();
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text.toUtf8();
     QString clean = text;
     clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     return clean.toUtf8();
@@ -84,8 +90,8 @@ void readCueTime(const QString& line, qsizetype from, qint64* minutes, qint64* s
 // Files that lie beside an audio file under its name but are never the audio itself: the sheet,
 // the ripper's log, lists and pictures. Normalizing skips them.
 constexpr std::array<std::string_view, 17> kCompanionExtensions = {
-    "cue", "log", "txt", "nfo", "accurip", "m3u", "m3u8", "pls", "kvl",
-    "jpg", "jpeg", "png", "gif", "bmp", "md5", "sfv", "ffp"};
+    "cue", "log",  "txt", "nfo", "accurip", "m3u", "m3u8", "pls", "kvl",
+    "jpg", "jpeg", "png", "gif", "bmp",     "md5", "sfv",  "ffp"};
 
 bool isCompanionFile(const QString& name) {
     const QByteArray ext = GetFileExtension(name).toUtf8();
@@ -147,7 +153,8 @@ QStringList LoadPlsPlaylist(const QString& file) {
     if (lines.isEmpty() || lines[0].toLower() != QLatin1String("[playlist]")) return paths;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString& line = lines[i];
-        if (line.isEmpty() || (line[0] != QLatin1Char('f') && line[0] != QLatin1Char('F'))) continue;
+        if (line.isEmpty() || (line[0] != QLatin1Char('f') && line[0] != QLatin1Char('F')))
+            continue;
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         paths.append(ResolvePlaylistPath(file, eq < 0 ? line : line.mid(eq + 1)));
     }

@@ -33,8 +33,7 @@ QByteArray encodePls(const QStringList& pairs);
 // The entries of a CUE sheet, one per track, all of one audio file (Path is the sheet's own
 // path). lastStart receives the start second of the last track produced. normalize is the
 // "Normalize Cue Sheet if FILE != actual extension" setting.
-std::vector<PlaylistEntry> ParseCueSheet(const QString& cueFile, qint64* lastStart,
-                                         bool normalize);
+std::vector<PlaylistEntry> ParseCueSheet(const QString& cueFile, qint64* lastStart, bool normalize);
 // The audio file the sheet's first FILE line names, resolved against the sheet's folder; empty
 // when the sheet has no FILE line with a quoted name. With normalize on and no file there, a file
 // of the same base name with another extension in that folder takes its place.

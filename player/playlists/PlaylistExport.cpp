@@ -13,11 +13,20 @@ QString htmlEscaped(const QString& text) {
     out.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-            case '&': out += QLatin1String("&amp;"); break;
-            case '<': out += QLatin1String("&lt;"); break;
-            case '>': out += QLatin1String("&gt;"); break;
-            case '"': out += QLatin1String("&quot;"); break;
-            default: out += c;
+            case '&':
+                out += QLatin1String("&amp;");
+                break;
+            case '<':
+                out += QLatin1String("&lt;");
+                break;
+            case '>':
+                out += QLatin1String("&gt;");
+                break;
+            case '"':
+                out += QLatin1String("&quot;");
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -59,7 +68,7 @@ QByteArray encodeCsvExport(const Playlist& playlist) {
         fields.reserve(PlaylistEntry::FieldCount);
         for (int f = 0; f < PlaylistEntry::FieldCount; ++f) {
             fields.append(f == PlaylistEntry::NumberField ? QString::number(i + 1)
-                                                           : csvField(e.field(f)));
+                                                          : csvField(e.field(f)));
         }
         out.append(fields.join(QLatin1String("; ")).toUtf8()).append("\r\n");
     }
@@ -67,8 +76,8 @@ QByteArray encodeCsvExport(const Playlist& playlist) {
 }
 
 bool exportPlaylist(const Playlist& playlist, const QString& file, int filterIndex) {
-    return writeFileAtomic(file, filterIndex == 2 ? encodeCsvExport(playlist)
-                                                  : encodeHtmlExport(playlist));
+    return writeFileAtomic(
+        file, filterIndex == 2 ? encodeCsvExport(playlist) : encodeHtmlExport(playlist));
 }
 
 }  // namespace kvl

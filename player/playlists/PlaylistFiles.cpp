@@ -52,7 +52,8 @@ QStringList kvlPlaylistPaths(const QString& file) {
     readTextLines(file, &lines);
     QStringList paths;
     paths.reserve(lines.size() / PlaylistEntry::FieldCount + 1);
-    for (qsizetype at = PlaylistEntry::PathField; at < lines.size(); at += PlaylistEntry::FieldCount) {
+    for (qsizetype at = PlaylistEntry::PathField; at < lines.size();
+         at += PlaylistEntry::FieldCount) {
         paths.append(lines[at]);
     }
     return paths;
@@ -76,10 +77,14 @@ QStringList plsPairs(const Playlist& playlist) {
 
 bool savePlaylistFile(const Playlist& playlist, const QString& file, int filterIndex) {
     switch (filterIndex) {
-        case KvlFilter: return writeKvlFile(file, playlist);
-        case M3uFilter: return SaveM3uPlaylist(m3uPairs(playlist), file);
-        case PlsFilter: return SavePlsPlaylist(plsPairs(playlist), file);
-        default: return false;
+        case KvlFilter:
+            return writeKvlFile(file, playlist);
+        case M3uFilter:
+            return SaveM3uPlaylist(m3uPairs(playlist), file);
+        case PlsFilter:
+            return SavePlsPlaylist(plsPairs(playlist), file);
+        default:
+            return false;
     }
 }
 
@@ -94,8 +99,12 @@ std::vector<PlaylistEntry> cueSheetEntries(const QString& cueFile, bool normaliz
     return entries;
 }
 
-bool normalizeCueSetting() { return settingChecked("CheckBox56"); }
-bool playOnPlaylistOpenSetting() { return settingChecked("CheckBox48"); }
+bool normalizeCueSetting() {
+    return settingChecked("CheckBox56");
+}
+bool playOnPlaylistOpenSetting() {
+    return settingChecked("CheckBox48");
+}
 
 QString GetCueAudioFile(const QString& cueFile) {
     return GetCueAudioFile(cueFile, normalizeCueSetting());
@@ -103,8 +112,8 @@ QString GetCueAudioFile(const QString& cueFile) {
 
 bool addPlaylistFileEntries(TForm1& form, const QString& path) {
     const QString ext = GetFileExtension(path);
-    const bool kvl = ext == QLatin1String("kvl"), m3u = ext == QLatin1String("m3u") ||
-                                                      ext == QLatin1String("m3u8"),
+    const bool kvl = ext == QLatin1String("kvl"),
+               m3u = ext == QLatin1String("m3u") || ext == QLatin1String("m3u8"),
                pls = ext == QLatin1String("pls"), cue = ext == QLatin1String("cue");
     if (!kvl && !m3u && !pls && !cue) return false;
 
@@ -158,8 +167,11 @@ void TForm1::LoadPlaylist4Click() {
             }
             return;
         }
-        case kvl::CueFilter: LoadCueSheet(file); break;
-        default: break;
+        case kvl::CueFilter:
+            LoadCueSheet(file);
+            break;
+        default:
+            break;
     }
     setTag(LoadPlaylist4, 0);
     refreshPlaylistView();
@@ -184,7 +196,9 @@ void TForm1::HTML1Click(QObject* sender) {
     }
 }
 
-void TForm1::CSV2Click() { HTML1Click(CSV2); }
+void TForm1::CSV2Click() {
+    HTML1Click(CSV2);
+}
 
 void TForm1::LoadCueSheet(const QString& cueFile) {
     if (!currentPlaylist()) kvl::newPlaylistForLoad(*this);

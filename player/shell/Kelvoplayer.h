@@ -135,9 +135,10 @@ public:
     QAction* SavePlaylist3 = nullptr;  // "Save Playlist"
     QAction* HTML1 = nullptr;          // "Save Playlist as..." > "HTML"
     QAction* CSV2 = nullptr;           // "Save Playlist as..." > "CSV"
-    kvl::FileDialog OpenDialog3{kvl::FileDialog::Open,
-                                QStringLiteral("KVL|*.kvl|M3U|*.m3u; *.m3u8|PLS|*.pls|CUE|*.cue"), 2};
-    kvl::FileDialog SaveDialog2{kvl::FileDialog::Save, QStringLiteral("KVL|*.kvl|M3U|*.m3u|PLS|*.pls")};
+    kvl::FileDialog OpenDialog3{
+        kvl::FileDialog::Open, QStringLiteral("KVL|*.kvl|M3U|*.m3u; *.m3u8|PLS|*.pls|CUE|*.cue"), 2};
+    kvl::FileDialog SaveDialog2{kvl::FileDialog::Save,
+                                QStringLiteral("KVL|*.kvl|M3U|*.m3u|PLS|*.pls")};
     kvl::FileDialog SaveDialog1{kvl::FileDialog::Save, QStringLiteral("HTML|*.html|CSV|*.csv")};
     void LoadPlaylist4Click();
     void SavePlaylist3Click();
