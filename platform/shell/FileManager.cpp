@@ -18,9 +18,11 @@ FileManagerHandler& handler() {
 bool callFileManager(const char* method, const QString& path) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     const QString service = QStringLiteral("org.freedesktop.FileManager1");
-    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(service)) return false;
-    QDBusMessage m = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/FileManager1"),
-                                                    service, QString::fromLatin1(method));
+    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(service))
+        return false;
+    QDBusMessage m =
+        QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/FileManager1"),
+                                       service, QString::fromLatin1(method));
     m << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
     return bus.call(m, QDBus::Block, 5000).type() != QDBusMessage::ErrorMessage;
 }

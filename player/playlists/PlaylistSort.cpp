@@ -22,7 +22,9 @@ QString sortKey(const QString& field, bool ignoreThe) {
     return field;
 }
 
-bool isSortableTag(int tag) { return tag >= 1 && tag <= 12 && tag != 2; }
+bool isSortableTag(int tag) {
+    return tag >= 1 && tag <= 12 && tag != 2;
+}
 
 bool sortPlaylistByTag(Playlist& playlist, int tag, bool ascending, bool ignoreThe) {
     if (!isSortableTag(tag)) return false;

@@ -20,7 +20,9 @@ namespace {
 // Mouse events of the tab strip: the tab menu, and dragging the selected tab onto another.
 class TabStripEvents : public QObject {
 public:
-    explicit TabStripEvents(TForm1* form) : QObject(form), form_(form) { setObjectName(QStringLiteral("formEventFilter")); }
+    explicit TabStripEvents(TForm1* form) : QObject(form), form_(form) {
+        setObjectName(QStringLiteral("formEventFilter"));
+    }
     bool eventFilter(QObject*, QEvent* event) override {
         QTabBar* bar = form_->TabControl1;
         switch (event->type()) {
@@ -39,7 +41,8 @@ public:
             }
             case QEvent::MouseMove: {
                 auto* me = static_cast<QMouseEvent*>(event);
-                if (pressed_ && (me->position().toPoint() - pressPos_).manhattanLength() >= 4) dragging_ = true;
+                if (pressed_ && (me->position().toPoint() - pressPos_).manhattanLength() >= 4)
+                    dragging_ = true;
                 if (dragging_) bar->setCursor(Qt::SizeHorCursor);
                 return dragging_;
             }
@@ -54,7 +57,8 @@ public:
                 }
                 return false;
             }
-            default: return false;
+            default:
+                return false;
         }
     }
 
@@ -68,7 +72,9 @@ private:
 // Enter in the rename box ends the renaming.
 class RenameBoxEvents : public QObject {
 public:
-    explicit RenameBoxEvents(TForm1* form) : QObject(form), form_(form) { setObjectName(QStringLiteral("formEventFilter")); }
+    explicit RenameBoxEvents(TForm1* form) : QObject(form), form_(form) {
+        setObjectName(QStringLiteral("formEventFilter"));
+    }
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
@@ -122,7 +128,8 @@ void TForm1::buildTabMenu() {
     item("ConvertPlaylist1", "Convert Playlist", nullptr);
     BlockPlaylist = item("BlockPlaylist", "Block Playlist", &TForm1::BlockPlaylistClick);
     BlockPlaylist->setCheckable(true);
-    Excludefromshuffle1 = item("Excludefromshuffle1", "Exclude From Shuffle", &TForm1::Excludefromshuffle1Click);
+    Excludefromshuffle1 =
+        item("Excludefromshuffle1", "Exclude From Shuffle", &TForm1::Excludefromshuffle1Click);
     Excludefromshuffle1->setCheckable(true);
     item("DeleteAll1", "Delete  All", &TForm1::Delete4Click);
 }
@@ -164,7 +171,8 @@ void TForm1::DeletePlaylist2Click() {
     PlayingPlaylist = kvl::tabs::playingAfterDelete(tab, PlayingPlaylist);
     switchingTabs_ = true;
     TabControl1->removeTab(tab);
-    if (TabControl1->count() > 0) TabControl1->setCurrentIndex(std::min(tab, TabControl1->count() - 1));
+    if (TabControl1->count() > 0)
+        TabControl1->setCurrentIndex(std::min(tab, TabControl1->count() - 1));
     switchingTabs_ = false;
     refreshPlaylistView();
     Label4->clear();
@@ -201,7 +209,8 @@ void TForm1::RenamePlaylist3Click() {
     }
     const QRect r = TabControl1->tabRect(tab);
     Edit2->setText(tabCaption(tab));
-    Edit2->setGeometry(r.left() + 1, r.top() + 1, std::max(r.width() - 4, 20), std::max(r.height() - 1, 10));
+    Edit2->setGeometry(r.left() + 1, r.top() + 1, std::max(r.width() - 4, 20),
+                       std::max(r.height() - 1, 10));
     Edit2->setVisible(true);
     Edit2->setFocus();
 }
@@ -228,9 +237,10 @@ void TForm1::PreviousPlaylist2Click() {
 }
 
 void TForm1::applyTabOrder(const std::vector<int>& order) {
-    const kvl::Playlist* playing = (PlayingPlaylist >= 0 && PlayingPlaylist < static_cast<int>(Playlists.size()))
-                                       ? Playlists[static_cast<size_t>(PlayingPlaylist)].get()
-                                       : nullptr;
+    const kvl::Playlist* playing =
+        (PlayingPlaylist >= 0 && PlayingPlaylist < static_cast<int>(Playlists.size()))
+            ? Playlists[static_cast<size_t>(PlayingPlaylist)].get()
+            : nullptr;
     const kvl::Playlist* selected = currentPlaylist();
     std::vector<std::unique_ptr<kvl::Playlist>> moved;
     QStringList captions;
@@ -251,12 +261,14 @@ void TForm1::applyTabOrder(const std::vector<int>& order) {
 
 void TForm1::MoveLeft1Click() {
     const int tab = TabControl1->tabAt(TabPopupPoint);
-    if (const auto order = kvl::tabs::moveOrder(TabControl1->count(), tab, -1)) applyTabOrder(*order);
+    if (const auto order = kvl::tabs::moveOrder(TabControl1->count(), tab, -1))
+        applyTabOrder(*order);
 }
 
 void TForm1::MoveRight1Click() {
     const int tab = TabControl1->tabAt(TabPopupPoint);
-    if (const auto order = kvl::tabs::moveOrder(TabControl1->count(), tab, +1)) applyTabOrder(*order);
+    if (const auto order = kvl::tabs::moveOrder(TabControl1->count(), tab, +1))
+        applyTabOrder(*order);
 }
 
 void TForm1::SortTabs2Click() {
@@ -314,7 +326,8 @@ void TForm1::dropTab(const QPoint& pos) {
     const int t = TabControl1->tabAt(pos);
     if (t < 0) return;
     const int s = currentTab();
-    if (const auto order = kvl::tabs::dropOrder(TabControl1->count(), s, t, pos.x(), TabControl1->tabRect(t).right())) {
+    if (const auto order = kvl::tabs::dropOrder(TabControl1->count(), s, t, pos.x(),
+                                                TabControl1->tabRect(t).right())) {
         applyTabOrder(*order);
     } else {
         TabControl1Change();

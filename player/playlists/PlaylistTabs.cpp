@@ -5,7 +5,9 @@
 
 namespace kvl::tabs {
 
-QString defaultName(int playlistCount) { return QStringLiteral("Playlist ") + QString::number(playlistCount); }
+QString defaultName(int playlistCount) {
+    return QStringLiteral("Playlist ") + QString::number(playlistCount);
+}
 
 QString cleanName(QString text) {
     static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
@@ -18,7 +20,8 @@ QString toggleBlocked(const QString& caption) {
 }
 
 QString toggleExcluded(const QString& caption) {
-    return caption.endsWith(QLatin1Char('@')) ? caption.left(caption.size() - 1) : caption + QLatin1Char('@');
+    return caption.endsWith(QLatin1Char('@')) ? caption.left(caption.size() - 1)
+                                              : caption + QLatin1Char('@');
 }
 
 int compareText(const QString& a, const QString& b) {
@@ -69,6 +72,8 @@ int newIndexOf(const std::vector<int>& order, int oldIndex) {
     return it == order.end() ? -1 : static_cast<int>(it - order.begin());
 }
 
-int playingAfterDelete(int deleted, int playing) { return deleted < playing ? playing - 1 : playing; }
+int playingAfterDelete(int deleted, int playing) {
+    return deleted < playing ? playing - 1 : playing;
+}
 
 }  // namespace kvl::tabs

@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
@@ -24,7 +24,9 @@ namespace {
 // Mouse and menu events of the two list views, handed to the main window's handlers.
 class ListEvents : public QObject {
 public:
-    explicit ListEvents(TForm1* form) : QObject(form), form_(form) { setObjectName(QStringLiteral("formEventFilter")); }
+    explicit ListEvents(TForm1* form) : QObject(form), form_(form) {
+        setObjectName(QStringLiteral("formEventFilter"));
+    }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonPress) {
             auto* me = static_cast<QMouseEvent*>(event);
@@ -55,17 +57,21 @@ void TForm1::buildPlaylistView() {
     header->setSectionsClickable(true);
     header->setMinimumSectionSize(0);
     header->resizeSection(0, 20);
-    for (int tag = 1; tag < kColumnCount; ++tag) header->resizeSection(tag, PlaylistViewModel::shownWidth(tag));
-    connect(header, &QHeaderView::sectionClicked, this, [this](int logical) { ListView1ColumnClick(logical); });
+    for (int tag = 1; tag < kColumnCount; ++tag)
+        header->resizeSection(tag, PlaylistViewModel::shownWidth(tag));
+    connect(header, &QHeaderView::sectionClicked, this,
+            [this](int logical) { ListView1ColumnClick(logical); });
     // The playing mark's column stays between 20 and 30 pixels wide.
     connect(header, &QHeaderView::sectionResized, this, [header](int logical, int, int size) {
-        if (logical == 0 && (size < 20 || size > 30)) header->resizeSection(0, std::clamp(size, 20, 30));
+        if (logical == 0 && (size < 20 || size > 30))
+            header->resizeSection(0, std::clamp(size, 20, 30));
     });
     header->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(header, &QHeaderView::customContextMenuRequested, this, [this, header](const QPoint& p) {
-        PopupMenu2Popup();
-        PopupMenu2->popup(header->mapToGlobal(p));
-    });
+    connect(header, &QHeaderView::customContextMenuRequested, this,
+            [this, header](const QPoint& p) {
+                PopupMenu2Popup();
+                PopupMenu2->popup(header->mapToGlobal(p));
+            });
 
     ListStyleView = new QListView(ListView1->parentWidget());
     ListStyleView->setObjectName(QStringLiteral("ListStyleView"));
@@ -79,7 +85,8 @@ void TForm1::buildPlaylistView() {
     ListView1->parentWidget()->layout()->addWidget(ListStyleView);
 
     auto* events = new ListEvents(this);
-    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(ListView1), static_cast<QAbstractItemView*>(ListStyleView)}) {
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(ListView1),
+                                    static_cast<QAbstractItemView*>(ListStyleView)}) {
         view->viewport()->installEventFilter(events);
         connect(view, &QAbstractItemView::doubleClicked, this, [this] { ListView1DblClick(); });
         connect(view, &QAbstractItemView::activated, this, [this] { ListView1DblClick(); });
@@ -97,7 +104,8 @@ void TForm1::buildPlaylistView() {
         QAction* item = ColumnItems[static_cast<size_t>(tag - 1)];
         PopupMenu2->addAction(item);
         disconnect(item, &QAction::toggled, nullptr, nullptr);
-        connect(item, &QAction::triggered, this, [this, tag](bool on) { ColumnMenuItemClick(tag, on); });
+        connect(item, &QAction::triggered, this,
+                [this, tag](bool on) { ColumnMenuItemClick(tag, on); });
     }
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
@@ -132,7 +140,9 @@ void TForm1::ListView1ColumnClick(int tag) {
     ListModel->repaintAll();
 }
 
-void TForm1::sortByMenuItem(int tag) { ListView1ColumnClick(tag); }
+void TForm1::sortByMenuItem(int tag) {
+    ListView1ColumnClick(tag);
+}
 
 void TForm1::PopupMenu2Popup() {
     QHeaderView* header = ListView1->header();
@@ -156,7 +166,8 @@ void TForm1::Report1Click() {
     ListStyleView->setVisible(false);
     ListView1->setVisible(true);
     for (int tag = 1; tag < kColumnCount; ++tag) {
-        if (!ColumnItems[static_cast<size_t>(tag - 1)]->isChecked()) ListView1->header()->setSectionHidden(tag, true);
+        if (!ColumnItems[static_cast<size_t>(tag - 1)]->isChecked())
+            ListView1->header()->setSectionHidden(tag, true);
     }
 }
 
@@ -187,7 +198,8 @@ void TForm1::ListView1MiddleButton(const QPoint& pos, Qt::KeyboardModifiers modi
     ListView1->clearSelection();
     const QModelIndex index = ListView1->indexAt(pos);
     if (!index.isValid()) return;
-    ListView1->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ListView1->selectionModel()->select(index,
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     const char* setting = "ComboBox11";
     if (modifiers & Qt::AltModifier) {
         setting = "ComboBox16";
@@ -202,12 +214,14 @@ void TForm1::ListView1MiddleButton(const QPoint& pos, Qt::KeyboardModifiers modi
     if (action == 4 && Form1) {
         // "File Location": the entry's folder with the file selected.
         kvl::Playlist* playlist = currentPlaylist();
-        if (playlist && index.row() < playlist->count()) kvl::shell::showItemInFolder(playlist->at(index.row()).Path);
+        if (playlist && index.row() < playlist->count())
+            kvl::shell::showItemInFolder(playlist->at(index.row()).Path);
     }
 }
 
 void TForm1::ListView1SelectItem() {
-    if (!settingChecked("CheckBox80", false) || !(QApplication::mouseButtons() & Qt::LeftButton)) return;
+    if (!settingChecked("CheckBox80", false) || !(QApplication::mouseButtons() & Qt::LeftButton))
+        return;
     kvl::Playlist* playlist = currentPlaylist();
     if (!playlist) return;
     QStringList paths;
@@ -215,16 +229,20 @@ void TForm1::ListView1SelectItem() {
         if (row < playlist->count()) paths.append(playlist->at(row).Path);
     }
     auto* worker = new SizeCalculator(paths, ++selectionRequest_);
-    connect(worker, &SizeCalculator::totalReady, this, [this](quint64 request, const QString& text) {
-        if (request == selectionRequest_) Label4->setText(text);
-    }, Qt::QueuedConnection);
+    connect(
+        worker, &SizeCalculator::totalReady, this,
+        [this](quint64 request, const QString& text) {
+            if (request == selectionRequest_) Label4->setText(text);
+        },
+        Qt::QueuedConnection);
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->start();
 }
 
 void TForm1::ListView1Change() {
     const kvl::Playlist* playlist = currentPlaylist();
-    Label2->setText((playlist && !playlist->isEmpty()) ? QString::number(playlist->count()) : QString());
+    Label2->setText((playlist && !playlist->isEmpty()) ? QString::number(playlist->count())
+                                                       : QString());
 }
 
 void TForm1::startSizeCalculator() {
@@ -235,9 +253,12 @@ void TForm1::startSizeCalculator() {
     }
     auto* worker = new SizeCalculator(*playlist, ++sizeRequest_);
     // A result that arrives after a newer request is dropped.
-    connect(worker, &SizeCalculator::totalReady, this, [this](quint64 request, const QString& text) {
-        if (request == sizeRequest_) Label3->setText(text);
-    }, Qt::QueuedConnection);
+    connect(
+        worker, &SizeCalculator::totalReady, this,
+        [this](quint64 request, const QString& text) {
+            if (request == sizeRequest_) Label3->setText(text);
+        },
+        Qt::QueuedConnection);
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->start();
 }

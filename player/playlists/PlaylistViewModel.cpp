@@ -4,8 +4,8 @@
 
 namespace {
 constexpr std::array<const char*, 13> kCaptions = {
-    "P", "Title", "#", "Artist", "Album", "Track #", "Year", "Duration", "Genre", "Bitrate",
-    "File Name", "File Path", "Ext"};
+    "P",        "Title", "#",       "Artist",    "Album",     "Track #", "Year",
+    "Duration", "Genre", "Bitrate", "File Name", "File Path", "Ext"};
 constexpr std::array<int, 13> kShownWidths = {20, 100, 40, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50};
 }  // namespace
 
@@ -20,7 +20,8 @@ int PlaylistViewModel::shownWidth(int tag) {
 }
 
 QString PlaylistViewModel::listCaption(const kvl::PlaylistEntry& e, bool showAlbums) {
-    if (e.Artist.isEmpty() || e.Title.isEmpty() || e.Artist == QLatin1String("-")) return e.FileName;
+    if (e.Artist.isEmpty() || e.Title.isEmpty() || e.Artist == QLatin1String("-"))
+        return e.FileName;
     if (showAlbums) {
         if (e.Album.isEmpty() || e.Album == QLatin1String("-")) return e.FileName;
         return e.Album + QStringLiteral(" - ") + e.Artist + QStringLiteral(" - ") + e.Title;
@@ -86,7 +87,8 @@ QVariant PlaylistViewModel::data(const QModelIndex& index, int role) const {
         case Qt::BackgroundRole:
             if (playing) return playingColour_;
             return {};
-        default: return {};
+        default:
+            return {};
     }
 }
 

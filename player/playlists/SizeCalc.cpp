@@ -41,7 +41,8 @@ QString formatSizeText(qint64 totalBytes) {
         unit = " GB";
     }
     // "." for decimals and "," between thousands, whatever the system's format.
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(static_cast<double>(value), 'f', 2) +
+    return QLocale(QLocale::English, QLocale::UnitedStates)
+               .toString(static_cast<double>(value), 'f', 2) +
            QString::fromLatin1(unit);
 }
 
