@@ -38,7 +38,7 @@ QString storeFileName(const QString& caption, int duplicate) {
         const bool escape = c == u'/' || c == u'%' || c.unicode() < 0x20 || (i == 0 && c == u'.');
         if (escape) {
             for (const char b : QString(c).toUtf8()) {
-                name += QStringLiteral("%%%1").arg(static_cast<unsigned char>(b), 2, 16, QLatin1Char('0')).toUpper();
+                name += QLatin1Char('%') + QStringLiteral("%1").arg(static_cast<unsigned char>(b), 2, 16, QLatin1Char('0')).toUpper();
             }
         } else {
             name += c;
