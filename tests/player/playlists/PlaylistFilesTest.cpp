@@ -205,6 +205,14 @@ TEST_F(PlaylistCommands, CueSheetWithoutAPlaylistMakesOne) {
     ASSERT_EQ(form->currentPlaylist()->count(), 2);
     EXPECT_EQ(form->currentPlaylist()->at(1).Duration, QStringLiteral("-"));
     EXPECT_EQ(form->currentPlaylist()->at(1).Title, QStringLiteral("Two"));
+
+    // With "Normalize Cue Sheet" on, the sheet's file is found under its real extension.
+    touch(QStringLiteral("s.flac"));
+    setSetting("CheckBox56", true);
+    form->LoadCueSheet(cue);
+    ASSERT_EQ(form->currentPlaylist()->count(), 4);
+    EXPECT_EQ(form->currentPlaylist()->at(3).FileName, QStringLiteral("s.flac"));
+    EXPECT_EQ(GetCueAudioFile(cue), tmp.filePath(QStringLiteral("s.flac")));
 }
 
 TEST_F(PlaylistCommands, CueSheetOfSeveralFilesAddsTheFolderInstead) {
@@ -285,4 +293,24 @@ TEST_F(PlaylistCommands, AddingAPlaylistFileAddsWhatItLists) {
     EXPECT_EQ(paths(0), (QStringList{a, a}));
     form->AddFileToPlaylist(own);
     EXPECT_EQ(paths(0), (QStringList{a, a, a}));
+}
+
+TEST(KvlPlaylistPaths, LineEndsAndEncodings) {
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath(QStringLiteral("l.kvl"));
+    const QString expected = QStringLiteral("/p/\u00e9.mp3");
+    // Ten lines with every kind of line end, then the Path line without one.
+    const QByteArray head = "t\rn\nA\r\nB\nC\rD\r\rF\nG\nH\n";
+    for (const QByteArray& path : {QByteArray("/p/\xc3\xa9.mp3"), QByteArray("/p/\xe9.mp3")}) {
+        ASSERT_TRUE(kvltest::writeFile(file, head + path));
+        EXPECT_EQ(kvlPlaylistPaths(file), QStringList{expected});
+    }
+    const QString text =
+        QStringLiteral("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj\r\n") + expected;
+    QByteArray utf16("\xff\xfe");
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    ASSERT_TRUE(kvltest::writeFile(file, utf16));
+    EXPECT_EQ(kvlPlaylistPaths(file), QStringList{expected});
+    ASSERT_TRUE(kvltest::writeFile(file, "\xef\xbb\xbf" + head.left(head.size() - 2) + "\r\n"));
+    EXPECT_TRUE(kvlPlaylistPaths(file).isEmpty());
 }
