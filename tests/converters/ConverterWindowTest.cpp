@@ -60,7 +60,7 @@ qint64 sendThroughSocket(const QString& socketPath, const kvl::WindowMessage& m)
         ::close(fd);
         finished = true;
     });
-    QTest::qWaitFor([&] { return finished.load(); }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished.load(); }, 10000));
     sender.join();
     return result;
 }
