@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -33,30 +34,19 @@ RenderFailureReporter& reporter() {
     return r;
 }
 
-// The settings are read from the settings window's controls by name; until a control exists its
-// default holds.
-bool setting(const char* name, bool fallback) {
-    if (!Form3) return fallback;
-    if (auto* box = Form3->findChild<QAbstractButton*>(QLatin1String(name)))
-        return box->isChecked();
-    return fallback;
+// A check box of the settings window; its default while the window does not exist.
+bool setting(QCheckBox* TForm3::*box, bool fallback) {
+    return Form3 && Form3->*box ? (Form3->*box)->isChecked() : fallback;
 }
 
 QString videoMasks() {
-    if (Form3) {
-        if (auto* edit = Form3->findChild<QLineEdit*>(QStringLiteral("Edit5"))) return edit->text();
-    }
-    return QStringLiteral("*.avi; *.mkv");
+    return Form3 && Form3->Edit5 ? Form3->Edit5->text() : QStringLiteral("*.avi; *.mkv");
 }
 
 QString chosenAudioRenderer() {
-    if (Form3) {
-        if (auto* list = Form3->findChild<QListWidget*>(QStringLiteral("ListBox1"))) {
-            const int index = Form3->property("AudioRendererIndex").isValid()
-                                  ? Form3->property("AudioRendererIndex").toInt()
-                                  : list->currentRow();
-            if (QListWidgetItem* item = list->item(index)) return item->text();
-        }
+    if (Form3 && Form3->ListBox1) {
+        if (QListWidgetItem* item = Form3->ListBox1->item(Form3->AudioRendererIndex))
+            return item->text();
     }
     return QString::fromLatin1(kDefaultAudioRenderer);
 }
@@ -86,7 +76,7 @@ void reportRenderFailure(const QString& path, const QString& reason) {
         return;
     }
     if (!Form31) return;
-    if (setting("CheckBox70", false)) {
+    if (setting(&TForm3::CheckBox70, false)) {
         if (auto* timer = Form31->findChild<QTimer*>(QStringLiteral("Timer1"))) timer->start();
     }
     Form31->show();
@@ -142,7 +132,7 @@ bool Playercore::Open(const QString& path, bool isDvd) {
     FileExt = kvl::GetFileExtension(path);
     IsVideo = kvl::maskMatches(FileExt, kvl::videoMasks());
     if (IsVideo && Form1) {
-        if (kvl::setting("CheckBox16", false) && Form1->VideoMode1 &&
+        if (kvl::setting(&TForm3::CheckBox16, false) && Form1->VideoMode1 &&
             !Form1->VideoMode1->isChecked()) {
             Form1->VideoMode1Click();
         }
@@ -150,7 +140,7 @@ bool Playercore::Open(const QString& path, bool isDvd) {
     }
 
     kvl::VideoPipeline::Options options;
-    options.equalizer = kvl::setting("CheckBox5", true);
+    options.equalizer = kvl::setting(&TForm3::CheckBox5, true);
     options.audioDevice = kvl::chosenAudioRenderer();
     ensureSurface(chooseHost());
     if (VideoWindow) options.windowHandle = static_cast<quintptr>(VideoWindow->winId());
@@ -162,8 +152,8 @@ bool Playercore::Open(const QString& path, bool isDvd) {
     if (Form1) SetVolume(Form1->PlayerVolume);
     ApplyEqualizer();
 
-    if (kvl::setting("CheckBox33", false) && Form1) kvl::clickMenuItem(Form1->Fullscreen3);
-    if (kvl::setting("CheckBox34", false) && Form1) {
+    if (kvl::setting(&TForm3::CheckBox33, false) && Form1) kvl::clickMenuItem(Form1->Fullscreen3);
+    if (kvl::setting(&TForm3::CheckBox34, false) && Form1) {
         const QRect screen =
             Form1->screen() ? Form1->screen()->geometry() : QRect(0, 0, 1280, 1024);
         Form1->move(screen.width() / 2 - Form1->width() / 2,
@@ -191,7 +181,7 @@ void Playercore::onOpened() {
         VideoWindow->hide();
     }
     ResetImageAdjustment();
-    if (kvl::setting("CheckBox10", false)) {
+    if (kvl::setting(&TForm3::CheckBox10, false)) {
         FillFiltersMenu();
         if (Form1 && Form1->ToolButton32) Form1->ToolButton32->setVisible(true);
     }
@@ -292,7 +282,7 @@ qint64 Playercore::ProbeDuration() {
 }
 
 void Playercore::ApplyEqualizer() {
-    if (!kvl::setting("CheckBox5", true) || !Graph->hasEqualizer()) return;
+    if (!kvl::setting(&TForm3::CheckBox5, true) || !Graph->hasEqualizer()) return;
     std::array<double, 18> gains{};
     bool on = false;
     if (Form11) {

@@ -71,13 +71,6 @@ protected:
         kvl::VideoPipeline::setSinkOverrides({}, {});
     }
 
-    // A setting of the settings window, by its control's name.
-    static void setSetting(const char* name, bool on) {
-        auto* box = new QCheckBox(Form3);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setChecked(on);
-    }
-
     Playercore* openAndWait(const QString& path) {
         auto* p = new Playercore();
         Form1->Player = p;
@@ -206,9 +199,9 @@ TEST_F(PlayercoreTest, AnOvertakenOpenIsForgotten) {
 }
 
 TEST_F(PlayercoreTest, VideoMasksDecideWhatCountsAsVideo) {
-    setSetting("CheckBox16", true);  // "Switch to fullsize "
-    auto* masks = new QLineEdit(QStringLiteral("*.avi; *.mkv"), Form3);
-    masks->setObjectName(QStringLiteral("Edit5"));
+    Form3->CheckBox16->setChecked(true);  // "Switch to fullsize "
+    QLineEdit* masks = Form3->Edit5;
+    masks->setText(QStringLiteral("*.avi; *.mkv"));
     Form1->VideoMode1->setChecked(false);
 
     auto* p = new Playercore();
@@ -255,7 +248,7 @@ TEST_F(PlayercoreTest, VolumeInHundredthsOfADecibel) {
 
 TEST_F(PlayercoreTest, FiltersMenuListsThePipelineButNotTheEqualizer) {
     kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink"), QStringLiteral("fakesink"));
-    setSetting("CheckBox10", true);  // "Show Filters"
+    Form3->CheckBox10->setChecked(true);  // "Show Filters"
     Playercore* p = openAndWait(clip_);
     EXPECT_TRUE(Form1->ToolButton32->isVisible());
     QStringList names;
