@@ -113,6 +113,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     buildTabMenu();
     loadImageLists();
     ListModel->setPlayingIcons(ImageList1.value(1), ImageList1.value(2));
+    buildVideoControls();
     FormatIndex = 32;
     AudioStream = 0;
     messageWindow_ = new kvl::MessageWindow(
@@ -604,13 +605,4 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
             break;
     }
     return 0;
-}
-
-void TForm1::VideoMode1Click() {
-    VideoMode1->setChecked(true);
-}
-
-void TForm1::applyLayout(int layout) {
-    setTag(Layout2, layout);
-    VideoMode1->setChecked(false);
 }
