@@ -148,6 +148,12 @@ public:
     // Appends the tracks of a CUE sheet to the current playlist (creating one when there is none).
     void LoadCueSheet(const QString& cueFile);
 
+    // --- Rescan Tags (the handlers live in player/playlists/AddFiles.cpp) ---
+    QAction* RescanTags1 = nullptr;  // entry menu > "Menage Entries" > "Rescan Tags": the selection
+    QAction* RescanTags2 = nullptr;  // "Miscellaneous" > "Rescan Tags": the whole playlist
+    void RescanTags1Click();
+    void RescanTags2Click();
+
     // --- Messages ---
     qint64 Dispatch(const kvl::WindowMessage& m);
     qint64 WMCopyData(quint64 code, const QByteArray& data);
