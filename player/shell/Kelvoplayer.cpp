@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -34,6 +35,16 @@
 #include "player/shell/IconLists.h"
 
 TForm1* Form1 = nullptr;
+
+bool settingChecked(const char* name, bool def) {
+    const QCheckBox* box = Form3 ? Form3->findChild<QCheckBox*>(QString::fromLatin1(name)) : nullptr;
+    return box ? box->isChecked() : def;
+}
+
+int settingIndex(const char* name, int def) {
+    const QComboBox* box = Form3 ? Form3->findChild<QComboBox*>(QString::fromLatin1(name)) : nullptr;
+    return box ? box->currentIndex() : def;
+}
 
 int tagOf(const QObject* object) {
     return object ? object->property("Tag").toInt() : 0;
@@ -99,7 +110,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     QLocale::setDefault(QLocale::c());
     buildControls();
     buildMenus();
+    buildPlaylistView();
+    buildTabMenu();
     loadImageLists();
+    ListModel->setPlayingIcons(ImageList1.value(1), ImageList1.value(2));
+    buildVideoControls();
     FormatIndex = 32;
     AudioStream = 0;
     messageWindow_ = new kvl::MessageWindow(
@@ -109,6 +124,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 }
 
 TForm1::~TForm1() {
+    // The event filters that hand child events to this window go first, so no event reaches a
+    // window that is being destroyed.
+    qDeleteAll(findChildren<QObject*>(QStringLiteral("formEventFilter"), Qt::FindDirectChildrenOnly));
     FormDestroy();
     if (Form1 == this) Form1 = nullptr;
 }
@@ -548,7 +566,7 @@ void TForm1::refreshPlaylistView() {
 }
 
 void TForm1::onTabChanged(int) {
-    refreshPlaylistView();
+    if (!switchingTabs_) TabControl1Change();
 }
 
 void TForm1::blockedRefusal() {
@@ -589,13 +607,4 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
             break;
     }
     return 0;
-}
-
-void TForm1::VideoMode1Click() {
-    VideoMode1->setChecked(true);
-}
-
-void TForm1::applyLayout(int layout) {
-    setTag(Layout2, layout);
-    VideoMode1->setChecked(false);
 }

@@ -15,6 +15,8 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
+class QListView;
 class QMenu;
 class QMenuBar;
 class QSplitter;
@@ -28,6 +30,11 @@ class PlaylistViewModel;
 namespace kvl {
 class IniFile;
 }
+
+// A setting held by a control of the settings window, found by the control's name; def while the
+// settings window or the control does not exist.
+bool settingChecked(const char* name, bool def);
+int settingIndex(const char* name, int def);
 
 // The Tag every component carries: an integer a command keeps on it.
 int tagOf(const QObject* object);
@@ -154,14 +161,145 @@ public:
     void RescanTags1Click();
     void RescanTags2Click();
 
+    // --- Playlist view (player/playlists/PlaylistView.cpp) ---
+    int SortColumn = 0;
+    bool SortToggle = false;
+    int SortDirection = 1;  // 1 ascending, 0 descending
+    QLabel* Label2 = nullptr;  // entry count of the current playlist
+    QLabel* Label3 = nullptr;  // time and size total of the current playlist
+    QLabel* Label4 = nullptr;  // size of the selected entries
+    QMenu* PopupMenu2 = nullptr;   // column menu
+    QMenu* PopupMenu3 = nullptr;   // entry menu
+    QMenu* PopupMenu12 = nullptr;  // empty-area menu
+    QAction* Report1 = nullptr;
+    QAction* List1 = nullptr;
+    QListView* ListStyleView = nullptr;  // the List style, on the same model
+    // Sorts the current playlist by the column with this tag, switching the direction.
+    void ListView1ColumnClick(int tag);
+    // The "Sort by ..." items: the column is found by its tag, wherever the user moved it.
+    void sortByMenuItem(int tag);
+    void PopupMenu2Popup();
+    void ColumnMenuItemClick(int tag, bool checked);
+    void Report1Click();
+    void List1Click();
+    void ListView1DblClick();
+    // The middle-button action for the row under pos, by the modifier keys held.
+    void ListView1MiddleButton(const QPoint& pos, Qt::KeyboardModifiers modifiers);
+    void ListView1SelectItem();
+    void ListView1Change();  // the entry-count label
+    QList<int> selectedRows() const;
+    // Play the selected entry (the transport commands start it through the engines).
+    void Play4Click();
+    // Starts a totals worker on the current playlist (Label3).
+    void startSizeCalculator();
+
+    // --- Playlist tabs (player/playlists/PlaylistTabCommands.cpp) ---
+    QMenu* PopupMenu9 = nullptr;  // tab menu
+    QLineEdit* Edit2 = nullptr;   // the rename box
+    QPoint TabPopupPoint;
+    QAction* MoveLeft1 = nullptr;
+    QAction* MoveRight1 = nullptr;
+    QAction* BlockPlaylist = nullptr;
+    QAction* Excludefromshuffle1 = nullptr;
+    void NewPlaylist6Click();
+    void DeletePlaylist2Click();
+    void Delete4Click();
+    void RenamePlaylist3Click();
+    void Edit2KeyEnter();
+    void NextPlaylist2Click();
+    void PreviousPlaylist2Click();
+    void MoveLeft1Click();
+    void MoveRight1Click();
+    void SortTabs2Click();
+    void BlockPlaylistClick();
+    void Excludefromshuffle1Click();
+    void PopupMenu9Popup(const QPoint& tabBarPos);
+    void TabControl1Changing();
+    void TabControl1Change();
+    // Drops the selected tab at pos (tab-strip coordinates).
+    void dropTab(const QPoint& pos);
+    // Puts the tabs in a new order (order[i] = the tab that comes to place i); the playing
+    // playlist and the selection follow their playlists.
+    void applyTabOrder(const std::vector<int>& order);
+    // True while a folder scan or a playlist load runs (tab deletion waits).
+    bool longCommandRunning() const;
+
     // --- Messages ---
     qint64 Dispatch(const kvl::WindowMessage& m);
     qint64 WMCopyData(quint64 code, const QByteArray& data);
     kvl::MessageWindow* messageWindow() const { return messageWindow_; }
 
-    // --- Layouts (the video issue gives them their panels) ---
-    void VideoMode1Click();
+    // --- Video windows, layouts and the video menus (player/playback/MainWindowVideo.cpp) ---
+    QSplitter* UpSplitter2 = nullptr;  // the tree area over the video panel, inside Panel1
+    QWidget* TreeArea = nullptr;       // where the folder tree sits, above the video panel
+    QWidget* Panel3 = nullptr;         // the playlist side (tabs and ListView1)
+    QMenu* View = nullptr;             // the View menu
+    QMenu* PopupMenu1 = nullptr;       // the video panel's context menu
+    int PopupMenu1FixedItems = 0;      // its items before the stream items
+    QMenu* Filters = nullptr;          // the pipeline's elements
+    QAction* ToolButton32 = nullptr;   // the "Filters" menu-bar button
+    QAction* Fullscreen1 = nullptr;    // popup "Fullscreen"; Tag: 0 panel, 1 full screen, 2 free window
+    QAction* FullSize2 = nullptr;      // popup "Video Mode"
+    QAction* Fullscreen3 = nullptr;    // View "Fullscreen"
+    QAction* NoVisualization1 = nullptr;
+    QAction* ImageAdjustment2 = nullptr;
+    QAction* Allways1 = nullptr;
+    QAction* Whileplaying2 = nullptr;
+    QAction* Never2 = nullptr;
+    QAction* Border2 = nullptr;
+    QAction* Explorer2 = nullptr;
+    QAction* Playlist1 = nullptr;
+    QAction* Controls1 = nullptr;
+    QAction* IncreaseSize2 = nullptr;  // Tag: shrink value
+    QAction* MoveRight3 = nullptr;     // Tag: horizontal offset
+    QAction* MoveUp2 = nullptr;        // Tag: vertical offset
+    QAction* SourceAspectRatio1 = nullptr;
+    QAction* DisplayAspectRatio1 = nullptr;
+    QAction* N13343TV1 = nullptr;
+    QAction* N1781169HDTV1 = nullptr;
+    QAction* N1851WideScreen1 = nullptr;
+    QAction* N2351CinemaScope1 = nullptr;
+
+    void buildVideoControls();
+    void VideoMode1Click();  // a click: toggles the check and applies it
+    void applyVideoMode(bool on);
     void applyLayout(int layout);
+    void Single2Click();
+    void LDual2Click();
+    void RDual2Click();
+    void Left2Click();   // T-Left
+    void Right2Click();  // T-Right
+    void VDual2Click();
+    void applySizePreset(int preset);  // "Mini Size" .. "Window   -" in menu order
+    void Allways1Click();
+    void Whileplaying2Click();
+    void Never2Click();
+    void Border2Click();
+    void Explorer2Click();
+    void Playlist1Click();
+    void Controls1Click();
+    void SmallPanel1Click();
+    void Hide3Click();
+    void NormalSize2Click();
+    void IncreaseSize2Click();
+    void DecreaseSize2Click();
+    void MoveRight3Click();
+    void MoveLeft2Click();
+    void MoveUp2Click();
+    void MoveDown2Click();
+    void MoveCenter1Click();
+    void Panel2Resize();
+    void Panel2DblClick();
+    void Fullscreen1Click();
+    void PopupMenu1Popup();
+    void FilterMenuItemClick(QAction* item);
+    void StreamMenuItemClick(QAction* item);
+    // The window that hosts the video now: the full-screen window, the free video window or Panel2.
+    QWidget* videoHost() const;
+    // Moves a playing video to another host, pausing around the move unless paused already.
+    void moveVideoTo(QWidget* host);
+    // Fits the video into its host with the zoom and pan values.
+    void refitVideo();
 
     // The volume level kept in the Tag of ToolButton21.
     int volumeLevel() const;
@@ -179,6 +317,11 @@ private:
     void restoreAutosavedPlaylists();
     void saveAutosavedPlaylists();
     void onTabChanged(int index);
+    void buildPlaylistView();
+    void buildTabMenu();
+    quint64 sizeRequest_ = 0;
+    quint64 selectionRequest_ = 0;
+    bool switchingTabs_ = false;
 
     kvl::MessageWindow* messageWindow_ = nullptr;
     bool closed_ = false;
