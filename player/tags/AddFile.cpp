@@ -67,14 +67,12 @@ struct RowKey {
 
 // The rows decided by the extension alone, before the settings' masks are looked at.
 constexpr std::array<RowKey, 25> kTypeRows = {{
-    {"mp3", Row::Mp3},      {"mp2", Row::MpegOrWma}, {"mp1", Row::MpegOrWma},
-    {"wma", Row::MpegOrWma}, {"ogg", Row::Ogg},      {"oga", Row::Ogg},
-    {"ape", Row::Ape},      {"flac", Row::Flac},     {"fla", Row::Flac},
-    {"wv", Row::Wavpack},   {"wav", Row::Wav},       {"wave", Row::Wav},
-    {"aac", Row::Aac},      {"m4a", Row::M4a},       {"m4b", Row::M4a},
-    {"mp4", Row::Mp4},      {"mpc", Row::Mpc},       {"mp+", Row::Mpc},
-    {"mpp", Row::Mpc},      {"spx", Row::Spx},       {"tta", Row::Tta},
-    {"cue", Row::Cue},      {"mlp", Row::Mlp},       {"dff", Row::Dsd},
+    {"mp3", Row::Mp3},  {"mp2", Row::MpegOrWma}, {"mp1", Row::MpegOrWma}, {"wma", Row::MpegOrWma},
+    {"ogg", Row::Ogg},  {"oga", Row::Ogg},       {"ape", Row::Ape},       {"flac", Row::Flac},
+    {"fla", Row::Flac}, {"wv", Row::Wavpack},    {"wav", Row::Wav},       {"wave", Row::Wav},
+    {"aac", Row::Aac},  {"m4a", Row::M4a},       {"m4b", Row::M4a},       {"mp4", Row::Mp4},
+    {"mpc", Row::Mpc},  {"mp+", Row::Mpc},       {"mpp", Row::Mpc},       {"spx", Row::Spx},
+    {"tta", Row::Tta},  {"cue", Row::Cue},       {"mlp", Row::Mlp},       {"dff", Row::Dsd},
     {"dsf", Row::Dsd},
 }};
 
@@ -171,20 +169,20 @@ void readMpegOrWmaRow(TrackFields& f) {
 // --- Rows read by the tag readers: an entry even when nothing could be read ---
 
 TagTexts oggTags(const Ogg& ogg) {
-    return {ogg.Tags.Title, ogg.Tags.Artist, ogg.Tags.Album,
-            ogg.Tags.TrackNumber, ogg.Tags.Date, ogg.Tags.Genre};
+    return {ogg.Tags.Title,       ogg.Tags.Artist, ogg.Tags.Album,
+            ogg.Tags.TrackNumber, ogg.Tags.Date,   ogg.Tags.Genre};
 }
 TagTexts flacTags(const Flac& flac) {
-    return {flac.Tags.Title, flac.Tags.Artist, flac.Tags.Album,
-            flac.Tags.TrackNumber, flac.Tags.Date, flac.Tags.Genre};
+    return {flac.Tags.Title,       flac.Tags.Artist, flac.Tags.Album,
+            flac.Tags.TrackNumber, flac.Tags.Date,   flac.Tags.Genre};
 }
 TagTexts wavpackTags(const Wavpack& wv) {
-    return {wv.Tags.Title, wv.Tags.Artist, wv.Tags.Album, wv.Tags.Track, wv.Tags.Year,
-            wv.Tags.Genre};
+    return {wv.Tags.Title, wv.Tags.Artist, wv.Tags.Album,
+            wv.Tags.Track, wv.Tags.Year,   wv.Tags.Genre};
 }
 TagTexts apeTags(const Ape& ape) {
-    return {ape.title(), ape.artist(), ape.album(), QString::number(ape.track()), ape.year(),
-            ape.genre()};
+    return {ape.title(), ape.artist(), ape.album(), QString::number(ape.track()),
+            ape.year(),  ape.genre()};
 }
 
 void readOggRow(TrackFields& f) {
@@ -211,9 +209,9 @@ void readFlacRow(TrackFields& f) {
     f.Duration = flac.Length;
     // The whole size counts: files of 4 GiB and more are not rare among lossless files.
     const auto size = static_cast<quint64>(std::max<qint64>(GetFileSizeBytes(f.Path), 0));
-    f.Bitrate =
-        flac.Length > 0 ? static_cast<qint32>(size * 8 / static_cast<quint64>(flac.Length) / 1000)
-                        : 0;
+    f.Bitrate = flac.Length > 0
+                    ? static_cast<qint32>(size * 8 / static_cast<quint64>(flac.Length) / 1000)
+                    : 0;
 }
 
 void readWavpackRow(TrackFields& f) {
@@ -299,8 +297,8 @@ void readMediaInfoRow(TrackFields& f, bool video, MediaInfoLib::MediaInfo* borro
     QFile file(f.Path);
     if (!file.open(QIODevice::ReadOnly)) return;
     parseWithMediaInfo(*info, file);
-    const MediaInfoLib::stream_t kind = video ? MediaInfoLib::Stream_Video
-                                              : MediaInfoLib::Stream_Audio;
+    const MediaInfoLib::stream_t kind =
+        video ? MediaInfoLib::Stream_Video : MediaInfoLib::Stream_Audio;
     const QString bitRate = QString::fromStdWString(info->Get(kind, 0, L"BitRate"));
     const QString duration = QString::fromStdWString(info->Get(kind, 0, L"Duration"));
     info->Close();

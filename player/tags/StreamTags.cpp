@@ -1,13 +1,13 @@
 #include "player/tags/StreamTags.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <algorithm>
 #include <array>
 #include <memory>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -128,7 +128,8 @@ double streamSeconds(const AVFormatContext* c, const AVStream* s) {
 }
 
 // The first of keys found in the container's tags, else in the stream's (Ogg keeps them there).
-QString tagText(const AVFormatContext* c, const AVStream* s, std::initializer_list<const char*> keys) {
+QString tagText(const AVFormatContext* c, const AVStream* s,
+                std::initializer_list<const char*> keys) {
     for (const AVDictionary* d : {static_cast<const AVDictionary*>(c->metadata),
                                   static_cast<const AVDictionary*>(s->metadata)}) {
         for (const char* key : keys) {

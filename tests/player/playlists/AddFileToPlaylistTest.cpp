@@ -172,8 +172,8 @@ TEST_F(AddFileToPlaylistTest, UnreadableCdTrackEndsTheWholeExpansion) {
     media(QStringLiteral("b.dsf"));
     media(QStringLiteral("c.dsf"));
     list(QStringLiteral("inner.m3u"), "a.dsf\nTrack05.cda\nb.dsf\n");
-    const QString outer = list(QStringLiteral("outer.pls"),
-                               "[playlist]\nFile1=inner.m3u\nFile2=c.dsf\n");
+    const QString outer =
+        list(QStringLiteral("outer.pls"), "[playlist]\nFile1=inner.m3u\nFile2=c.dsf\n");
     form->AddFileToPlaylist(outer);
     EXPECT_EQ(paths(), QStringList{a});
     ASSERT_EQ(messages.size(), 1);

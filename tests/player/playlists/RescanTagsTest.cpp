@@ -52,8 +52,8 @@ protected:
         EXPECT_TRUE(kvltest::makeTone(
             path, 2.5, 440,
             codec + QStringList{"-metadata", "title=New Title", "-metadata", "artist=New Artist",
-                                "-metadata", "album=New Album", "-metadata", "track=4",
-                                "-metadata", "date=2024", "-metadata", "genre=Ambient"}));
+                                "-metadata", "album=New Album", "-metadata", "track=4", "-metadata",
+                                "date=2024", "-metadata", "genre=Ambient"}));
         return path;
     }
     static void expectNewTags(const PlaylistEntry& e) {

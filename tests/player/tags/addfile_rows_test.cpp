@@ -14,13 +14,12 @@ using namespace kvl;
 
 namespace {
 
-const QStringList kTagOptions = {
-    QStringLiteral("-metadata"), QStringLiteral("title=Tone Title"),
-    QStringLiteral("-metadata"), QStringLiteral("artist=Tone Artist"),
-    QStringLiteral("-metadata"), QStringLiteral("album=Tone Album"),
-    QStringLiteral("-metadata"), QStringLiteral("track=7"),
-    QStringLiteral("-metadata"), QStringLiteral("date=1999"),
-    QStringLiteral("-metadata"), QStringLiteral("genre=Jazz")};
+const QStringList kTagOptions = {QStringLiteral("-metadata"), QStringLiteral("title=Tone Title"),
+                                 QStringLiteral("-metadata"), QStringLiteral("artist=Tone Artist"),
+                                 QStringLiteral("-metadata"), QStringLiteral("album=Tone Album"),
+                                 QStringLiteral("-metadata"), QStringLiteral("track=7"),
+                                 QStringLiteral("-metadata"), QStringLiteral("date=1999"),
+                                 QStringLiteral("-metadata"), QStringLiteral("genre=Jazz")};
 
 class AddFileRows : public ::testing::Test {
 protected:
@@ -74,12 +73,14 @@ TEST_F(AddFileRows, StreamFormatsGiveTagsLengthAndSizeBitrate) {
     const std::vector<Row> rows = {
         {"a.mp3", {QStringLiteral("-c:a"), QStringLiteral("libmp3lame")}, true},
         {"b.m4a", {QStringLiteral("-c:a"), QStringLiteral("aac")}, false},
-        {"c.m4b", {QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-f"),
-                   QStringLiteral("mp4")},
+        {"c.m4b",
+         {QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-f"),
+          QStringLiteral("mp4")},
          false},
         {"d.mp4", {QStringLiteral("-c:a"), QStringLiteral("aac")}, false},
-        {"e.spx", {QStringLiteral("-c:a"), QStringLiteral("libspeex"), QStringLiteral("-f"),
-                   QStringLiteral("ogg")},
+        {"e.spx",
+         {QStringLiteral("-c:a"), QStringLiteral("libspeex"), QStringLiteral("-f"),
+          QStringLiteral("ogg")},
          false},
         {"f.tta", {QStringLiteral("-c:a"), QStringLiteral("tta")}, false},
     };
@@ -95,8 +96,8 @@ TEST_F(AddFileRows, StreamFormatsGiveTagsLengthAndSizeBitrate) {
 }
 
 TEST_F(AddFileRows, RawAacIsMeasuredAndUntaggedTextsStayEmpty) {
-    const QString path = tone(QStringLiteral("raw.aac"), 3.5, {QStringLiteral("-c:a"),
-                                                               QStringLiteral("aac")});
+    const QString path =
+        tone(QStringLiteral("raw.aac"), 3.5, {QStringLiteral("-c:a"), QStringLiteral("aac")});
     const AddFileResult r = add(path);
     ASSERT_EQ(r.Action, AddAction::Entry);
     EXPECT_EQ(r.Fields.Duration, 3);
@@ -111,8 +112,8 @@ TEST_F(AddFileRows, Mp3BitrateIsEvenAacBitrateIsNot) {
                              {QStringLiteral("-c:a"), QStringLiteral("libmp3lame"),
                               QStringLiteral("-b:a"), QStringLiteral("160k")});
     const QString m4a = tone(QStringLiteral("odd.m4a"), 3.5,
-                             {QStringLiteral("-c:a"), QStringLiteral("aac"),
-                              QStringLiteral("-b:a"), QStringLiteral("96k")});
+                             {QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"),
+                              QStringLiteral("96k")});
     // Pad both to 201 kbit/s over 3 s: trailing zero bytes change neither length.
     constexpr qint64 target = 201 * 375 + 100;
     for (const QString& p : {mp3, m4a}) {
@@ -127,8 +128,8 @@ TEST_F(AddFileRows, Mp3BitrateIsEvenAacBitrateIsNot) {
 }
 
 TEST_F(AddFileRows, ShortFilesShowDashesWavRoundsItsBitrate) {
-    const QString mp3 = tone(QStringLiteral("short.mp3"), 0.5, {QStringLiteral("-c:a"),
-                                                                QStringLiteral("libmp3lame")});
+    const QString mp3 = tone(QStringLiteral("short.mp3"), 0.5,
+                             {QStringLiteral("-c:a"), QStringLiteral("libmp3lame")});
     const AddFileResult m = add(mp3);
     ASSERT_EQ(m.Action, AddAction::Entry);
     EXPECT_EQ(m.Fields.Duration, 0);
@@ -137,8 +138,8 @@ TEST_F(AddFileRows, ShortFilesShowDashesWavRoundsItsBitrate) {
     const QString wav = tone(QStringLiteral("half.wav"), 0.5, {});
     const qint32 rounded = static_cast<qint32>(sizeOf(wav) / 62.5 + 0.5);
     EXPECT_EQ(add(wav).Fields, nameOnly(wav, 0, rounded));
-    const QString wave = tone(QStringLiteral("long.WAVE"), 2.5, {QStringLiteral("-f"),
-                                                                 QStringLiteral("wav")});
+    const QString wave =
+        tone(QStringLiteral("long.WAVE"), 2.5, {QStringLiteral("-f"), QStringLiteral("wav")});
     EXPECT_EQ(add(wave).Fields, nameOnly(wave, 2, static_cast<qint32>(sizeOf(wave) / 312.5 + 0.5)));
 }
 
@@ -154,9 +155,9 @@ TEST_F(AddFileRows, StreamThatCannotBeOpenedAddsNothing) {
 }
 
 TEST_F(AddFileRows, NamesWithColonsAndNonAsciiAreOpenedAsTheyStand) {
-    const QString path = tone(QStringLiteral("file:caf\u00e9 \u00fc.mp3"), 3.5,
-                              QStringList{QStringLiteral("-c:a"), QStringLiteral("libmp3lame")} +
-                                  kTagOptions);
+    const QString path =
+        tone(QStringLiteral("file:caf\u00e9 \u00fc.mp3"), 3.5,
+             QStringList{QStringLiteral("-c:a"), QStringLiteral("libmp3lame")} + kTagOptions);
     const AddFileResult r = add(path);
     ASSERT_EQ(r.Action, AddAction::Entry);
     EXPECT_EQ(r.Fields.Title, QStringLiteral("Tone Title"));
@@ -182,16 +183,15 @@ TEST_F(AddFileRows, MaskRowsTakeLengthAndBitrateFromMediaInfo) {
                             "testsrc=size=160x120:rate=10:duration=2.5", "-f", "lavfi", "-i",
                             "sine=duration=2.5", "-c:v", "mpeg4", "-c:a", "mp2", avi}),
               0);
-    const QString ac3 = tone(QStringLiteral("t.ac3"), 3.5, {QStringLiteral("-b:a"),
-                                                           QStringLiteral("192k")});
+    const QString ac3 =
+        tone(QStringLiteral("t.ac3"), 3.5, {QStringLiteral("-b:a"), QStringLiteral("192k")});
     auto inform = [](const QString& kind, const QString& path) {
         QByteArray out;
         kvltest::run(QStringLiteral("mediainfo"),
                      {QStringLiteral("--Inform=%1;%BitRate% %Duration%").arg(kind), path}, &out);
         const QList<QByteArray> parts = out.trimmed().split(' ');
-        return std::pair<qint32, qint64>(
-            static_cast<qint32>(parts.value(0).toLongLong() / 1000),
-            static_cast<qint64>(parts.value(1).toDouble() * 0.001));
+        return std::pair<qint32, qint64>(static_cast<qint32>(parts.value(0).toLongLong() / 1000),
+                                         static_cast<qint64>(parts.value(1).toDouble() * 0.001));
     };
     AddFileSettings s;
     s.VideoMasks = QStringLiteral("*.avi; *.mkv");
@@ -212,10 +212,14 @@ TEST_F(AddFileRows, MaskRowsTakeLengthAndBitrateFromMediaInfo) {
 
 TEST(AddFileNumbers, LeadingNumberOfMediaInfoTexts) {
     const std::vector<std::pair<QString, double>> cases = {
-        {QStringLiteral("128000"), 128000},       {QStringLiteral("128000 / 64000"), 128000},
-        {QStringLiteral("30040.816"), 30040.816}, {QStringLiteral(" 12.5ms"), 12.5},
-        {QStringLiteral("Variable"), 0},          {QString(), 0},
-        {QStringLiteral("-"), 0},                 {QStringLiteral(".5"), 0.5},
+        {QStringLiteral("128000"), 128000},
+        {QStringLiteral("128000 / 64000"), 128000},
+        {QStringLiteral("30040.816"), 30040.816},
+        {QStringLiteral(" 12.5ms"), 12.5},
+        {QStringLiteral("Variable"), 0},
+        {QString(), 0},
+        {QStringLiteral("-"), 0},
+        {QStringLiteral(".5"), 0.5},
     };
     for (const auto& [text, value] : cases) {
         EXPECT_DOUBLE_EQ(leadingNumber(text), value) << text.toStdString();
@@ -262,7 +266,10 @@ TEST(AddFileTable, OrderOfRowsAndMasks) {
 // --- CD audio tracks ---
 
 QByteArray cdaHeader(quint16 track, qint32 sectors) {
-    QByteArray b("RIFF\x24\x00\x00\x00" "CDDAfmt \x18\x00\x00\x00\x01\x00", 22);
+    QByteArray b(
+        "RIFF\x24\x00\x00\x00"
+        "CDDAfmt \x18\x00\x00\x00\x01\x00",
+        22);
     b.resize(44, '\0');
     qToLittleEndian<quint16>(track, b.data() + 22);
     qToLittleEndian<qint32>(sectors, b.data() + 32);
