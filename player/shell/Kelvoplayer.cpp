@@ -97,6 +97,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     buildControls();
     buildMenus();
     loadImageLists();
+    buildAudioControls();
     FormatIndex = 32;
     AudioStream = 0;
     messageWindow_ = new kvl::MessageWindow(
