@@ -26,6 +26,7 @@
 #include "platform/core/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "player/playlists/AutosaveStore.h"
+#include "player/playlists/PlaylistFiles.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/settings/Settings.h"
 #include "player/shell/GeneralMessages.h"
@@ -247,6 +248,21 @@ void TForm1::buildMenus() {
         ColumnItems[i] = a;
     }
     SingleClick1 = makeItem(view, "SingleClick1", "Single click", true);
+
+    QMenu* playlist = ToolBar3->addMenu(QStringLiteral("Playlist"));
+    playlist->setObjectName(QStringLiteral("PlaylistPopup"));
+    LoadPlaylist4 = makeItem(playlist, "LoadPlaylist4", "Load Playlist", false);
+    SavePlaylist3 = makeItem(playlist, "SavePlaylist3", "Save Playlist", false);
+    connect(LoadPlaylist4, &QAction::triggered, this, &TForm1::LoadPlaylist4Click);
+    connect(SavePlaylist3, &QAction::triggered, this, &TForm1::SavePlaylist3Click);
+    QMenu* misc = playlist->addMenu(QStringLiteral("Miscellaneous"));
+    misc->setObjectName(QStringLiteral("Miscellaneous1"));
+    QMenu* saveAs = misc->addMenu(QStringLiteral("Save Playlist as..."));
+    saveAs->setObjectName(QStringLiteral("SavePlaylistas2"));
+    HTML1 = makeItem(saveAs, "HTML1", "HTML", false);
+    CSV2 = makeItem(saveAs, "CSV2", "CSV", false);
+    connect(HTML1, &QAction::triggered, this, [this] { HTML1Click(HTML1); });
+    connect(CSV2, &QAction::triggered, this, &TForm1::CSV2Click);
 
     // The control toolbar.
     auto addButton = [this](const char* name, const char* caption) {
@@ -521,6 +537,7 @@ void TForm1::AppendTrack(const QString& title, const QString& artist, const QStr
 }
 
 void TForm1::AddFileToPlaylist(const QString& path) {
+    if (kvl::addPlaylistFileEntries(*this, path)) return;
     // The readers of the tags subsystem fill the fields; until then an entry names its file.
     const QFileInfo info(path);
     if (!info.isFile()) return;
