@@ -19,6 +19,7 @@
 #include "player/playback/Eq.h"
 #include "player/playback/VideoBridge.h"
 #include "player/playback/Volume.h"
+#include "player/playlists/M3u_pls.h"
 #include "player/settings/Settings.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
@@ -69,26 +70,6 @@ CueTrackTimes cueTrackTimes(const QStringList& sheet, const QString& track,
     }
     times.length = minutesSecondsText(duration);
     return times;
-}
-
-QString cueAudioFile(const QString& sheetPath) {
-    QStringList lines;
-    readTextLines(sheetPath, &lines);
-    for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
-        if (!line.startsWith(QLatin1String("FILE "), Qt::CaseInsensitive)) continue;
-        QString name = line.mid(5).trimmed();
-        if (name.startsWith(QLatin1Char('"'))) {
-            const qsizetype close = name.indexOf(QLatin1Char('"'), 1);
-            name = name.mid(1, close < 0 ? -1 : close - 1);
-        } else {
-            name = name.section(QLatin1Char(' '), 0, 0);
-        }
-        name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        if (QFileInfo(name).isAbsolute()) return name;
-        return QFileInfo(sheetPath).dir().filePath(name);
-    }
-    return sheetPath;
 }
 
 QStringList effectFolders() {
@@ -211,7 +192,7 @@ void TForm1::ReadCueTrackTimes(QString& path, int& start, int& length,
                                                         entry ? entry->Duration : QString());
     start = times.start;
     length = times.length;
-    path = kvl::cueAudioFile(path);
+    path = kvl::GetCueAudioFile(path, false);
 }
 
 bool TForm1::StartPlayback(const QString& requestedPath, bool dvd,

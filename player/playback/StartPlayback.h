@@ -37,10 +37,6 @@ struct CueTrackTimes {
 // the sheet's end: no INDEX 01 gives start 0). Length comes from the entry's Duration text.
 CueTrackTimes cueTrackTimes(const QStringList& sheet, const QString& track,
                             const QString& duration);
-// The audio file that a CUE sheet's FILE line names, beside the sheet; the sheet itself when it
-// names none.
-QString cueAudioFile(const QString& sheetPath);
-
 // The folders that hold effect plug-ins ("VSTeffects"), beside the program first, then in the data
 // folder; never the current folder.
 QStringList effectFolders();
