@@ -48,13 +48,31 @@ void reportWriteFailure(const QString& file) {
 }  // namespace
 
 QStringList kvlPlaylistPaths(const QString& file) {
-    QStringList lines;
-    readTextLines(file, &lines);
+    QByteArray bytes;
+    if (!readFileBytes(file, &bytes)) return {};
     QStringList paths;
-    paths.reserve(lines.size() / PlaylistEntry::FieldCount + 1);
-    for (qsizetype at = PlaylistEntry::PathField; at < lines.size();
-         at += PlaylistEntry::FieldCount) {
-        paths.append(lines[at]);
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    if (!bom &&
+        (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || !isValidUtf8(bytes))) {
+        const QStringList lines = splitLines(decodeText(bytes));
+        for (qsizetype at = PlaylistEntry::PathField; at < lines.size();
+             at += PlaylistEntry::FieldCount) {
+            paths.append(lines[at]);
+        }
+        return paths;
+    }
+    // UTF-8: only the Path lines are decoded. Lines end at CR LF, LF or a lone CR.
+    const char* p = bytes.constData() + (bom ? 3 : 0);
+    const char* const end = bytes.constData() + bytes.size();
+    paths.reserve((end - p) / 400 + 1);
+    for (qsizetype line = 0; p < end; ++line) {
+        const char* stop = p;
+        while (stop < end && *stop != '\n' && *stop != '\r') ++stop;
+        if (line % PlaylistEntry::FieldCount == PlaylistEntry::PathField) {
+            paths.append(QString::fromUtf8(p, stop - p));
+        }
+        p = stop;
+        if (p < end) p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
     }
     return paths;
 }

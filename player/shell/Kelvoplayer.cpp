@@ -30,6 +30,7 @@
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/settings/Settings.h"
 #include "player/shell/GeneralMessages.h"
+#include "player/shell/IconLists.h"
 
 TForm1* Form1 = nullptr;
 
@@ -281,20 +282,12 @@ void TForm1::buildMenus() {
 }
 
 void TForm1::loadImageLists() {
-    // The icons built into the player; the image-list files beside it replace them when present.
-    QStyle* s = style();
-    ImageList1 = {
-        s->standardIcon(QStyle::SP_MediaSkipBackward), s->standardIcon(QStyle::SP_MediaPlay),
-        s->standardIcon(QStyle::SP_MediaPause),        s->standardIcon(QStyle::SP_MediaStop),
-        s->standardIcon(QStyle::SP_MediaSkipForward),  s->standardIcon(QStyle::SP_MediaVolume),
-        s->standardIcon(QStyle::SP_MediaVolumeMuted),  s->standardIcon(QStyle::SP_ArrowUp),
-        s->standardIcon(QStyle::SP_ArrowDown)};
-    const std::array<const char*, 5> buttons = {"ToolButton1", "ToolButton3", "ToolButton4",
-                                                "ToolButton5", "ToolButton6"};
-    const std::array<int, 5> images = {0, 1, 3, 4, 5};
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        if (auto* a = findChild<QAction*>(S(buttons[i]))) a->setIcon(ImageList1[images[i]]);
-    }
+    // The image-list files beside the player (controls.dat also from the data folder, preferred)
+    // replace the built-in icons; a missing or unreadable file leaves them, silently.
+    ImageList1 = kvl::loadIconList(kvl::controlIconFiles(), kvl::builtInControlIcons(style()));
+    ImageList3 = kvl::loadIconList(kvl::toolbarIconFiles(), kvl::builtInToolbarIcons(style()));
+    kvl::assignButtonIcons(this, kvl::kControlButtonImages, ImageList1);
+    kvl::assignButtonIcons(this, kvl::kPlaylistButtonImages, ImageList3);
 }
 
 void TForm1::FormCreate() {

@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 
+#include "platform/audio/AudioEngine.h"
 #include "player/playlists/M3u_pls.h"
 #include "player/playlists/MediaLength.h"
 #include "player/playlists/PlaylistFiles.h"
@@ -126,6 +127,11 @@ TEST(CueSheetEntries, LastTrackLengthFromTheAudioFile) {
     ASSERT_TRUE(
         kvltest::makeTone(tmp.filePath(QStringLiteral("album.wav")), 300, 440, {}, 8000, 1));
     EXPECT_EQ(audioFileLengthSeconds(tmp.filePath(QStringLiteral("album.wav"))), 300);
+    // With the player's output set up, the measurement leaves it as it is.
+    ASSERT_TRUE(audio::Init(0, 44100, 0));
+    EXPECT_EQ(audioFileLengthSeconds(tmp.filePath(QStringLiteral("album.wav"))), 300);
+    EXPECT_EQ(audio::GetDevice(), 0);
+    audio::Free();
     const QString cue = writeSheet(tmp, QStringLiteral("album.cue"),
                                    "FILE \"album.wav\" WAVE\n"
                                    "TRACK 01 AUDIO\nINDEX 01 00:00:00\n"

@@ -286,3 +286,23 @@ TEST_F(PlaylistCommands, AddingAPlaylistFileAddsWhatItLists) {
     form->AddFileToPlaylist(own);
     EXPECT_EQ(paths(0), (QStringList{a, a, a}));
 }
+
+TEST(KvlPlaylistPaths, LineEndsAndEncodings) {
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath(QStringLiteral("l.kvl"));
+    const QString expected = QStringLiteral("/p/\u00e9.mp3");
+    // Ten lines with every kind of line end, then the Path line without one.
+    const QByteArray head = "t\rn\nA\r\nB\nC\rD\r\rF\nG\nH\n";
+    for (const QByteArray& path : {QByteArray("/p/\xc3\xa9.mp3"), QByteArray("/p/\xe9.mp3")}) {
+        ASSERT_TRUE(kvltest::writeFile(file, head + path));
+        EXPECT_EQ(kvlPlaylistPaths(file), QStringList{expected});
+    }
+    const QString text =
+        QStringLiteral("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj\r\n") + expected;
+    QByteArray utf16("\xff\xfe");
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    ASSERT_TRUE(kvltest::writeFile(file, utf16));
+    EXPECT_EQ(kvlPlaylistPaths(file), QStringList{expected});
+    ASSERT_TRUE(kvltest::writeFile(file, "\xef\xbb\xbf" + head.left(head.size() - 2) + "\r\n"));
+    EXPECT_TRUE(kvlPlaylistPaths(file).isEmpty());
+}
