@@ -110,6 +110,10 @@ TEST(GetCueAudioFile, NormalizingFindsTheFileUnderAnotherExtension) {
     EXPECT_EQ(GetCueAudioFile(cue, true), tmp.filePath(QStringLiteral("Album.flac")));
     EXPECT_EQ(ParseCueSheet(cue, nullptr, true).at(0).FileName, QStringLiteral("Album.flac"));
 
+    // A Windows path names no folder here to look in.
+    const QString win =
+        writeSheet(tmp, QStringLiteral("w.cue"), "FILE \"C:\\CD\\Album.wav\" WAVE\n");
+    EXPECT_EQ(GetCueAudioFile(win, true), QStringLiteral("C:\\CD\\Album.wav"));
     // Nothing of that name: the named file stays.
     const QString other = writeSheet(tmp, QStringLiteral("o.cue"), "FILE \"gone.wav\" WAVE\n");
     EXPECT_EQ(GetCueAudioFile(other, true), tmp.filePath(QStringLiteral("gone.wav")));
