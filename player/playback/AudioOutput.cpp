@@ -1,6 +1,9 @@
 #include "player/playback/AudioOutput.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QTimer>
 
 #include "platform/audio/AudioEngine.h"
@@ -164,6 +167,39 @@ bool AudioOutputSetup::changeDevice(int index) {
     ini.writeInteger(QStringLiteral("DefaultRenderer"), QStringLiteral("AudioDevice"), index);
     ini.flush();
     return ok;
+}
+
+void AudioOutputSetup::attach(TForm3* form) {
+    connect(form, &TForm3::audioOutputChanged, this, [this, form](bool on) {
+        if (on) {
+            switchOnFrom(form);
+        } else {
+            switchOff();
+        }
+    });
+    connect(form, &TForm3::bufferLengthChanged, this, [this, form](int ms) {
+        if (form->UseBASS->isChecked()) setBufferLength(ms);
+    });
+    connect(form, &TForm3::exitStarted, this, &AudioOutputSetup::switchOff);
+    connect(form->ComboBox12, &QComboBox::activated, this,
+            [this](int index) { changeDevice(index); });
+    if (form->UseBASS->isChecked()) {
+        switchOnFrom(form);
+        if (form->TrackBar3) setBufferLength(form->TrackBar3->value());
+    }
+}
+
+bool AudioOutputSetup::switchOnFrom(TForm3* form) {
+    const QStringList entries = buildDeviceList();
+    const int stored = storedDeviceIndex();
+    {
+        const QSignalBlocker block(form->ComboBox12);
+        form->ComboBox12->clear();
+        form->ComboBox12->addItems(entries);
+        // A stored index past the end of the rebuilt list selects nothing: the default device.
+        form->ComboBox12->setCurrentIndex(stored >= 0 && stored < entries.size() ? stored : -1);
+    }
+    return switchOn(form->ComboBox12->currentIndex());
 }
 
 void AudioOutputSetup::setBufferLength(int ms) {

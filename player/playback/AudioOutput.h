@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <atomic>
 
+class TForm3;
+
 namespace kvl {
 
 class AudioOutputSetup : public QObject {
@@ -44,6 +46,13 @@ public:
     void setBufferLength(int ms);
     // [DefaultRenderer] AudioDevice of options.ini (default 0).
     static int storedDeviceIndex();
+
+    // Follows the settings window: "Enable" switches the engine on and off (it is switched on at
+    // once when the window came up with it checked), the device list fills ComboBox12 and a
+    // choice there changes the device, the buffer slider sets the buffer length.
+    void attach(TForm3* form);
+    // Switching on from the window: fills its device list, selects the stored entry, initialises.
+    bool switchOnFrom(TForm3* form);
 
     // Whether an output is up (streams can be made).
     bool running() const { return running_; }
