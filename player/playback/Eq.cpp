@@ -12,6 +12,7 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Paths.h"
 #include "platform/ini/IniFile.h"
+#include "platform/video/VideoPipeline.h"
 #include "player/playback/VideoBridge.h"
 #include "player/shell/Kelvoplayer.h"
 
@@ -62,7 +63,7 @@ TForm11::TForm11(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
         Bands[static_cast<size_t>(b)] = slider;
         grid->addWidget(slider, 1, b, Qt::AlignHCenter);
         grid->addWidget(
-            new QLabel(QString::fromLatin1(kvl::kEqualizerBands[static_cast<size_t>(b)].label),
+            new QLabel(QString::fromLatin1(kvl::kEqualizerBandNames[static_cast<size_t>(b)].label),
                        this),
             2, b, Qt::AlignHCenter);
         connect(slider, &QSlider::valueChanged, this, [this, b] { BandChange(b); });
@@ -100,7 +101,8 @@ void TForm11::FormCreate() {
     const kvl::IniFile ini(optionsPath());
     for (int b = 0; b < kBands; ++b) {
         Bands[static_cast<size_t>(b)]->setValue(ini.readInteger(
-            kSection, QString::fromLatin1(kvl::kEqualizerBands[static_cast<size_t>(b)].key), 0));
+            kSection, QString::fromLatin1(kvl::kEqualizerBandNames[static_cast<size_t>(b)].key),
+            0));
     }
     const bool on = ini.readBool(kSection, QStringLiteral("Enabled"), false);
     if (on != CheckBox1->isChecked()) {
@@ -113,7 +115,7 @@ void TForm11::writeSettings() const {
     kvl::IniFile ini(optionsPath());
     for (int b = 0; b < kBands; ++b) {
         ini.writeInteger(kSection,
-                         QString::fromLatin1(kvl::kEqualizerBands[static_cast<size_t>(b)].key),
+                         QString::fromLatin1(kvl::kEqualizerBandNames[static_cast<size_t>(b)].key),
                          Bands[static_cast<size_t>(b)]->value());
     }
     ini.writeBool(kSection, QStringLiteral("Enabled"), CheckBox1->isChecked());
@@ -140,7 +142,7 @@ void TForm11::BandChange(int band) {
     const kvl::audio::Handle fx = Form1->EqualizerFx[static_cast<size_t>(band)];
     kvl::audio::ParamEq params;
     kvl::audio::FXGetParameters(fx, &params);
-    params.fCenter = static_cast<float>(kvl::kEqualizerBands[static_cast<size_t>(band)].centreHz);
+    params.fCenter = static_cast<float>(kvl::kEqualizerBands[static_cast<size_t>(band)]);
     params.fGain =
         static_cast<float>(kvl::equalizerGainDb(Bands[static_cast<size_t>(band)]->value()));
     kvl::audio::FXSetParameters(fx, params);
@@ -190,9 +192,9 @@ void TForm11::Button2Click() {
     if (file.isEmpty()) return;
     kvl::IniFile preset(file);
     for (int b = 0; b < kBands; ++b) {
-        preset.writeInteger(kSection,
-                            QString::fromLatin1(kvl::kEqualizerBands[static_cast<size_t>(b)].key),
-                            Bands[static_cast<size_t>(b)]->value());
+        preset.writeInteger(
+            kSection, QString::fromLatin1(kvl::kEqualizerBandNames[static_cast<size_t>(b)].key),
+            Bands[static_cast<size_t>(b)]->value());
     }
     preset.flush();
 }
@@ -203,7 +205,8 @@ void TForm11::Button3Click() {
     const kvl::IniFile preset(file);
     for (int b = 0; b < kBands; ++b) {
         Bands[static_cast<size_t>(b)]->setValue(preset.readInteger(
-            kSection, QString::fromLatin1(kvl::kEqualizerBands[static_cast<size_t>(b)].key), 0));
+            kSection, QString::fromLatin1(kvl::kEqualizerBandNames[static_cast<size_t>(b)].key),
+            0));
     }
 }
 

@@ -14,30 +14,31 @@ class QSlider;
 
 namespace kvl {
 
-struct EqualizerBand {
-    int centreHz;
+// The label under each band's slider and its key in options.ini and presets; the centres are
+// kEqualizerBands (VideoPipeline.h), shared with the video graph's equalizer.
+struct EqualizerBandName {
     const char* label;
     const char* key;
 };
-constexpr std::array<EqualizerBand, 18> kEqualizerBands = {{
-    {80, "80Hz", "Eq1"},
-    {125, "125", "Eq2"},
-    {220, "220", "Eq3"},
-    {310, "310", "Eq4"},
-    {370, "370", "Eq5"},
-    {500, "500", "Eq6"},
-    {750, "750", "Eq7"},
-    {1000, "1kHz", "Eq8"},
-    {1500, "1.5", "Eq9"},
-    {2000, "2", "Eq10"},
-    {3000, "3", "Eq11"},
-    {4000, "4", "Eq12"},
-    {6000, "6", "Eq13"},
-    {8000, "8", "Eq14"},
-    {10000, "10", "Eq15"},
-    {12000, "12", "Eq16"},
-    {14000, "14", "Eq17"},
-    {16000, "16kHz", "Eq18"},
+constexpr std::array<EqualizerBandName, 18> kEqualizerBandNames = {{
+    {"80Hz", "Eq1"},
+    {"125", "Eq2"},
+    {"220", "Eq3"},
+    {"310", "Eq4"},
+    {"370", "Eq5"},
+    {"500", "Eq6"},
+    {"750", "Eq7"},
+    {"1kHz", "Eq8"},
+    {"1.5", "Eq9"},
+    {"2", "Eq10"},
+    {"3", "Eq11"},
+    {"4", "Eq12"},
+    {"6", "Eq13"},
+    {"8", "Eq14"},
+    {"10", "Eq15"},
+    {"12", "Eq16"},
+    {"14", "Eq17"},
+    {"16kHz", "Eq18"},
 }};
 
 // A band slider's position is tenths of a decibel with the sign reversed (the top is +15 dB).

@@ -136,7 +136,7 @@ void TForm1::ApplyVolume() {
         const QRect screen = QGuiApplication::primaryScreen()
                                  ? QGuiApplication::primaryScreen()->geometry()
                                  : QRect();
-        const bool videoWindow = FullscreenActive;
+        const bool videoWindow = Fullscreen1 && tagOf(Fullscreen1) != 0;
         const QPoint at = videoWindow ? QPoint(screen.width() / 2 - 30, screen.height() / 2)
                                       : QPoint(x() + width() / 2 - 30, y() + height() / 2);
         HintWindow->move(at);
