@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <memory>
@@ -52,7 +53,13 @@ protected:
     // A playlist of the files, playing from entry `current`.
     kvl::Playlist* playlistOf(const QStringList& paths, int current = 0) {
         kvl::Playlist* p = form->createPlaylist(QStringLiteral("Playlist 1"));
-        for (const QString& path : paths) form->AddFileToPlaylist(path);
+        for (const QString& path : paths) {
+            kvl::PlaylistEntry e;
+            e.Path = path;
+            e.FileName = QFileInfo(path).fileName();
+            e.Extension = kvl::GetFileExtension(path);
+            p->append(e);
+        }
         p->CurrentIndex = current;
         form->PlayingPlaylist = 0;
         setTag(form->ListView1, current);
