@@ -1,9 +1,8 @@
 #pragma once
-// The small progress window with "Abort" (`TForm17`) that long playlist commands show. The form's
-// own Tag is the abort mark: "Abort" sets it to 1 and the running command stops at its next test.
-// A command that shows it: set the Tag to 0 (begin), show the window, set the bar's maximum to the
-// number of steps, and after each step set the position, let the event loop run and stop when the
-// Tag is 1 (step); close the window at the end (finish).
+// The progress window with "Abort" (`TForm17`) that long playlist commands show. A command sets
+// the window's Tag to 0, shows it, sets the bar's maximum to its number of steps; after each step
+// it sets the bar's position, processes pending events and stops when the Tag is 1; it closes the
+// window at the end. "Abort" only sets the Tag to 1; the window never resets it itself.
 #include <QWidget>
 
 class QProgressBar;
@@ -17,15 +16,10 @@ public:
     QProgressBar* ProgressBar1 = nullptr;
     QPushButton* Button1 = nullptr;  // "Abort"
 
-    // "Abort": sets the form's Tag to 1, nothing else.
     void Button1Click();
 
-    // The protocol of a command that shows the window.
-    void begin(int steps);
-    // Sets the bar to position and lets the event loop run; false once "Abort" was pressed.
-    bool step(int position);
-    void finish();
-    bool abortRequested() const;
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 extern TForm17* Form17;

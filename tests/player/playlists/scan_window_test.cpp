@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -151,19 +150,13 @@ TEST_F(ScanWindow, SecondScanIsRefusedWhileOneRuns) {
     EXPECT_EQ(paths(0).size(), 2);
 }
 
-TEST_F(ScanWindow, ProgressWindowAbortSetsItsTag) {
-    Form17->begin(3);
-    EXPECT_EQ(Form17->ProgressBar1->maximum(), 3);
-    EXPECT_TRUE(Form17->step(1));
-    QTimer::singleShot(0, Form17->Button1, &QPushButton::click);
-    EXPECT_FALSE(Form17->step(2));
+TEST_F(ScanWindow, ProgressWindowAbortOnlySetsItsTag) {
+    setTag(Form17, 0);
+    Form17->show();
+    Form17->Button1->click();
     EXPECT_EQ(tagOf(Form17), 1);
-    EXPECT_EQ(Form17->ProgressBar1->value(), 2);
-    Form17->finish();
-    EXPECT_FALSE(Form17->isVisible());
-    Form17->begin(1);
-    EXPECT_EQ(tagOf(Form17), 0);
-    Form17->finish();
+    EXPECT_TRUE(Form17->isVisible());  // the command closes it, not "Abort"
+    Form17->close();
 }
 
 }  // namespace
