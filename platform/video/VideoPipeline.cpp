@@ -462,10 +462,26 @@ qint64 VideoPipeline::duration() const {
 bool VideoPipeline::seek(qint64 units) {
     if (!playbin_) return false;
     ended_ = false;
-    return gst_element_seek_simple(
-        playbin_, GST_FORMAT_TIME,
-        static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-        video::toNanoseconds(std::max<qint64>(units, 0)));
+    if (rate_ == 1.0) {
+        return gst_element_seek_simple(
+            playbin_, GST_FORMAT_TIME,
+            static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+            video::toNanoseconds(std::max<qint64>(units, 0)));
+    }
+    return gst_element_seek(playbin_, rate_, GST_FORMAT_TIME,
+                            static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                            GST_SEEK_TYPE_SET, video::toNanoseconds(std::max<qint64>(units, 0)),
+                            GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
+}
+
+bool VideoPipeline::setRate(double rate) {
+    if (!playbin_ || rate <= 0) return false;
+    const qint64 now = std::max<qint64>(position(), 0);
+    const double old = rate_;
+    rate_ = rate;
+    if (seek(now)) return true;
+    rate_ = old;  // refused: the speed stays as it was
+    return false;
 }
 
 void VideoPipeline::setVolume(double linear) {

@@ -103,6 +103,9 @@ public:
     qint64 position() const;
     qint64 duration() const;
     bool seek(qint64 units);
+    // Playback speed (1.0 normal); seeks keep it. False when the pipeline refuses it.
+    double rate() const { return rate_; }
+    bool setRate(double rate);
 
     void setVolume(double linear);
     void setBalance(double panorama);
@@ -170,6 +173,7 @@ private:
     State state_ = State::Stopped;
     bool opened_ = false;
     bool ended_ = false;
+    double rate_ = 1.0;
     bool failedReported_ = false;
 };
 

@@ -184,16 +184,6 @@ void TForm1::ListView1DblClick() {
     if (!selectedRows().isEmpty()) Play4Click();
 }
 
-void TForm1::Play4Click() {
-    kvl::Playlist* playlist = currentPlaylist();
-    if (!playlist || playlist->isEmpty()) return;
-    const QList<int> rows = selectedRows();
-    for (auto& p : Playlists) p->CurrentIndex = -1;
-    playlist->CurrentIndex = rows.isEmpty() ? 0 : rows.first();
-    PlayingPlaylist = currentTab();
-    ListModel->repaintAll();
-}
-
 void TForm1::ListView1MiddleButton(const QPoint& pos, Qt::KeyboardModifiers modifiers) {
     ListView1->clearSelection();
     const QModelIndex index = ListView1->indexAt(pos);

@@ -117,6 +117,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     ListModel->setPlayingIcons(ImageList1.value(1), ImageList1.value(2));
     buildVideoControls();
     buildAudioControls();
+    buildTransportControls();
     FormatIndex = 32;
     AudioStream = 0;
     messageWindow_ = new kvl::MessageWindow(

@@ -363,6 +363,55 @@ public:
     // The playing entry, or nullptr.
     const kvl::PlaylistEntry* playingEntry() const;
 
+    // --- The playback clock, next and previous track and the transport commands
+    //     (player/playback/Timer.cpp, NextTrack.cpp and Transport.cpp) ---
+    int PositionSeconds = 0;
+    int DemoSeconds = 0;
+    int VolumeBeforeMute = 0;
+    QString LastShuffleAlbum;
+    QString LastShuffleFolder;
+    QStringList FoundFiles;
+    QAction* ShuffleAlbums1 = nullptr;
+    QAction* ShuffleFolders1 = nullptr;
+    QAction* PlaybackFollowsCursor2 = nullptr;  // "Miscellaneous" copy
+    QAction* FollowsCursor2 = nullptr;          // status-panel menu copy
+    QAction* Play4 = nullptr;
+    QAction* Pause3 = nullptr;
+    QAction* Stop3 = nullptr;
+    QAction* Next3 = nullptr;  // its Tag is 1 while a user's Next is in progress
+    QAction* Previous3 = nullptr;
+    QAction* Pause2 = nullptr;  // the tray menu's "Pause"; checked while paused
+    QAction* Mute1 = nullptr;   // the tray menu's "Mute"
+    QAction* Stopaftercurrent1 = nullptr;
+    std::array<QAction*, 7> DemoModeItems{};    // "Play 5 Seconds" ... "Play 3 Minute"
+    std::array<QAction*, 7> AfterPlaybackItems{};  // "Log Off" ... "Do Nothing", in test order
+    QAction* Increase2 = nullptr;
+    QAction* Decrease2 = nullptr;
+    QAction* Reset2 = nullptr;
+
+    void buildTransportControls();
+    void Timer1Timer();
+    void PlayNextTrack();
+    void PlayPreviousTrack();
+    QString NextFileInFolder(const QString& path);
+    void Pause3Click();
+    void Previous3Click();
+    void ToolButton3Click();
+    void SeekBySeconds(int seconds, bool backward);
+    void Mute2Click();
+    void Up1Click();
+    void Down1Click();
+    void Jump10tracksback2Click();
+    void Jump10tracksfwd2Click();
+    void Startoflist2Click();
+    void Endoflist2Click();
+    void PlaybackFollowsCursor2Click();
+    void Increase2Click();
+    void Decrease2Click();
+    void Reset2Click();
+    // True while an item is open on either engine.
+    bool somethingOpen() const { return AudioStream != 0 || Player != nullptr; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
