@@ -24,7 +24,7 @@ constexpr Guid HeaderObject = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
 constexpr Guid ContentDescription = {0x33, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
                                      0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
 constexpr Guid ExtendedContentDescription = {0x40, 0xA4, 0xD0, 0xD2, 0x07, 0xE3, 0xD2, 0x11,
-                                             0x97, 0xF0, 0x00, 0xC0, 0x4F, 0x8E, 0xDC, 0xBE};
+                                             0x97, 0xF0, 0x00, 0xA0, 0xC9, 0x5E, 0xA8, 0x50};
 constexpr Guid FileProperties = {0xA1, 0xDC, 0xAB, 0x8C, 0x47, 0xA9, 0xCF, 0x11,
                                  0x8E, 0xE4, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65};
 
@@ -129,20 +129,20 @@ void ASFfile::readAsf(QIODevice& file) {
             haveExtended = true;
             const quint16 count = body.u16le();
             // The first attribute of each name counts, as a lookup by name finds it.
-            bool seen[4] = {};
+            const struct {
+                const char* name;
+                QString* field;
+            } wanted[] = {{"WM/AlbumTitle", &Tags.AlbumTitle},
+                          {"WM/TrackNumber", &Tags.TrackNumber},
+                          {"WM/Year", &Tags.Year},
+                          {"WM/Genre", &Tags.Genre}};
+            bool seen[std::size(wanted)] = {};
             for (quint16 k = 0; k < count && body.ok(); ++k) {
                 const QString name = utf16Text(body.bytes(body.u16le()));
                 const quint16 type = body.u16le();
                 const QByteArrayView value = body.bytes(body.u16le());
                 if (!body.ok()) break;
-                const struct {
-                    const char* name;
-                    QString* field;
-                } wanted[] = {{"WM/AlbumTitle", &Tags.AlbumTitle},
-                              {"WM/TrackNumber", &Tags.TrackNumber},
-                              {"WM/Year", &Tags.Year},
-                              {"WM/Genre", &Tags.Genre}};
-                for (int w = 0; w < 4; ++w)
+                for (size_t w = 0; w < std::size(wanted); ++w)
                     if (!seen[w] && name == QLatin1String(wanted[w].name)) {
                         seen[w] = true;
                         *wanted[w].field = attributeText(type, value);

@@ -11,7 +11,6 @@ namespace kvl {
 namespace {
 
 constexpr int PageHeaderBytes = 27;
-constexpr qint64 MaxPageBytes = PageHeaderBytes + 255 + 255 * 255;
 // Header packets larger than this (pictures of many megabytes) are not read.
 constexpr qsizetype MaxPacketBytes = 16 * 1024 * 1024;
 // How far the reader looks for a page when the data between pages is damaged, and how far back

@@ -105,7 +105,7 @@ inline QByteArray guid(const char* hex) {
 }
 inline const QByteArray AsfHeaderGuid = guid("3026B2758E66CF11A6D900AA0062CE6C");
 inline const QByteArray AsfContentGuid = guid("3326B2758E66CF11A6D900AA0062CE6C");
-inline const QByteArray AsfExtendedGuid = guid("40A4D0D207E3D21197F000C04F8EDCBE");
+inline const QByteArray AsfExtendedGuid = guid("40A4D0D207E3D21197F000A0C95EA850");
 inline const QByteArray AsfPropertiesGuid = guid("A1DCAB8C47A9CF118EE400C00C205365");
 
 inline QByteArray utf16z(const QString& s) {
