@@ -26,8 +26,8 @@ QString decodeWindows1252(const QByteArray& bytes) {
 }
 
 bool isValidUtf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(bytes);
     return !decoder.hasError();
 }
 
@@ -49,9 +49,11 @@ QString decodeText(const QByteArray& bytes, TextEncoding* detected) {
         QStringDecoder d(QStringDecoder::Utf16BE);
         return d.decode(bytes.mid(2));
     }
-    if (isValidUtf8(bytes)) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) {
         set(TextEncoding::Utf8);
-        return QString::fromUtf8(bytes);
+        return text;
     }
     set(TextEncoding::Windows1252);
     return decodeWindows1252(bytes);

@@ -127,14 +127,18 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     // A line break inside a value would start a new line of the file.
     QString clean = value;
     clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    Line line = parseLine(key + QLatin1Char('=') + clean);
-    line.kind = Line::Key;
-    line.key = key;
     const qsizetype existing = findKey(section, key);
     if (existing >= 0) {
-        if (lines_[static_cast<size_t>(existing)].text == line.text) return;
-        lines_[static_cast<size_t>(existing)] = line;
+        // The key keeps the name it has in the file; only its value changes.
+        Line& old = lines_[static_cast<size_t>(existing)];
+        const QString text = old.key + QLatin1Char('=') + clean;
+        if (old.text == text) return;
+        old.text = text;
     } else {
+        Line line;
+        line.kind = Line::Key;
+        line.key = key;
+        line.text = key + QLatin1Char('=') + clean;
         const qsizetype header = findSection(section);
         if (header < 0) {
             Line head;

@@ -44,7 +44,7 @@ QString escapePart(const QString& text) {
             b == '_' || b == '-') {
             out += QChar(b);
         } else {
-            out += QStringLiteral("%%%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+            out += QLatin1Char('%') + QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
         }
     }
     return out;

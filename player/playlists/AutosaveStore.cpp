@@ -1,5 +1,7 @@
 #include "player/playlists/AutosaveStore.h"
 
+#include <malloc.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -13,7 +15,9 @@ namespace kvl {
 namespace {
 const QString kIndexName = QStringLiteral("_indexkvl");
 
-bool isHex(QChar c) { return c.isDigit() || (c.toLower() >= u'a' && c.toLower() <= u'f'); }
+bool isHex(QChar c) {
+    return c.isDigit() || (c.toLower() >= u'a' && c.toLower() <= u'f');
+}
 
 // Recovers from an exit that stopped between the two renames of a swap.
 void recoverInterruptedSwap(const QString& folder) {
@@ -29,7 +33,9 @@ bool isPlainName(const QString& name) {
 }
 }  // namespace
 
-QString autosaveFolder() { return dataFile(QStringLiteral("Playlistsdata")); }
+QString autosaveFolder() {
+    return dataFile(QStringLiteral("Playlistsdata"));
+}
 
 QString storeFileName(const QString& caption, int duplicate) {
     QString name;
@@ -38,7 +44,10 @@ QString storeFileName(const QString& caption, int duplicate) {
         const bool escape = c == u'/' || c == u'%' || c.unicode() < 0x20 || (i == 0 && c == u'.');
         if (escape) {
             for (const char b : QString(c).toUtf8()) {
-                name += QStringLiteral("%%%1").arg(static_cast<unsigned char>(b), 2, 16, QLatin1Char('0')).toUpper();
+                name += QLatin1Char('%') +
+                        QStringLiteral("%1")
+                            .arg(static_cast<unsigned char>(b), 2, 16, QLatin1Char('0'))
+                            .toUpper();
             }
         } else {
             name += c;
@@ -58,8 +67,7 @@ QString captionFromStoreName(const QString& fileName) {
     }
     QByteArray bytes;
     for (qsizetype i = 0; i < stem.size(); ++i) {
-        if (stem[i] == u'%' && i + 2 < stem.size() &&
-            isHex(stem[i + 1]) && isHex(stem[i + 2])) {
+        if (stem[i] == u'%' && i + 2 < stem.size() && isHex(stem[i + 1]) && isHex(stem[i + 2])) {
             bytes.append(static_cast<char>(stem.mid(i + 1, 2).toInt(nullptr, 16)));
             i += 2;
         } else {
@@ -91,11 +99,15 @@ AutosaveContents loadAutosaveStore(const QString& folder) {
         if (!readKvlFile(path, playlist.get(), &pool)) continue;
         contents.playlists.push_back({captionFromStoreName(line), std::move(playlist)});
     }
+#ifdef __GLIBC__
+    malloc_trim(0);  // give back what reading the files took
+#endif
     bool ok = false;
     const int selected = selectedLine.trimmed().toInt(&ok);
-    contents.selected = (ok && selected >= 0 && selected < static_cast<int>(contents.playlists.size()))
-                            ? selected
-                            : (contents.playlists.empty() ? -1 : 0);
+    contents.selected =
+        (ok && selected >= 0 && selected < static_cast<int>(contents.playlists.size()))
+            ? selected
+            : (contents.playlists.empty() ? -1 : 0);
     return contents;
 }
 

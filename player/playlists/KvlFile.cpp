@@ -31,7 +31,14 @@ bool writeKvlFile(const QString& path, const Playlist& playlist) {
 bool readKvlFile(const QString& path, Playlist* playlist, StringPool* pool) {
     QByteArray bytes;
     if (!readFileBytes(path, &bytes)) return false;
-    playlist->appendLines(splitLines(decodeText(bytes)), pool);
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        playlist->appendUtf8Lines(bytes.constData() + 3, bytes.size() - 3, pool);
+    } else if (!bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF") &&
+               isValidUtf8(bytes)) {
+        playlist->appendUtf8Lines(bytes.constData(), bytes.size(), pool);
+    } else {
+        playlist->appendLines(splitLines(decodeText(bytes)), pool);
+    }
     return true;
 }
 

@@ -1,23 +1,28 @@
 #include "player/playlists/Playlist.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kvl {
 
 namespace {
 using FieldPtr = QString PlaylistEntry::*;
 constexpr std::array<FieldPtr, PlaylistEntry::FieldCount> kFields = {
-    &PlaylistEntry::Title,    &PlaylistEntry::Number,   &PlaylistEntry::Artist,
-    &PlaylistEntry::Album,    &PlaylistEntry::Track,    &PlaylistEntry::Year,
-    &PlaylistEntry::Duration, &PlaylistEntry::Genre,    &PlaylistEntry::Bitrate,
-    &PlaylistEntry::FileName, &PlaylistEntry::Path,     &PlaylistEntry::Extension};
+    &PlaylistEntry::Title,    &PlaylistEntry::Number, &PlaylistEntry::Artist,
+    &PlaylistEntry::Album,    &PlaylistEntry::Track,  &PlaylistEntry::Year,
+    &PlaylistEntry::Duration, &PlaylistEntry::Genre,  &PlaylistEntry::Bitrate,
+    &PlaylistEntry::FileName, &PlaylistEntry::Path,   &PlaylistEntry::Extension};
 // Fields whose texts repeat across entries and are worth sharing.
 constexpr std::array<bool, PlaylistEntry::FieldCount> kShared = {
-    false, false, true, true, true, true, true, true, true, false, false, true};
+    false, true, true, true, true, true, true, true, true, false, false, true};
 }  // namespace
 
-QString& PlaylistEntry::field(int i) { return this->*kFields[static_cast<size_t>(i)]; }
-const QString& PlaylistEntry::field(int i) const { return this->*kFields[static_cast<size_t>(i)]; }
+QString& PlaylistEntry::field(int i) {
+    return this->*kFields[static_cast<size_t>(i)];
+}
+const QString& PlaylistEntry::field(int i) const {
+    return this->*kFields[static_cast<size_t>(i)];
+}
 
 const QString& StringPool::intern(const QString& s) {
     auto it = pool_.constFind(s);
@@ -25,7 +30,9 @@ const QString& StringPool::intern(const QString& s) {
     return pool_.insert(s, s).value();
 }
 
-void Playlist::append(PlaylistEntry entry) { entries_.push_back(std::move(entry)); }
+void Playlist::append(PlaylistEntry entry) {
+    entries_.push_back(std::move(entry));
+}
 
 void Playlist::insert(int index, PlaylistEntry entry) {
     index = std::clamp(index, 0, count());
@@ -37,7 +44,9 @@ void Playlist::removeAt(int index) {
     entries_.erase(entries_.begin() + index);
 }
 
-void Playlist::clear() { entries_.clear(); }
+void Playlist::clear() {
+    entries_.clear();
+}
 
 void Playlist::move(int from, int to) {
     if (from < 0 || from >= count() || to < 0 || to >= count() || from == to) return;
@@ -63,7 +72,8 @@ void Playlist::swap(int a, int b) {
     }
 }
 
-void Playlist::stableSort(const std::function<bool(const PlaylistEntry&, const PlaylistEntry&)>& less) {
+void Playlist::stableSort(
+    const std::function<bool(const PlaylistEntry&, const PlaylistEntry&)>& less) {
     std::vector<int> order(entries_.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
@@ -102,9 +112,36 @@ void Playlist::appendLines(const QStringList& lines, StringPool* pool) {
     }
 }
 
-bool isBlockedCaption(const QString& caption) { return caption.startsWith(QLatin1Char('#')); }
+void Playlist::appendUtf8Lines(const char* data, qsizetype size, StringPool* pool) {
+    const char* p = data;
+    const char* end = data + size;
+    PlaylistEntry e;
+    int field = 0;
+    while (p < end) {
+        const char* nl =
+            static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        const char* lineEnd = nl ? nl : end;
+        const char* textEnd = lineEnd;
+        if (textEnd > p && textEnd[-1] == '\r') --textEnd;
+        QString text = QString::fromUtf8(p, textEnd - p);
+        e.field(field) =
+            (pool && kShared[static_cast<size_t>(field)]) ? pool->intern(text) : std::move(text);
+        if (++field == PlaylistEntry::FieldCount) {
+            entries_.push_back(std::move(e));
+            e = PlaylistEntry();
+            field = 0;
+        }
+        p = nl ? nl + 1 : end;
+    }
+}
 
-bool isShuffleExcludedCaption(const QString& caption) { return caption.endsWith(QLatin1Char('@')); }
+bool isBlockedCaption(const QString& caption) {
+    return caption.startsWith(QLatin1Char('#'));
+}
+
+bool isShuffleExcludedCaption(const QString& caption) {
+    return caption.endsWith(QLatin1Char('@'));
+}
 
 QString FormatDuration(qint64 seconds) {
     if (seconds <= 0) return QStringLiteral("-");
@@ -126,7 +163,8 @@ PlaylistEntry makeTrackEntry(const QString& title, const QString& artist, const 
     e.Year = year;
     e.Duration = FormatDuration(seconds);
     e.Genre = genre;
-    e.Bitrate = bitrate != 0 ? QString::number(bitrate) + QStringLiteral(" kbps") : QStringLiteral("-");
+    e.Bitrate =
+        bitrate != 0 ? QString::number(bitrate) + QStringLiteral(" kbps") : QStringLiteral("-");
     e.FileName = fileName;
     e.Path = path;
     e.Extension = extension;

@@ -14,8 +14,18 @@ namespace kvl {
 
 struct PlaylistEntry {
     enum Field {
-        TitleField, NumberField, ArtistField, AlbumField, TrackField, YearField, DurationField,
-        GenreField, BitrateField, FileNameField, PathField, ExtensionField
+        TitleField,
+        NumberField,
+        ArtistField,
+        AlbumField,
+        TrackField,
+        YearField,
+        DurationField,
+        GenreField,
+        BitrateField,
+        FileNameField,
+        PathField,
+        ExtensionField
     };
     static constexpr int FieldCount = 12;
 
@@ -48,7 +58,9 @@ public:
     PlaylistEntry& operator[](int i) { return entries_[static_cast<size_t>(i)]; }
     const std::vector<PlaylistEntry>& entries() const { return entries_; }
     // Line n of the line layout.
-    const QString& line(qsizetype n) const { return at(static_cast<int>(n / 12)).field(static_cast<int>(n % 12)); }
+    const QString& line(qsizetype n) const {
+        return at(static_cast<int>(n / 12)).field(static_cast<int>(n % 12));
+    }
 
     void append(PlaylistEntry entry);
     void insert(int index, PlaylistEntry entry);
@@ -63,6 +75,8 @@ public:
     QStringList toLines() const;
     // Appends the entries of lines; an incomplete last block (fewer than 12 lines) is dropped.
     void appendLines(const QStringList& lines, StringPool* pool = nullptr);
+    // The same from UTF-8 text (CR LF or LF line ends), without making a list of lines first.
+    void appendUtf8Lines(const char* data, qsizetype size, StringPool* pool = nullptr);
 
 private:
     std::vector<PlaylistEntry> entries_;

@@ -4,8 +4,8 @@
 
 namespace {
 constexpr std::array<const char*, 13> kCaptions = {
-    "P", "Title", "#", "Artist", "Album", "Track #", "Year", "Duration", "Genre", "Bitrate",
-    "File Name", "File Path", "Ext"};
+    "P",        "Title", "#",       "Artist",    "Album",     "Track #", "Year",
+    "Duration", "Genre", "Bitrate", "File Name", "File Path", "Ext"};
 }
 
 PlaylistViewModel::PlaylistViewModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -14,7 +14,9 @@ const char* PlaylistViewModel::columnCaption(int tag) {
     return (tag >= 0 && tag < 13) ? kCaptions[static_cast<size_t>(tag)] : "";
 }
 
-int PlaylistViewModel::fieldOfTag(int tag) { return tag - 1; }
+int PlaylistViewModel::fieldOfTag(int tag) {
+    return tag - 1;
+}
 
 void PlaylistViewModel::setPlaylist(const kvl::Playlist* playlist) {
     beginResetModel();

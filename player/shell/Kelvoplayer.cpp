@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 #include "platform/core/CommandLine.h"
@@ -31,7 +32,9 @@
 
 TForm1* Form1 = nullptr;
 
-int tagOf(const QObject* object) { return object ? object->property("Tag").toInt() : 0; }
+int tagOf(const QObject* object) {
+    return object ? object->property("Tag").toInt() : 0;
+}
 void setTag(QObject* object, int tag) {
     if (object) object->setProperty("Tag", tag);
 }
@@ -75,9 +78,13 @@ constexpr std::array<OptionKey, 6> kOptionKeys = {{
     {"SingleClick", &TForm1::SingleClick1},
 }};
 
-QString optionsPath() { return kvl::dataFile(QStringLiteral("options.ini")); }
+QString optionsPath() {
+    return kvl::dataFile(QStringLiteral("options.ini"));
+}
 
-QString S(const char* text) { return QString::fromLatin1(text); }
+QString S(const char* text) {
+    return QString::fromLatin1(text);
+}
 
 }  // namespace
 
@@ -198,7 +205,8 @@ void TForm1::buildMenus() {
     RepeatAll3 = makeItem(playback, "RepeatAll3", "Repeat All", true);
     ShuffleTracks1 = makeItem(playback, "ShuffleTracks1", "Shuffle Tracks", true);
     ShufflePlaylists2 = makeItem(playback, "ShufflePlaylists2", "Shuffle Playlists", true);
-    for (QAction* a : {RepeatTrack3, RepeatAll3, ShuffleTracks1, ShufflePlaylists2}) repeatGroup->addAction(a);
+    for (QAction* a : {RepeatTrack3, RepeatAll3, ShuffleTracks1, ShufflePlaylists2})
+        repeatGroup->addAction(a);
     playback->addSeparator();
     Mute2 = makeItem(playback, "Mute2", "Mute", true);
     ShowSubtitles2 = makeItem(playback, "ShowSubtitles2", "Show Subtitles", true);
@@ -208,10 +216,12 @@ void TForm1::buildMenus() {
     VideoMode1 = makeItem(view, "VideoMode1", "Video Mode", true);
     Layout2 = view->addMenu(QStringLiteral("Layout"));
     Layout2->setObjectName(QStringLiteral("Layout2"));
-    static constexpr std::array<const char*, 5> kLayouts = {"Single", "L-Dual", "R-Dual", "T-Right", "T-Left"};
+    static constexpr std::array<const char*, 5> kLayouts = {"Single", "L-Dual", "R-Dual", "T-Right",
+                                                            "T-Left"};
     for (int i = 0; i < 5; ++i) {
         QAction* a = Layout2->addAction(S(kLayouts[static_cast<size_t>(i)]));
-        a->setObjectName(S(kLayouts[static_cast<size_t>(i)]).remove(QLatin1Char('-')) + QStringLiteral("1"));
+        a->setObjectName(S(kLayouts[static_cast<size_t>(i)]).remove(QLatin1Char('-')) +
+                         QStringLiteral("1"));
         connect(a, &QAction::triggered, this, [this, i] { applyLayout(i); });
     }
     setTag(Layout2, 4);
@@ -231,7 +241,8 @@ void TForm1::buildMenus() {
         QAction* a = makeItem(columns, kColumns[i].menuItem, kColumns[i].caption, true);
         a->setChecked(true);
         const int tag = static_cast<int>(i) + 1;
-        connect(a, &QAction::toggled, this, [this, tag](bool on) { ListView1->header()->setSectionHidden(tag, !on); });
+        connect(a, &QAction::toggled, this,
+                [this, tag](bool on) { ListView1->header()->setSectionHidden(tag, !on); });
         ColumnItems[i] = a;
     }
     SingleClick1 = makeItem(view, "SingleClick1", "Single click", true);
@@ -255,13 +266,14 @@ void TForm1::buildMenus() {
 void TForm1::loadImageLists() {
     // The icons built into the player; the image-list files beside it replace them when present.
     QStyle* s = style();
-    ImageList1 = {s->standardIcon(QStyle::SP_MediaSkipBackward), s->standardIcon(QStyle::SP_MediaPlay),
-                  s->standardIcon(QStyle::SP_MediaPause),        s->standardIcon(QStyle::SP_MediaStop),
-                  s->standardIcon(QStyle::SP_MediaSkipForward),  s->standardIcon(QStyle::SP_MediaVolume),
-                  s->standardIcon(QStyle::SP_MediaVolumeMuted),  s->standardIcon(QStyle::SP_ArrowUp),
-                  s->standardIcon(QStyle::SP_ArrowDown)};
-    const std::array<const char*, 5> buttons = {"ToolButton1", "ToolButton3", "ToolButton4", "ToolButton5",
-                                                "ToolButton6"};
+    ImageList1 = {
+        s->standardIcon(QStyle::SP_MediaSkipBackward), s->standardIcon(QStyle::SP_MediaPlay),
+        s->standardIcon(QStyle::SP_MediaPause),        s->standardIcon(QStyle::SP_MediaStop),
+        s->standardIcon(QStyle::SP_MediaSkipForward),  s->standardIcon(QStyle::SP_MediaVolume),
+        s->standardIcon(QStyle::SP_MediaVolumeMuted),  s->standardIcon(QStyle::SP_ArrowUp),
+        s->standardIcon(QStyle::SP_ArrowDown)};
+    const std::array<const char*, 5> buttons = {"ToolButton1", "ToolButton3", "ToolButton4",
+                                                "ToolButton5", "ToolButton6"};
     const std::array<int, 5> images = {0, 1, 3, 4, 5};
     for (size_t i = 0; i < buttons.size(); ++i) {
         if (auto* a = findChild<QAction*>(S(buttons[i]))) a->setIcon(ImageList1[images[i]]);
@@ -275,8 +287,9 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::readOwnKeys(const kvl::IniFile& ini) {
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
-                                                           : QRect(0, 0, 1280, 1024);
+    const QRect screen = QGuiApplication::primaryScreen()
+                             ? QGuiApplication::primaryScreen()->geometry()
+                             : QRect(0, 0, 1280, 1024);
     const QString pos = QStringLiteral("Positions");
     const int top = ini.readInteger(pos, QStringLiteral("Top"), screen.height() / 2 - 300);
     const int left = ini.readInteger(pos, QStringLiteral("Left"), screen.width() / 2 - 450);
@@ -288,10 +301,13 @@ void TForm1::readOwnKeys(const kvl::IniFile& ini) {
         (this->*k.item)->setChecked(ini.readBool(QStringLiteral("Options"), S(k.key), false));
     }
     Panel1->resize(ini.readInteger(pos, QStringLiteral("P1"), 100), Panel1->height());
-    Splitter1->setSizes({ini.readInteger(pos, QStringLiteral("P1"), 100), std::max(width - 100, 100)});
-    Splitter2->setSizes({ini.readInteger(pos, QStringLiteral("P2"), 100), std::max(height - 100, 100)});
+    Splitter1->setSizes(
+        {ini.readInteger(pos, QStringLiteral("P1"), 100), std::max(width - 100, 100)});
+    Splitter2->setSizes(
+        {ini.readInteger(pos, QStringLiteral("P2"), 100), std::max(height - 100, 100)});
     for (size_t i = 0; i < kColumns.size(); ++i) {
-        ColumnItems[i]->setChecked(ini.readBool(QStringLiteral("Columns"), S(kColumns[i].shown), true));
+        ColumnItems[i]->setChecked(
+            ini.readBool(QStringLiteral("Columns"), S(kColumns[i].shown), true));
     }
     const bool bar = ini.readBool(QStringLiteral("Toolbar"), QStringLiteral("Bar"), true);
     oolbar1->setChecked(bar);
@@ -332,13 +348,21 @@ void TForm1::FormShow() {
         header->resizeSection(tag, std::max(w, 0));
         header->setSectionHidden(tag, w <= 0 || !ColumnItems[i]->isChecked());
     }
-    // Each column goes to its stored display position; the playing mark stays first.
-    header->moveSection(header->visualIndex(0), 0);
+    // Each column with a stored display position goes there, nearest the front first, so that
+    // later moves do not shift the columns already placed; columns without a stored position keep
+    // their designed order. The playing mark stays first.
+    std::vector<std::pair<int, int>> targets;  // (position, tag)
     for (int tag = 1; tag < kColumnCount; ++tag) {
-        int to = ini.readInteger(QStringLiteral("Columns"), S(kColumns[static_cast<size_t>(tag - 1)].position), 1);
-        to = std::clamp(to, 1, kColumnCount - 1);
-        header->moveSection(header->visualIndex(tag), to);
+        const QString key = S(kColumns[static_cast<size_t>(tag - 1)].position);
+        if (!ini.valueExists(QStringLiteral("Columns"), key)) continue;
+        targets.emplace_back(
+            std::clamp(ini.readInteger(QStringLiteral("Columns"), key, 1), 1, kColumnCount - 1),
+            tag);
     }
+    std::sort(targets.begin(), targets.end());
+    header->moveSection(header->visualIndex(0), 0);
+    for (const auto& [position, tag] : targets)
+        header->moveSection(header->visualIndex(tag), position);
     if (ini.readBool(QStringLiteral("View"), QStringLiteral("FullSize"), true)) {
         VideoMode1Click();
         SavedPanelHeight = ini.readInteger(QStringLiteral("View"), QStringLiteral("PanelH"), 100);
@@ -374,9 +398,11 @@ void TForm1::FormClose() {
         ini.writeInteger(QStringLiteral("PlaybackPos"), QStringLiteral("Time"), seconds);
         ini.writeString(QStringLiteral("PlaybackPos"), QStringLiteral("File"), Form3->CurrentFile);
         ini.writeInteger(QStringLiteral("PlaybackPos"), QStringLiteral("Pl"), PlayingPlaylist);
-        const bool valid = PlayingPlaylist >= 0 && PlayingPlaylist < static_cast<int>(Playlists.size());
-        ini.writeInteger(QStringLiteral("PlaybackPos"), QStringLiteral("PlPos"),
-                         valid ? Playlists[static_cast<size_t>(PlayingPlaylist)]->CurrentIndex : -1);
+        const bool valid =
+            PlayingPlaylist >= 0 && PlayingPlaylist < static_cast<int>(Playlists.size());
+        ini.writeInteger(
+            QStringLiteral("PlaybackPos"), QStringLiteral("PlPos"),
+            valid ? Playlists[static_cast<size_t>(PlayingPlaylist)]->CurrentIndex : -1);
     }
     ini.flush();
 }
@@ -389,7 +415,8 @@ void TForm1::FormDestroy() {
         Form39->addLine(QStringLiteral("Cannot write ") + ini.fileName());
     }
     // Converter windows open at exit are closed with the player.
-    for (const char* caption : {"Kelvo Media Player - Audio Converter", "Kelvo Media Player - Video Converter"}) {
+    for (const char* caption :
+         {"Kelvo Media Player - Audio Converter", "Kelvo Media Player - Video Converter"}) {
         if (auto w = kvl::findWindow(QStringLiteral("TForm1"), S(caption))) {
             kvl::WindowMessage m;
             m.message = kvl::WM_CLOSE;
@@ -400,9 +427,12 @@ void TForm1::FormDestroy() {
 
 void TForm1::saveAutosavedPlaylists() {
     std::vector<kvl::PlaylistToSave> tabs;
-    for (size_t i = 0; i < Playlists.size(); ++i) tabs.push_back({tabCaption(static_cast<int>(i)), Playlists[i].get()});
-    if (!kvl::writeAutosaveStore(kvl::autosaveFolder(), tabs, currentTab(), AutosavePlaylists) && Form39) {
-        Form39->addLine(QStringLiteral("The playlists could not be saved; the previous ones are kept."));
+    for (size_t i = 0; i < Playlists.size(); ++i)
+        tabs.push_back({tabCaption(static_cast<int>(i)), Playlists[i].get()});
+    if (!kvl::writeAutosaveStore(kvl::autosaveFolder(), tabs, currentTab(), AutosavePlaylists) &&
+        Form39) {
+        Form39->addLine(
+            QStringLiteral("The playlists could not be saved; the previous ones are kept."));
     }
 }
 
@@ -419,17 +449,20 @@ void TForm1::writeOwnKeys(kvl::IniFile& ini) {
     ini.writeInteger(pos, QStringLiteral("P1"), Splitter1->sizes().value(0, 100));
     ini.writeInteger(pos, QStringLiteral("P2"), Splitter2->sizes().value(0, 100));
     ini.writeBool(opt, QStringLiteral("Mute"), Mute2->isChecked());
-    for (const OptionKey& k : kOptionKeys) ini.writeBool(opt, S(k.key), (this->*k.item)->isChecked());
+    for (const OptionKey& k : kOptionKeys)
+        ini.writeBool(opt, S(k.key), (this->*k.item)->isChecked());
     QHeaderView* header = ListView1->header();
     for (size_t i = 0; i < kColumns.size(); ++i) {
         const int tag = static_cast<int>(i) + 1;
-        ini.writeInteger(col, S(kColumns[i].width), header->isSectionHidden(tag) ? 0 : header->sectionSize(tag));
+        ini.writeInteger(col, S(kColumns[i].width),
+                         header->isSectionHidden(tag) ? 0 : header->sectionSize(tag));
     }
     ini.writeInteger(col, QStringLiteral("PIndex"), ColumnIndexByTag(0));
     for (size_t i = 0; i < kColumns.size(); ++i) {
         ini.writeInteger(col, S(kColumns[i].position), ColumnIndexByTag(static_cast<int>(i) + 1));
     }
-    for (size_t i = 0; i < kColumns.size(); ++i) ini.writeBool(col, S(kColumns[i].shown), ColumnItems[i]->isChecked());
+    for (size_t i = 0; i < kColumns.size(); ++i)
+        ini.writeBool(col, S(kColumns[i].shown), ColumnItems[i]->isChecked());
     ini.writeBool(view, QStringLiteral("FullSize"), VideoMode1->isChecked());
     ini.writeInteger(view, QStringLiteral("PanelH"), SavedPanelHeight);
     ini.writeInteger(view, QStringLiteral("PanelW"), SavedPanelWidth);
@@ -444,16 +477,24 @@ int TForm1::ColumnIndexByTag(int tag) const {
     return ListView1->header()->visualIndex(tag);
 }
 
-int TForm1::volumeLevel() const { return tagOf(ToolButton21); }
+int TForm1::volumeLevel() const {
+    return tagOf(ToolButton21);
+}
 
 kvl::Playlist* TForm1::currentPlaylist() const {
     const int i = currentTab();
-    return (i >= 0 && i < static_cast<int>(Playlists.size())) ? Playlists[static_cast<size_t>(i)].get() : nullptr;
+    return (i >= 0 && i < static_cast<int>(Playlists.size()))
+               ? Playlists[static_cast<size_t>(i)].get()
+               : nullptr;
 }
 
-int TForm1::currentTab() const { return TabControl1->currentIndex(); }
+int TForm1::currentTab() const {
+    return TabControl1->currentIndex();
+}
 
-QString TForm1::tabCaption(int index) const { return TabControl1->tabText(index); }
+QString TForm1::tabCaption(int index) const {
+    return TabControl1->tabText(index);
+}
 
 kvl::Playlist* TForm1::createPlaylist(const QString& name) {
     NewPlaylist = std::make_unique<kvl::Playlist>();
@@ -482,8 +523,8 @@ void TForm1::AddFileToPlaylist(const QString& path) {
     // The readers of the tags subsystem fill the fields; until then an entry names its file.
     const QFileInfo info(path);
     if (!info.isFile()) return;
-    AppendTrack(info.completeBaseName(), QString(), QString(), QString(), QString(), 0, QString(), 0,
-                info.fileName(), path, kvl::GetFileExtension(path));
+    AppendTrack(info.completeBaseName(), QString(), QString(), QString(), QString(), 0, QString(),
+                0, info.fileName(), path, kvl::GetFileExtension(path));
 }
 
 void TForm1::refreshPlaylistView() {
@@ -494,7 +535,9 @@ void TForm1::refreshPlaylistView() {
     }
 }
 
-void TForm1::onTabChanged(int) { refreshPlaylistView(); }
+void TForm1::onTabChanged(int) {
+    refreshPlaylistView();
+}
 
 void TForm1::blockedRefusal() {
     if (Form39) Form39->addLine(QStringLiteral("Playlist is blocked."));
@@ -502,9 +545,13 @@ void TForm1::blockedRefusal() {
 
 qint64 TForm1::Dispatch(const kvl::WindowMessage& m) {
     switch (m.message) {
-        case kvl::WM_COPYDATA: return WMCopyData(m.dataWord, m.data);
-        case kvl::WM_CLOSE: close(); return 0;
-        default: return 0;
+        case kvl::WM_COPYDATA:
+            return WMCopyData(m.dataWord, m.data);
+        case kvl::WM_CLOSE:
+            close();
+            return 0;
+        default:
+            return 0;
     }
 }
 
@@ -513,6 +560,9 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
     const qsizetype zero = data.indexOf('\0');
     const QString text = QString::fromUtf8(zero < 0 ? data : data.left(zero));
     const QStringList args = kvl::splitCommandLine(text);
+    if (TabControl1->count() == 0) {
+        createPlaylist(QStringLiteral("Playlist %1").arg(Playlists.size() + 1));
+    }
     switch (code) {
         case 23:
             if (kvl::Playlist* p = currentPlaylist()) {
@@ -521,12 +571,10 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
             }
             break;
         case 26:
-            if (!args.isEmpty()) {
-                if (!currentPlaylist()) createPlaylist(QStringLiteral("Default"));
-                AddFileToPlaylist(args.first());
-            }
+            if (!args.isEmpty()) AddFileToPlaylist(args.first());
             break;
-        default: break;
+        default:
+            break;
     }
     return 0;
 }

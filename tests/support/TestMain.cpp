@@ -5,6 +5,11 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+// Leak detection is off in every test program: the toolkits (GStreamer, the sound server's client)
+// keep memory on purpose until the process ends. The test properties cannot carry a second
+// environment variable through test discovery, so the sanitizer is told here.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QTemporaryDir home;

@@ -1,7 +1,7 @@
 // Ogg pages (checksums are not tested in fuzz builds, so mutations reach the packets) and the
 // Vorbis comment structure on its own.
-#include "fuzz/tags/FuzzInput.h"
 #include "player/tags/Ogg.h"
+#include "tests/fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in(data, size);

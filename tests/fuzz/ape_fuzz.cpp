@@ -1,6 +1,6 @@
 // Monkey's Audio descriptor and header, APE and ID3v1 tags.
-#include "fuzz/tags/FuzzInput.h"
 #include "player/tags/Ape.h"
+#include "tests/fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in(data, size);

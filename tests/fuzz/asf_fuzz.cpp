@@ -1,6 +1,6 @@
 // ASF header objects: content description, extended content description, file properties.
-#include "fuzz/tags/FuzzInput.h"
 #include "player/tags/Asffilestags.h"
+#include "tests/fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in(data, size);

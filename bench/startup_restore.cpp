@@ -1,0 +1,131 @@
+// Start-up with a large autosave store: 200,000 entries in 10 playlists. Reports the restore time
+// of the store alone and of the whole main window, each as a ratio to reading the same files with
+// a plain line reader in the same run, and the process's resident memory after the restore.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/core/Paths.h"
+#include "player/playlists/AutosaveStore.h"
+#include "player/shell/Kelvoplayer.h"
+
+namespace {
+
+constexpr int kPlaylists = 10;
+constexpr int kEntriesEach = 20000;
+
+// The store is made once and kept between runs, so that every measurement starts from a process
+// that has done nothing else.
+QString home() {
+    return QDir::tempPath() + QStringLiteral("/kvl-bench-startup");
+}
+
+bool haveStore() {
+    return QFile::exists(kvl::autosaveFolder() + QStringLiteral("/_indexkvl"));
+}
+
+void makeStore() {
+    std::vector<kvl::Playlist> lists(kPlaylists);
+    std::vector<kvl::PlaylistToSave> tabs;
+    for (int p = 0; p < kPlaylists; ++p) {
+        for (int i = 0; i < kEntriesEach; ++i) {
+            const int album = i / 12;
+            const QString folder =
+                QStringLiteral("/music/Artist %1/Album %2").arg(album / 10).arg(album);
+            const QString name = QStringLiteral("%1 - Track title number %2.flac")
+                                     .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+                                     .arg(i);
+            lists[static_cast<size_t>(p)].append(kvl::makeTrackEntry(
+                QStringLiteral("Track title number %1").arg(i),
+                QStringLiteral("Artist %1").arg(album / 10), QStringLiteral("Album %1").arg(album),
+                QString::number(i % 12 + 1), QString::number(1970 + album % 50), 120 + i % 300,
+                QStringLiteral("Rock"), 900 + i % 100, name, folder + QLatin1Char('/') + name,
+                QStringLiteral("flac"), i + 1));
+        }
+        tabs.push_back({QStringLiteral("Playlist %1").arg(p + 1), &lists[static_cast<size_t>(p)]});
+    }
+    kvl::writeAutosaveStore(kvl::autosaveFolder(), tabs, 0, true);
+}
+
+long residentKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// The baseline: every store file read with a plain line reader into a list of strings.
+double plainReadSeconds() {
+    QElapsedTimer t;
+    t.start();
+    for (const QString& name :
+         QDir(kvl::autosaveFolder()).entryList({QStringLiteral("*.kvl")}, QDir::Files)) {
+        QFile f(kvl::autosaveFolder() + QLatin1Char('/') + name);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        QStringList lines;
+        while (!f.atEnd()) lines.append(QString::fromUtf8(f.readLine()));
+        benchmark::DoNotOptimize(lines.size());
+    }
+    return static_cast<double>(t.nsecsElapsed()) / 1e9;
+}
+
+void BM_RestoreStore(benchmark::State& state) {
+    double restore = 0, plain = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        kvl::AutosaveContents c = kvl::loadAutosaveStore(kvl::autosaveFolder());
+        benchmark::DoNotOptimize(c.playlists.size());
+        restore += static_cast<double>(t.nsecsElapsed()) / 1e9;
+        plain += plainReadSeconds();
+    }
+    state.counters["ratio_to_plain_read"] = restore / plain;
+}
+
+void BM_MainWindowUp(benchmark::State& state) {
+    const long before = residentKb();
+    double up = 0, plain = 0;
+    long rss = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        auto* form = new TForm1();
+        form->show();
+        QApplication::processEvents();
+        up += static_cast<double>(t.nsecsElapsed()) / 1e9;
+        if (rss == 0) rss = residentKb();
+        form->AutosavePlaylists = true;
+        state.PauseTiming();
+        delete form;  // writes the store again, as an exit does
+        state.ResumeTiming();
+        plain += plainReadSeconds();
+    }
+    state.counters["ratio_to_plain_read"] = up / plain;
+    state.counters["resident_MB"] = static_cast<double>(rss) / 1024.0;
+    state.counters["restored_MB"] = static_cast<double>(rss - before) / 1024.0;
+}
+BENCHMARK(BM_MainWindowUp)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RestoreStore)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("XDG_CONFIG_HOME", home().toLocal8Bit());
+    if (!haveStore()) {
+        makeStore();
+        execv("/proc/self/exe", argv);  // measure in a fresh process
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

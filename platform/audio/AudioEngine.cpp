@@ -1,0 +1,962 @@
+#include "platform/audio/AudioEngine.h"
+
+#include <QFileInfo>
+#include <QMetaObject>
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "platform/audio/Decoder.h"
+#include "platform/audio/OutputDevices.h"
+#include "platform/audio/PeakingFilter.h"
+#include "platform/core/Paths.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+}
+
+namespace kvl::audio {
+namespace {
+
+thread_local int lastError = OK;
+
+bool fail(int code) {
+    lastError = code;
+    return false;
+}
+bool succeed() {
+    lastError = OK;
+    return true;
+}
+
+constexpr int kBlockFrames = 1024;
+
+struct FxSlot {
+    Handle handle = 0;
+    int priority = 0;
+    ParamEq params;
+    PeakingFilter filter;
+};
+
+struct DspSlot {
+    Handle handle = 0;
+    int priority = 0;
+    DspProc proc;
+};
+
+class Channel;
+using ChannelPtr = std::shared_ptr<Channel>;
+
+// Converts a channel's frames to the rate and channel count of whatever consumes them (an output
+// or a mixer); a plain copy when the formats agree.
+class FormatConverter {
+public:
+    ~FormatConverter() { swr_free(&swr_); }
+    void reset() {
+        swr_free(&swr_);
+        carry_.clear();
+        flushed_ = false;
+    }
+    int pull(Channel& channel, float* out, int frames, int outRate, int outChans);
+
+private:
+    SwrContext* swr_ = nullptr;
+    int outRate_ = 0, outChans_ = 0;
+    std::vector<float> in_;
+    std::vector<float> carry_;
+    bool flushed_ = false;
+};
+
+void notifyEnded(Handle handle, bool autoFree);
+
+class Channel {
+public:
+    std::mutex mutex;
+    Handle handle = 0;
+    std::unique_ptr<Decoder> decoder;  // none for a mixer
+    quint32 flags = 0;
+    int rate = 0;
+    int chans = 0;
+    QString codec;
+    int state = ACTIVE_STOPPED;
+    bool ended = false;
+    qint64 position = 0;  // frames delivered
+    float volume = 1.0f;
+    float pan = 0.0f;
+    std::vector<FxSlot> fx;
+    std::vector<DspSlot> dsp;
+    FormatConverter toConsumer;
+
+    bool isMixer = false;
+    std::mutex sourcesMutex;
+    std::vector<ChannelPtr> sources;
+    std::weak_ptr<Channel> mixer;  // the mixer this channel feeds, if any
+
+    bool isDecoding() const { return (flags & STREAM_DECODE) != 0; }
+    int bytesPerFrame() const { return chans * ((flags & SAMPLE_FLOAT) ? 4 : 2); }
+
+    // Produces up to `frames` processed frames in the channel's own format (mutex held).
+    int readProcessed(float* out, int frames) {
+        int got = 0;
+        if (isMixer) {
+            got = mixSources(out, frames);
+        } else if (!ended) {
+            got = decoder->read(out, frames);
+            if (got < frames) ended = true;
+        }
+        if (got <= 0) return 0;
+        for (FxSlot& slot : fx) slot.filter.process(out, got, chans);
+        for (DspSlot& slot : dsp) {
+            if (slot.proc) slot.proc(out, got, chans, rate);
+        }
+        applyVolume(out, got);
+        position += got;
+        return got;
+    }
+
+private:
+    void applyVolume(float* out, int frames) const {
+        if (chans == 2) {
+            const float left = volume * std::min(1.0f, 1.0f - pan);
+            const float right = volume * std::min(1.0f, 1.0f + pan);
+            if (left == 1.0f && right == 1.0f) return;
+            for (int i = 0; i < frames; ++i) {
+                out[2 * i] *= left;
+                out[2 * i + 1] *= right;
+            }
+        } else if (volume != 1.0f) {
+            for (int i = 0; i < frames * chans; ++i) out[i] *= volume;
+        }
+    }
+
+    // A mixer always gives the frames asked for: silence where no source plays.
+    int mixSources(float* out, int frames) {
+        std::fill(out, out + static_cast<size_t>(frames) * chans, 0.0f);
+        std::vector<float> block(static_cast<size_t>(frames) * chans);
+        std::lock_guard sourcesLock(sourcesMutex);
+        for (const ChannelPtr& source : sources) {
+            std::lock_guard lock(source->mutex);
+            if (source->state != ACTIVE_PLAYING) continue;
+            const int got = source->toConsumer.pull(*source, block.data(), frames, rate, chans);
+            for (size_t i = 0; i < static_cast<size_t>(got) * chans; ++i) out[i] += block[i];
+            if (got < frames && source->ended) {
+                source->state = ACTIVE_STOPPED;
+                notifyEnded(source->handle, false);
+            }
+        }
+        return frames;
+    }
+};
+
+int FormatConverter::pull(Channel& channel, float* out, int frames, int outRate, int outChans) {
+    if (channel.rate == outRate && channel.chans == outChans)
+        return channel.readProcessed(out, frames);
+    if (!swr_ || outRate_ != outRate || outChans_ != outChans) {
+        swr_free(&swr_);
+        AVChannelLayout inLayout, outLayout;
+        av_channel_layout_default(&inLayout, channel.chans);
+        av_channel_layout_default(&outLayout, outChans);
+        if (swr_alloc_set_opts2(&swr_, &outLayout, AV_SAMPLE_FMT_FLT, outRate, &inLayout,
+                                AV_SAMPLE_FMT_FLT, channel.rate, 0, nullptr) < 0 ||
+            swr_init(swr_) < 0) {
+            swr_free(&swr_);
+            return 0;
+        }
+        outRate_ = outRate;
+        outChans_ = outChans;
+    }
+    while (carry_.size() < static_cast<size_t>(frames) * outChans && !flushed_) {
+        const int missing = frames - static_cast<int>(carry_.size() / outChans);
+        const int wantIn =
+            static_cast<int>(static_cast<qint64>(missing) * channel.rate / outRate) + 16;
+        in_.resize(static_cast<size_t>(wantIn) * channel.chans);
+        const int got = channel.readProcessed(in_.data(), wantIn);
+        const int capacity = swr_get_out_samples(swr_, got) + 16;
+        const size_t at = carry_.size();
+        carry_.resize(at + static_cast<size_t>(capacity) * outChans);
+        auto* dst = reinterpret_cast<uint8_t*>(carry_.data() + at);
+        const auto* src = reinterpret_cast<const uint8_t*>(in_.data());
+        const int made = swr_convert(swr_, &dst, capacity, got > 0 ? &src : nullptr, got);
+        carry_.resize(at + static_cast<size_t>(std::max(made, 0)) * outChans);
+        if (got <= 0) flushed_ = true;
+    }
+    const int give = std::min(frames, static_cast<int>(carry_.size() / outChans));
+    std::copy_n(carry_.begin(), static_cast<size_t>(give) * outChans, out);
+    carry_.erase(carry_.begin(), carry_.begin() + static_cast<std::ptrdiff_t>(give) * outChans);
+    return give;
+}
+
+// --- Engine state ---
+
+std::mutex gMutex;  // guards the maps below
+std::map<Handle, ChannelPtr> gChannels;
+std::map<Handle, Handle> gEffectOwner;  // effect or DSP handle -> channel handle
+Handle gNextHandle = 1;
+int gBufferMs = 500;
+int gUpdatePeriodMs = 100;
+
+Handle newHandle() {
+    return gNextHandle++;
+}
+
+ChannelPtr findChannel(Handle handle) {
+    std::lock_guard lock(gMutex);
+    auto it = gChannels.find(handle);
+    return it == gChannels.end() ? nullptr : it->second;
+}
+
+class CaptureImpl;
+CaptureImpl* gCapture = nullptr;
+
+// The "device" role: one initialised device that plays every channel started with ChannelPlay.
+struct DeviceRole {
+    bool initialised = false;
+    int device = -1;
+    int rate = 44100;
+    int chans = 2;
+    bool captured = false;
+    std::unique_ptr<OutputThread> thread;
+} gDevice;
+
+// The "output" role: an output pulled by the caller's callback.
+struct OutputRole {
+    bool initialised = false;
+    bool started = false;
+    bool captured = false;
+    int rate = 44100;
+    int chans = 2;
+    quint32 flags = 0;
+    OutputProc proc = nullptr;
+    void* user = nullptr;
+    std::unique_ptr<OutputThread> thread;
+} gOutput;
+
+void renderDevice(float* out, int frames) {
+    const int chans = gDevice.chans;
+    std::fill(out, out + static_cast<size_t>(frames) * chans, 0.0f);
+    std::vector<ChannelPtr> playing;
+    {
+        std::lock_guard lock(gMutex);
+        for (auto& [handle, channel] : gChannels) {
+            if (!channel->isDecoding() && !channel->isMixer) playing.push_back(channel);
+        }
+    }
+    std::vector<float> block(static_cast<size_t>(frames) * chans);
+    for (const ChannelPtr& channel : playing) {
+        std::lock_guard lock(channel->mutex);
+        if (channel->state != ACTIVE_PLAYING) continue;
+        const int got =
+            channel->toConsumer.pull(*channel, block.data(), frames, gDevice.rate, chans);
+        for (size_t i = 0; i < static_cast<size_t>(got) * chans; ++i) out[i] += block[i];
+        if (got < frames && channel->ended) {
+            channel->state = ACTIVE_STOPPED;
+            notifyEnded(channel->handle, (channel->flags & STREAM_AUTOFREE) != 0);
+        }
+    }
+}
+
+void renderOutput(float* out, int frames) {
+    const int bytes = frames * gOutput.chans * static_cast<int>(sizeof(float));
+    int given = gOutput.proc ? gOutput.proc(out, bytes, gOutput.user) : 0;
+    given = std::clamp(given, 0, bytes);
+    std::memset(reinterpret_cast<char*>(out) + given, 0, static_cast<size_t>(bytes - given));
+}
+
+class CaptureImpl final : public CaptureDevice {
+public:
+    void render(int frames) override {
+        std::vector<float> block(static_cast<size_t>(frames) * channels());
+        if (gOutput.captured && gOutput.started) {
+            renderOutput(block.data(), frames);
+        } else if (gDevice.captured) {
+            renderDevice(block.data(), frames);
+        }
+        recording_.insert(recording_.end(), block.begin(), block.end());
+    }
+    std::vector<float> takeRecording() override { return std::exchange(recording_, {}); }
+    int rate() const override { return gOutput.captured ? gOutput.rate : gDevice.rate; }
+    int channels() const override { return gOutput.captured ? gOutput.chans : gDevice.chans; }
+
+private:
+    std::vector<float> recording_;
+};
+
+void notifyEnded(Handle handle, bool autoFree) {
+    Engine* engine = Engine::instance();
+    QMetaObject::invokeMethod(
+        engine,
+        [engine, handle, autoFree] {
+            if (autoFree) StreamFree(handle);
+            emit engine->itemEnded(handle);
+        },
+        Qt::QueuedConnection);
+}
+
+Handle addChannel(const ChannelPtr& channel) {
+    std::lock_guard lock(gMutex);
+    channel->handle = newHandle();
+    gChannels[channel->handle] = channel;
+    return channel->handle;
+}
+
+Handle createStream(std::unique_ptr<Decoder> decoder, int error, quint32 flags) {
+    if (!decoder) {
+        lastError = error;
+        return 0;
+    }
+    auto channel = std::make_shared<Channel>();
+    channel->flags = flags;
+    channel->rate = decoder->rate();
+    channel->chans = decoder->channels();
+    channel->codec = decoder->codec();
+    channel->decoder = std::move(decoder);
+    lastError = OK;
+    return addChannel(channel);
+}
+
+void detachFromMixer(const ChannelPtr& channel) {
+    if (ChannelPtr mixer = channel->mixer.lock()) {
+        std::lock_guard lock(mixer->sourcesMutex);
+        std::erase(mixer->sources, channel);
+    }
+    channel->mixer.reset();
+}
+
+void freeAllChannels() {
+    std::vector<ChannelPtr> all;
+    {
+        std::lock_guard lock(gMutex);
+        for (auto& [h, c] : gChannels) all.push_back(c);
+        gChannels.clear();
+        gEffectOwner.clear();
+    }
+    for (const ChannelPtr& c : all) {
+        std::lock_guard lock(c->sourcesMutex);
+        c->sources.clear();
+    }
+}
+
+std::vector<SinkDescription> outputRoleDevices() {
+    std::vector<SinkDescription> devices = listPulseSinks();
+    const size_t shared = devices.size();
+    for (SinkDescription& d : listAlsaHardware()) devices.push_back(d);
+    for (size_t i = shared; i < devices.size(); ++i) devices[i].isDefault = false;
+    return devices;
+}
+
+}  // namespace
+
+Engine* Engine::instance() {
+    static Engine* engine = new Engine();
+    return engine;
+}
+
+QString soundFontPath() {
+    for (const char* path :
+         {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
+          "/usr/share/sounds/sf3/default-GM.sf3"}) {
+        if (QFileInfo::exists(QString::fromLatin1(path))) return QString::fromLatin1(path);
+    }
+    return {};
+}
+
+int ErrorGetCode() {
+    return lastError;
+}
+
+bool SetConfig(int option, int value) {
+    if (option == CONFIG_BUFFER) {
+        gBufferMs = std::clamp(value, 10, 5000);
+    } else if (option == CONFIG_UPDATEPERIOD) {
+        gUpdatePeriodMs = std::clamp(value, 0, 100);
+    } else {
+        return fail(ERROR_ILLPARAM);
+    }
+    return succeed();
+}
+
+int GetConfig(int option) {
+    if (option == CONFIG_BUFFER) return gBufferMs;
+    if (option == CONFIG_UPDATEPERIOD) return gUpdatePeriodMs;
+    lastError = ERROR_ILLPARAM;
+    return -1;
+}
+
+// --- Device role ---
+
+bool GetDeviceInfo(int device, DeviceInfo* info) {
+    if (device < 0) return fail(ERROR_DEVICE);
+    DeviceInfo d;
+    if (device == 0) {
+        d.name = QStringLiteral("No sound");
+        d.driver = QString();
+        d.flags = DEVICE_ENABLED;
+    } else {
+        const std::vector<SinkDescription> sinks = listPulseSinks();
+        if (device > static_cast<int>(sinks.size())) return fail(ERROR_DEVICE);
+        const SinkDescription& s = sinks[static_cast<size_t>(device - 1)];
+        d.name = s.name;
+        d.driver = s.driver;
+        d.flags = DEVICE_ENABLED | (s.isDefault ? DEVICE_DEFAULT : 0u);
+    }
+    if (gDevice.initialised && gDevice.device == device) d.flags |= DEVICE_INIT;
+    if (info) *info = d;
+    return succeed();
+}
+
+bool Init(int device, int freq, quint32) {
+    Engine::instance();
+    if (gDevice.initialised) return fail(ERROR_ALREADY);
+    gDevice.rate = freq > 0 ? freq : 44100;
+    gDevice.chans = 2;
+    gDevice.captured = false;
+    std::unique_ptr<Sink> sink;
+    int number = device;
+    if (device == -1 && gCapture) {
+        gDevice.captured = true;
+    } else if (device == 0) {
+        sink = makeNullSink();
+    } else if (device == -1) {
+        const std::vector<SinkDescription> sinks = listPulseSinks();
+        if (sinks.empty()) return fail(ERROR_DEVICE);
+        number = 1;
+        for (size_t i = 0; i < sinks.size(); ++i) {
+            if (sinks[i].isDefault) number = static_cast<int>(i) + 1;
+        }
+        sink = makePulseSink(sinks[static_cast<size_t>(number - 1)].driver);
+    } else {
+        DeviceInfo info;
+        if (!GetDeviceInfo(device, &info)) return fail(ERROR_DEVICE);
+        sink = makePulseSink(info.driver);
+    }
+    if (sink) {
+        if (!sink->open(gDevice.rate, gDevice.chans, gBufferMs)) return fail(ERROR_DRIVER);
+        gDevice.thread =
+            std::make_unique<OutputThread>(std::move(sink), renderDevice, kBlockFrames);
+        gDevice.thread->start();
+    }
+    gDevice.device = number;
+    gDevice.initialised = true;
+    return succeed();
+}
+
+bool Free() {
+    if (!gDevice.initialised) return fail(ERROR_INIT);
+    if (gDevice.thread) gDevice.thread->stop();
+    gDevice.thread.reset();
+    gDevice.initialised = false;
+    gDevice.captured = false;
+    gDevice.device = -1;
+    freeAllChannels();
+    return succeed();
+}
+
+bool SetDevice(int device) {
+    if (!gDevice.initialised) return fail(ERROR_INIT);
+    if (device != gDevice.device && !(device == -1 && gDevice.captured)) return fail(ERROR_DEVICE);
+    return succeed();
+}
+
+int GetDevice() {
+    return gDevice.initialised ? gDevice.device : -1;
+}
+
+// --- Streams ---
+
+Handle StreamCreateFile(const QString& path, quint64, quint64, quint32 flags) {
+    Engine::instance();
+    if (!gDevice.initialised) {
+        lastError = ERROR_INIT;
+        return 0;
+    }
+    int error = OK;
+    std::unique_ptr<Decoder> decoder = isMidiExtension(GetFileExtension(path))
+                                           ? openMidiDecoder(path, soundFontPath(), &error)
+                                           : openFfmpegDecoder(path, &error);
+    return createStream(std::move(decoder), error, flags);
+}
+
+Handle StreamCreateURL(const QString& url, quint32 flags) {
+    Engine::instance();
+    if (!gDevice.initialised) {
+        lastError = ERROR_INIT;
+        return 0;
+    }
+    int error = OK;
+    std::unique_ptr<Decoder> decoder = openFfmpegDecoder(url, &error);
+    return createStream(std::move(decoder), error, flags);
+}
+
+bool StreamFree(Handle handle) {
+    ChannelPtr channel;
+    {
+        std::lock_guard lock(gMutex);
+        auto it = gChannels.find(handle);
+        if (it == gChannels.end()) return fail(ERROR_HANDLE);
+        channel = it->second;
+        gChannels.erase(it);
+        std::erase_if(gEffectOwner, [handle](const auto& e) { return e.second == handle; });
+    }
+    detachFromMixer(channel);
+    if (channel->isMixer) {
+        std::lock_guard lock(channel->sourcesMutex);
+        for (const ChannelPtr& s : channel->sources) s->mixer.reset();
+        channel->sources.clear();
+    }
+    return succeed();
+}
+
+bool ChannelGetInfo(Handle handle, ChannelInfo* info) {
+    ChannelPtr c = findChannel(handle);
+    if (!c) return fail(ERROR_HANDLE);
+    if (info) *info = ChannelInfo{c->rate, c->chans, c->flags, c->codec};
+    return succeed();
+}
+
+bool ChannelPlay(Handle handle, bool restart) {
+    ChannelPtr c = findChannel(handle);
+    if (!c) return fail(ERROR_HANDLE);
+    if (c->isDecoding() || c->isMixer) return fail(ERROR_NOTAVAIL);
+    std::lock_guard lock(c->mutex);
+    if (restart || c->ended) {
+        if (c->isMixer || !c->decoder->seek(0)) {
+            if (restart) return fail(ERROR_POSITION);
+        }
+        c->position = 0;
+        c->ended = false;
+        c->toConsumer.reset();
+    }
+    c->state = ACTIVE_PLAYING;
+    return succeed();
+}
+
+bool ChannelStop(Handle handle) {
+    ChannelPtr c = findChannel(handle);
+    if (!c) return fail(ERROR_HANDLE);
+    std::lock_guard lock(c->mutex);
+    c->state = ACTIVE_STOPPED;
+    return succeed();
+}
+
+bool ChannelPause(Handle handle) {
+    ChannelPtr c = findChannel(handle);
+    if (!c) return fail(ERROR_HANDLE);
+    if (c->isDecoding()) return fail(ERROR_NOTAVAIL);
+    std::lock_guard lock(c->mutex);
+    if (c->state != ACTIVE_PLAYING) return fail(ERROR_NOPLAY);
+    c->state = ACTIVE_PAUSED;
+    return succeed();
+}
+
+int ChannelIsActive(Handle handle) {
+    ChannelPtr c = findChannel(handle);
+    if (!c) {
+        lastError = ERROR_HANDLE;
+        return ACTIVE_STOPPED;
+    }
+    std::lock_guard lock(c->mutex);
+    lastError = OK;
+    if (c->isDecoding() && !c->isMixer) {
+        // A decoding channel is active while it has data; a mixer source follows its state.
+        if (c->mixer.lock()) return c->state;
+        return c->ended ? ACTIVE_STOPPED : ACTIVE_PLAYING;
+    }
+    return c->state;
+}
+
+qint64 ChannelGetLength(Handle handle, int mode) {
+    ChannelPtr c = findChannel(handle);
+    if (!c || mode != POS_BYTE) {
+        lastError = c ? ERROR_NOTAVAIL : ERROR_HANDLE;
+        return -1;
+    }
+    std::lock_guard lock(c->mutex);
+    const qint64 frames = c->decoder ? c->decoder->lengthFrames() : -1;
+    if (frames < 0) {
+        lastError = ERROR_NOTAVAIL;
+        return -1;
+    }
+    lastError = OK;
+    return frames * c->bytesPerFrame();
+}
+
+qint64 ChannelGetPosition(Handle handle, int mode) {
+    ChannelPtr c = findChannel(handle);
+    if (!c || mode != POS_BYTE) {
+        lastError = c ? ERROR_NOTAVAIL : ERROR_HANDLE;
+        return -1;
+    }
+    std::lock_guard lock(c->mutex);
+    lastError = OK;
+    return c->position * c->bytesPerFrame();
+}
+
+bool ChannelSetPosition(Handle handle, qint64 pos, int mode) {
+    ChannelPtr c = findChannel(handle);
+    if (!c) return fail(ERROR_HANDLE);
+    if (mode != POS_BYTE || c->isMixer) return fail(ERROR_NOTAVAIL);
+    std::lock_guard lock(c->mutex);
+    const qint64 frame = pos / c->bytesPerFrame();
+    if (!c->decoder->seek(frame)) return fail(ERROR_POSITION);
+    c->position = frame;
+    c->ended = false;
+    c->toConsumer.reset();
+    // A mixer source that had run dry plays again from the new position.
+    if (c->mixer.lock() && c->state == ACTIVE_STOPPED) c->state = ACTIVE_PLAYING;
+    return succeed();
+}
+
+double ChannelBytes2Seconds(Handle handle, qint64 bytes) {
+    ChannelPtr c = findChannel(handle);
+    if (!c || bytes < 0) {
+        lastError = c ? ERROR_ILLPARAM : ERROR_HANDLE;
+        return -1;
+    }
+    lastError = OK;
+    return static_cast<double>(bytes / c->bytesPerFrame()) / c->rate;
+}
+
+qint64 ChannelSeconds2Bytes(Handle handle, double seconds) {
+    ChannelPtr c = findChannel(handle);
+    if (!c || seconds < 0) {
+        lastError = c ? ERROR_ILLPARAM : ERROR_HANDLE;
+        return -1;
+    }
+    lastError = OK;
+    return static_cast<qint64>(seconds * c->rate) * c->bytesPerFrame();
+}
+
+bool ChannelSetAttribute(Handle handle, int attribute, float value) {
+    ChannelPtr c = findChannel(handle);
+    if (!c) return fail(ERROR_HANDLE);
+    std::lock_guard lock(c->mutex);
+    switch (attribute) {
+        case ATTRIB_VOL:
+            c->volume = std::clamp(value, 0.0f, 1.0f);
+            break;
+        case ATTRIB_PAN:
+            c->pan = std::clamp(value, -1.0f, 1.0f);
+            break;
+        default:
+            return fail(ERROR_ILLPARAM);
+    }
+    return succeed();
+}
+
+bool ChannelGetAttribute(Handle handle, int attribute, float* value) {
+    ChannelPtr c = findChannel(handle);
+    if (!c) return fail(ERROR_HANDLE);
+    std::lock_guard lock(c->mutex);
+    float v = 0;
+    switch (attribute) {
+        case ATTRIB_VOL:
+            v = c->volume;
+            break;
+        case ATTRIB_PAN:
+            v = c->pan;
+            break;
+        case ATTRIB_FREQ:
+            v = static_cast<float>(c->rate);
+            break;
+        default:
+            return fail(ERROR_ILLPARAM);
+    }
+    if (value) *value = v;
+    return succeed();
+}
+
+int ChannelGetData(Handle handle, void* buffer, int length) {
+    ChannelPtr c = findChannel(handle);
+    if (!c) {
+        lastError = ERROR_HANDLE;
+        return -1;
+    }
+    if (!c->isDecoding()) {
+        lastError = ERROR_NOTAVAIL;
+        return -1;
+    }
+    const bool isFloat = (c->flags & SAMPLE_FLOAT) != 0;
+    const int frames = length / c->bytesPerFrame();
+    std::vector<float> scratch;
+    float* out = static_cast<float*>(buffer);
+    if (!isFloat) {
+        scratch.resize(static_cast<size_t>(frames) * c->chans);
+        out = scratch.data();
+    }
+    int got = 0;
+    bool endedNow = false;
+    {
+        std::lock_guard lock(c->mutex);
+        if (c->ended && !c->isMixer) {
+            lastError = OK;
+            return -1;
+        }
+        got = c->readProcessed(out, frames);
+        endedNow = c->ended && !c->mixer.lock();
+    }
+    if (!isFloat) {
+        auto* s16 = static_cast<int16_t*>(buffer);
+        for (size_t i = 0; i < static_cast<size_t>(got) * c->chans; ++i) {
+            s16[i] = static_cast<int16_t>(std::clamp(scratch[i], -1.0f, 1.0f) * 32767.0f);
+        }
+    }
+    if (endedNow) notifyEnded(handle, false);
+    lastError = OK;
+    return got > 0 ? got * c->bytesPerFrame() : -1;
+}
+
+QStringList ChannelGetTags(Handle handle) {
+    ChannelPtr c = findChannel(handle);
+    if (!c || !c->decoder) return {};
+    std::lock_guard lock(c->mutex);
+    return c->decoder->tags();
+}
+
+// --- Effects and DSP ---
+
+Handle ChannelSetFX(Handle handle, int type, int priority) {
+    ChannelPtr c = findChannel(handle);
+    if (!c) {
+        lastError = ERROR_HANDLE;
+        return 0;
+    }
+    if (type != FX_PARAMEQ) {
+        lastError = ERROR_ILLPARAM;
+        return 0;
+    }
+    Handle fx;
+    {
+        std::lock_guard lock(gMutex);
+        fx = newHandle();
+        gEffectOwner[fx] = handle;
+    }
+    std::lock_guard lock(c->mutex);
+    FxSlot slot;
+    slot.handle = fx;
+    slot.priority = priority;
+    // Higher priority runs first; equal priorities in the order they were set.
+    auto at = std::find_if(c->fx.begin(), c->fx.end(),
+                           [priority](const FxSlot& s) { return s.priority < priority; });
+    c->fx.insert(at, slot);
+    lastError = OK;
+    return fx;
+}
+
+namespace {
+template <typename Action>
+bool withEffect(Handle fx, Action action) {
+    Handle owner = 0;
+    {
+        std::lock_guard lock(gMutex);
+        auto it = gEffectOwner.find(fx);
+        if (it == gEffectOwner.end()) return fail(ERROR_HANDLE);
+        owner = it->second;
+    }
+    ChannelPtr c = findChannel(owner);
+    if (!c) return fail(ERROR_HANDLE);
+    std::lock_guard lock(c->mutex);
+    auto slot =
+        std::find_if(c->fx.begin(), c->fx.end(), [fx](const FxSlot& s) { return s.handle == fx; });
+    if (slot == c->fx.end()) return fail(ERROR_HANDLE);
+    action(*c, *slot);
+    return succeed();
+}
+}  // namespace
+
+bool ChannelRemoveFX(Handle handle, Handle fx) {
+    ChannelPtr c = findChannel(handle);
+    if (!c) return fail(ERROR_HANDLE);
+    {
+        std::lock_guard lock(gMutex);
+        auto it = gEffectOwner.find(fx);
+        if (it == gEffectOwner.end() || it->second != handle) return fail(ERROR_HANDLE);
+        gEffectOwner.erase(it);
+    }
+    std::lock_guard lock(c->mutex);
+    std::erase_if(c->fx, [fx](const FxSlot& s) { return s.handle == fx; });
+    std::erase_if(c->dsp, [fx](const DspSlot& s) { return s.handle == fx; });
+    return succeed();
+}
+
+bool FXGetParameters(Handle fx, ParamEq* params) {
+    return withEffect(fx, [params](Channel&, FxSlot& slot) {
+        if (params) *params = slot.params;
+    });
+}
+
+bool FXSetParameters(Handle fx, const ParamEq& params) {
+    if (params.fGain < -15.0f || params.fGain > 15.0f || params.fBandwidth < 1.0f ||
+        params.fBandwidth > 36.0f || params.fCenter < 80.0f) {
+        return fail(ERROR_ILLPARAM);
+    }
+    return withEffect(fx, [&params](Channel& c, FxSlot& slot) {
+        slot.params = params;
+        slot.filter.configure(c.rate, params.fCenter, params.fBandwidth, params.fGain);
+    });
+}
+
+Handle ChannelSetDSP(Handle handle, DspProc proc, int priority) {
+    ChannelPtr c = findChannel(handle);
+    if (!c || !proc) {
+        lastError = c ? ERROR_ILLPARAM : ERROR_HANDLE;
+        return 0;
+    }
+    Handle dsp;
+    {
+        std::lock_guard lock(gMutex);
+        dsp = newHandle();
+        gEffectOwner[dsp] = handle;
+    }
+    std::lock_guard lock(c->mutex);
+    auto at = std::find_if(c->dsp.begin(), c->dsp.end(),
+                           [priority](const DspSlot& s) { return s.priority < priority; });
+    c->dsp.insert(at, DspSlot{dsp, priority, std::move(proc)});
+    lastError = OK;
+    return dsp;
+}
+
+bool ChannelRemoveDSP(Handle handle, Handle dsp) {
+    return ChannelRemoveFX(handle, dsp);
+}
+
+// --- Mixer ---
+
+Handle MixerStreamCreate(int freq, int chans, quint32 flags) {
+    Engine::instance();
+    if (!gDevice.initialised) {
+        lastError = ERROR_INIT;
+        return 0;
+    }
+    if (freq <= 0 || chans <= 0 || chans > PeakingFilter::kMaxChannels) {
+        lastError = ERROR_FORMAT;
+        return 0;
+    }
+    auto mixer = std::make_shared<Channel>();
+    mixer->isMixer = true;
+    mixer->flags = flags | SAMPLE_FLOAT;
+    mixer->rate = freq;
+    mixer->chans = chans;
+    mixer->codec = QStringLiteral("mixer");
+    mixer->state = ACTIVE_PLAYING;
+    lastError = OK;
+    return addChannel(mixer);
+}
+
+bool MixerStreamAddChannel(Handle mixerHandle, Handle channelHandle, quint32) {
+    ChannelPtr mixer = findChannel(mixerHandle);
+    ChannelPtr channel = findChannel(channelHandle);
+    if (!mixer || !mixer->isMixer || !channel) return fail(ERROR_HANDLE);
+    if (!channel->isDecoding() || channel->isMixer) return fail(ERROR_NOTAVAIL);
+    detachFromMixer(channel);
+    {
+        std::lock_guard lock(channel->mutex);
+        channel->mixer = mixer;
+        channel->state = channel->ended ? ACTIVE_STOPPED : ACTIVE_PLAYING;
+        channel->toConsumer.reset();
+    }
+    std::lock_guard lock(mixer->sourcesMutex);
+    mixer->sources.push_back(channel);
+    return succeed();
+}
+
+bool MixerChannelRemove(Handle handle) {
+    ChannelPtr channel = findChannel(handle);
+    if (!channel) return fail(ERROR_HANDLE);
+    if (!channel->mixer.lock()) return fail(ERROR_NOTAVAIL);
+    detachFromMixer(channel);
+    return succeed();
+}
+
+// --- Output role ---
+
+bool OutputGetDeviceInfo(int device, DeviceInfo* info) {
+    const std::vector<SinkDescription> devices = outputRoleDevices();
+    if (device < 0 || device >= static_cast<int>(devices.size())) return fail(ERROR_DEVICE);
+    const SinkDescription& s = devices[static_cast<size_t>(device)];
+    DeviceInfo d{s.name, s.driver, DEVICE_ENABLED};
+    if (s.driver.startsWith(QLatin1String("hw:"))) d.flags |= DEVICE_EXCLUSIVE;
+    if (s.isDefault) d.flags |= DEVICE_DEFAULT;
+    if (info) *info = d;
+    return succeed();
+}
+
+bool OutputInit(int device, int freq, int chans, quint32 flags, float buffer, float,
+                OutputProc proc, void* user) {
+    Engine::instance();
+    if (gOutput.initialised) return fail(ERROR_ALREADY);
+    if (!proc) return fail(ERROR_ILLPARAM);
+    const bool exclusive = (flags & OUTPUT_EXCLUSIVE) != 0;
+    gOutput.rate = freq > 0 ? freq : 44100;
+    gOutput.chans = chans > 0 ? std::min(chans, PeakingFilter::kMaxChannels) : 2;
+    gOutput.flags = flags;
+    gOutput.proc = proc;
+    gOutput.user = user;
+    gOutput.captured = false;
+    std::unique_ptr<Sink> sink;
+    if (device == -1 && gCapture) {
+        gOutput.captured = true;
+    } else {
+        const std::vector<SinkDescription> devices = outputRoleDevices();
+        const SinkDescription* chosen = nullptr;
+        for (size_t i = 0; i < devices.size(); ++i) {
+            // Shared use takes the server's sinks, exclusive use the ALSA hw: devices.
+            if (devices[i].driver.startsWith(QLatin1String("hw:")) != exclusive) continue;
+            if (device == static_cast<int>(i)) chosen = &devices[i];
+            if (device == -1 && (!chosen || devices[i].isDefault)) chosen = &devices[i];
+        }
+        if (!chosen) return fail(ERROR_DEVICE);
+        sink = exclusive ? makeAlsaSink(chosen->driver) : makePulseSink(chosen->driver);
+        const int bufferMs = buffer > 0 ? static_cast<int>(buffer * 1000) : gBufferMs;
+        if (!sink->open(gOutput.rate, gOutput.chans, bufferMs))
+            return fail(exclusive ? ERROR_NOTAVAIL : ERROR_DRIVER);
+        gOutput.thread =
+            std::make_unique<OutputThread>(std::move(sink), renderOutput, kBlockFrames);
+    }
+    gOutput.initialised = true;
+    gOutput.started = false;
+    return succeed();
+}
+
+bool OutputGetInfo(OutputInfo* info) {
+    if (!gOutput.initialised) return fail(ERROR_INIT);
+    if (info) *info = OutputInfo{gOutput.rate, gOutput.chans, gOutput.flags};
+    return succeed();
+}
+
+bool OutputStart() {
+    if (!gOutput.initialised) return fail(ERROR_INIT);
+    if (gOutput.thread) gOutput.thread->start();
+    gOutput.started = true;
+    return succeed();
+}
+
+bool OutputStop(bool) {
+    if (!gOutput.initialised) return fail(ERROR_INIT);
+    if (gOutput.thread) gOutput.thread->stop();
+    gOutput.started = false;
+    return succeed();
+}
+
+bool OutputIsStarted() {
+    return gOutput.initialised && gOutput.started;
+}
+
+bool OutputFree() {
+    if (!gOutput.initialised) return fail(ERROR_INIT);
+    if (gOutput.thread) gOutput.thread->stop();
+    gOutput.thread.reset();
+    gOutput = OutputRole{};
+    return succeed();
+}
+
+CaptureDevice* installCaptureDevice(bool install) {
+    static std::unique_ptr<CaptureImpl> capture;
+    if (install && !capture) capture = std::make_unique<CaptureImpl>();
+    if (!install) capture.reset();
+    gCapture = capture.get();
+    return gCapture;
+}
+
+}  // namespace kvl::audio

@@ -1,0 +1,209 @@
+#pragma once
+// The audio engine: decoding, effects, mixing and output behind integer handles, flags, byte and
+// second positions and attributes, the way the player's playback code drives its audio path.
+//
+// Linux facilities:
+//  - decoding: FFmpeg (libavformat, libavcodec, libswresample) for every file and URL that FFmpeg
+//    reads; MIDI files (mid, midi, rmi, kar) through FluidSynth with Debian's General MIDI sound
+//    font (/usr/share/sounds/sf2). A channel's samples are 32-bit floats at the file's own rate and
+//    channel count; byte positions count 16-bit samples unless the channel was made with
+//    SAMPLE_FLOAT, so positions in bytes and seconds convert exactly.
+//  - output devices ("device" role): 0 is "No sound", which consumes samples at real time;
+//    1.. are the sound server's sinks through libpulse (the simple API on the output's own thread).
+//    Device -1 is the default sink. A capture device (installCaptureDevice) takes the default's
+//    place in tests and records what would have been played.
+//  - output devices ("output" role, fed by a callback, shared or exclusive): the sound server's
+//  sinks
+//    for shared use, and ALSA "hw:" devices for exclusive use, opened directly.
+//  - the mixer stream: a decoding stream of our own that sums its source channels, locking its own
+//    source list; a source that runs dry is marked ended.
+//  - effects: PARAMEQ is a peaking biquad of our own (bandwidth in semitones, gain in dB, the
+//  centre
+//    kept below the Nyquist frequency so a 16 kHz band works at 44.1 kHz); volume and pan are ours.
+//    DSP functions (the attachment point for Winamp-style DSP modules and LADSPA effects) run on
+//    the channel's float samples after the effects.
+// Decoding and output run on the output's thread; the user-interface thread only calls in and
+// reads state. The end of a channel is reported through the engine's itemEnded signal, delivered
+// on the thread the engine object lives in.
+// What it cannot do: OptimFROG files (no decoder in Debian), DSD in DoP form (DSD is decoded to
+// PCM), and more than one initialised output device of each role at a time.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kvl::audio {
+
+using Handle = quint32;  // 0 is never a valid handle
+
+// Error codes, read with ErrorGetCode() after a call that failed.
+enum Error : int {
+    OK = 0,
+    ERROR_MEM = 1,
+    ERROR_FILEOPEN = 2,
+    ERROR_DRIVER = 3,
+    ERROR_HANDLE = 5,
+    ERROR_FORMAT = 6,
+    ERROR_POSITION = 7,
+    ERROR_INIT = 8,
+    ERROR_START = 9,
+    ERROR_ALREADY = 14,
+    ERROR_NOTAVAIL = 18,
+    ERROR_ILLPARAM = 20,
+    ERROR_DEVICE = 23,
+    ERROR_NOPLAY = 24,
+    ERROR_FILEFORM = 41,
+    ERROR_CODEC = 44,
+    ERROR_UNKNOWN = -1,
+};
+
+// Stream and channel flags.
+enum Flags : quint32 {
+    SAMPLE_FLOAT = 0x100,
+    SAMPLE_SOFTWARE = 0x10,
+    STREAM_DECODE = 0x200000,
+    STREAM_AUTOFREE = 0x40000,
+    MIXER_CHAN_DOWNMIX = 0x400000,
+    UNICODE_PATH = 0x80000000,
+};
+
+enum ActiveState : int {
+    ACTIVE_STOPPED = 0,
+    ACTIVE_PLAYING = 1,
+    ACTIVE_STALLED = 2,
+    ACTIVE_PAUSED = 3
+};
+enum PositionMode : int { POS_BYTE = 0 };
+enum Attribute : int { ATTRIB_FREQ = 1, ATTRIB_VOL = 2, ATTRIB_PAN = 3 };
+enum FxType : int { FX_PARAMEQ = 7 };
+enum Config : int { CONFIG_BUFFER = 0, CONFIG_UPDATEPERIOD = 1 };
+enum DeviceFlags : quint32 {
+    DEVICE_ENABLED = 1,
+    DEVICE_DEFAULT = 2,
+    DEVICE_INIT = 4,
+    DEVICE_INPUT = 16,
+    DEVICE_EXCLUSIVE = 32,  // an ALSA hw: device, for the exclusive output role only
+};
+enum OutputFlags : quint32 { OUTPUT_EXCLUSIVE = 1, OUTPUT_AUTOFORMAT = 2, OUTPUT_BUFFER = 4 };
+
+struct DeviceInfo {
+    QString name;    // what the user sees
+    QString driver;  // the sink name or the ALSA device name
+    quint32 flags = 0;
+};
+
+struct ChannelInfo {
+    int freq = 0;
+    int chans = 0;
+    quint32 flags = 0;
+    QString codec;  // FFmpeg's codec name, or "midi"
+};
+
+struct ParamEq {
+    float fCenter = 8000.0f;   // Hz
+    float fBandwidth = 12.0f;  // semitones
+    float fGain = 0.0f;        // dB, -15 .. 15
+};
+
+struct OutputInfo {
+    int freq = 0;
+    int chans = 0;
+    quint32 flags = 0;
+};
+
+// A DSP function: processes `frames` interleaved float frames of `chans` channels in place.
+using DspProc = std::function<void(float* samples, int frames, int chans, int freq)>;
+// The callback that feeds an output of the "output" role: fill `length` bytes of float samples,
+// return the bytes given (0 on error: the output then plays silence).
+using OutputProc = int (*)(void* buffer, int length, void* user);
+
+// --- Errors and configuration ---
+int ErrorGetCode();
+bool SetConfig(int option, int value);
+int GetConfig(int option);
+
+// --- "Device" role: the engine's own output of playing channels ---
+bool GetDeviceInfo(int device, DeviceInfo* info);
+bool Init(int device, int freq, quint32 flags);
+bool Free();
+bool SetDevice(int device);
+int GetDevice();  // the initialised device, -1 when none
+
+// --- Streams and channels ---
+Handle StreamCreateFile(const QString& path, quint64 offset, quint64 length, quint32 flags);
+Handle StreamCreateURL(const QString& url, quint32 flags);
+bool StreamFree(Handle handle);
+bool ChannelGetInfo(Handle handle, ChannelInfo* info);
+bool ChannelPlay(Handle handle, bool restart);
+bool ChannelStop(Handle handle);
+bool ChannelPause(Handle handle);
+int ChannelIsActive(Handle handle);
+qint64 ChannelGetLength(Handle handle, int mode = POS_BYTE);    // -1 on error or unknown
+qint64 ChannelGetPosition(Handle handle, int mode = POS_BYTE);  // -1 on error
+bool ChannelSetPosition(Handle handle, qint64 pos, int mode = POS_BYTE);
+double ChannelBytes2Seconds(Handle handle, qint64 bytes);  // negative on error
+qint64 ChannelSeconds2Bytes(Handle handle, double seconds);
+bool ChannelSetAttribute(Handle handle, int attribute, float value);
+bool ChannelGetAttribute(Handle handle, int attribute, float* value);
+// Reads decoded and processed samples of a decoding channel (or the mixer): float channels give
+// floats, others 16-bit integers. Returns the bytes read, -1 on error or at the end.
+int ChannelGetData(Handle handle, void* buffer, int length);
+// Tags of a channel: FFmpeg's metadata as "key=value" lines (ICY titles included for streams).
+QStringList ChannelGetTags(Handle handle);
+
+// --- Effects and DSP ---
+Handle ChannelSetFX(Handle handle, int type, int priority);
+bool ChannelRemoveFX(Handle handle, Handle fx);
+bool FXGetParameters(Handle fx, ParamEq* params);
+bool FXSetParameters(Handle fx, const ParamEq& params);
+Handle ChannelSetDSP(Handle handle, DspProc proc, int priority);
+bool ChannelRemoveDSP(Handle handle, Handle dsp);
+
+// --- The mixer stream ---
+Handle MixerStreamCreate(int freq, int chans, quint32 flags);
+bool MixerStreamAddChannel(Handle mixer, Handle channel, quint32 flags);
+bool MixerChannelRemove(Handle channel);
+
+// --- "Output" role: an output pulled by a callback (shared: sinks; exclusive: ALSA hw:) ---
+bool OutputGetDeviceInfo(int device, DeviceInfo* info);
+bool OutputInit(int device, int freq, int chans, quint32 flags, float buffer, float period,
+                OutputProc proc, void* user);
+bool OutputGetInfo(OutputInfo* info);
+bool OutputStart();
+bool OutputStop(bool reset);
+bool OutputIsStarted();
+bool OutputFree();
+
+// --- Test support: a capture device records what would have been played ---
+// While installed, the default device of both roles (-1) opens the capture device, which has no
+// clock of its own: the test pulls samples with render(). Recorded samples are stereo floats at the
+// rate the output was initialised with.
+class CaptureDevice {
+public:
+    virtual ~CaptureDevice() = default;
+    // Renders `frames` frames from whatever plays now and appends them to the recording.
+    virtual void render(int frames) = 0;
+    virtual std::vector<float> takeRecording() = 0;
+    virtual int rate() const = 0;
+    virtual int channels() const = 0;
+};
+// Installs the capture device (nullptr removes it). The returned object lives until removed.
+CaptureDevice* installCaptureDevice(bool install);
+
+// The engine's signal source. Lives in the thread that first calls the engine (the UI thread).
+class Engine : public QObject {
+    Q_OBJECT
+public:
+    static Engine* instance();
+signals:
+    // A playing channel (or a mixer source) reached its end.
+    void itemEnded(quint32 handle);
+};
+
+// The General MIDI sound font used for MIDI files; empty when none is installed.
+QString soundFontPath();
+
+}  // namespace kvl::audio

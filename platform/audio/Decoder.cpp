@@ -1,0 +1,227 @@
+#include "platform/audio/Decoder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/audio/AudioEngine.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+namespace kvl::audio {
+namespace {
+
+// Decodes one audio stream of a file or URL with FFmpeg into interleaved floats at the stream's own
+// rate, so that frame counts stay exact.
+class FfmpegDecoder final : public Decoder {
+public:
+    ~FfmpegDecoder() override {
+        av_frame_free(&frame_);
+        av_packet_free(&packet_);
+        swr_free(&swr_);
+        avcodec_free_context(&codec_);
+        avformat_close_input(&format_);
+    }
+
+    int open(const QString& source) {
+        const QByteArray name = source.toUtf8();
+        const bool isUrl = source.contains(QStringLiteral("://"));
+        if (!isUrl && !QFileInfo(source).isFile()) return ERROR_FILEOPEN;
+        if (avformat_open_input(&format_, name.constData(), nullptr, nullptr) < 0) {
+            return isUrl ? ERROR_FILEOPEN : ERROR_FILEFORM;
+        }
+        if (avformat_find_stream_info(format_, nullptr) < 0) return ERROR_FILEFORM;
+        streamIndex_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        if (streamIndex_ < 0) return ERROR_FILEFORM;
+        AVStream* stream = format_->streams[streamIndex_];
+        const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+        if (!decoder) return ERROR_CODEC;
+        codec_ = avcodec_alloc_context3(decoder);
+        if (!codec_ || avcodec_parameters_to_context(codec_, stream->codecpar) < 0)
+            return ERROR_MEM;
+        codec_->pkt_timebase = stream->time_base;
+        if (avcodec_open2(codec_, decoder, nullptr) < 0) return ERROR_CODEC;
+        if (codec_->sample_rate <= 0 || codec_->ch_layout.nb_channels <= 0) return ERROR_FILEFORM;
+        rate_ = codec_->sample_rate;
+        channels_ = codec_->ch_layout.nb_channels;
+        codecName_ = QString::fromLatin1(decoder->name);
+        frame_ = av_frame_alloc();
+        packet_ = av_packet_alloc();
+        if (!frame_ || !packet_) return ERROR_MEM;
+        timeBase_ = stream->time_base;
+        startTime_ = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+        if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
+            length_ = av_rescale_q(stream->duration, timeBase_, AVRational{1, rate_});
+        } else if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0) {
+            length_ =
+                av_rescale_q(format_->duration, AVRational{1, AV_TIME_BASE}, AVRational{1, rate_});
+        }
+        readTags();
+        // A file is only taken when its first samples decode: a file of random bytes that a
+        // demuxer guessed at is refused here, not in the middle of playback.
+        if (!fill()) return ERROR_FILEFORM;
+        return OK;
+    }
+
+    int read(float* out, int frames) override {
+        int done = 0;
+        while (done < frames) {
+            if (pendingOffset_ >= pending_.size() && !fill()) break;
+            const size_t available =
+                (pending_.size() - pendingOffset_) / static_cast<size_t>(channels_);
+            const size_t take = std::min<size_t>(available, static_cast<size_t>(frames - done));
+            std::memcpy(out + static_cast<size_t>(done) * channels_,
+                        pending_.data() + pendingOffset_, take * channels_ * sizeof(float));
+            pendingOffset_ += take * channels_;
+            done += static_cast<int>(take);
+        }
+        return done;
+    }
+
+    bool seek(qint64 target) override {
+        if (target < 0) return false;
+        if (length_ >= 0 && target > length_) return false;
+        const int64_t ts = startTime_ + av_rescale_q(target, AVRational{1, rate_}, timeBase_);
+        if (av_seek_frame(format_, streamIndex_, ts, AVSEEK_FLAG_BACKWARD) < 0) {
+            // Some formats cannot seek back to 0 by time; they can by byte.
+            if (target != 0 || av_seek_frame(format_, -1, 0, AVSEEK_FLAG_BYTE) < 0) return false;
+        }
+        avcodec_flush_buffers(codec_);
+        swr_free(&swr_);
+        pending_.clear();
+        pendingOffset_ = 0;
+        ended_ = false;
+        draining_ = false;
+        discardUntil_ = target;
+        nextFrame_ = -1;
+        return true;
+    }
+
+    qint64 lengthFrames() const override { return length_; }
+    int rate() const override { return rate_; }
+    int channels() const override { return channels_; }
+    QString codec() const override { return codecName_; }
+    QStringList tags() const override { return tags_; }
+
+private:
+    void readTags() {
+        const AVDictionaryEntry* e = nullptr;
+        while ((e = av_dict_get(format_->metadata, "", e, AV_DICT_IGNORE_SUFFIX))) {
+            tags_.append(QString::fromUtf8(e->key) + QLatin1Char('=') +
+                         QString::fromUtf8(e->value));
+        }
+    }
+
+    // Decodes until at least one frame of samples is pending. False at the end or on error.
+    bool fill() {
+        pending_.clear();
+        pendingOffset_ = 0;
+        while (pending_.empty()) {
+            const int r = avcodec_receive_frame(codec_, frame_);
+            if (r == 0) {
+                takeFrame();
+                av_frame_unref(frame_);
+                continue;
+            }
+            if (r == AVERROR_EOF) {
+                ended_ = true;
+                return false;
+            }
+            if (r != AVERROR(EAGAIN)) return false;
+            if (draining_) return false;
+            const int got = av_read_frame(format_, packet_);
+            if (got < 0) {
+                draining_ = true;
+                avcodec_send_packet(codec_, nullptr);
+                continue;
+            }
+            if (packet_->stream_index == streamIndex_) {
+                const int sent = avcodec_send_packet(codec_, packet_);
+                if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA) {
+                    av_packet_unref(packet_);
+                    return false;
+                }
+            }
+            av_packet_unref(packet_);
+        }
+        return true;
+    }
+
+    void takeFrame() {
+        if (frame_->nb_samples <= 0) return;
+        if (!swr_) {
+            AVChannelLayout outLayout;
+            av_channel_layout_default(&outLayout, frame_->ch_layout.nb_channels);
+            if (swr_alloc_set_opts2(&swr_, &outLayout, AV_SAMPLE_FMT_FLT, frame_->sample_rate,
+                                    &frame_->ch_layout, static_cast<AVSampleFormat>(frame_->format),
+                                    frame_->sample_rate, 0, nullptr) < 0 ||
+                swr_init(swr_) < 0) {
+                swr_free(&swr_);
+                return;
+            }
+        }
+        if (frame_->ch_layout.nb_channels != channels_) return;  // a stream that changes layout
+        std::vector<float> block(static_cast<size_t>(frame_->nb_samples) * channels_);
+        auto* outPtr = reinterpret_cast<uint8_t*>(block.data());
+        const int converted =
+            swr_convert(swr_, &outPtr, frame_->nb_samples,
+                        const_cast<const uint8_t**>(frame_->extended_data), frame_->nb_samples);
+        if (converted <= 0) return;
+        block.resize(static_cast<size_t>(converted) * channels_);
+        qint64 first = nextFrame_;
+        if (first < 0) {
+            const int64_t pts = frame_->best_effort_timestamp;
+            first = pts == AV_NOPTS_VALUE
+                        ? std::max<qint64>(discardUntil_, 0)
+                        : av_rescale_q(pts - startTime_, timeBase_, AVRational{1, rate_});
+        }
+        nextFrame_ = first + converted;
+        size_t skip = 0;
+        if (discardUntil_ > first) {
+            skip = static_cast<size_t>(std::min<qint64>(discardUntil_ - first, converted));
+        }
+        if (nextFrame_ >= discardUntil_) discardUntil_ = -1;
+        pending_.insert(pending_.end(),
+                        block.begin() + static_cast<std::ptrdiff_t>(skip * channels_), block.end());
+    }
+
+    AVFormatContext* format_ = nullptr;
+    AVCodecContext* codec_ = nullptr;
+    SwrContext* swr_ = nullptr;
+    AVFrame* frame_ = nullptr;
+    AVPacket* packet_ = nullptr;
+    AVRational timeBase_{1, 1};
+    int64_t startTime_ = 0;
+    int streamIndex_ = -1;
+    int rate_ = 0;
+    int channels_ = 0;
+    qint64 length_ = -1;
+    qint64 nextFrame_ = 0;
+    qint64 discardUntil_ = -1;
+    bool ended_ = false;
+    bool draining_ = false;
+    QString codecName_;
+    QStringList tags_;
+    std::vector<float> pending_;
+    size_t pendingOffset_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Decoder> openFfmpegDecoder(const QString& pathOrUrl, int* error) {
+    av_log_set_level(AV_LOG_QUIET);
+    auto decoder = std::make_unique<FfmpegDecoder>();
+    const int code = decoder->open(pathOrUrl);
+    if (error) *error = code;
+    if (code != OK) return nullptr;
+    return decoder;
+}
+
+}  // namespace kvl::audio

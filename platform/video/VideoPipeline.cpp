@@ -1,0 +1,778 @@
+#include "platform/video/VideoPipeline.h"
+
+#include <gst/gst.h>
+#include <gst/video/video.h>
+#include <gst/video/videooverlay.h>
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QUrl>
+#include <algorithm>
+#include <mutex>
+
+#include "platform/video/VideoRules.h"
+
+namespace kvl {
+
+namespace {
+
+QString sinkOverrideVideo;
+QString sinkOverrideAudio;
+
+// What the bus's sync handler needs to reach the owner: the owner and the open it belongs to.
+struct BusHook {
+    VideoPipeline* self;
+    quint64 generation;
+};
+
+QString fromUtf8(const gchar* text) {
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+GstElement* parseBin(const QString& description) {
+    GError* error = nullptr;
+    GstElement* bin =
+        gst_parse_bin_from_description(description.toUtf8().constData(), TRUE, &error);
+    if (error) {
+        g_error_free(error);
+        if (bin) gst_object_unref(bin);
+        return nullptr;
+    }
+    return bin;
+}
+
+// The element inside a sink (or the sink itself) that draws through GstVideoOverlay.
+GstElement* overlayOf(GstElement* sink) {
+    if (!sink) return nullptr;
+    if (GST_IS_VIDEO_OVERLAY(sink)) return GST_ELEMENT(gst_object_ref(sink));
+    if (GST_IS_BIN(sink)) return gst_bin_get_by_interface(GST_BIN(sink), GST_TYPE_VIDEO_OVERLAY);
+    return nullptr;
+}
+
+bool canReachReady(const char* factory) {
+    GstElement* e = gst_element_factory_make(factory, nullptr);
+    if (!e) return false;
+    const bool ok = gst_element_set_state(e, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
+    gst_element_set_state(e, GST_STATE_NULL);
+    gst_object_unref(e);
+    return ok;
+}
+
+QVariant valueToVariant(const GValue* v) {
+    switch (G_TYPE_FUNDAMENTAL(G_VALUE_TYPE(v))) {
+        case G_TYPE_BOOLEAN:
+            return QVariant(static_cast<bool>(g_value_get_boolean(v)));
+        case G_TYPE_INT:
+            return QVariant(static_cast<qlonglong>(g_value_get_int(v)));
+        case G_TYPE_UINT:
+            return QVariant(static_cast<qulonglong>(g_value_get_uint(v)));
+        case G_TYPE_LONG:
+            return QVariant(static_cast<qlonglong>(g_value_get_long(v)));
+        case G_TYPE_ULONG:
+            return QVariant(static_cast<qulonglong>(g_value_get_ulong(v)));
+        case G_TYPE_INT64:
+            return QVariant(static_cast<qlonglong>(g_value_get_int64(v)));
+        case G_TYPE_UINT64:
+            return QVariant(static_cast<qulonglong>(g_value_get_uint64(v)));
+        case G_TYPE_FLOAT:
+            return QVariant(static_cast<double>(g_value_get_float(v)));
+        case G_TYPE_DOUBLE:
+            return QVariant(g_value_get_double(v));
+        case G_TYPE_STRING:
+            return QVariant(fromUtf8(g_value_get_string(v)));
+        case G_TYPE_ENUM:
+            return QVariant(g_value_get_enum(v));
+        default:
+            return {};
+    }
+}
+
+void rangeOf(GParamSpec* spec, double& lo, double& hi) {
+    lo = hi = 0;
+    switch (G_TYPE_FUNDAMENTAL(G_PARAM_SPEC_VALUE_TYPE(spec))) {
+        case G_TYPE_INT:
+            lo = G_PARAM_SPEC_INT(spec)->minimum;
+            hi = G_PARAM_SPEC_INT(spec)->maximum;
+            break;
+        case G_TYPE_UINT:
+            lo = G_PARAM_SPEC_UINT(spec)->minimum;
+            hi = G_PARAM_SPEC_UINT(spec)->maximum;
+            break;
+        case G_TYPE_LONG:
+            lo = G_PARAM_SPEC_LONG(spec)->minimum;
+            hi = G_PARAM_SPEC_LONG(spec)->maximum;
+            break;
+        case G_TYPE_ULONG:
+            lo = G_PARAM_SPEC_ULONG(spec)->minimum;
+            hi = G_PARAM_SPEC_ULONG(spec)->maximum;
+            break;
+        case G_TYPE_INT64:
+            lo = static_cast<double>(G_PARAM_SPEC_INT64(spec)->minimum);
+            hi = static_cast<double>(G_PARAM_SPEC_INT64(spec)->maximum);
+            break;
+        case G_TYPE_UINT64:
+            lo = static_cast<double>(G_PARAM_SPEC_UINT64(spec)->minimum);
+            hi = static_cast<double>(G_PARAM_SPEC_UINT64(spec)->maximum);
+            break;
+        case G_TYPE_FLOAT:
+            lo = G_PARAM_SPEC_FLOAT(spec)->minimum;
+            hi = G_PARAM_SPEC_FLOAT(spec)->maximum;
+            break;
+        case G_TYPE_DOUBLE:
+            lo = G_PARAM_SPEC_DOUBLE(spec)->minimum;
+            hi = G_PARAM_SPEC_DOUBLE(spec)->maximum;
+            break;
+        default:
+            break;
+    }
+}
+
+// Sets a property from a variant; false when the type is not one the editor offers.
+bool variantToProperty(GObject* object, GParamSpec* spec, const QVariant& value) {
+    GValue v = G_VALUE_INIT;
+    g_value_init(&v, G_PARAM_SPEC_VALUE_TYPE(spec));
+    bool ok = true;
+    switch (G_TYPE_FUNDAMENTAL(G_PARAM_SPEC_VALUE_TYPE(spec))) {
+        case G_TYPE_BOOLEAN:
+            g_value_set_boolean(&v, value.toBool());
+            break;
+        case G_TYPE_INT:
+            g_value_set_int(&v, value.toInt());
+            break;
+        case G_TYPE_UINT:
+            g_value_set_uint(&v, value.toUInt());
+            break;
+        case G_TYPE_LONG:
+            g_value_set_long(&v, static_cast<glong>(value.toLongLong()));
+            break;
+        case G_TYPE_ULONG:
+            g_value_set_ulong(&v, static_cast<gulong>(value.toULongLong()));
+            break;
+        case G_TYPE_INT64:
+            g_value_set_int64(&v, value.toLongLong());
+            break;
+        case G_TYPE_UINT64:
+            g_value_set_uint64(&v, value.toULongLong());
+            break;
+        case G_TYPE_FLOAT:
+            g_value_set_float(&v, value.toFloat());
+            break;
+        case G_TYPE_DOUBLE:
+            g_value_set_double(&v, value.toDouble());
+            break;
+        case G_TYPE_STRING:
+            g_value_set_string(&v, value.toString().toUtf8().constData());
+            break;
+        case G_TYPE_ENUM:
+            g_value_set_enum(&v, value.toInt());
+            break;
+        default:
+            ok = false;
+            break;
+    }
+    if (ok) {
+        // Out-of-range values are refused by GObject with a warning; keep them inside.
+        ok = !g_param_value_validate(spec, &v);
+        if (ok) g_object_set_property(object, spec->name, &v);
+    }
+    g_value_unset(&v);
+    return ok;
+}
+
+}  // namespace
+
+void VideoPipeline::ensureInitialised() {
+    static std::once_flag once;
+    std::call_once(once, [] { gst_init(nullptr, nullptr); });
+}
+
+VideoPipeline::VideoPipeline(QObject* parent) : QObject(parent) {
+    ensureInitialised();
+}
+
+VideoPipeline::~VideoPipeline() {
+    teardown();
+}
+
+void VideoPipeline::setSinkOverrides(const QString& videoSink, const QString& audioSink) {
+    sinkOverrideVideo = videoSink;
+    sinkOverrideAudio = audioSink;
+}
+
+QString VideoPipeline::toUri(const QString& pathOrUrl) {
+    if (pathOrUrl.contains(QStringLiteral("://"))) return pathOrUrl;
+    return QUrl::fromLocalFile(QFileInfo(pathOrUrl).absoluteFilePath())
+        .toString(QUrl::FullyEncoded);
+}
+
+GstElement* VideoPipeline::makeVideoSink(const Options& options) {
+    if (!sinkOverrideVideo.isEmpty()) return parseBin(sinkOverrideVideo);
+    VideoSink kind = options.videoSink;
+    if (kind == VideoSink::Automatic) {
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QLatin1String("xcb")) {
+            kind = VideoSink::Fake;
+        } else if (canReachReady("xvimagesink")) {
+            GstElement* sink = gst_element_factory_make("xvimagesink", "videosink");
+            if (sink) return sink;
+        }
+        if (kind == VideoSink::Automatic) kind = VideoSink::XImage;
+    }
+    if (kind == VideoSink::Fake) return gst_element_factory_make("fakesink", "videosink");
+    // ximagesink draws at the picture's own size; the scaler gives it the window's size.
+    GstElement* bin =
+        parseBin(QStringLiteral("videoconvert ! videoscale ! capsfilter name=kvlscale ! "
+                                "ximagesink name=videosink force-aspect-ratio=false"));
+    if (bin) scaleCaps_ = gst_bin_get_by_name(GST_BIN(bin), "kvlscale");
+    return bin;
+}
+
+GstElement* VideoPipeline::makeAudioSink(const Options& options) {
+    if (!sinkOverrideAudio.isEmpty()) return parseBin(sinkOverrideAudio);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        return gst_element_factory_make("fakesink", "audiosink");
+    }
+    if (!options.audioDevice.isEmpty() &&
+        options.audioDevice != QLatin1String(kDefaultAudioRenderer)) {
+        GstDeviceMonitor* monitor = gst_device_monitor_new();
+        gst_device_monitor_add_filter(monitor, "Audio/Sink", nullptr);
+        GList* devices = gst_device_monitor_get_devices(monitor);
+        GstElement* sink = nullptr;
+        for (GList* l = devices; l && !sink; l = l->next) {
+            GstDevice* device = GST_DEVICE(l->data);
+            gchar* name = gst_device_get_display_name(device);
+            if (fromUtf8(name) == options.audioDevice)
+                sink = gst_device_create_element(device, "audiosink");
+            g_free(name);
+        }
+        g_list_free_full(devices, gst_object_unref);
+        gst_object_unref(monitor);
+        if (sink) return sink;
+    }
+    return gst_element_factory_make("autoaudiosink", "audiosink");
+}
+
+GstElement* VideoPipeline::makeAudioFilter(bool equalizer) {
+    const QString description =
+        equalizer ? QStringLiteral(
+                        "audioconvert ! equalizer-nbands name=kvleq num-bands=18 ! "
+                        "audiopanorama name=kvlpan ! audioconvert")
+                  : QStringLiteral("audioconvert ! audiopanorama name=kvlpan ! audioconvert");
+    GstElement* bin = parseBin(description);
+    if (!bin) return nullptr;
+    if (equalizer) {
+        equalizer_ = gst_bin_get_by_name(GST_BIN(bin), "kvleq");
+        for (guint i = 0; i < kEqualizerBands.size(); ++i) {
+            GObject* band = gst_child_proxy_get_child_by_index(GST_CHILD_PROXY(equalizer_), i);
+            if (!band) continue;
+            const double f = kEqualizerBands[i];
+            // One octave wide, as the bands of the audio engine.
+            g_object_set(band, "freq", f, "bandwidth", f * 0.7071, "gain", 0.0, nullptr);
+            g_object_unref(band);
+        }
+    }
+    panorama_ = gst_bin_get_by_name(GST_BIN(bin), "kvlpan");
+    return bin;
+}
+
+GstElement* VideoPipeline::makeVideoFilter() {
+    GstElement* bin =
+        parseBin(QStringLiteral("videoconvert ! videobalance name=kvlbalance ! videoconvert"));
+    if (bin) balance_ = gst_bin_get_by_name(GST_BIN(bin), "kvlbalance");
+    return bin;
+}
+
+bool VideoPipeline::open(const QString& pathOrUrl, const Options& options) {
+    teardown();
+    ++generation_;
+    opened_ = ended_ = failedReported_ = false;
+    windowHandle_ = options.windowHandle;
+    playbin_ = gst_element_factory_make("playbin", "playbin");
+    if (!playbin_) {
+        failedReported_ = true;
+        emit failed(QStringLiteral("The playbin element is missing."));
+        return false;
+    }
+    gst_object_ref_sink(playbin_);
+    const QByteArray uri = toUri(pathOrUrl).toUtf8();
+    g_object_set(playbin_, "uri", uri.constData(), nullptr);
+    if (GstElement* a = makeAudioSink(options)) g_object_set(playbin_, "audio-sink", a, nullptr);
+    if (GstElement* v = makeVideoSink(options)) {
+        videoSink_ = GST_ELEMENT(gst_object_ref(v));
+        g_object_set(playbin_, "video-sink", v, nullptr);
+    }
+    if (GstElement* f = makeAudioFilter(options.equalizer))
+        g_object_set(playbin_, "audio-filter", f, nullptr);
+    if (GstElement* f = makeVideoFilter()) g_object_set(playbin_, "video-filter", f, nullptr);
+    setWindowHandle(windowHandle_);
+
+    GstBus* bus = gst_element_get_bus(playbin_);
+    gst_bus_set_sync_handler(
+        bus, reinterpret_cast<GstBusSyncHandler>(&VideoPipeline::onSyncMessage),
+        new BusHook{this, generation_}, [](gpointer p) { delete static_cast<BusHook*>(p); });
+    gst_object_unref(bus);
+    return play();
+}
+
+int VideoPipeline::onSyncMessage(GstBus*, GstMessage*, void* data) {
+    // On a streaming thread: hand the work to the owner's thread, which reads the bus itself.
+    const BusHook* hook = static_cast<BusHook*>(data);
+    VideoPipeline* self = hook->self;
+    const quint64 generation = hook->generation;
+    QMetaObject::invokeMethod(
+        self, [self, generation] { self->drainBus(generation); }, Qt::QueuedConnection);
+    return GST_BUS_PASS;
+}
+
+void VideoPipeline::drainBus(quint64 generation) {
+    if (generation != generation_ || !playbin_) return;
+    GstBus* bus = gst_element_get_bus(playbin_);
+    while (GstMessage* message = gst_bus_pop(bus)) {
+        handleMessage(message);
+        gst_message_unref(message);
+        if (generation != generation_ || !playbin_) break;  // a handler closed or reopened
+    }
+    gst_object_unref(bus);
+}
+
+void VideoPipeline::handleMessage(GstMessage* message) {
+    switch (GST_MESSAGE_TYPE(message)) {
+        case GST_MESSAGE_ERROR: {
+            GError* error = nullptr;
+            gchar* debug = nullptr;
+            gst_message_parse_error(message, &error, &debug);
+            const QString text =
+                error ? fromUtf8(error->message) : QStringLiteral("Playback failed.");
+            if (error) g_error_free(error);
+            g_free(debug);
+            gst_element_set_state(playbin_, GST_STATE_NULL);
+            setState(State::Stopped);
+            if (!failedReported_) {
+                failedReported_ = true;
+                emit failed(text);
+            }
+            break;
+        }
+        case GST_MESSAGE_EOS:
+            ended_ = true;
+            emit ended();
+            break;
+        case GST_MESSAGE_ASYNC_DONE:
+            if (!opened_ && !failedReported_) {
+                opened_ = true;
+                emit opened();
+            }
+            emit prerolled();
+            break;
+        case GST_MESSAGE_STATE_CHANGED:
+            if (GST_MESSAGE_SRC(message) == GST_OBJECT(playbin_)) {
+                GstState old, now, pending;
+                gst_message_parse_state_changed(message, &old, &now, &pending);
+                // A live source does not preroll: reaching PLAYING is its opening.
+                if (now == GST_STATE_PLAYING && !opened_ && !failedReported_) {
+                    opened_ = true;
+                    emit opened();
+                }
+            }
+            break;
+        case GST_MESSAGE_STREAMS_SELECTED:
+        case GST_MESSAGE_STREAM_COLLECTION:
+            emit streamsChanged();
+            break;
+        default:
+            break;
+    }
+}
+
+void VideoPipeline::teardown() {
+    if (!playbin_) return;
+    // NULL stops every streaming thread; only then can the bus hook go.
+    gst_element_set_state(playbin_, GST_STATE_NULL);
+    GstBus* bus = gst_element_get_bus(playbin_);
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_object_unref(bus);
+    for (GstElement** e : {&equalizer_, &panorama_, &balance_, &scaleCaps_, &videoSink_}) {
+        if (*e) gst_object_unref(*e);
+        *e = nullptr;
+    }
+    gst_object_unref(playbin_);
+    playbin_ = nullptr;
+    ++generation_;
+    state_ = State::Stopped;
+}
+
+void VideoPipeline::close() {
+    const bool was = playbin_ != nullptr;
+    teardown();
+    if (was) emit stateChanged(static_cast<int>(State::Stopped));
+}
+
+void VideoPipeline::setState(State state) {
+    if (state_ == state) return;
+    state_ = state;
+    emit stateChanged(static_cast<int>(state));
+}
+
+bool VideoPipeline::play() {
+    if (!playbin_) return false;
+    if (gst_element_set_state(playbin_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        // The reason, when there is one, is on the bus; report it now.
+        drainBus(generation_);
+        if (!failedReported_) {
+            failedReported_ = true;
+            emit failed(QStringLiteral("The pipeline could not be started."));
+        }
+        setState(State::Stopped);
+        return false;
+    }
+    setState(State::Running);
+    return true;
+}
+
+bool VideoPipeline::pause() {
+    if (!playbin_) return false;
+    if (gst_element_set_state(playbin_, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) return false;
+    setState(State::Paused);
+    return true;
+}
+
+bool VideoPipeline::takeEnded() {
+    const bool e = ended_;
+    ended_ = false;
+    return e;
+}
+
+qint64 VideoPipeline::position() const {
+    gint64 ns = 0;
+    if (!playbin_ || !gst_element_query_position(playbin_, GST_FORMAT_TIME, &ns) || ns < 0)
+        return -1;
+    return video::toUnits(ns);
+}
+
+qint64 VideoPipeline::duration() const {
+    gint64 ns = 0;
+    if (!playbin_ || !gst_element_query_duration(playbin_, GST_FORMAT_TIME, &ns) || ns < 0)
+        return -1;
+    return video::toUnits(ns);
+}
+
+bool VideoPipeline::seek(qint64 units) {
+    if (!playbin_) return false;
+    ended_ = false;
+    return gst_element_seek_simple(
+        playbin_, GST_FORMAT_TIME,
+        static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+        video::toNanoseconds(std::max<qint64>(units, 0)));
+}
+
+void VideoPipeline::setVolume(double linear) {
+    if (playbin_) g_object_set(playbin_, "volume", std::clamp(linear, 0.0, 1.0), nullptr);
+}
+
+void VideoPipeline::setBalance(double pan) {
+    if (panorama_)
+        g_object_set(panorama_, "panorama", static_cast<float>(std::clamp(pan, -1.0, 1.0)),
+                     nullptr);
+}
+
+void VideoPipeline::setEqualizerGains(const std::array<double, 18>& gainsDb) {
+    if (!equalizer_) return;
+    for (guint i = 0; i < gainsDb.size(); ++i) {
+        GObject* band = gst_child_proxy_get_child_by_index(GST_CHILD_PROXY(equalizer_), i);
+        if (!band) continue;
+        // The element takes -24 .. +12 dB.
+        g_object_set(band, "freq", static_cast<double>(kEqualizerBands[i]), "gain",
+                     std::clamp(gainsDb[i], -24.0, 12.0), nullptr);
+        g_object_unref(band);
+    }
+}
+
+void VideoPipeline::setPictureAdjustment(int brightness, int contrast, int hue, int saturation) {
+    if (!balance_) return;
+    g_object_set(balance_, "brightness", video::pictureValue(brightness, -1.0, 0.0, 1.0),
+                 "contrast", video::pictureValue(contrast, 0.0, 1.0, 2.0), "hue",
+                 video::pictureValue(hue, -1.0, 0.0, 1.0), "saturation",
+                 video::pictureValue(saturation, 0.0, 1.0, 2.0), nullptr);
+}
+
+bool VideoPipeline::hasVideo() const {
+    gint n = 0;
+    if (playbin_) g_object_get(playbin_, "n-video", &n, nullptr);
+    return n > 0;
+}
+
+QSize VideoPipeline::displaySize() const {
+    if (!playbin_) return {};
+    GstPad* pad = nullptr;
+    g_signal_emit_by_name(playbin_, "get-video-pad", 0, &pad);
+    if (!pad) return {};
+    QSize size;
+    if (GstCaps* caps = gst_pad_get_current_caps(pad)) {
+        GstVideoInfo info;
+        if (gst_video_info_from_caps(&info, caps) && info.width > 0 && info.height > 0) {
+            // The size as shown: the pixel aspect widens (or narrows) the stored width.
+            const int parN = info.par_n > 0 ? info.par_n : 1,
+                      parD = info.par_d > 0 ? info.par_d : 1;
+            size =
+                QSize(static_cast<int>(static_cast<qint64>(info.width) * parN / parD), info.height);
+        }
+        gst_caps_unref(caps);
+    }
+    gst_object_unref(pad);
+    return size;
+}
+
+void VideoPipeline::setWindowHandle(quintptr handle) {
+    windowHandle_ = handle;
+    if (!handle || !videoSink_) return;
+    if (GstElement* overlay = overlayOf(videoSink_)) {
+        gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(overlay), handle);
+        gst_object_unref(overlay);
+    }
+}
+
+void VideoPipeline::setWindowSize(QSize size) {
+    if (!scaleCaps_ || size.width() <= 0 || size.height() <= 0) return;
+    GstCaps* caps =
+        gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, size.width(), "height", G_TYPE_INT,
+                            size.height(), "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr);
+    g_object_set(scaleCaps_, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+}
+
+void VideoPipeline::expose() {
+    if (!videoSink_) return;
+    if (GstElement* overlay = overlayOf(videoSink_)) {
+        gst_video_overlay_expose(GST_VIDEO_OVERLAY(overlay));
+        gst_object_unref(overlay);
+    }
+}
+
+QImage VideoPipeline::currentFrame() const {
+    if (!playbin_) return {};
+    GstSample* sample = nullptr;
+    g_object_get(playbin_, "sample", &sample, nullptr);
+    if (!sample) return {};
+    GstCaps* want = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "RGB", nullptr);
+    GError* error = nullptr;
+    GstSample* converted = gst_video_convert_sample(sample, want, GST_SECOND, &error);
+    gst_caps_unref(want);
+    gst_sample_unref(sample);
+    if (error) g_error_free(error);
+    if (!converted) return {};
+    QImage image;
+    GstVideoInfo info;
+    GstBuffer* buffer = gst_sample_get_buffer(converted);
+    GstMapInfo map;
+    if (buffer && gst_video_info_from_caps(&info, gst_sample_get_caps(converted)) &&
+        gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+        image = QImage(map.data, info.width, info.height, GST_VIDEO_INFO_PLANE_STRIDE(&info, 0),
+                       QImage::Format_RGB888)
+                    .copy();
+        gst_buffer_unmap(buffer, &map);
+    }
+    gst_sample_unref(converted);
+    return image;
+}
+
+QList<MediaStream> VideoPipeline::streams() const {
+    QList<MediaStream> list;
+    if (!playbin_) return list;
+    struct KindInfo {
+        MediaStream::Kind kind;
+        const char* count;
+        const char* tags;
+        const char* fallback;
+    };
+    const KindInfo kinds[] = {{MediaStream::Audio, "n-audio", "get-audio-tags", "Audio %1"},
+                              {MediaStream::Text, "n-text", "get-text-tags", "Subtitle %1"}};
+    for (const KindInfo& k : kinds) {
+        gint n = 0;
+        g_object_get(playbin_, k.count, &n, nullptr);
+        for (gint i = 0; i < n; ++i) {
+            MediaStream s;
+            s.kind = k.kind;
+            s.number = i;
+            GstTagList* tags = nullptr;
+            g_signal_emit_by_name(playbin_, k.tags, i, &tags);
+            if (tags) {
+                gchar* text = nullptr;
+                if (gst_tag_list_get_string(tags, GST_TAG_TITLE, &text)) s.name = fromUtf8(text);
+                g_free(text);
+                text = nullptr;
+                if (gst_tag_list_get_string(tags, GST_TAG_LANGUAGE_CODE, &text))
+                    s.language = fromUtf8(text);
+                g_free(text);
+                if (s.name.isEmpty()) {
+                    text = nullptr;
+                    if (gst_tag_list_get_string(tags, GST_TAG_LANGUAGE_NAME, &text))
+                        s.name = fromUtf8(text);
+                    g_free(text);
+                }
+                gst_tag_list_unref(tags);
+            }
+            if (s.name.isEmpty())
+                s.name =
+                    s.language.isEmpty() ? QString::fromLatin1(k.fallback).arg(i + 1) : s.language;
+            list.append(s);
+        }
+    }
+    return list;
+}
+
+int VideoPipeline::currentStream(MediaStream::Kind kind) const {
+    gint n = -1;
+    if (playbin_)
+        g_object_get(playbin_, kind == MediaStream::Audio ? "current-audio" : "current-text", &n,
+                     nullptr);
+    return n;
+}
+
+bool VideoPipeline::selectStream(MediaStream::Kind kind, int number) {
+    if (!playbin_) return false;
+    gint n = 0;
+    g_object_get(playbin_, kind == MediaStream::Audio ? "n-audio" : "n-text", &n, nullptr);
+    if (number < 0 || number >= n) return false;
+    g_object_set(playbin_, kind == MediaStream::Audio ? "current-audio" : "current-text", number,
+                 nullptr);
+    return true;
+}
+
+namespace {
+void collectElements(GstBin* bin, QStringList& names) {
+    GstIterator* it = gst_bin_iterate_recurse(bin);
+    GValue item = G_VALUE_INIT;
+    bool done = false;
+    while (!done) {
+        switch (gst_iterator_next(it, &item)) {
+            case GST_ITERATOR_OK: {
+                auto* e = GST_ELEMENT(g_value_get_object(&item));
+                gchar* name = gst_element_get_name(e);
+                names.append(QString::fromUtf8(name));
+                g_free(name);
+                g_value_reset(&item);
+                break;
+            }
+            case GST_ITERATOR_RESYNC:
+                names.clear();
+                gst_iterator_resync(it);
+                break;
+            default:
+                done = true;
+                break;
+        }
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+}
+}  // namespace
+
+QStringList VideoPipeline::elementNames() const {
+    QStringList names;
+    if (!playbin_) return names;
+    names.append(QStringLiteral("playbin"));
+    collectElements(GST_BIN(playbin_), names);
+    return names;
+}
+
+GstElement* VideoPipeline::element(const QString& name) const {
+    if (!playbin_) return nullptr;
+    if (name == QLatin1String("playbin")) return GST_ELEMENT(gst_object_ref(playbin_));
+    return gst_bin_get_by_name(GST_BIN(playbin_), name.toUtf8().constData());
+}
+
+QString VideoPipeline::factoryName(const QString& name) const {
+    GstElement* e = element(name);
+    if (!e) return {};
+    GstElementFactory* f = gst_element_get_factory(e);
+    const QString result =
+        f ? fromUtf8(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(f))) : QString();
+    gst_object_unref(e);
+    return result;
+}
+
+QList<ElementProperty> VideoPipeline::properties(const QString& name) const {
+    QList<ElementProperty> list;
+    GstElement* e = element(name);
+    if (!e) return list;
+    guint n = 0;
+    GParamSpec** specs = g_object_class_list_properties(G_OBJECT_GET_CLASS(e), &n);
+    for (guint i = 0; i < n; ++i) {
+        GParamSpec* spec = specs[i];
+        if (!(spec->flags & G_PARAM_READABLE)) continue;
+        GValue v = G_VALUE_INIT;
+        g_value_init(&v, spec->value_type);
+        g_object_get_property(G_OBJECT(e), spec->name, &v);
+        ElementProperty p;
+        p.value = valueToVariant(&v);
+        g_value_unset(&v);
+        if (!p.value.isValid()) continue;  // objects, caps and the like are not edited
+        p.name = QString::fromUtf8(spec->name);
+        p.blurb = fromUtf8(g_param_spec_get_blurb(spec));
+        p.writable = (spec->flags & G_PARAM_WRITABLE) && !(spec->flags & G_PARAM_CONSTRUCT_ONLY);
+        rangeOf(spec, p.minimum, p.maximum);
+        if (G_IS_PARAM_SPEC_ENUM(spec)) {
+            GEnumClass* ec = G_PARAM_SPEC_ENUM(spec)->enum_class;
+            for (guint k = 0; k < ec->n_values; ++k) {
+                p.choices.append(QString::fromUtf8(ec->values[k].value_nick));
+                p.choiceValues.append(ec->values[k].value);
+            }
+        }
+        list.append(p);
+    }
+    g_free(specs);
+    gst_object_unref(e);
+    return list;
+}
+
+bool VideoPipeline::setProperty(const QString& name, const QString& property,
+                                const QVariant& value) {
+    GstElement* e = element(name);
+    if (!e) return false;
+    GParamSpec* spec =
+        g_object_class_find_property(G_OBJECT_GET_CLASS(e), property.toUtf8().constData());
+    const bool ok = spec && (spec->flags & G_PARAM_WRITABLE) &&
+                    !(spec->flags & G_PARAM_CONSTRUCT_ONLY) &&
+                    variantToProperty(G_OBJECT(e), spec, value);
+    gst_object_unref(e);
+    return ok;
+}
+
+QList<ElementFactoryInfo> VideoPipeline::elementFactories() {
+    ensureInitialised();
+    QList<ElementFactoryInfo> list;
+    GList* features = gst_registry_get_feature_list(gst_registry_get(), GST_TYPE_ELEMENT_FACTORY);
+    for (GList* l = features; l; l = l->next) {
+        auto* f = GST_ELEMENT_FACTORY(l->data);
+        ElementFactoryInfo info;
+        info.name = fromUtf8(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(f)));
+        info.longName =
+            fromUtf8(gst_element_factory_get_metadata(f, GST_ELEMENT_METADATA_LONGNAME));
+        info.klass = fromUtf8(gst_element_factory_get_metadata(f, GST_ELEMENT_METADATA_KLASS));
+        info.description =
+            fromUtf8(gst_element_factory_get_metadata(f, GST_ELEMENT_METADATA_DESCRIPTION));
+        info.rank = gst_plugin_feature_get_rank(GST_PLUGIN_FEATURE(f));
+        list.append(info);
+    }
+    gst_plugin_feature_list_free(features);
+    return list;
+}
+
+QStringList VideoPipeline::audioRenderers() {
+    ensureInitialised();
+    QStringList names{QString::fromLatin1(kDefaultAudioRenderer)};
+    GstDeviceMonitor* monitor = gst_device_monitor_new();
+    gst_device_monitor_add_filter(monitor, "Audio/Sink", nullptr);
+    GList* devices = gst_device_monitor_get_devices(monitor);
+    for (GList* l = devices; l; l = l->next) {
+        gchar* name = gst_device_get_display_name(GST_DEVICE(l->data));
+        names.append(fromUtf8(name));
+        g_free(name);
+    }
+    g_list_free_full(devices, gst_object_unref);
+    gst_object_unref(monitor);
+    return names;
+}
+
+}  // namespace kvl

@@ -1,0 +1,175 @@
+#pragma once
+// The video engine's pipeline: one GStreamer `playbin` that plays a file or a URL.
+//
+// Linux facility: GStreamer 1.22. A file or URL plays through playbin; the sound goes through an
+// audio filter of 18 peaking bands (`equalizer-nbands`) and `audiopanorama` for the balance, the
+// picture through `videobalance` for the picture adjustment. The picture is drawn through
+// GstVideoOverlay into a native window the caller gives (xvimagesink, else ximagesink, on X11;
+// ximagesink cannot scale, so a scaler in front of it is set to the window's size); on the
+// offscreen platform both sinks are fakesinks. The audio sink is the desktop's default output
+// ("Default DirectSound Device") or a device found by GstDeviceMonitor.
+//
+// Opening never blocks: the pipeline prerolls on GStreamer's threads and reports through signals,
+// always on the thread that owns the object. Each open gets a new playbin and a new generation;
+// reports of an earlier generation are dropped, so an open that is overtaken is forgotten rather
+// than reported to whoever owns the object now.
+//
+// What it cannot do: DVD menus (a later layer), property pages of elements beyond their plain
+// properties (numbers, booleans, texts and enumerations).
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+
+typedef struct _GstElement GstElement;
+typedef struct _GstBus GstBus;
+typedef struct _GstMessage GstMessage;
+
+namespace kvl {
+
+// Number of equalizer bands and their centres (Hz), lowest first.
+constexpr std::array<int, 18> kEqualizerBands = {80,   125,  220,   310,   370,   500,
+                                                 750,  1000, 1500,  2000,  3000,  4000,
+                                                 6000, 8000, 10000, 12000, 14000, 16000};
+
+// The name of the entry that means the desktop's default output.
+inline constexpr const char* kDefaultAudioRenderer = "Default DirectSound Device";
+
+struct MediaStream {
+    enum Kind { Audio = 0, Text = 1 };
+    Kind kind = Audio;
+    int number = 0;    // position among the streams of its kind
+    QString name;      // the stream's title, else its language, else "Audio n" / "Subtitle n"
+    QString language;  // ISO language code when the container gives one
+};
+
+struct ElementProperty {
+    QString name;
+    QString blurb;
+    QVariant value;       // bool, qlonglong, qulonglong, double, QString, or int for enumerations
+    QStringList choices;  // the nicks of an enumeration's values, in value order
+    QList<int> choiceValues;
+    double minimum = 0, maximum = 0;
+    bool writable = false;
+};
+
+struct ElementFactoryInfo {
+    QString name;
+    QString longName;
+    QString klass;
+    QString description;
+    unsigned rank = 0;
+};
+
+class VideoPipeline : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Stopped = 0, Paused = 1, Running = 2 };
+    enum class VideoSink { Automatic, Fake, XImage };
+
+    struct Options {
+        bool equalizer = true;
+        QString audioDevice;  // a name of audioRenderers(); empty or the first: the default
+        VideoSink videoSink = VideoSink::Automatic;
+        quintptr windowHandle = 0;  // native window the picture is drawn into
+    };
+
+    explicit VideoPipeline(QObject* parent = nullptr);
+    ~VideoPipeline() override;
+
+    // Tests replace the sinks by pipeline descriptions (gst-launch syntax, for example
+    // "fakesink sync=false"); empty texts restore the normal choice.
+    static void setSinkOverrides(const QString& videoSink, const QString& audioSink);
+
+    // Starts playing a path or URL. False when the pipeline cannot even start (the reason goes to
+    // failed()); otherwise opened() or failed() follows.
+    bool open(const QString& pathOrUrl, const Options& options);
+    void close();
+    bool isOpen() const { return playbin_ != nullptr; }
+
+    bool play();
+    bool pause();
+    State state() const { return state_; }
+    bool hasOpened() const { return opened_; }
+    // True once after the end of the stream was reached.
+    bool takeEnded();
+
+    // Positions in 100-nanosecond units; -1 when unknown.
+    qint64 position() const;
+    qint64 duration() const;
+    bool seek(qint64 units);
+
+    void setVolume(double linear);
+    void setBalance(double panorama);
+    bool hasEqualizer() const { return equalizer_ != nullptr; }
+    void setEqualizerGains(const std::array<double, 18>& gainsDb);
+    // Brightness, contrast, hue, saturation in percent; 50 is neutral.
+    void setPictureAdjustment(int brightness, int contrast, int hue, int saturation);
+
+    // The picture: its size as displayed (pixel aspect applied), empty without video.
+    QSize displaySize() const;
+    bool hasVideo() const;
+    void setWindowHandle(quintptr handle);
+    // Tells a sink that cannot scale how large its window now is.
+    void setWindowSize(QSize size);
+    void expose();
+    QImage currentFrame() const;
+
+    QList<MediaStream> streams() const;
+    int currentStream(MediaStream::Kind kind) const;
+    bool selectStream(MediaStream::Kind kind, int number);
+
+    // The elements of the running pipeline, their properties, and editing one.
+    QStringList elementNames() const;
+    QString factoryName(const QString& element) const;
+    QList<ElementProperty> properties(const QString& element) const;
+    bool setProperty(const QString& element, const QString& property, const QVariant& value);
+    // A new reference to an element of the pipeline by name (nullptr when none); for tests.
+    GstElement* element(const QString& name) const;
+
+    // The registry's element factories, and the audio outputs headed by the default entry.
+    static QList<ElementFactoryInfo> elementFactories();
+    static QStringList audioRenderers();
+    // A path becomes a file URI; a text with "://" is taken as a URI already.
+    static QString toUri(const QString& pathOrUrl);
+    static void ensureInitialised();
+
+signals:
+    void opened();
+    void failed(const QString& message);
+    void ended();
+    void stateChanged(int state);
+    void prerolled();
+    void streamsChanged();
+
+private:
+    void drainBus(quint64 generation);
+    void handleMessage(GstMessage* message);
+    void teardown();
+    void setState(State state);
+    GstElement* makeVideoSink(const Options& options);
+    GstElement* makeAudioSink(const Options& options);
+    GstElement* makeAudioFilter(bool equalizer);
+    GstElement* makeVideoFilter();
+    static int onSyncMessage(GstBus* bus, GstMessage* message, void* data);
+
+    GstElement* playbin_ = nullptr;
+    GstElement* equalizer_ = nullptr;  // owned by the pipeline
+    GstElement* panorama_ = nullptr;
+    GstElement* balance_ = nullptr;
+    GstElement* scaleCaps_ = nullptr;  // capsfilter in front of a sink that cannot scale
+    GstElement* videoSink_ = nullptr;
+    quint64 generation_ = 0;
+    quintptr windowHandle_ = 0;
+    State state_ = State::Stopped;
+    bool opened_ = false;
+    bool ended_ = false;
+    bool failedReported_ = false;
+};
+
+}  // namespace kvl

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "TestSupport.h"
+#include "platform/core/CommandLine.h"
+#include "platform/core/Drives.h"
+#include "platform/core/Paths.h"
+#include "platform/core/TextFile.h"
+
+TEST(TextFile, DetectsEncodings) {
+    kvl::TextEncoding e;
+    EXPECT_EQ(kvl::decodeText("\xEF\xBB\xBF" "caf\xC3\xA9", &e), QStringLiteral("caf\u00E9"));
+    EXPECT_EQ(e, kvl::TextEncoding::Utf8Bom);
+    EXPECT_EQ(kvl::decodeText("caf\xC3\xA9", &e), QStringLiteral("caf\u00E9"));
+    EXPECT_EQ(e, kvl::TextEncoding::Utf8);
+    // Not UTF-8: Windows-1252, with its characters in 0x80..0x9F.
+    EXPECT_EQ(kvl::decodeText("caf\xE9 \x80\x93", &e), QStringLiteral("caf\u00E9 \u20AC\u201C"));
+    EXPECT_EQ(e, kvl::TextEncoding::Windows1252);
+    EXPECT_EQ(kvl::decodeText(QByteArray("\xFE\xFF\x00h\x00i", 6), &e), QStringLiteral("hi"));
+    EXPECT_EQ(e, kvl::TextEncoding::Utf16BE);
+}
+
+TEST(TextFile, SplitsEveryLineEnd) {
+    EXPECT_EQ(kvl::splitLines(QStringLiteral("a\r\nb\nc\rd")), (QStringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(kvl::splitLines(QStringLiteral("a\r\n\r\n")), (QStringList{"a", ""}));
+    EXPECT_EQ(kvl::splitLines(QString()), QStringList());
+}
+
+TEST(CommandLine, HandOverTextAndBack) {
+    const QStringList args = {"/music/My Album", "/F"};
+    EXPECT_EQ(kvl::buildHandOverText(args), QStringLiteral("\"/music/My Album\" /F"));
+    EXPECT_EQ(kvl::splitCommandLine(kvl::buildHandOverText(args)), args);
+    EXPECT_EQ(kvl::splitCommandLine(QStringLiteral("  /a/b\"c d\"e  x ")), (QStringList{"/a/bc de", "x"}));
+    EXPECT_EQ(kvl::splitCommandLine(QStringLiteral("\"\"")), QStringList{QString()});
+}
+
+TEST(Paths, ExtensionAndSorting) {
+    EXPECT_EQ(kvl::GetFileExtension("/a/b.MP3"), QStringLiteral("mp3"));
+    EXPECT_EQ(kvl::GetFileExtension("/a.d/file"), QStringLiteral("d/file"));  // not stopped by "/"
+    EXPECT_EQ(kvl::GetFileExtension("noext"), QString());
+    EXPECT_EQ(kvl::sortedNames({"b", "A", "a", "C"}), (QStringList{"A", "a", "b", "C"}));
+    EXPECT_TRUE(kvl::dataFolder().endsWith(QStringLiteral("/KelvoMediaPlayer")));
+}
+
+TEST(Drives, CdRomRootFromMounts) {
+    QTemporaryDir dir;
+    const QString mounts = dir.filePath(QStringLiteral("mounts"));
+    kvltest::writeFile(mounts,
+                       "/dev/sr0 /media/cdrom iso9660 ro 0 0\n"
+                       "/dev/sdb1 /media/usb\\040stick vfat rw 0 0\n"
+                       "/dev/loop3 /mnt/disc udf ro 0 0\n");
+    EXPECT_TRUE(kvl::isCdRomDriveRoot("/media/cdrom/", mounts));
+    EXPECT_TRUE(kvl::isCdRomDriveRoot("/mnt/disc", mounts));
+    EXPECT_FALSE(kvl::isCdRomDriveRoot("/media/cdrom/Track01.cda", mounts));
+    EXPECT_FALSE(kvl::isCdRomDriveRoot("/media/usb stick", mounts));
+    EXPECT_EQ(kvl::readMounts(mounts).value(1).mountPoint, QStringLiteral("/media/usb stick"));
+}

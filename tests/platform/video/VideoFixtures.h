@@ -1,0 +1,157 @@
+#pragma once
+// Fixtures of the video tests, made at test time with ffmpeg: a clip with a test picture, two
+// audio tracks (440 Hz "English", 880 Hz "German") and two subtitle tracks; a tiny HTTP server on
+// 127.0.0.1 that serves one file; the pitch of a block of samples.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <cmath>
+#include <cstdint>
+
+#include "tests/support/TestSupport.h"
+
+namespace kvltest {
+
+// One cue shown for the first second.
+inline bool makeSubtitle(const QString& path, const QString& text) {
+    return writeFile(path,
+                     QStringLiteral("1\n00:00:00,000 --> 00:00:01,000\n%1\n\n").arg(text).toUtf8());
+}
+
+// A Matroska clip of the given length, 320 x 240 (stored 160 x 240 with a 2:1 pixel aspect when
+// anamorphic is set).
+inline bool makeVideoClip(const QString& path, double seconds, bool anamorphic = false) {
+    const QString dir = QFileInfo(path).absolutePath();
+    QDir().mkpath(dir);
+    const QString en = dir + QStringLiteral("/en.srt"), de = dir + QStringLiteral("/de.srt");
+    if (!makeSubtitle(en, QStringLiteral("Hello")) || !makeSubtitle(de, QStringLiteral("Hallo")))
+        return false;
+    const QString len = QString::number(seconds);
+    QStringList args = {"-nostdin",
+                        "-v",
+                        "error",
+                        "-y",
+                        "-f",
+                        "lavfi",
+                        "-i",
+                        QStringLiteral("testsrc=size=%1x240:rate=25:duration=%2")
+                            .arg(anamorphic ? 160 : 320)
+                            .arg(len),
+                        "-f",
+                        "lavfi",
+                        "-i",
+                        QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(len),
+                        "-f",
+                        "lavfi",
+                        "-i",
+                        QStringLiteral("sine=frequency=880:sample_rate=44100:duration=%1").arg(len),
+                        "-i",
+                        en,
+                        "-i",
+                        de,
+                        "-map",
+                        "0:v",
+                        "-map",
+                        "1:a",
+                        "-map",
+                        "2:a",
+                        "-map",
+                        "3:s",
+                        "-map",
+                        "4:s",
+                        "-c:v",
+                        "mpeg4",
+                        "-q:v",
+                        "5",
+                        "-c:a",
+                        "flac",
+                        "-c:s",
+                        "srt",
+                        "-metadata:s:a:0",
+                        "title=English",
+                        "-metadata:s:a:0",
+                        "language=eng",
+                        "-metadata:s:a:1",
+                        "title=German",
+                        "-metadata:s:a:1",
+                        "language=ger",
+                        "-metadata:s:s:0",
+                        "title=English subtitles",
+                        "-metadata:s:s:0",
+                        "language=eng",
+                        "-metadata:s:s:1",
+                        "title=German subtitles",
+                        "-metadata:s:s:1",
+                        "language=ger"};
+    if (anamorphic)
+        args << "-aspect"
+             << "4:3";
+    args << path;
+    return run(QStringLiteral("ffmpeg"), args) == 0 && QFile::exists(path);
+}
+
+// Bytes that no demuxer takes, the same in every run.
+inline QByteArray noiseBytes(int size) {
+    QByteArray bytes(size, '\0');
+    uint32_t x = 2463534242u;
+    for (char& c : bytes) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = static_cast<char>(x & 0xff);
+    }
+    return bytes;
+}
+
+// Serves one file over HTTP/1.0 to whoever connects, on 127.0.0.1 and a free port.
+class FileServer : public QTcpServer {
+public:
+    explicit FileServer(QByteArray body) : body_(std::move(body)) {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    request_ += s->readAll();
+                    if (!request_.contains("\r\n\r\n")) return;
+                    request_.clear();
+                    s->write(
+                        "HTTP/1.0 200 OK\r\nContent-Type: video/x-matroska\r\nContent-Length: " +
+                        QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n");
+                    s->write(body_);
+                    s->disconnectFromHost();
+                });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+        listen(QHostAddress::LocalHost, 0);
+    }
+    QString url(const QString& name) const {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(serverPort()).arg(name);
+    }
+
+private:
+    QByteArray body_;
+    QByteArray request_;
+};
+
+// A port on 127.0.0.1 that nobody listens on.
+inline quint16 closedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+// The pitch of mono 16-bit samples, from their zero crossings.
+inline double pitchOf(const int16_t* samples, size_t count, int rate) {
+    if (count < 2) return 0;
+    int crossings = 0;
+    for (size_t i = 1; i < count; ++i) {
+        if ((samples[i - 1] < 0) != (samples[i] < 0)) ++crossings;
+    }
+    return crossings / 2.0 * rate / static_cast<double>(count);
+}
+
+}  // namespace kvltest

@@ -1,0 +1,222 @@
+// The pipeline against real clips made with ffmpeg: playing to the end, streams, switching the
+// audio track, failures, a URL served on 127.0.0.1, and the picture adjustment on a captured
+// frame.
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "platform/video/VideoPipeline.h"
+#include "tests/platform/video/VideoFixtures.h"
+
+using kvl::MediaStream;
+using kvl::VideoPipeline;
+
+namespace {
+
+class VideoPipelineTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new QTemporaryDir();
+        clip_ = dir_->filePath(QStringLiteral("clip.mkv"));
+        ASSERT_TRUE(kvltest::makeVideoClip(clip_, 3.0));
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        dir_ = nullptr;
+    }
+    void TearDown() override { VideoPipeline::setSinkOverrides({}, {}); }
+
+    static QTemporaryDir* dir_;
+    static QString clip_;
+};
+QTemporaryDir* VideoPipelineTest::dir_ = nullptr;
+QString VideoPipelineTest::clip_;
+
+double meanBrightness(const QImage& image) {
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) sum += qGray(image.pixel(x, y));
+    }
+    return sum / (image.width() * image.height());
+}
+
+// The pitch of the next block the tap hands over; 0 when none came within a second.
+double nextPitch(GstElement* tap) {
+    GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(tap), GST_SECOND);
+    if (!sample) return 0;
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    GstMapInfo map;
+    double pitch = 0;
+    if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+        pitch = kvltest::pitchOf(reinterpret_cast<const int16_t*>(map.data), map.size / 2, 44100);
+        gst_buffer_unmap(buffer, &map);
+    }
+    gst_sample_unref(sample);
+    return pitch;
+}
+
+}  // namespace
+
+TEST_F(VideoPipelineTest, PlaysAClipToItsEndAndListsItsStreams) {
+    VideoPipeline::setSinkOverrides(QStringLiteral("fakesink sync=false"),
+                                    QStringLiteral("fakesink sync=false"));
+    VideoPipeline p;
+    QSignalSpy opened(&p, &VideoPipeline::opened), ended(&p, &VideoPipeline::ended),
+        failed(&p, &VideoPipeline::failed);
+    ASSERT_TRUE(p.open(clip_, {}));
+    EXPECT_EQ(p.state(), VideoPipeline::State::Running);
+    ASSERT_TRUE(opened.count() > 0 || opened.wait(20000));
+    EXPECT_NEAR(static_cast<double>(p.duration()), 30000000.0, 2000000.0);
+    EXPECT_EQ(p.displaySize(), QSize(320, 240));
+    EXPECT_TRUE(p.hasVideo());
+    EXPECT_TRUE(p.hasEqualizer());
+
+    const QList<MediaStream> streams = p.streams();
+    ASSERT_EQ(streams.size(), 4);
+    EXPECT_EQ(streams[0].kind, MediaStream::Audio);
+    EXPECT_EQ(streams[0].name, QStringLiteral("English"));
+    EXPECT_EQ(streams[1].name, QStringLiteral("German"));
+    EXPECT_EQ(streams[1].number, 1);
+    EXPECT_EQ(streams[2].kind, MediaStream::Text);
+    EXPECT_EQ(streams[2].number, 0);
+    EXPECT_EQ(streams[3].kind, MediaStream::Text);
+    EXPECT_EQ(streams[3].number, 1);
+
+    ASSERT_TRUE(ended.count() > 0 || ended.wait(30000));
+    EXPECT_TRUE(p.takeEnded());
+    EXPECT_FALSE(p.takeEnded());  // reported once
+    EXPECT_GT(p.position(), 25000000);
+    EXPECT_EQ(failed.count(), 0);
+}
+
+TEST_F(VideoPipelineTest, SwitchingToTheSecondAudioTrackSwitchesTheTone) {
+    VideoPipeline::setSinkOverrides(
+        QStringLiteral("fakesink sync=true"),
+        QStringLiteral(
+            "audioconvert ! audioresample ! audio/x-raw,format=S16LE,channels=1,rate=44100 ! "
+            "appsink name=tap sync=true max-buffers=2 drop=true"));
+    VideoPipeline p;
+    QSignalSpy opened(&p, &VideoPipeline::opened);
+    ASSERT_TRUE(p.open(clip_, {}));
+    ASSERT_TRUE(opened.count() > 0 || opened.wait(20000));
+    GstElement* tap = p.element(QStringLiteral("tap"));
+    ASSERT_NE(tap, nullptr);
+    EXPECT_NEAR(nextPitch(tap), 440.0, 30.0);
+    EXPECT_EQ(p.currentStream(MediaStream::Audio), 0);
+
+    ASSERT_TRUE(p.selectStream(MediaStream::Audio, 1));
+    EXPECT_FALSE(p.selectStream(MediaStream::Audio, 2));
+    double pitch = 0;
+    for (int i = 0; i < 40 && std::abs(pitch - 880.0) > 30.0; ++i) pitch = nextPitch(tap);
+    EXPECT_NEAR(pitch, 880.0, 30.0);
+    EXPECT_EQ(p.currentStream(MediaStream::Audio), 1);
+    gst_object_unref(tap);
+}
+
+TEST_F(VideoPipelineTest, RandomBytesFailToOpen) {
+    VideoPipeline::setSinkOverrides(QStringLiteral("fakesink"), QStringLiteral("fakesink"));
+    const QString path = dir_->filePath(QStringLiteral("noise.mkv"));
+    ASSERT_TRUE(kvltest::writeFile(path, kvltest::noiseBytes(65536)));
+    VideoPipeline p;
+    QSignalSpy opened(&p, &VideoPipeline::opened), failed(&p, &VideoPipeline::failed);
+    p.open(path, {});
+    ASSERT_TRUE(failed.count() > 0 || failed.wait(20000));
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(opened.count(), 0);
+    EXPECT_EQ(p.state(), VideoPipeline::State::Stopped);
+}
+
+TEST_F(VideoPipelineTest, PlaysAUrlAndFailsCleanlyOnAClosedPort) {
+    VideoPipeline::setSinkOverrides(QStringLiteral("fakesink sync=false"),
+                                    QStringLiteral("fakesink sync=false"));
+    kvltest::FileServer server(kvltest::readFile(clip_));
+    ASSERT_TRUE(server.isListening());
+    {
+        VideoPipeline p;
+        QSignalSpy opened(&p, &VideoPipeline::opened), ended(&p, &VideoPipeline::ended),
+            failed(&p, &VideoPipeline::failed);
+        ASSERT_TRUE(p.open(server.url(QStringLiteral("clip")), {}));
+        ASSERT_TRUE(opened.count() > 0 || opened.wait(20000))
+            << failed.value(0).value(0).toString().toStdString();
+        EXPECT_EQ(p.streams().size(), 4);
+        ASSERT_TRUE(ended.count() > 0 || ended.wait(30000));
+        EXPECT_EQ(failed.count(), 0);
+    }
+    VideoPipeline p;
+    QSignalSpy opened(&p, &VideoPipeline::opened), failed(&p, &VideoPipeline::failed);
+    p.open(QStringLiteral("http://127.0.0.1:%1/clip.mkv").arg(kvltest::closedPort()), {});
+    ASSERT_TRUE(failed.count() > 0 || failed.wait(20000));
+    EXPECT_EQ(opened.count(), 0);
+    EXPECT_EQ(p.state(), VideoPipeline::State::Stopped);
+}
+
+TEST_F(VideoPipelineTest, BrightnessChangesTheCapturedFrameAndHalfwayLeavesItAlone) {
+    VideoPipeline::setSinkOverrides(QStringLiteral("fakesink"), QStringLiteral("fakesink"));
+    VideoPipeline p;
+    QSignalSpy opened(&p, &VideoPipeline::opened), prerolled(&p, &VideoPipeline::prerolled);
+    ASSERT_TRUE(p.open(clip_, {}));
+    ASSERT_TRUE(p.pause());
+    ASSERT_TRUE(opened.count() > 0 || opened.wait(20000));
+    const QImage plain = p.currentFrame();
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_EQ(plain.size(), QSize(320, 240));
+
+    auto frameAfter = [&](int brightness, int contrast, int saturation) {
+        p.setPictureAdjustment(brightness, contrast, 50, saturation);
+        prerolled.clear();
+        EXPECT_TRUE(p.seek(0));
+        EXPECT_TRUE(prerolled.count() > 0 || prerolled.wait(20000));
+        return p.currentFrame();
+    };
+    const double base = meanBrightness(plain);
+    EXPECT_NEAR(meanBrightness(frameAfter(50, 50, 50)), base, 1.0);
+    EXPECT_GT(meanBrightness(frameAfter(80, 50, 50)), base + 40.0);
+    EXPECT_LT(meanBrightness(frameAfter(20, 50, 50)), base - 40.0);
+}
+
+TEST_F(VideoPipelineTest, ListsElementsAndEditsTheirProperties) {
+    VideoPipeline::setSinkOverrides(QStringLiteral("fakesink name=vs"), QStringLiteral("fakesink"));
+    VideoPipeline p;
+    QSignalSpy opened(&p, &VideoPipeline::opened);
+    ASSERT_TRUE(p.open(clip_, {}));
+    ASSERT_TRUE(p.pause());
+    ASSERT_TRUE(opened.count() > 0 || opened.wait(20000));
+    const QStringList names = p.elementNames();
+    EXPECT_TRUE(names.contains(QStringLiteral("kvleq")));
+    EXPECT_TRUE(names.contains(QStringLiteral("kvlbalance")));
+    EXPECT_EQ(p.factoryName(QStringLiteral("kvleq")), QStringLiteral("equalizer-nbands"));
+
+    const QList<kvl::ElementProperty> props = p.properties(QStringLiteral("kvlbalance"));
+    auto find = [&](const QString& n) {
+        for (const auto& x : props)
+            if (x.name == n) return x;
+        return kvl::ElementProperty{};
+    };
+    const kvl::ElementProperty contrast = find(QStringLiteral("contrast"));
+    EXPECT_TRUE(contrast.writable);
+    EXPECT_DOUBLE_EQ(contrast.value.toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(contrast.maximum, 2.0);
+    EXPECT_TRUE(p.setProperty(QStringLiteral("kvlbalance"), QStringLiteral("contrast"), 1.5));
+    EXPECT_FALSE(p.setProperty(QStringLiteral("kvlbalance"), QStringLiteral("contrast"),
+                               9.0));  // out of range
+    EXPECT_FALSE(p.setProperty(QStringLiteral("nosuch"), QStringLiteral("contrast"), 1.0));
+    EXPECT_DOUBLE_EQ(find(QStringLiteral("contrast")).value.toDouble(), 1.0);
+}
+
+TEST(VideoRegistry, ListsFactoriesWithClassAndRankAndTheDefaultOutputFirst) {
+    const QList<kvl::ElementFactoryInfo> factories = VideoPipeline::elementFactories();
+    bool found = false;
+    for (const auto& f : factories) {
+        if (f.name == QLatin1String("matroskademux")) {
+            found = true;
+            EXPECT_TRUE(f.klass.contains(QStringLiteral("Demuxer")));
+            EXPECT_EQ(f.rank, static_cast<unsigned>(GST_RANK_PRIMARY));
+        }
+    }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(VideoPipeline::audioRenderers().value(0),
+              QStringLiteral("Default DirectSound Device"));
+}

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "TestSupport.h"
+#include "player/playlists/AutosaveStore.h"
+#include "player/playlists/KvlFile.h"
+#include "player/playlists/Playlist.h"
+
+using namespace kvl;
+
+namespace {
+
+PlaylistEntry entry(const QString& title, const QString& path = QStringLiteral("/m/a.flac")) {
+    return makeTrackEntry(title, "Artist", "Album", "1", "2001", 61, "Rock", 128, "a.flac", path,
+                          "flac", 1);
+}
+
+TEST(PlaylistModel, FormatDuration) {
+    const std::pair<qint64, const char*> cases[] = {
+        {0, "-"},       {-5, "-"},      {59, "00:59"},   {60, "01:00"},
+        {599, "09:59"}, {600, "10:00"}, {3661, "61:01"}, {6000, "100:00"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(FormatDuration(seconds), QString::fromLatin1(text)) << seconds;
+}
+
+TEST(PlaylistModel, TrackEntryFields) {
+    const PlaylistEntry e =
+        makeTrackEntry("T", "Ar", "Al", "3", "1999", 0, "G", 0, "f.mp3", "/x/f.mp3", "mp3", 4);
+    EXPECT_EQ(e.Duration, QStringLiteral("-"));
+    EXPECT_EQ(e.Bitrate, QStringLiteral("-"));
+    EXPECT_EQ(e.Number, QStringLiteral("4"));
+    EXPECT_EQ(makeTrackEntry("T", "", "", "", "", 5, "", 128, "", "", "", 1).Bitrate,
+              QStringLiteral("128 kbps"));
+    const QStringList fields = {"T", "4", "Ar", "Al",    "3",        "1999",
+                                "-", "G", "-",  "f.mp3", "/x/f.mp3", "mp3"};
+    Playlist p;
+    p.append(e);
+    EXPECT_EQ(p.toLines(), fields);
+    EXPECT_EQ(p.lineCount(), 12);
+    EXPECT_EQ(p.line(10), QStringLiteral("/x/f.mp3"));
+}
+
+TEST(PlaylistModel, LinesRoundTripAndIncompleteBlockDropped) {
+    QStringList lines;
+    for (int i = 0; i < 24 + 7; ++i) lines.append(QString::number(i));
+    Playlist p;
+    StringPool pool;
+    p.appendLines(lines, &pool);
+    EXPECT_EQ(p.count(), 2);
+    EXPECT_EQ(p.toLines(), lines.mid(0, 24));
+    EXPECT_EQ(Playlist().CurrentIndex, -1);
+}
+
+TEST(PlaylistModel, ReorderingCarriesTheCurrentEntry) {
+    Playlist p;
+    for (const char* t : {"a", "b", "c", "d"}) p.append(entry(t));
+    p.CurrentIndex = 1;  // "b"
+    p.move(1, 3);
+    EXPECT_EQ(p.at(p.CurrentIndex).Title, QStringLiteral("b"));
+    p.move(0, 2);
+    EXPECT_EQ(p.at(p.CurrentIndex).Title, QStringLiteral("b"));
+    p.swap(p.CurrentIndex, 0);
+    EXPECT_EQ(p.at(p.CurrentIndex).Title, QStringLiteral("b"));
+    p.stableSort([](const PlaylistEntry& x, const PlaylistEntry& y) { return x.Title > y.Title; });
+    EXPECT_EQ(p.at(p.CurrentIndex).Title, QStringLiteral("b"));
+    EXPECT_EQ(p.at(0).Title, QStringLiteral("d"));
+}
+
+TEST(PlaylistModel, CaptionMarkers) {
+    EXPECT_TRUE(isBlockedCaption("#"));
+    EXPECT_TRUE(isShuffleExcludedCaption("@"));
+    EXPECT_TRUE(isBlockedCaption("#@") && isShuffleExcludedCaption("#@"));
+    EXPECT_FALSE(isBlockedCaption("") || isShuffleExcludedCaption(""));
+    EXPECT_FALSE(isBlockedCaption("a#"));
+}
+
+TEST(KvlFile, BytesAndLineBreaksInFields) {
+    Playlist p;
+    PlaylistEntry e = entry("Two\r\nlines");
+    e.Album = QStringLiteral("\u00C9t\u00E9");
+    p.append(e);
+    const QByteArray bytes = encodeKvl(p);
+    EXPECT_EQ(
+        bytes,
+        QByteArray(
+            "\xEF\xBB\xBFTwo  lines\r\n1\r\nArtist\r\n\xC3\x89t\xC3\xA9\r\n1\r\n2001\r\n01:01\r\n"
+            "Rock\r\n128 kbps\r\na.flac\r\n/m/a.flac\r\nflac\r\n"));
+}
+
+class AutosaveStoreTest : public ::testing::Test {
+protected:
+    QString folder() const { return dir.filePath(QStringLiteral("Playlistsdata")); }
+    QTemporaryDir dir;
+};
+
+TEST_F(AutosaveStoreTest, RoundTripKeepsTheBytes) {
+    Playlist a, b;
+    a.append(entry("One"));
+    a.append(entry("Two"));
+    b.append(entry("Three"));
+    ASSERT_TRUE(writeAutosaveStore(folder(), {{"Rock", &a}, {"#Live@", &b}}, 1, true));
+    EXPECT_EQ(kvltest::readFile(folder() + "/_indexkvl"),
+              QByteArray("\xEF\xBB\xBFRock.kvl\r\n#Live@.kvl\r\n1\r\n"));
+    const QByteArray rock = kvltest::readFile(folder() + "/Rock.kvl");
+    EXPECT_EQ(rock, encodeKvl(a));
+
+    AutosaveContents back = loadAutosaveStore(folder());
+    ASSERT_EQ(back.playlists.size(), 2u);
+    EXPECT_EQ(back.playlists[1].caption, QStringLiteral("#Live@"));
+    EXPECT_EQ(back.selected, 1);
+    ASSERT_TRUE(writeAutosaveStore(
+        folder(),
+        {{"Rock", back.playlists[0].playlist.get()}, {"#Live@", back.playlists[1].playlist.get()}},
+        1, true));
+    EXPECT_EQ(kvltest::readFile(folder() + "/Rock.kvl"), rock);
+}
+
+TEST_F(AutosaveStoreTest, CaptionsThatAreNoPlainFileNameComeBackUnchanged) {
+    const QStringList captions = {"Same",    "Same", "a/../../escape", "..",
+                                  ".hidden", "100%", "x%#2",           ""};
+    std::vector<Playlist> lists(static_cast<size_t>(captions.size()));
+    std::vector<PlaylistToSave> tabs;
+    for (int i = 0; i < captions.size(); ++i) {
+        lists[static_cast<size_t>(i)].append(entry(QString::number(i)));
+        tabs.push_back({captions[i], &lists[static_cast<size_t>(i)]});
+    }
+    ASSERT_TRUE(writeAutosaveStore(folder(), tabs, 0, true));
+    // Nothing was written outside the store.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"Playlistsdata"});
+    const AutosaveContents back = loadAutosaveStore(folder());
+    ASSERT_EQ(back.playlists.size(), static_cast<size_t>(captions.size()));
+    for (int i = 0; i < captions.size(); ++i) {
+        EXPECT_EQ(back.playlists[static_cast<size_t>(i)].caption, captions[i]);
+        EXPECT_EQ(back.playlists[static_cast<size_t>(i)].playlist->at(0).Title, QString::number(i));
+    }
+}
+
+TEST_F(AutosaveStoreTest, IndexNeverReachesOutsideTheStore) {
+    Playlist outside;
+    outside.append(entry("secret"));
+    ASSERT_TRUE(writeKvlFile(dir.filePath("outside.kvl"), outside));
+    kvltest::writeFile(folder() + "/_indexkvl",
+                       "\xEF\xBB\xBF../outside.kvl\r\n..\r\n/etc/passwd\r\n0\r\n");
+    EXPECT_TRUE(loadAutosaveStore(folder()).playlists.empty());
+}
+
+TEST_F(AutosaveStoreTest, SelectedTabCountsTheTabsAsRestored) {
+    Playlist full, empty;
+    full.append(entry("x"));
+    // Tabs: empty, full, empty, full(selected): the selection is the second restored tab.
+    ASSERT_TRUE(writeAutosaveStore(
+        folder(), {{"e1", &empty}, {"f1", &full}, {"e2", &empty}, {"f2", &full}}, 3, true));
+    const AutosaveContents back = loadAutosaveStore(folder());
+    ASSERT_EQ(back.playlists.size(), 2u);
+    EXPECT_EQ(back.playlists[static_cast<size_t>(back.selected)].caption, QStringLiteral("f2"));
+}
+
+TEST_F(AutosaveStoreTest, AutosaveOffEmptiesTheStoreAndMissingFilesAreSkipped) {
+    Playlist p;
+    p.append(entry("x"));
+    ASSERT_TRUE(writeAutosaveStore(folder(), {{"A", &p}, {"B", &p}}, 0, true));
+    QFile::remove(folder() + "/A.kvl");
+    const AutosaveContents partial = loadAutosaveStore(folder());
+    ASSERT_EQ(partial.playlists.size(), 1u);
+    EXPECT_EQ(partial.playlists[0].caption, QStringLiteral("B"));
+    ASSERT_TRUE(writeAutosaveStore(folder(), {{"A", &p}}, 0, false));
+    EXPECT_TRUE(QDir(folder()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(AutosaveStoreTest, FailedWriteKeepsTheOldStore) {
+    Playlist p;
+    p.append(entry("kept"));
+    ASSERT_TRUE(writeAutosaveStore(folder(), {{"A", &p}}, 0, true));
+    // The new store cannot be made: a file stands where its folder would go.
+    kvltest::writeFile(folder() + ".new", "blocker");
+    Playlist q;
+    q.append(entry("lost"));
+    QFile::setPermissions(folder() + ".new", QFileDevice::ReadOwner);
+    const bool written = writeAutosaveStore(folder(), {{"B", &q}}, 0, true);
+    if (written) GTEST_SKIP() << "the blocker could be removed";
+    const AutosaveContents back = loadAutosaveStore(folder());
+    ASSERT_EQ(back.playlists.size(), 1u);
+    EXPECT_EQ(back.playlists[0].playlist->at(0).Title, QStringLiteral("kept"));
+}
+
+TEST_F(AutosaveStoreTest, InterruptedSwapIsRecovered) {
+    Playlist p;
+    p.append(entry("x"));
+    ASSERT_TRUE(writeAutosaveStore(folder(), {{"A", &p}}, 0, true));
+    ASSERT_TRUE(QDir().rename(folder(), folder() + ".old"));  // the exit stopped between renames
+    EXPECT_EQ(loadAutosaveStore(folder()).playlists.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "TestSupport.h"
+#include "platform/core/Paths.h"
+#include "platform/messaging/NamedMutex.h"
+#include "platform/messaging/WindowMessages.h"
+#include "player/playlists/AutosaveStore.h"
+#include "player/shell/Startup.h"
+
+using namespace kvl;
+
+namespace {
+
+TEST(Startup, MessageCodeAndSecondStartRules) {
+    const auto cdrom = [](const QString& p) { return p == QLatin1String("/media/cdrom"); };
+    struct Case {
+        QStringList args;
+        bool own;
+        quint64 code;
+    } cases[] = {
+        {{"/music/My Album", "/F"}, false, CopyDataFolder},
+        {{"/music/a.mp3"}, false, CopyDataFile},
+        {{"/media/cdrom", "/CD"}, false, CopyDataAudioCd},
+        {{"/media/cdrom", "/MF"}, false, CopyDataAudioCd},  // "/MF" only counts at a full start
+        {{"/media/usb", "/MF"}, false, CopyDataFile},
+        {{"/media/usb", "/MF"}, true, CopyDataMusicFiles},
+        {{"/media/cdrom", "/F"}, true, CopyDataFolder},
+        {{"/music", "/f"}, false, CopyDataFile},  // switches compare with case
+        {{"RELOAD"}, true, CopyDataFile},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chooseMessageCode(c.args, c.own, cdrom), c.code)
+            << c.args.join(' ').toStdString();
+
+    EXPECT_TRUE(isSecondStart(true, {"/a"}));
+    EXPECT_TRUE(isSecondStart(true, {}));
+    EXPECT_TRUE(isSecondStart(true, {"reload"}));
+    EXPECT_FALSE(isSecondStart(true, {"RELOAD"}));
+    EXPECT_FALSE(isSecondStart(true, {"/N", "/a"}));
+    EXPECT_FALSE(isSecondStart(false, {"/a"}));
+    // The byte count is the text's length plus one.
+    EXPECT_EQ(handOverData({"/a b", "/F"}), QByteArray("\"/a b\" /F\0", 10));
+}
+
+// Runs the built player as its own process with the test's private folders.
+class PlayerProcess {
+public:
+    explicit PlayerProcess(const QStringList& args) {
+        process.setProgram(kvltest::binDir() + QStringLiteral("/KelvoMediaPlayer"));
+        process.setArguments(args);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start();
+    }
+    ~PlayerProcess() {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    // Keeps the event loop running (the test may host the window it talks to) until the end.
+    bool finished(int ms = 30000) {
+        return QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, ms);
+    }
+    QProcess process;
+};
+
+std::optional<WindowRef> waitForPlayerWindow(int ms = 30000) {
+    std::optional<WindowRef> found;
+    (void)QTest::qWaitFor(
+        [&] {
+            found = findWindow(QStringLiteral("TForm1"), QStringLiteral("Kelvo Media Player"));
+            return found && found->local == nullptr;
+        },
+        ms);
+    return (found && found->local == nullptr) ? found : std::nullopt;
+}
+
+void closePlayer(const WindowRef& w) {
+    WindowMessage m;
+    m.message = WM_CLOSE;
+    sendMessage(w, m);
+}
+
+// The test stands in for a running player: it holds the instance lock and the main window's
+// address, and records what further starts send it.
+TEST(StartupProcess, SecondStartHandsItsCommandLineOver) {
+    NamedMutex mutex(QString::fromLatin1(kInstanceMutexName));
+    ASSERT_FALSE(mutex.alreadyExisted());
+    QList<WindowMessage> received;
+    MessageWindow running(QStringLiteral("TForm1"), QStringLiteral("Kelvo Media Player"),
+                          [&](const WindowMessage& m) {
+                              received.append(m);
+                              return 0;
+                          });
+    struct Case {
+        QStringList args;
+        quint64 code;  // 0: nothing is sent
+        QByteArray text;
+    } cases[] = {
+        {{}, 0, {}},
+        {{"/music/My Album", "/F"}, 25, "\"/music/My Album\" /F"},
+        {{"/music/a.mp3"}, 26, "\"/music/a.mp3\""},
+        {{"/music/drive", "/MF"}, 26, "\"/music/drive\" /MF"},
+        {{"reload"}, 26, "\"reload\""},
+        {{"/music/caf\u00E9.flac"}, 26, "\"/music/caf\xC3\xA9.flac\""},
+    };
+    for (const Case& c : cases) {
+        received.clear();
+        PlayerProcess second(c.args);
+        ASSERT_TRUE(second.finished()) << c.args.join(' ').toStdString();
+        EXPECT_EQ(second.process.exitCode(), 0);
+        if (c.code == 0) {
+            EXPECT_TRUE(received.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(received.size(), 1) << c.args.join(' ').toStdString();
+        EXPECT_EQ(received[0].message, WM_COPYDATA);
+        EXPECT_EQ(received[0].dataWord, c.code);
+        EXPECT_EQ(received[0].data, c.text + QByteArray(1, '\0'));
+    }
+}
+
+TEST(StartupProcess, SecondStartWithoutARunningWindowEndsSilently) {
+    NamedMutex mutex(QString::fromLatin1(kInstanceMutexName));
+    PlayerProcess second({"/music/a.mp3"});
+    ASSERT_TRUE(second.finished());
+    EXPECT_EQ(second.process.exitCode(), 0);
+}
+
+TEST(StartupProcess, FullStartAddsItsOwnFileAndKeepsItAfterExit) {
+    QDir(dataFolder()).removeRecursively();
+    const QString file = dataFile(QStringLiteral("media/Song One.wav"));
+    ASSERT_TRUE(kvltest::writeFile(file, "RIFF"));
+    PlayerProcess player({file});
+    const auto window = waitForPlayerWindow();
+    ASSERT_TRUE(window);
+    // A further start without arguments changes nothing and ends.
+    PlayerProcess idle({});
+    ASSERT_TRUE(idle.finished());
+    closePlayer(*window);
+    ASSERT_TRUE(player.finished());
+    EXPECT_EQ(player.process.exitCode(), 0);
+    const AutosaveContents store = loadAutosaveStore(dataFile(QStringLiteral("Playlistsdata")));
+    ASSERT_EQ(store.playlists.size(), 1u);
+    EXPECT_EQ(store.playlists[0].caption, QStringLiteral("Playlist 1"));
+    ASSERT_EQ(store.playlists[0].playlist->count(), 1);
+    EXPECT_EQ(store.playlists[0].playlist->at(0).Path, file);
+}
+
+TEST(StartupProcess, NewPlayerIgnoresItsArgumentsAndRunsBesideTheFirst) {
+    QDir(dataFolder()).removeRecursively();
+    NamedMutex mutex(QString::fromLatin1(kInstanceMutexName));  // another player runs
+    const QString file = dataFile(QStringLiteral("x.wav"));
+    ASSERT_TRUE(kvltest::writeFile(file, "RIFF"));
+    PlayerProcess player({"/N", file});
+    const auto window = waitForPlayerWindow();
+    ASSERT_TRUE(window);
+    closePlayer(*window);
+    ASSERT_TRUE(player.finished());
+    EXPECT_TRUE(loadAutosaveStore(dataFile(QStringLiteral("Playlistsdata"))).playlists.empty());
+}
+
+TEST(StartupProcess, ReloadWaitsForTheOldInstanceToFinish) {
+    QDir(dataFolder()).removeRecursively();
+    auto old = std::make_unique<NamedMutex>(QString::fromLatin1(kInstanceMutexName));
+    PlayerProcess player({"RELOAD"});
+    // While the old instance still holds the lock, the new one has no window yet.
+    EXPECT_FALSE(waitForPlayerWindow(1500));
+    old.reset();
+    const auto window = waitForPlayerWindow();
+    ASSERT_TRUE(window);
+    closePlayer(*window);
+    ASSERT_TRUE(player.finished());
+    EXPECT_EQ(player.process.exitCode(), 0);
+    // "RELOAD" names no file: nothing was added, but the message made the first tab.
+    const AutosaveContents store = loadAutosaveStore(dataFile(QStringLiteral("Playlistsdata")));
+    EXPECT_TRUE(store.playlists.empty());
+}
+
+}  // namespace
