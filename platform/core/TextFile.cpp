@@ -101,7 +101,9 @@ QByteArray encodeLines(const QStringList& lines, bool withBom, const char* lineE
 
 bool writeFileAtomic(const QString& path, const QByteArray& data) {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
+    // Unbuffered: a short write (full disk) must show in write()'s count, or the commit would
+    // put a truncated file in place of the old one.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
     if (f.write(data) != data.size()) {
         f.cancelWriting();
         return false;

@@ -1,26 +1,37 @@
 #include "player/playlists/KvlFile.h"
 
+#include <QStringEncoder>
+#include <algorithm>
+
 #include "platform/core/TextFile.h"
 
 namespace kvl {
 
 QByteArray encodeKvl(const Playlist& playlist) {
-    QByteArray out("\xEF\xBB\xBF");
-    out.reserve(playlist.lineCount() * 24);
+    // One buffer for the whole file: each field is encoded straight into it.
+    qsizetype chars = 0;
+    for (const PlaylistEntry& e : playlist.entries()) {
+        for (int f = 0; f < PlaylistEntry::FieldCount; ++f) chars += e.field(f).size();
+    }
+    QByteArray out;
+    out.resize(3 + chars * 3 + playlist.lineCount() * 2);
+    char* at = out.data();
+    at = std::copy_n("\xEF\xBB\xBF", 3, at);
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     for (const PlaylistEntry& e : playlist.entries()) {
         for (int f = 0; f < PlaylistEntry::FieldCount; ++f) {
             const QString& text = e.field(f);
-            if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))) {
-                QString clean = text;
-                clean.replace(QLatin1Char('\r'), QLatin1Char(' '));
-                clean.replace(QLatin1Char('\n'), QLatin1Char(' '));
-                out.append(clean.toUtf8());
-            } else {
-                out.append(text.toUtf8());
+            char* const start = at;
+            at = utf8.appendToBuffer(at, text);
+            // A line break inside a field would shift every later entry: it becomes a blank.
+            for (char* c = start; c != at; ++c) {
+                if (*c == '\r' || *c == '\n') *c = ' ';
             }
-            out.append("\r\n");
+            *at++ = '\r';
+            *at++ = '\n';
         }
     }
+    out.truncate(at - out.constData());
     return out;
 }
 

@@ -26,9 +26,11 @@
 #include "platform/core/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "player/playlists/AutosaveStore.h"
+#include "player/playlists/PlaylistFiles.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/settings/Settings.h"
 #include "player/shell/GeneralMessages.h"
+#include "player/shell/IconLists.h"
 
 TForm1* Form1 = nullptr;
 
@@ -247,6 +249,21 @@ void TForm1::buildMenus() {
     }
     SingleClick1 = makeItem(view, "SingleClick1", "Single click", true);
 
+    QMenu* playlist = ToolBar3->addMenu(QStringLiteral("Playlist"));
+    playlist->setObjectName(QStringLiteral("PlaylistPopup"));
+    LoadPlaylist4 = makeItem(playlist, "LoadPlaylist4", "Load Playlist", false);
+    SavePlaylist3 = makeItem(playlist, "SavePlaylist3", "Save Playlist", false);
+    connect(LoadPlaylist4, &QAction::triggered, this, &TForm1::LoadPlaylist4Click);
+    connect(SavePlaylist3, &QAction::triggered, this, &TForm1::SavePlaylist3Click);
+    QMenu* misc = playlist->addMenu(QStringLiteral("Miscellaneous"));
+    misc->setObjectName(QStringLiteral("Miscellaneous1"));
+    QMenu* saveAs = misc->addMenu(QStringLiteral("Save Playlist as..."));
+    saveAs->setObjectName(QStringLiteral("SavePlaylistas2"));
+    HTML1 = makeItem(saveAs, "HTML1", "HTML", false);
+    CSV2 = makeItem(saveAs, "CSV2", "CSV", false);
+    connect(HTML1, &QAction::triggered, this, [this] { HTML1Click(HTML1); });
+    connect(CSV2, &QAction::triggered, this, &TForm1::CSV2Click);
+
     // The control toolbar.
     auto addButton = [this](const char* name, const char* caption) {
         QAction* a = ToolBar2->addAction(S(caption));
@@ -264,20 +281,12 @@ void TForm1::buildMenus() {
 }
 
 void TForm1::loadImageLists() {
-    // The icons built into the player; the image-list files beside it replace them when present.
-    QStyle* s = style();
-    ImageList1 = {
-        s->standardIcon(QStyle::SP_MediaSkipBackward), s->standardIcon(QStyle::SP_MediaPlay),
-        s->standardIcon(QStyle::SP_MediaPause),        s->standardIcon(QStyle::SP_MediaStop),
-        s->standardIcon(QStyle::SP_MediaSkipForward),  s->standardIcon(QStyle::SP_MediaVolume),
-        s->standardIcon(QStyle::SP_MediaVolumeMuted),  s->standardIcon(QStyle::SP_ArrowUp),
-        s->standardIcon(QStyle::SP_ArrowDown)};
-    const std::array<const char*, 5> buttons = {"ToolButton1", "ToolButton3", "ToolButton4",
-                                                "ToolButton5", "ToolButton6"};
-    const std::array<int, 5> images = {0, 1, 3, 4, 5};
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        if (auto* a = findChild<QAction*>(S(buttons[i]))) a->setIcon(ImageList1[images[i]]);
-    }
+    // The image-list files beside the player (controls.dat also from the data folder, preferred)
+    // replace the built-in icons; a missing or unreadable file leaves them, silently.
+    ImageList1 = kvl::loadIconList(kvl::controlIconFiles(), kvl::builtInControlIcons(style()));
+    ImageList3 = kvl::loadIconList(kvl::toolbarIconFiles(), kvl::builtInToolbarIcons(style()));
+    kvl::assignButtonIcons(this, kvl::kControlButtonImages, ImageList1);
+    kvl::assignButtonIcons(this, kvl::kPlaylistButtonImages, ImageList3);
 }
 
 void TForm1::FormCreate() {
@@ -520,6 +529,7 @@ void TForm1::AppendTrack(const QString& title, const QString& artist, const QStr
 }
 
 void TForm1::AddFileToPlaylist(const QString& path) {
+    if (kvl::addPlaylistFileEntries(*this, path)) return;
     // The readers of the tags subsystem fill the fields; until then an entry names its file.
     const QFileInfo info(path);
     if (!info.isFile()) return;

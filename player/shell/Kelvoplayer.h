@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/dialogs/FileDialog.h"
 #include "platform/messaging/WindowMessages.h"
 #include "player/playlists/Playlist.h"
 
@@ -128,6 +129,24 @@ public:
     void blockedRefusal();
 
     int ColumnIndexByTag(int tag) const;
+
+    // --- Playlist files (the handlers live in player/playlists/PlaylistFiles.cpp) ---
+    QAction* LoadPlaylist4 = nullptr;  // "Load Playlist"; its Tag is 1 while a load runs
+    QAction* SavePlaylist3 = nullptr;  // "Save Playlist"
+    QAction* HTML1 = nullptr;          // "Save Playlist as..." > "HTML"
+    QAction* CSV2 = nullptr;           // "Save Playlist as..." > "CSV"
+    kvl::FileDialog OpenDialog3{
+        kvl::FileDialog::Open, QStringLiteral("KVL|*.kvl|M3U|*.m3u; *.m3u8|PLS|*.pls|CUE|*.cue"), 2};
+    kvl::FileDialog SaveDialog2{kvl::FileDialog::Save,
+                                QStringLiteral("KVL|*.kvl|M3U|*.m3u|PLS|*.pls")};
+    kvl::FileDialog SaveDialog1{kvl::FileDialog::Save, QStringLiteral("HTML|*.html|CSV|*.csv")};
+    void LoadPlaylist4Click();
+    void SavePlaylist3Click();
+    // The HTML and CSV export; sender CSV2 preselects the CSV filter.
+    void HTML1Click(QObject* sender);
+    void CSV2Click();
+    // Appends the tracks of a CUE sheet to the current playlist (creating one when there is none).
+    void LoadCueSheet(const QString& cueFile);
 
     // --- Messages ---
     qint64 Dispatch(const kvl::WindowMessage& m);

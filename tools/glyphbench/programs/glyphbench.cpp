@@ -1,13 +1,14 @@
-// Entry point of glyphbench. Its window comes with its own work; for now it starts and ends cleanly.
+// glyphbench: redraws the nine icons of the player's control buttons and writes controls.dat into
+// the current folder. Takes no arguments; any number of copies may run.
+#include "tools/glyphbench/Glyphbench.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("glyphbench"));
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("glyphbench"));
-    window.resize(400, 300);
+    glyphbench::TForm1 window;
     window.show();
-    return app.exec();
+    app.exec();
+    return 0;
 }

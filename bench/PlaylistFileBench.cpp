@@ -1,0 +1,109 @@
+// Loading and saving an own playlist file of 100,000 entries, each timed against reading and
+// writing the same bytes plainly in the same run; the counter "ratio" is the playlist code's time
+// over the plain time, and "seconds" its own time per run.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include "platform/core/TextFile.h"
+#include "player/playlists/KvlFile.h"
+#include "player/playlists/PlaylistFiles.h"
+
+namespace {
+
+constexpr int kEntries = 100000;
+
+kvl::Playlist bigPlaylist() {
+    kvl::Playlist p;
+    p.reserve(kEntries);
+    for (int i = 0; i < kEntries; ++i) {
+        const QString folder = QStringLiteral("/music/Artist %1/Album %2").arg(i / 200).arg(i / 12);
+        const QString name = QStringLiteral("%1 Track title number %2.flac")
+                                 .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+                                 .arg(i);
+        p.append(kvl::makeTrackEntry(
+            QStringLiteral("Track title number %1").arg(i),
+            QStringLiteral("Artist %1").arg(i / 200), QStringLiteral("Album %1").arg(i / 12),
+            QString::number(i % 12 + 1), QStringLiteral("1999"), 180 + i % 300,
+            QStringLiteral("Rock"), 320, name, folder + QLatin1Char('/') + name,
+            QStringLiteral("flac"), i + 1));
+    }
+    return p;
+}
+
+template <typename Plain, typename Subject>
+void timeAgainst(benchmark::State& state, Plain plain, Subject subject) {
+    double plainTotal = 0, subjectTotal = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        plain();
+        plainTotal += static_cast<double>(t.nsecsElapsed());
+        t.restart();
+        subject();
+        subjectTotal += static_cast<double>(t.nsecsElapsed());
+    }
+    state.counters["ratio"] = subjectTotal / plainTotal;
+    state.counters["seconds"] = subjectTotal / 1e9 / static_cast<double>(state.iterations());
+}
+
+void BM_SaveKvl(benchmark::State& state) {
+    const kvl::Playlist p = bigPlaylist();
+    const QByteArray bytes = kvl::encodeKvl(p);
+    QTemporaryDir tmp;
+    const QString plainFile = tmp.filePath(QStringLiteral("plain.kvl"));
+    const QString file = tmp.filePath(QStringLiteral("list.kvl"));
+    timeAgainst(
+        state, [&] { kvl::writeFileAtomic(plainFile, bytes); },
+        [&] { benchmark::DoNotOptimize(kvl::savePlaylistFile(p, file, kvl::KvlFilter)); });
+}
+
+void BM_LoadKvl(benchmark::State& state) {
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath(QStringLiteral("list.kvl"));
+    kvl::writeKvlFile(file, bigPlaylist());
+    timeAgainst(
+        state,
+        [&] {
+            QByteArray bytes;
+            kvl::readFileBytes(file, &bytes);
+            benchmark::DoNotOptimize(bytes.data());
+        },
+        [&] {
+            kvl::Playlist p;
+            kvl::StringPool pool;
+            kvl::readKvlFile(file, &p, &pool);
+            benchmark::DoNotOptimize(p.count());
+        });
+}
+
+// The paths that Load Playlist hands on, one per entry.
+void BM_LoadKvlPaths(benchmark::State& state) {
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath(QStringLiteral("list.kvl"));
+    kvl::writeKvlFile(file, bigPlaylist());
+    timeAgainst(
+        state,
+        [&] {
+            QByteArray bytes;
+            kvl::readFileBytes(file, &bytes);
+            benchmark::DoNotOptimize(bytes.data());
+        },
+        [&] { benchmark::DoNotOptimize(kvl::kvlPlaylistPaths(file).size()); });
+}
+
+BENCHMARK(BM_SaveKvl)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadKvl)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadKvlPaths)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

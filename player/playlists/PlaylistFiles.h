@@ -1,0 +1,48 @@
+#pragma once
+// Loading and saving whole playlists: the commands Load Playlist and Save Playlist of the main
+// window (their handlers are defined in PlaylistFiles.cpp), the HTML and CSV export, the CUE
+// loader, and the pieces they are made of, as plain functions.
+//
+// The format is the one of the dialog's filter: 1 own format (kvl), 2 M3U, 3 PLS, 4 CUE (loading
+// only). A loaded own file is read again from its media files: only the path of each entry is
+// used, and entries whose file is gone are skipped.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "player/playlists/Playlist.h"
+
+class TForm1;
+
+namespace kvl {
+
+enum PlaylistFilter { KvlFilter = 1, M3uFilter = 2, PlsFilter = 3, CueFilter = 4 };
+
+// The Path line of every 12-line block of a kvl file, in order; a trailing incomplete block
+// counts when it reaches its Path line.
+QStringList kvlPlaylistPaths(const QString& file);
+
+// The pairs the list writers take: M3U "Artist - Title" then the path; PLS the path then the title.
+QStringList m3uPairs(const Playlist& playlist);
+QStringList plsPairs(const Playlist& playlist);
+// Writes playlist in the format of filterIndex (1 kvl, 2 M3U, 3 PLS). False when not written.
+bool savePlaylistFile(const Playlist& playlist, const QString& file, int filterIndex);
+
+// The entries of a CUE sheet with one audio file, the last one's Duration measured from that
+// file (its length minus the last track's start; "-" when the file cannot be measured).
+std::vector<PlaylistEntry> cueSheetEntries(const QString& cueFile, bool normalize);
+
+// The settings these commands read from the settings window: "Normalize Cue Sheet if FILE !=
+// actual extension" and "Start playback on playlist open". Off while the window has no such box.
+bool normalizeCueSetting();
+bool playOnPlaylistOpenSetting();
+// The audio file of a CUE sheet under the current "Normalize Cue Sheet" setting.
+QString GetCueAudioFile(const QString& cueFile);
+
+// When path names a playlist file (kvl, m3u, m3u8, pls, cue), adds the files it lists to the
+// current playlist through TForm1::AddFileToPlaylist (a sheet through TForm1::LoadCueSheet) and
+// returns true; false for any other file. A list that names itself, directly or through other
+// lists, is expanded once.
+bool addPlaylistFileEntries(TForm1& form, const QString& path);
+
+}  // namespace kvl

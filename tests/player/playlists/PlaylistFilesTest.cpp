@@ -1,0 +1,308 @@
+// Load Playlist, Save Playlist and the export commands of the main window, driven through their
+// dialogs with a handler that answers for the user.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "platform/dialogs/FileDialog.h"
+#include "player/playlists/KvlFile.h"
+#include "player/playlists/PlaylistFiles.h"
+#include "player/playlists/PlaylistViewModel.h"
+#include "player/playlists/SearchFiles.h"
+#include "player/settings/Settings.h"
+#include "player/shell/GeneralMessages.h"
+#include "player/shell/Kelvoplayer.h"
+#include "tests/player/playlists/PlaylistFixtures.h"
+
+using namespace kvl;
+
+namespace {
+
+class PlaylistCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Form3) Form3 = new TForm3();
+        if (!Form7) Form7 = new TForm7();
+        if (!Form39) Form39 = new TForm39();
+        Form39->Memo1->clear();
+        form = std::make_unique<TForm1>();
+        form->AutosavePlaylists = false;
+        setSetting("CheckBox48", false);
+        setSetting("CheckBox56", false);
+        setFileDialogHandler([this](FileDialog& d) {
+            ++dialogs;
+            seenFilterIndex = d.FilterIndex;
+            if (answer.isEmpty()) return false;
+            d.FileName = answer;
+            d.FilterIndex = answerFilter;
+            return true;
+        });
+    }
+    void TearDown() override {
+        setFileDialogHandler(nullptr);
+        form.reset();
+    }
+
+    // The settings window's check box of that name (made here while the window has none).
+    static void setSetting(const char* name, bool on) {
+        auto* box = Form3->findChild<QCheckBox*>(QLatin1String(name));
+        if (!box) {
+            box = new QCheckBox(Form3);
+            box->setObjectName(QLatin1String(name));
+        }
+        box->setChecked(on);
+    }
+
+    void choose(const QString& file, int filter) {
+        answer = file;
+        answerFilter = filter;
+    }
+
+    QStringList paths(int tab) const {
+        QStringList out;
+        for (const PlaylistEntry& e : form->Playlists.at(static_cast<size_t>(tab))->entries()) {
+            out.append(e.Path);
+        }
+        return out;
+    }
+
+    QString touch(const QString& rel) {
+        const QString path = tmp.filePath(rel);
+        EXPECT_TRUE(kvltest::writeFile(path, "x"));
+        return path;
+    }
+
+    QTemporaryDir tmp;
+    std::unique_ptr<TForm1> form;
+    QString answer;
+    int answerFilter = 1;
+    int dialogs = 0;
+    int seenFilterIndex = 0;
+};
+
+QByteArray kvlBlock(const QString& title, const QString& path) {
+    QByteArray b;
+    for (int f = 0; f < PlaylistEntry::FieldCount; ++f) {
+        b += (f == PlaylistEntry::PathField ? path : f == 0 ? title : QStringLiteral("-")).toUtf8();
+        b += "\r\n";
+    }
+    return b;
+}
+
+}  // namespace
+
+TEST_F(PlaylistCommands, OwnFileReadsEveryExistingFileAgain) {
+    if (!kvltest::haveProgram(QStringLiteral("ffmpeg"))) GTEST_SKIP() << "ffmpeg missing";
+    const QString flac = tmp.filePath(QStringLiteral("song.flac"));
+    ASSERT_TRUE(kvltest::makeTone(
+        flac, 1, 440, {QStringLiteral("-metadata"), QStringLiteral("title=Fresh Title")}));
+    const QString list = tmp.filePath(QStringLiteral("l.kvl"));
+    ASSERT_TRUE(kvltest::writeFile(
+        list, "\xef\xbb\xbf" + kvlBlock(QStringLiteral("Stale Title"), flac) +
+                  kvlBlock(QStringLiteral("Gone"), tmp.filePath(QStringLiteral("gone.mp3")))));
+    choose(list, KvlFilter);
+    form->LoadPlaylist4Click();
+    ASSERT_EQ(form->Playlists.size(), 1u);
+    EXPECT_EQ(paths(0), QStringList{flac});
+    const PlaylistEntry& e = form->currentPlaylist()->at(0);
+    EXPECT_NE(e.Title, QStringLiteral("Stale Title"));
+    EXPECT_EQ(e.FileName, QStringLiteral("song.flac"));
+    EXPECT_EQ(tagOf(form->LoadPlaylist4), 0);
+}
+
+TEST_F(PlaylistCommands, OwnFileBlocksAndTheLoadRunningFlag) {
+    const QString a = touch(QStringLiteral("a.mp3")), b = touch(QStringLiteral("b.mp3")),
+                  c = touch(QStringLiteral("c.mp3"));
+    // Two whole blocks and one line more: the last line is ignored.
+    QByteArray text = kvlBlock(QStringLiteral("A"), a) + kvlBlock(QStringLiteral("B"), b) + "x\r\n";
+    const QString list25 = tmp.filePath(QStringLiteral("25.kvl"));
+    ASSERT_TRUE(kvltest::writeFile(list25, text));
+    EXPECT_EQ(kvlPlaylistPaths(list25), (QStringList{a, b}));
+    // A last block that reaches its Path line counts.
+    const QByteArray partial = kvlBlock(QStringLiteral("C"), c)
+                                   .left(kvlBlock(QStringLiteral("C"), c).lastIndexOf("-\r\n"));
+    const QString list35 = tmp.filePath(QStringLiteral("35.kvl"));
+    ASSERT_TRUE(kvltest::writeFile(list35, text.left(text.size() - 3) + partial));
+    EXPECT_EQ(kvlPlaylistPaths(list35), (QStringList{a, b, c}));
+
+    int flagDuringLoad = -1;
+    QTimer::singleShot(0, form.get(), [&] { flagDuringLoad = tagOf(form->LoadPlaylist4); });
+    choose(list35, KvlFilter);
+    form->LoadPlaylist4Click();
+    EXPECT_EQ(flagDuringLoad, 1);
+    EXPECT_EQ(tagOf(form->LoadPlaylist4), 0);
+    EXPECT_EQ(paths(0), (QStringList{a, b, c}));
+    EXPECT_EQ(form->TabControl1->tabText(0), QStringLiteral("Playlist 1"));
+}
+
+TEST_F(PlaylistCommands, TheFilterDecidesTheFormatNotTheExtension) {
+    const QString a = touch(QStringLiteral("a.mp3"));
+    // An own file chosen under the M3U filter: every line is a path, relative to the list.
+    const QString list = tmp.filePath(QStringLiteral("x.kvl"));
+    ASSERT_TRUE(kvltest::writeFile(list, "\xef\xbb\xbfTitle\r\na.mp3\r\n"));
+    EXPECT_EQ(seenFilterIndex, 0);
+    choose(list, M3uFilter);
+    form->LoadPlaylist4Click();
+    EXPECT_EQ(seenFilterIndex, 2);  // the dialog first opens on M3U
+    ASSERT_EQ(form->Playlists.size(), 1u);
+    EXPECT_EQ(paths(0), QStringList{a});
+    // The dialog keeps the filter chosen last.
+    choose(QString(), 0);
+    form->LoadPlaylist4Click();
+    EXPECT_EQ(form->OpenDialog3.FilterIndex, M3uFilter);
+}
+
+TEST_F(PlaylistCommands, ListsWithoutPathsMakeNoPlaylistButStillStartPlayback) {
+    setSetting("CheckBox48", true);
+    auto* play = form->findChild<QAction*>(QStringLiteral("Play4"));
+    if (!play) {
+        play = new QAction(form.get());
+        play->setObjectName(QStringLiteral("Play4"));
+    }
+    int plays = 0;
+    QObject::connect(play, &QAction::triggered, [&] { ++plays; });
+    const QString pls = tmp.filePath(QStringLiteral("e.pls"));
+    ASSERT_TRUE(kvltest::writeFile(pls, "[playlist]\r\nNumberOfEntries=0\r\n"));
+    choose(pls, PlsFilter);
+    form->LoadPlaylist4Click();
+    EXPECT_TRUE(form->Playlists.empty());
+    EXPECT_EQ(plays, 1);
+
+    const QString a = touch(QStringLiteral("a.mp3")), b = touch(QStringLiteral("b.mp3"));
+    ASSERT_TRUE(kvltest::writeFile(
+        pls, "[playlist]\r\nFile2=b.mp3\r\nFile1=a.mp3\r\nFile3=missing.mp3\r\n"));
+    form->LoadPlaylist4Click();
+    ASSERT_EQ(form->Playlists.size(), 1u);
+    EXPECT_EQ(paths(0), (QStringList{b, a}));
+    EXPECT_EQ(plays, 2);
+}
+
+TEST_F(PlaylistCommands, CueSheetWithoutAPlaylistMakesOne) {
+    const QString cue = tmp.filePath(QStringLiteral("s.cue"));
+    ASSERT_TRUE(
+        kvltest::writeFile(cue,
+                           "FILE \"s.wav\" WAVE\nTRACK 01 AUDIO\nTITLE \"One\"\nINDEX 01 00:00:00\n"
+                           "TRACK 02 AUDIO\nTITLE \"Two\"\nINDEX 01 01:00:00\n"));
+    choose(cue, CueFilter);
+    form->LoadPlaylist4Click();
+    ASSERT_EQ(form->Playlists.size(), 1u);
+    ASSERT_EQ(form->currentPlaylist()->count(), 2);
+    EXPECT_EQ(form->currentPlaylist()->at(0).Duration, QStringLiteral("01:00"));
+    // The audio file is missing: the last track's length is unknown.
+    EXPECT_EQ(form->currentPlaylist()->at(1).Duration, QStringLiteral("-"));
+    EXPECT_EQ(form->ListModel->rowCount(), 2);
+
+    // An empty sheet adds nothing and changes no entry that was there before.
+    const QString empty = tmp.filePath(QStringLiteral("empty.cue"));
+    ASSERT_TRUE(kvltest::writeFile(empty, ""));
+    form->LoadCueSheet(empty);
+    ASSERT_EQ(form->currentPlaylist()->count(), 2);
+    EXPECT_EQ(form->currentPlaylist()->at(1).Duration, QStringLiteral("-"));
+    EXPECT_EQ(form->currentPlaylist()->at(1).Title, QStringLiteral("Two"));
+}
+
+TEST_F(PlaylistCommands, CueSheetOfSeveralFilesAddsTheFolderInstead) {
+    const QString a = touch(QStringLiteral("cd/a.flac")),
+                  b = touch(QStringLiteral("cd/sub/b.flac"));
+    const QString cue = tmp.filePath(QStringLiteral("cd/two.cue"));
+    ASSERT_TRUE(kvltest::writeFile(cue,
+                                   "FILE \"a.flac\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
+                                   "  FILE \"b.flac\" WAVE\nTRACK 02 AUDIO\nINDEX 01 00:00:00\n"));
+    form->createPlaylist(QStringLiteral("P"));
+    form->LoadCueSheet(cue);
+    EXPECT_EQ(paths(0), (QStringList{a, b}));
+    // While the scan window shows, the sheet is read as a sheet of one file.
+    Form7->show();
+    form->LoadCueSheet(cue);
+    Form7->hide();
+    EXPECT_EQ(paths(0), (QStringList{a, b, cue, cue}));
+}
+
+TEST_F(PlaylistCommands, SaveWritesTheFormatOfTheChosenFilter) {
+    form->SavePlaylist3Click();
+    EXPECT_EQ(dialogs, 0);  // no tab: nothing happens
+    form->createPlaylist(QStringLiteral("P"));
+    form->SavePlaylist3Click();
+    EXPECT_EQ(dialogs, 0);  // no entries
+    *form->currentPlaylist() = kvltest::twoEntryPlaylist();
+    const struct {
+        int filter;
+        const char* fixture;
+    } cases[] = {{KvlFilter, "two.kvl"}, {M3uFilter, "two.m3u"}, {PlsFilter, "two.pls"}};
+    for (const auto& c : cases) {
+        // The chosen file's extension does not matter.
+        const QString out = tmp.filePath(QStringLiteral("out%1.txt").arg(c.filter));
+        choose(out, c.filter);
+        form->SavePlaylist3Click();
+        EXPECT_EQ(kvltest::readFile(out), kvltest::fixture(QString::fromLatin1(c.fixture)))
+            << c.fixture;
+    }
+    choose(QString(), 1);
+    const QString kept = tmp.filePath(QStringLiteral("out1.txt"));
+    form->SavePlaylist3Click();
+    EXPECT_EQ(kvltest::readFile(kept), kvltest::fixture(QStringLiteral("two.kvl")));
+
+    // A file that cannot be written is reported, not passed over in silence.
+    choose(tmp.filePath(QStringLiteral("no/such/folder/x.kvl")), KvlFilter);
+    form->SavePlaylist3Click();
+    EXPECT_TRUE(Form39->lines().value(0).startsWith(QStringLiteral("Cannot write ")));
+}
+
+TEST_F(PlaylistCommands, ExportPresetsTheFilterOfItsMenuItemAndWritesTheChosenOne) {
+    form->HTML1Click(form->HTML1);
+    EXPECT_EQ(dialogs, 0);
+    form->createPlaylist(QStringLiteral("P"));
+    *form->currentPlaylist() = kvltest::twoEntryPlaylist();
+    const QString out = tmp.filePath(QStringLiteral("e.csv"));
+    choose(out, 1);  // started from "CSV", the user picks HTML
+    form->CSV2->trigger();
+    EXPECT_EQ(seenFilterIndex, 2);
+    EXPECT_EQ(kvltest::readFile(out), kvltest::fixture(QStringLiteral("two.html")));
+    choose(out, 2);
+    form->HTML1->trigger();
+    EXPECT_EQ(seenFilterIndex, 1);
+    EXPECT_EQ(kvltest::readFile(out), kvltest::fixture(QStringLiteral("two.csv")));
+}
+
+TEST_F(PlaylistCommands, AddingAPlaylistFileAddsWhatItLists) {
+    const QString a = touch(QStringLiteral("a.mp3"));
+    // Lists that name themselves and each other are expanded once.
+    const QString m3u = tmp.filePath(QStringLiteral("self.m3u"));
+    const QString pls = tmp.filePath(QStringLiteral("other.pls"));
+    ASSERT_TRUE(kvltest::writeFile(m3u, "#EXTM3U\na.mp3\nself.m3u\nother.pls\n"));
+    ASSERT_TRUE(kvltest::writeFile(pls, "[playlist]\nFile1=self.m3u\nFile2=a.mp3\n"));
+    const QString own = tmp.filePath(QStringLiteral("l.kvl"));
+    ASSERT_TRUE(kvltest::writeFile(
+        own, kvlBlock(QStringLiteral("x"), own) + kvlBlock(QStringLiteral("y"), a)));
+    form->createPlaylist(QStringLiteral("P"));
+    form->AddFileToPlaylist(m3u);
+    EXPECT_EQ(paths(0), (QStringList{a, a}));
+    form->AddFileToPlaylist(own);
+    EXPECT_EQ(paths(0), (QStringList{a, a, a}));
+}
+
+TEST(KvlPlaylistPaths, LineEndsAndEncodings) {
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath(QStringLiteral("l.kvl"));
+    const QString expected = QStringLiteral("/p/\u00e9.mp3");
+    // Ten lines with every kind of line end, then the Path line without one.
+    const QByteArray head = "t\rn\nA\r\nB\nC\rD\r\rF\nG\nH\n";
+    for (const QByteArray& path : {QByteArray("/p/\xc3\xa9.mp3"), QByteArray("/p/\xe9.mp3")}) {
+        ASSERT_TRUE(kvltest::writeFile(file, head + path));
+        EXPECT_EQ(kvlPlaylistPaths(file), QStringList{expected});
+    }
+    const QString text =
+        QStringLiteral("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj\r\n") + expected;
+    QByteArray utf16("\xff\xfe");
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    ASSERT_TRUE(kvltest::writeFile(file, utf16));
+    EXPECT_EQ(kvlPlaylistPaths(file), QStringList{expected});
+    ASSERT_TRUE(kvltest::writeFile(file, "\xef\xbb\xbf" + head.left(head.size() - 2) + "\r\n"));
+    EXPECT_TRUE(kvlPlaylistPaths(file).isEmpty());
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The playlist that the hand-written files in fixtures/ hold, and small helpers of these tests.
+#include <QString>
+
+#include "player/playlists/Playlist.h"
+#include "tests/support/TestSupport.h"
+
+namespace kvltest {
+
+inline kvl::Playlist twoEntryPlaylist() {
+    kvl::Playlist p;
+    kvl::PlaylistEntry a;
+    a.Title = QStringLiteral("Song One");
+    a.Number = QStringLiteral("7");
+    a.Artist = QStringLiteral("Band");
+    a.Album = QStringLiteral("Album");
+    a.Track = QStringLiteral("1");
+    a.Year = QStringLiteral("2001");
+    a.Duration = QStringLiteral("03:20");
+    a.Genre = QStringLiteral("Rock");
+    a.Bitrate = QStringLiteral("320 kbps");
+    a.FileName = QStringLiteral("01 Song One.flac");
+    a.Path = QStringLiteral("/music/Band/01 Song One.flac");
+    a.Extension = QStringLiteral("flac");
+    p.append(a);
+    kvl::PlaylistEntry b;
+    b.Title = QStringLiteral("Say \"Gr\u00fc\u00dfe\"");
+    b.Number = QStringLiteral("3");
+    b.Album = QStringLiteral("Live; Vol 2");
+    b.Track = QStringLiteral("2");
+    b.Duration = QStringLiteral("-");
+    b.Bitrate = QStringLiteral("-");
+    b.FileName = QStringLiteral("02 a<b> & \"c\".mp3");
+    b.Path = QStringLiteral("/music/Band/02 a<b> & \"c\".mp3");
+    b.Extension = QStringLiteral("mp3");
+    p.append(b);
+    return p;
+}
+
+inline QByteArray fixture(const QString& name) {
+    return readFile(sourceDir() + QStringLiteral("/tests/player/playlists/fixtures/") + name);
+}
+
+}  // namespace kvltest
