@@ -60,7 +60,9 @@ void BM_SaveKvl(benchmark::State& state) {
         [&] { benchmark::DoNotOptimize(kvl::savePlaylistFile(p, file, kvl::KvlFilter)); });
 }
 
-void BM_LoadKvl(benchmark::State& state) {
+// Times reading a saved kvl file of the big playlist against reading its bytes plainly.
+template <typename Subject>
+void timeLoadAgainstPlainRead(benchmark::State& state, Subject subject) {
     QTemporaryDir tmp;
     const QString file = tmp.filePath(QStringLiteral("list.kvl"));
     kvl::writeKvlFile(file, bigPlaylist());
@@ -71,27 +73,23 @@ void BM_LoadKvl(benchmark::State& state) {
             kvl::readFileBytes(file, &bytes);
             benchmark::DoNotOptimize(bytes.data());
         },
-        [&] {
-            kvl::Playlist p;
-            kvl::StringPool pool;
-            kvl::readKvlFile(file, &p, &pool);
-            benchmark::DoNotOptimize(p.count());
-        });
+        [&] { subject(file); });
+}
+
+void BM_LoadKvl(benchmark::State& state) {
+    timeLoadAgainstPlainRead(state, [](const QString& file) {
+        kvl::Playlist p;
+        kvl::StringPool pool;
+        kvl::readKvlFile(file, &p, &pool);
+        benchmark::DoNotOptimize(p.count());
+    });
 }
 
 // The paths that Load Playlist hands on, one per entry.
 void BM_LoadKvlPaths(benchmark::State& state) {
-    QTemporaryDir tmp;
-    const QString file = tmp.filePath(QStringLiteral("list.kvl"));
-    kvl::writeKvlFile(file, bigPlaylist());
-    timeAgainst(
-        state,
-        [&] {
-            QByteArray bytes;
-            kvl::readFileBytes(file, &bytes);
-            benchmark::DoNotOptimize(bytes.data());
-        },
-        [&] { benchmark::DoNotOptimize(kvl::kvlPlaylistPaths(file).size()); });
+    timeLoadAgainstPlainRead(state, [](const QString& file) {
+        benchmark::DoNotOptimize(kvl::kvlPlaylistPaths(file).size());
+    });
 }
 
 BENCHMARK(BM_SaveKvl)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -205,7 +205,10 @@ QString GetCueAudioFile(const QString& cueFile, bool normalize) {
         const QString name = open < 0 ? QString() : quotedValue(line, open + 1);
         if (name.isEmpty()) return {};
         const QString audio = ResolvePlaylistPath(cueFile, name);
-        if (normalize && !QFileInfo(audio).isFile()) return normalizedCueAudioFile(audio);
+        // Only a local path has a folder to look in (not a drive-letter path or an address).
+        if (normalize && audio.startsWith(kSlash) && !QFileInfo(audio).isFile()) {
+            return normalizedCueAudioFile(audio);
+        }
         return audio;
     }
     return {};

@@ -1,8 +1,8 @@
 #pragma once
 // The length of an audio file in whole seconds (the fraction dropped), as the CUE loader needs it
-// for a sheet's last track. It opens the file with FFmpeg's libavformat directly; the audio engine
-// will answer the same question once it can open a stream for decoding only, and this function
-// is the one place to point at it.
+// for a sheet's last track. Measured through the audio engine with a decoding stream; when no
+// output device is set up, the engine is opened on its "No sound" device for the measurement and
+// freed again, so no sound server is needed.
 #include <QString>
 
 namespace kvl {

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace kvltest {
 
@@ -26,5 +27,9 @@ bool makeTone(const QString& path, double seconds, int frequency = 440,
 
 bool writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
+
+// Runs body while files of this process may grow to at most bytes (SIGXFSZ ignored): a write past
+// the limit comes up short, as on a full disk.
+void withFileSizeLimit(qint64 bytes, const std::function<void()>& body);
 
 }  // namespace kvltest

@@ -15,15 +15,9 @@ TEST(WriteFileAtomic, ShortWriteKeepsTheOldFile) {
     ASSERT_TRUE(kvltest::writeFile(path, "old contents"));
 
     // The file-size limit stands in for a full disk: the write stops after 512 bytes.
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit tight = saved;
-    tight.rlim_cur = 512;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &tight);
-    const bool written = kvl::writeFileAtomic(path, QByteArray(4096, 'x'));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool written = true;
+    kvltest::withFileSizeLimit(
+        512, [&] { written = kvl::writeFileAtomic(path, QByteArray(4096, 'x')); });
 
     EXPECT_FALSE(written);
     EXPECT_EQ(kvltest::readFile(path), "old contents");

@@ -9,7 +9,6 @@
 #include <QtEndian>
 
 #include "platform/imagelist/ImageListFile.h"
-#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -248,19 +247,4 @@ TEST(ImageListFile, FileWriteReplacesWholeOrLeavesTheOldFile) {
         << "no temporary file is left behind";
 
     EXPECT_FALSE(kvl::readImageListFile(dir.filePath(QStringLiteral("none.dat")), &read));
-}
-
-TEST(ImageListFile, BuildShipsBothFilesBesideThePrograms) {
-    QList<QImage> controls;
-    QList<QImage> toolbar;
-    ASSERT_TRUE(
-        kvl::readImageListFile(kvltest::binDir() + QStringLiteral("/controls.dat"), &controls));
-    ASSERT_TRUE(
-        kvl::readImageListFile(kvltest::binDir() + QStringLiteral("/toolbar.dat"), &toolbar));
-    EXPECT_EQ(controls.size(), 9);
-    EXPECT_EQ(toolbar.size(), 22);
-    for (const QImage& image : controls + toolbar) {
-        EXPECT_EQ(image.size(), QSize(16, 16));
-        EXPECT_EQ(qAlpha(image.pixel(0, 15)), 0) << "icons are drawn on a clear background";
-    }
 }

@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 
+#include "platform/audio/AudioEngine.h"
 #include "player/playlists/M3u_pls.h"
 #include "player/playlists/MediaLength.h"
 #include "player/playlists/PlaylistFiles.h"
@@ -109,6 +110,10 @@ TEST(GetCueAudioFile, NormalizingFindsTheFileUnderAnotherExtension) {
     EXPECT_EQ(GetCueAudioFile(cue, true), tmp.filePath(QStringLiteral("Album.flac")));
     EXPECT_EQ(ParseCueSheet(cue, nullptr, true).at(0).FileName, QStringLiteral("Album.flac"));
 
+    // A Windows path names no folder here to look in.
+    const QString win =
+        writeSheet(tmp, QStringLiteral("w.cue"), "FILE \"C:\\CD\\Album.wav\" WAVE\n");
+    EXPECT_EQ(GetCueAudioFile(win, true), QStringLiteral("C:\\CD\\Album.wav"));
     // Nothing of that name: the named file stays.
     const QString other = writeSheet(tmp, QStringLiteral("o.cue"), "FILE \"gone.wav\" WAVE\n");
     EXPECT_EQ(GetCueAudioFile(other, true), tmp.filePath(QStringLiteral("gone.wav")));
@@ -126,6 +131,11 @@ TEST(CueSheetEntries, LastTrackLengthFromTheAudioFile) {
     ASSERT_TRUE(
         kvltest::makeTone(tmp.filePath(QStringLiteral("album.wav")), 300, 440, {}, 8000, 1));
     EXPECT_EQ(audioFileLengthSeconds(tmp.filePath(QStringLiteral("album.wav"))), 300);
+    // With the player's output set up, the measurement leaves it as it is.
+    ASSERT_TRUE(audio::Init(0, 44100, 0));
+    EXPECT_EQ(audioFileLengthSeconds(tmp.filePath(QStringLiteral("album.wav"))), 300);
+    EXPECT_EQ(audio::GetDevice(), 0);
+    audio::Free();
     const QString cue = writeSheet(tmp, QStringLiteral("album.cue"),
                                    "FILE \"album.wav\" WAVE\n"
                                    "TRACK 01 AUDIO\nINDEX 01 00:00:00\n"

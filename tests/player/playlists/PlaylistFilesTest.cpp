@@ -205,6 +205,14 @@ TEST_F(PlaylistCommands, CueSheetWithoutAPlaylistMakesOne) {
     ASSERT_EQ(form->currentPlaylist()->count(), 2);
     EXPECT_EQ(form->currentPlaylist()->at(1).Duration, QStringLiteral("-"));
     EXPECT_EQ(form->currentPlaylist()->at(1).Title, QStringLiteral("Two"));
+
+    // With "Normalize Cue Sheet" on, the sheet's file is found under its real extension.
+    touch(QStringLiteral("s.flac"));
+    setSetting("CheckBox56", true);
+    form->LoadCueSheet(cue);
+    ASSERT_EQ(form->currentPlaylist()->count(), 4);
+    EXPECT_EQ(form->currentPlaylist()->at(3).FileName, QStringLiteral("s.flac"));
+    EXPECT_EQ(GetCueAudioFile(cue), tmp.filePath(QStringLiteral("s.flac")));
 }
 
 TEST_F(PlaylistCommands, CueSheetOfSeveralFilesAddsTheFolderInstead) {

@@ -111,4 +111,8 @@ TEST(IconLists, ShippedFilesCoverEveryButton) {
         EXPECT_LT(b.image, toolbar.size()) << b.button;
     for (const kvl::ButtonImage& b : kvl::kControlButtonImages)
         EXPECT_LT(b.image, controls.size()) << b.button;
+    for (const QImage& image : controls + toolbar) {
+        EXPECT_EQ(image.size(), QSize(16, 16));
+        EXPECT_EQ(qAlpha(image.pixel(0, 15)), 0) << "icons are drawn on a clear background";
+    }
 }

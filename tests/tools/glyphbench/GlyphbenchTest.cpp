@@ -231,15 +231,8 @@ TEST_F(Glyphbench, FailedSavesKeepTheListAndTheOldFile) {
     // A write that runs out of room (the file-size limit stands in for a full disk).
     const QByteArray old("the previous controls.dat");
     kvltest::writeFile(dir.filePath(QStringLiteral("controls.dat")), old);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit tight = saved;
-    tight.rlim_cur = 512;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &tight);
-    const glyphbench::SaveOutcome full = list.save(dir.path());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    glyphbench::SaveOutcome full;
+    kvltest::withFileSizeLimit(512, [&] { full = list.save(dir.path()); });
 
     EXPECT_FALSE(full.saved);
     EXPECT_EQ(full.error, QStringLiteral("Failed to write ImageList data to stream"));
