@@ -1,30 +1,1278 @@
 #include "player/settings/Settings.h"
 
-#include <QCheckBox>
-#include <QVBoxLayout>
+#include <sys/resource.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QSystemTrayIcon>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <cerrno>
+#include <limits>
+#include <map>
+
+#include "platform/core/Paths.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/ini/IniFile.h"
+#include "player/playback/FiltersDialog.h"
+#include "player/playback/FullscreenWindow.h"
+#include "player/playback/SubtitleWindow.h"
+#include "player/settings/SettingsRules.h"
+#include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
 
 TForm3* Form3 = nullptr;
 
-TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window) {
+using kvl::OptionsFile;
+using kvl::OptionValues;
+using kvl::options::Kind;
+using kvl::options::Option;
+using kvl::options::Widget;
+namespace rules = kvl::settings;
+
+namespace {
+
+QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+qint64 toNumber(const QString& text, qint64 def = 0) {
+    qint64 v = def;
+    return kvl::IniFile::parseInteger(text, &v) ? v : def;
+}
+
+// A control of another window, found by its name; nullptr until that window has it.
+template <typename T = QWidget>
+T* partOf(QObject* window, const char* name) {
+    return window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+}
+
+void setBackground(QWidget* widget, const QColor& colour) {
+    if (!widget) return;
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, colour);
+    p.setColor(QPalette::Base, colour);
+    widget->setPalette(p);
+    widget->setAutoFillBackground(true);
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    if (!widget) return;
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::Text, colour);
+    widget->setPalette(p);
+}
+
+// The screen-saver inhibit call of the desktop session, released when switched off.
+void inhibitScreenSaver(bool on) {
+    static uint cookie = 0;
+    QDBusInterface saver(QStringLiteral("org.freedesktop.ScreenSaver"),
+                         QStringLiteral("/org/freedesktop/ScreenSaver"),
+                         QStringLiteral("org.freedesktop.ScreenSaver"),
+                         QDBusConnection::sessionBus());
+    if (!saver.isValid()) return;
+    if (on && cookie == 0) {
+        const QDBusReply<uint> reply =
+            saver.call(QStringLiteral("Inhibit"), QStringLiteral("KelvoMediaPlayer"),
+                       QStringLiteral("Playback"));
+        if (reply.isValid()) cookie = reply.value();
+    } else if (!on && cookie != 0) {
+        saver.call(QStringLiteral("UnInhibit"), cookie);
+        cookie = 0;
+    }
+}
+
+TForm3::Services makeServices() {
+    TForm3::Services s;
+    s.audioRenderers = [] { return QStringList{QStringLiteral("Default DirectSound Device")}; };
+    s.chooseColor = [](QWidget* owner, const QColor& initial) -> std::optional<QColor> {
+        const QColor c = QColorDialog::getColor(initial, owner);
+        return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
+    };
+    s.chooseFont = [](QWidget* owner, const QFont& initial) -> std::optional<QFont> {
+        bool ok = false;
+        const QFont f = QFontDialog::getFont(&ok, initial, owner);
+        return ok ? std::optional<QFont>(f) : std::nullopt;
+    };
+    s.chooseFile = [](QWidget* owner, const QString& filter) {
+        return QFileDialog::getOpenFileName(owner, QString(), QString(), filter);
+    };
+    s.chooseFolder = [](QWidget* owner, const QString& start) {
+        return QFileDialog::getExistingDirectory(owner, QString(), start);
+    };
+    s.openDocument = [](const QString& path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    s.setNice = [](int nice) {
+        errno = 0;
+        return setpriority(PRIO_PROCESS, 0, nice) == 0;
+    };
+    s.keepScreenAwake = inhibitScreenSaver;
+    return s;
+}
+
+// The window's fixed size: the pages fit without scrolling in the desktop's usual fonts.
+constexpr int kWindowWidth = 850;
+constexpr int kWindowHeight = 680;
+
+// Where a control goes on its page: a group box, or a run of controls without a group.
+struct Block {
+    QWidget* box = nullptr;
+    QVBoxLayout* layout = nullptr;
+    QHBoxLayout* lastRow = nullptr;
+};
+
+// Buttons and labels that stand beside the control before them.
+bool besidePrevious(const Option& row) {
+    if (row.widget == Widget::Button) {
+        const std::string_view c = row.caption;
+        return c == "..." || c == "D" || c == "C" || c == "Add";
+    }
+    const std::string_view n = row.name;
+    return n == "StaticText1" || n == "Label14" || n == "StaticText4";
+}
+
+bool hasCaptionLabel(const Option& row) {
+    switch (row.widget) {
+        case Widget::UpDown:
+        case Widget::TrackBar:
+        case Widget::ComboBox:
+        case Widget::Edit:
+        case Widget::ReadOnlyEdit:
+            return row.caption[0] != '\0';
+        default:
+            return false;
+    }
+}
+
+QWidget* makeControl(const Option& row, QWidget* parent) {
+    const QString caption = S(row.caption);
+    const QString design = S(row.design ? row.design : row.def ? row.def : "");
+    switch (row.widget) {
+        case Widget::CheckBox: {
+            auto* c = new QCheckBox(caption, parent);
+            c->setChecked(toNumber(row.section ? design : S(row.def)) != 0);
+            return c;
+        }
+        case Widget::RadioButton: {
+            auto* c = new QRadioButton(caption, parent);
+            c->setChecked(toNumber(S(row.def)) != 0);
+            return c;
+        }
+        case Widget::UpDown: {
+            auto* c = new QSpinBox(parent);
+            c->setRange(row.min, row.max);
+            c->setValue(static_cast<int>(toNumber(design)));
+            c->setMinimumWidth(64);
+            if (row.buddy) {
+                if (auto* edit = c->findChild<QLineEdit*>()) edit->setObjectName(S(row.buddy));
+            }
+            return c;
+        }
+        case Widget::TrackBar: {
+            auto* c = new QSlider(Qt::Horizontal, parent);
+            c->setRange(row.min, row.max);
+            c->setValue(static_cast<int>(toNumber(design)));
+            c->setMinimumWidth(140);
+            return c;
+        }
+        case Widget::ComboBox: {
+            auto* c = new QComboBox(parent);
+            if (row.items) c->addItems(S(row.items).split(QLatin1Char('|')));
+            c->setCurrentIndex(static_cast<int>(toNumber(design, -1)));
+            return c;
+        }
+        case Widget::RadioGroup: {
+            auto* c = new kvl::RadioGroup(caption, parent);
+            c->setItems(S(row.items).split(QLatin1Char('|')));
+            c->setItemIndex(static_cast<int>(toNumber(design, -1)));
+            return c;
+        }
+        case Widget::Swatch: {
+            auto* c = new kvl::ColorSwatch(parent);
+            c->setColorValue(static_cast<qint32>(toNumber(design)));
+            return c;
+        }
+        case Widget::FontSample: {
+            auto* c = new kvl::FontSample(caption, parent);
+            QFont f(QStringLiteral("Segoe UI"));
+            f.setPointSize(8);
+            c->setSampleFont(f);
+            return c;
+        }
+        case Widget::Edit:
+        case Widget::ReadOnlyEdit: {
+            auto* c = new QLineEdit(design, parent);
+            c->setReadOnly(row.widget == Widget::ReadOnlyEdit);
+            return c;
+        }
+        case Widget::ListBox: {
+            auto* c = new QListWidget(parent);
+            c->setMinimumHeight(90);
+            return c;
+        }
+        case Widget::ListView: {
+            auto* c = new QTreeWidget(parent);
+            c->setHeaderLabels(
+                {QStringLiteral("Action"), QStringLiteral("Key"), QStringLiteral("Global")});
+            c->setRootIsDecorated(false);
+            c->setAllColumnsShowFocus(true);
+            c->setColumnWidth(0, 350);
+            c->setColumnWidth(1, 100);
+            for (int i = 0; i < kvl::options::kHotkeyCount; ++i) {
+                new QTreeWidgetItem(c, {S(kvl::options::kHotkeyActions[static_cast<size_t>(i)]),
+                                        kvl::OptionsFile::hotkeyDefault(), QStringLiteral("no")});
+            }
+            return c;
+        }
+        case Widget::Label:
+            return new QLabel(caption, parent);
+        case Widget::Button: {
+            auto* c = new QPushButton(caption, parent);
+            if (besidePrevious(row)) c->setFixedWidth(caption.size() > 1 ? 48 : 26);
+            return c;
+        }
+        case Widget::Member:
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TForm3::Services& TForm3::services() {
+    static Services s = makeServices();
+    return s;
+}
+
+TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+    Form3 = this;
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Settings"));
-    auto* layout = new QVBoxLayout(this);
-    CheckBox23 = new QCheckBox(QStringLiteral("Remember the play position "), this);
-    CheckBox23->setObjectName(QStringLiteral("CheckBox23"));
-    CheckBox47 = new QCheckBox(QStringLiteral("Autosave playlists"), this);
-    CheckBox47->setObjectName(QStringLiteral("CheckBox47"));
-    CheckBox47->setChecked(true);
-    UseBASS = new QCheckBox(QStringLiteral("Enable"), this);
-    UseBASS->setObjectName(QStringLiteral("UseBASS"));
-    UseBASS->setChecked(true);
-    layout->addWidget(CheckBox23);
-    layout->addWidget(CheckBox47);
-    layout->addWidget(UseBASS);
-    for (int i = 0; i < 20; ++i) Messages.append(QString());
-    connect(CheckBox47, &QCheckBox::toggled, this, [](bool on) {
-        if (Form1) Form1->AutosavePlaylists = on;
-    });
+    for (int i = 0; i < 20; ++i) Messages.append(QStringLiteral("-"));
+    buildPages();
+    bindControls();
+    buildTrayIcons();
+    connectHandlers();
+    qApp->installEventFilter(this);
+    FormCreate();
+}
+
+TForm3::~TForm3() {
+    FormDestroy();
+    if (qApp) qApp->removeEventFilter(this);
+    if (Form3 == this) Form3 = nullptr;
+}
+
+void TForm3::buildPages() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 6, 6, 6);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    // The pages' tabs stand in two rows above the pages, as a multi-line page control shows them.
+    PageControl1->tabBar()->hide();
+    auto* strip = new QWidget(this);
+    auto* rows = new QGridLayout(strip);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(2);
+    const int perRow = static_cast<int>(kvl::options::kPages.size() + 1) / 2;
+    for (int p = 0; p < static_cast<int>(kvl::options::kPages.size()); ++p) {
+        auto* tab = new QToolButton(strip);
+        tab->setText(S(kvl::options::kPages[static_cast<size_t>(p)].caption));
+        tab->setCheckable(true);
+        tab->setAutoExclusive(true);
+        tab->setChecked(p == 0);
+        tab->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        rows->addWidget(tab, p / perRow, p % perRow);
+        connect(tab, &QToolButton::clicked, PageControl1,
+                [this, p] { PageControl1->setCurrentIndex(p); });
+        connect(PageControl1, &QTabWidget::currentChanged, tab, [tab, p](int current) {
+            if (current == p) tab->setChecked(true);
+        });
+    }
+    outer->addWidget(strip);
+    outer->addWidget(PageControl1);
+
+    struct PageParts {
+        QWidget* content = nullptr;
+        QVBoxLayout* wide = nullptr;  // controls as wide as the page (the hot-key list)
+        std::array<QVBoxLayout*, 2> columns{};
+        std::vector<QWidget*> blocks;  // group boxes and runs of loose controls, in table order
+        std::map<std::string, Block> groups;
+        Block* loose = nullptr;  // the current run of controls without a group
+        std::vector<std::unique_ptr<Block>> looseBlocks;
+    };
+    std::array<PageParts, kvl::options::kPages.size()> pages;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(S(kvl::options::kPages[p].name));
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto* content = new QWidget;
+        auto* pageLayout = new QVBoxLayout(content);
+        pageLayout->setContentsMargins(6, 6, 6, 6);
+        pages[p].wide = new QVBoxLayout;
+        pageLayout->addLayout(pages[p].wide, 1);
+        auto* columns = new QHBoxLayout;
+        pageLayout->addLayout(columns);
+        for (size_t c = 0; c < 2; ++c) {
+            pages[p].columns[c] = new QVBoxLayout;
+            columns->addLayout(pages[p].columns[c]);
+        }
+        columns->addStretch(1);
+        scroll->setWidget(content);
+        pages[p].content = content;
+        PageControl1->addTab(scroll, S(kvl::options::kPages[p].caption));
+    }
+
+    for (const Option& row : kvl::options::kOptions) {
+        if (row.page < 0 || row.widget == Widget::Member) continue;
+        if (findChild<QWidget*>(S(row.name))) continue;  // a control stored under two keys
+        PageParts& page = pages[static_cast<size_t>(row.page)];
+        QWidget* control = makeControl(row, page.content);
+        control->setObjectName(S(row.name));
+        if (row.widget == Widget::ListView) {
+            page.wide->addWidget(control, 1);
+            continue;
+        }
+        if (row.widget == Widget::RadioGroup && row.group[0] == '\0') {  // a box of its own
+            page.blocks.push_back(control);
+            page.loose = nullptr;
+            continue;
+        }
+        Block* block = nullptr;
+        if (row.group[0] != '\0') {
+            Block& b = page.groups[row.group];
+            if (!b.box) {
+                b.box = new QGroupBox(S(row.group), page.content);
+                b.layout = new QVBoxLayout(b.box);
+                b.layout->setSpacing(3);
+                page.blocks.push_back(b.box);
+            }
+            block = &b;
+            page.loose = nullptr;
+        } else {
+            if (!page.loose) {
+                page.looseBlocks.push_back(std::make_unique<Block>());
+                Block& b = *page.looseBlocks.back();
+                b.box = new QWidget(page.content);
+                b.layout = new QVBoxLayout(b.box);
+                b.layout->setContentsMargins(0, 0, 0, 0);
+                b.layout->setSpacing(3);
+                page.blocks.push_back(b.box);
+                page.loose = &b;
+            }
+            block = page.loose;
+        }
+        if (besidePrevious(row) && block->lastRow) {
+            // Before the row's closing stretch, so that it stands right beside its control.
+            QHBoxLayout* last = block->lastRow;
+            const int at = last->count() > 0 && last->itemAt(last->count() - 1)->spacerItem()
+                               ? last->count() - 1
+                               : last->count();
+            last->insertWidget(at, control);
+            continue;
+        }
+        auto* line = new QHBoxLayout;
+        line->setSpacing(4);
+        if (hasCaptionLabel(row)) line->addWidget(new QLabel(S(row.caption), page.content));
+        const bool grows = row.widget == Widget::Edit || row.widget == Widget::ReadOnlyEdit ||
+                           row.widget == Widget::TrackBar || row.widget == Widget::ListBox;
+        line->addWidget(control, grows ? 1 : 0);
+        if (row.widget == Widget::Swatch)
+            line->addWidget(new QLabel(S(row.caption), page.content), 1);
+        if (!grows) line->addStretch(1);
+        block->layout->addLayout(line);
+        block->lastRow = line;
+    }
+
+    // The blocks of a page fill the first column and go on in the second, split where the two
+    // columns fit side by side and their heights differ least; one column when nothing fits.
+    constexpr int kPageWidth = kWindowWidth - 36;
+    for (PageParts& page : pages) {
+        const auto n = page.blocks.size();
+        size_t best = n;
+        int bestHeight = std::numeric_limits<int>::max();
+        for (size_t k = 0; k <= n; ++k) {
+            int width0 = 0, width1 = 0, height0 = 0, height1 = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const QSize hint = page.blocks[i]->sizeHint();
+                (i < k ? width0 : width1) = std::max(i < k ? width0 : width1, hint.width());
+                (i < k ? height0 : height1) += hint.height();
+            }
+            if (width0 + width1 + 12 > kPageWidth && k != n) continue;
+            if (std::max(height0, height1) < bestHeight) {
+                bestHeight = std::max(height0, height1);
+                best = k;
+            }
+        }
+        for (size_t i = 0; i < n; ++i) page.columns[i < best ? 0 : 1]->addWidget(page.blocks[i]);
+        for (QVBoxLayout* c : page.columns) c->addStretch(1);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    Button2 = new QPushButton(QStringLiteral("Reset"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button4 = new QPushButton(QStringLiteral("Reset All"), this);
+    Button4->setObjectName(QStringLiteral("Button4"));
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button4);
+    buttons->addWidget(Button1);
+    outer->addLayout(buttons);
+    setFixedSize(kWindowWidth, kWindowHeight);
+}
+
+void TForm3::bindControls() {
+#define KVL_BIND(type, name) name = findChild<type*>(QStringLiteral(#name));
+#define KVL_B_CHECKBOX(name) KVL_BIND(QCheckBox, name)
+#define KVL_B_RADIOBUTTON(name) KVL_BIND(QRadioButton, name)
+#define KVL_B_UPDOWN(name) KVL_BIND(QSpinBox, name)
+#define KVL_B_TRACKBAR(name) KVL_BIND(QSlider, name)
+#define KVL_B_COMBOBOX(name) KVL_BIND(QComboBox, name)
+#define KVL_B_RADIOGROUP(name) KVL_BIND(kvl::RadioGroup, name)
+#define KVL_B_SWATCH(name) KVL_BIND(kvl::ColorSwatch, name)
+#define KVL_B_FONTSAMPLE(name) KVL_BIND(kvl::FontSample, name)
+#define KVL_B_EDIT(name) KVL_BIND(QLineEdit, name)
+#define KVL_B_LISTBOX(name) KVL_BIND(QListWidget, name)
+#define KVL_B_LISTVIEW(name) KVL_BIND(QTreeWidget, name)
+#define KVL_B_LABEL(name) KVL_BIND(QLabel, name)
+#define KVL_B_BUTTON(name) KVL_BIND(QPushButton, name)
+    KVL_SETTINGS_CHECKBOX(KVL_B_CHECKBOX)
+    KVL_SETTINGS_RADIOBUTTON(KVL_B_RADIOBUTTON)
+    KVL_SETTINGS_UPDOWN(KVL_B_UPDOWN)
+    KVL_SETTINGS_TRACKBAR(KVL_B_TRACKBAR)
+    KVL_SETTINGS_COMBOBOX(KVL_B_COMBOBOX)
+    KVL_SETTINGS_RADIOGROUP(KVL_B_RADIOGROUP)
+    KVL_SETTINGS_SWATCH(KVL_B_SWATCH)
+    KVL_SETTINGS_FONTSAMPLE(KVL_B_FONTSAMPLE)
+    KVL_SETTINGS_EDIT(KVL_B_EDIT)
+    KVL_SETTINGS_LISTBOX(KVL_B_LISTBOX)
+    KVL_SETTINGS_LISTVIEW(KVL_B_LISTVIEW)
+    KVL_SETTINGS_LABEL(KVL_B_LABEL)
+    KVL_SETTINGS_BUTTON(KVL_B_BUTTON)
+#undef KVL_BIND
+
+    // Controls the window's design starts disabled.
+    for (QWidget* w : std::initializer_list<QWidget*>{Button19, Button20, Button11, Button33,
+                                                      CheckBox71, Edit13, Edit14, Button29,
+                                                      CheckBox18, CheckBox42, TrackBar8, Label34}) {
+        w->setEnabled(false);
+    }
+    RadioGroup7->setEnabled(false);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Image1->setFixedSize(36, 36);
+    Image1->setAlignment(Qt::AlignCenter);
+    StaticText3->setText(QStringLiteral("0 00:00:00"));
+}
+
+void TForm3::buildTrayIcons() {
+    // Six tray icons of our own: a round badge with a play mark in six colours.
+    static constexpr std::array<QRgb, 6> kColours = {0xff2e7d32, 0xff1565c0, 0xffc62828,
+                                                     0xff6a1b9a, 0xffef6c00, 0xff37474f};
+    for (QRgb rgb : kColours) {
+        QPixmap pm(32, 32);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(rgb));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(2, 2, 28, 28);
+        QPainterPath play;
+        play.moveTo(12, 9);
+        play.lineTo(24, 16);
+        play.lineTo(12, 23);
+        play.closeSubpath();
+        p.setBrush(Qt::white);
+        p.drawPath(play);
+        p.end();
+        ImageList1.append(QIcon(pm));
+    }
+}
+
+void TForm3::connectHandlers() {
+    const std::vector<std::pair<QCheckBox*, void (TForm3::*)()>> boxes = {
+        {CheckBox11, &TForm3::CheckBox11Click}, {CheckBox6, &TForm3::CheckBox6Click},
+        {CheckBox7, &TForm3::CheckBox7Click},   {CheckBox87, &TForm3::CheckBox87Click},
+        {CheckBox88, &TForm3::CheckBox88Click}, {CheckBox22, &TForm3::CheckBox22Click},
+        {CheckBox15, &TForm3::CheckBox15Click}, {UseBASS, &TForm3::UseBASSClick},
+        {CheckBox85, &TForm3::CheckBox85Click}, {CheckBox24, &TForm3::CheckBox24Click},
+        {CheckBox44, &TForm3::CheckBox44Click}, {CheckBox47, &TForm3::CheckBox47Click},
+        {CheckBox25, &TForm3::CheckBox25Click}, {CheckBox32, &TForm3::CheckBox32Click},
+        {CheckBox61, &TForm3::CheckBox61Click}, {CheckBox17, &TForm3::CheckBox17Click},
+        {CheckBox51, &TForm3::CheckBox51Click},
+    };
+    for (const auto& [box, handler] : boxes) connect(box, &QCheckBox::toggled, this, handler);
+
+    const std::vector<std::pair<QPushButton*, void (TForm3::*)()>> buttons = {
+        {Button1, &TForm3::Button1Click},
+        {Button2, &TForm3::Button2Click},
+        {Button4, &TForm3::Button4Click},
+        {Button32, &TForm3::Button32Click},
+        {Button16, &TForm3::Button16Click},
+        {Button17, &TForm3::Button17Click},
+        {Button19, &TForm3::Button19Click},
+        {Button20, &TForm3::Button20Click},
+        {Button8, &TForm3::Button8Click},
+        {SpeedButton2, &TForm3::SpeedButton2Click},
+        {SpeedButton1, &TForm3::SpeedButton1Click},
+        {Button28, &TForm3::Button28Click},
+        {Color, &TForm3::ColorClick},
+        {Font, &TForm3::FontClick},
+        {Button15, &TForm3::Button15Click},
+        {Button3, &TForm3::Button3Click},
+        {Button5, &TForm3::Button5Click},
+        {Button10, &TForm3::Button10Click},
+        {Button6, &TForm3::Panel16Click},
+        {Button18, &TForm3::Button18Click},
+        {Button30, &TForm3::Button30Click},
+        {Button33, &TForm3::Button33Click},
+        {Button31, &TForm3::Button31Click},
+        {Button14, &TForm3::Button14Click},
+        {Button24, &TForm3::Button24Click},
+        {Button29, &TForm3::Button29Click},
+    };
+    for (const auto& [button, handler] : buttons)
+        connect(button, &QPushButton::clicked, this, handler);
+
+    for (QSlider* s : {TrackBar1, TrackBar5, TrackBar3, TrackBar4}) {
+        void (TForm3::*handler)() = s == TrackBar1   ? &TForm3::TrackBar1Change
+                                    : s == TrackBar5 ? &TForm3::TrackBar5Change
+                                    : s == TrackBar3 ? &TForm3::TrackBar3Change
+                                                     : &TForm3::TrackBar4Change;
+        connect(s, &QSlider::valueChanged, this, handler);
+    }
+    for (kvl::ColorSwatch* s :
+         {Panel2, Panel3, Panel4, Panel17, Panel5, Panel6, Panel8, Panel9, Panel19, Panel20}) {
+        connect(s, &kvl::ColorSwatch::clicked, this, [this, s] { SwatchClick(s); });
+    }
+    for (kvl::FontSample* s : {Panel11, Panel12, Panel13, Panel14}) {
+        connect(s, &kvl::FontSample::clicked, this, [this, s] { FontSampleClick(s); });
+    }
+    connect(Button9, &QPushButton::clicked, this, [this] { FontColorClick(Panel11); });
+    connect(Button12, &QPushButton::clicked, this, [this] { FontColorClick(Panel13); });
+    connect(Button13, &QPushButton::clicked, this, [this] { FontColorClick(Panel14); });
+    connect(Edit3, &QLineEdit::textChanged, this, &TForm3::Edit3Change);
+    // A list whose item is set from code runs nothing: only the user's choice counts.
+    connect(ComboBox3, &QComboBox::activated, this, &TForm3::ComboBox3Change);
+    connect(ComboBox6, &QComboBox::activated, this, &TForm3::ComboBox6Change);
+    connect(RadioGroup4, &kvl::RadioGroup::indexChanged, this, &TForm3::RadioGroup4Click);
+    connect(RadioGroup5, &kvl::RadioGroup::indexChanged, this, &TForm3::RadioGroup5Click);
+    connect(RadioButton1, &QRadioButton::toggled, this, &TForm3::RadioButton1Click);
+    Edit5->installEventFilter(this);
+    Edit6->installEventFilter(this);
+}
+
+bool TForm3::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip && !hintsOn_) return true;
+    if (event->type() == QEvent::KeyPress) {
+        if (watched == Edit5) Button19->setEnabled(true);
+        if (watched == Edit6) Button20->setEnabled(true);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- Reading and writing ---
+
+void TForm3::EnumAudioRenderers() {
+    ListBox1->clear();
+    if (services().audioRenderers) ListBox1->addItems(services().audioRenderers());
+}
+
+void TForm3::FormCreate() {
+    EnumAudioRenderers();
+    const OptionsFile file;
+    applyValues(file.read(kvl::options::Start), kvl::options::Start);
+    readListSelections();
+}
+
+void TForm3::readListSelections() {
+    applyValues(OptionsFile().read(kvl::options::Language), kvl::options::Language);
+}
+
+void TForm3::applyValues(const OptionValues& values, unsigned stages) {
+    for (const Option& row : kvl::options::kOptions) {
+        if (!row.section || !(row.stages & stages)) continue;
+        const auto it = values.constFind(OptionsFile::valueId(row));
+        if (it == values.constEnd()) continue;
+        applyValue(row, *it);
+    }
+    if (stages & kvl::options::Start) {
+        for (int n = 0; n < kvl::options::kHotkeyCount; ++n) {
+            const auto it = values.constFind(OptionsFile::hotkeyId(n));
+            if (it != values.constEnd()) ListView1->topLevelItem(n)->setText(1, *it);
+        }
+        // These run whatever the box held before.
+        CheckBox11Click();
+        CheckBox6Click();
+        CheckBox7Click();
+        CheckBox17Click();
+        CheckBox47Click();
+        RadioGroup4Click();
+        TrackBar5Change();
+        applyColours();
+        applyFonts();
+        applyMainWindowValues(values);
+    }
+}
+
+void TForm3::applyValue(const Option& row, const QString& value) {
+    const std::string_view name = row.name;
+    const qint64 number = toNumber(value);
+    QWidget* control = row.widget == Widget::Member ? nullptr : findChild<QWidget*>(S(row.name));
+    switch (row.widget) {
+        case Widget::CheckBox:
+            // "Start playing on startup" is only ever switched on here.
+            if (name == "CheckBox92" && number == 0) break;
+            static_cast<QCheckBox*>(control)->setChecked(number != 0);
+            break;
+        case Widget::UpDown:
+            static_cast<QSpinBox*>(control)->setValue(static_cast<int>(number));
+            break;
+        case Widget::TrackBar:
+            static_cast<QSlider*>(control)->setValue(static_cast<int>(number));
+            break;
+        case Widget::ComboBox:
+            static_cast<QComboBox*>(control)->setCurrentIndex(static_cast<int>(number));
+            break;
+        case Widget::RadioGroup:
+            static_cast<kvl::RadioGroup*>(control)->setItemIndex(static_cast<int>(number));
+            break;
+        case Widget::Swatch:
+            static_cast<kvl::ColorSwatch*>(control)->setColorValue(static_cast<qint32>(number));
+            break;
+        case Widget::FontSample: {
+            auto* sample = static_cast<kvl::FontSample*>(control);
+            QFont f = sample->sampleFont();
+            if (row.kind == Kind::FontName) f.setFamily(value);
+            if (row.kind == Kind::FontSize) {
+                f.setPointSize(static_cast<int>(number > 0 ? number : toNumber(S(row.def))));
+            }
+            if (row.kind == Kind::FontStyle)
+                rules::applyStyleBits(f, static_cast<int>(number & 0xFF));
+            if (row.kind == Kind::FontColour) {
+                sample->setColorValue(static_cast<qint32>(number));
+            } else {
+                sample->setSampleFont(f);
+            }
+            break;
+        }
+        case Widget::Edit:
+        case Widget::ReadOnlyEdit:
+            // The custom icon's path is read only while a custom icon is chosen; the icon is
+            // loaded then and becomes the seventh tray icon.
+            if (name == "Edit15") {
+                if (!CheckBox63->isChecked()) break;
+                Edit15->setText(value);
+                QPixmap icon;
+                if (!value.isEmpty() && icon.load(value)) {
+                    ImageList1.append(QIcon(icon));
+                    TrackBar5->setMaximum(6);
+                }
+                break;
+            }
+            static_cast<QLineEdit*>(control)->setText(value);
+            break;
+        case Widget::Member:
+            if (name == "LanguageFile") LanguageFile = value;
+            if (name == "SkinFile") SkinFile = value;
+            if (name == "PlayedTimeMs") PlayedTimeMs = number;
+            if (name == "DvdMenuLanguage") DvdMenuLanguage = static_cast<int>(number);
+            if (name == "DvdAudioLanguage") DvdAudioLanguage = static_cast<int>(number);
+            if (name == "DvdSubtitleLanguage") DvdSubtitleLanguage = static_cast<int>(number);
+            if (name == "AudioRendererIndex") {
+                const QList<QListWidgetItem*> found = ListBox1->findItems(value, Qt::MatchExactly);
+                AudioRendererIndex = found.isEmpty() ? -1 : ListBox1->row(found.first());
+                ListBox1->setCurrentRow(AudioRendererIndex);
+                if (AudioRendererIndex < 0) {
+                    kvl::showMessageBox(
+                        Form1, QStringLiteral("No Default DirectSound Device renderer found!"),
+                        QString(), kvl::MB_ICONWARNING);
+                    AudioRendererIndex = 0;
+                }
+                if (ListBox1->count() > 0)
+                    StaticText2->setText(ListBox1->item(AudioRendererIndex)->text());
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void TForm3::applyMainWindowValues(const OptionValues& values) {
+    if (!Form1) return;
+    // The volume level lives in the Tag of the volume button; the volume routine of the main
+    // window applies it when the audio engine plays.
+    if (values.contains(QStringLiteral("Volume")) && Form1->ToolButton21) {
+        setTag(
+            Form1->ToolButton21,
+            std::max<int>(0, static_cast<int>(toNumber(values.value(QStringLiteral("Volume"))))));
+    }
+    if (toNumber(values.value(QStringLiteral("Mute"))) != 0 && Form1->Mute2 &&
+        !Form1->Mute2->isChecked()) {
+        Form1->Mute2->trigger();
+    }
+}
+
+QString TForm3::valueOf(const Option& row) const {
+    const std::string_view name = row.name;
+    auto* control = row.widget == Widget::Member ? nullptr : findChild<QWidget*>(S(row.name));
+    switch (row.widget) {
+        case Widget::CheckBox:
+            return static_cast<QCheckBox*>(control)->isChecked() ? QStringLiteral("1")
+                                                                 : QStringLiteral("0");
+        case Widget::UpDown:
+            return QString::number(static_cast<QSpinBox*>(control)->value());
+        case Widget::TrackBar:
+            return QString::number(static_cast<QSlider*>(control)->value());
+        case Widget::ComboBox:
+            return QString::number(static_cast<QComboBox*>(control)->currentIndex());
+        case Widget::RadioGroup:
+            return QString::number(static_cast<kvl::RadioGroup*>(control)->itemIndex());
+        case Widget::Swatch:
+            return QString::number(static_cast<kvl::ColorSwatch*>(control)->colorValue());
+        case Widget::FontSample: {
+            auto* sample = static_cast<kvl::FontSample*>(control);
+            const QFont f = sample->sampleFont();
+            if (row.kind == Kind::FontName) return f.family();
+            if (row.kind == Kind::FontSize) return QString::number(f.pointSize());
+            if (row.kind == Kind::FontStyle) return QString::number(rules::styleBits(f));
+            return QString::number(sample->colorValue());
+        }
+        case Widget::Edit:
+        case Widget::ReadOnlyEdit:
+            return static_cast<QLineEdit*>(control)->text();
+        case Widget::Member:
+            if (name == "LanguageFile") return LanguageFile;
+            if (name == "SkinFile") return SkinFile;
+            if (name == "PlayedTimeMs") return QString::number(PlayedTimeMs);
+            if (name == "DvdMenuLanguage") return QString::number(DvdMenuLanguage);
+            if (name == "DvdAudioLanguage") return QString::number(DvdAudioLanguage);
+            if (name == "DvdSubtitleLanguage") return QString::number(DvdSubtitleLanguage);
+            if (name == "AudioRendererIndex") {
+                // Without any renderer the default name is kept.
+                const QListWidgetItem* item = ListBox1->item(AudioRendererIndex);
+                return item ? item->text() : OptionsFile::defaultValue(row);
+            }
+            return QString();
+        default:
+            return QString();
+    }
+}
+
+OptionValues TForm3::collectValues() const {
+    OptionValues values;
+    for (const Option& row : kvl::options::kOptions) {
+        if (row.section && (row.stages & kvl::options::Exit))
+            values.insert(OptionsFile::valueId(row), valueOf(row));
+    }
+    for (int n = 0; n < kvl::options::kHotkeyCount; ++n) {
+        values.insert(OptionsFile::hotkeyId(n), ListView1->topLevelItem(n)->text(1));
+    }
+    return values;
+}
+
+bool TForm3::FormDestroy() {
+    if (destroyed_) return true;
+    destroyed_ = true;
+    emit exitStarted();
+    const OptionsFile file;
+    const bool ok = file.writeExitKeys(collectValues());
+    if (!ok) {
+        kvl::showMessageBox(nullptr, QStringLiteral("Cannot write %1").arg(file.path()), QString(),
+                            kvl::MB_ICONERROR);
+    }
+    return ok;
+}
+
+void TForm3::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (Form1) move(Form1->geometry().center() - rect().center());
+    FormShow();
+}
+
+void TForm3::FormShow() {
+    StaticText3->setText(rules::playedTimeText(PlayedTimeMs));
+    ListBox1->setCurrentRow(AudioRendererIndex);
+}
+
+// --- Dialog buttons ---
+
+void TForm3::Button1Click() {
+    hide();
+}
+
+void TForm3::Button2Click() {
+    // The page defaults come with their own work; until then "Reset" leaves the page as it is.
+}
+
+void TForm3::Button4Click() {
+    if (kvl::showMessageBox(this, Messages.value(6), Messages.value(7),
+                            kvl::MB_OKCANCEL | kvl::MB_ICONWARNING) != kvl::IDOK) {
+        return;
+    }
+    for (int page = 0; page < PageControl1->count(); ++page) {
+        // Each page's defaults are applied here once they exist.
+    }
+}
+
+// --- Interface ---
+
+void TForm3::TrackBar1Change() {
+    StaticText1->setText(QString::number(rules::transparencyPercent(TrackBar1->value())) +
+                         QLatin1Char('%'));
+    if (Form1) Form1->setWindowOpacity(rules::mainWindowAlpha(TrackBar1->value()) / 255.0);
+}
+
+void TForm3::CheckBox11Click() {
+    if (!Form1 || Form1->testAttribute(Qt::WA_WState_Created) == false) {
+        if (Form1) Form1->setWindowFlag(Qt::Tool, CheckBox11->isChecked());
+        return;
+    }
+    const bool visible = Form1->isVisible();
+    Form1->setWindowFlag(Qt::Tool, CheckBox11->isChecked());
+    if (visible) Form1->show();
+}
+
+void TForm3::CheckBox6Click() {
+    if (Form1) Form1->setProperty("ScreenSnap", CheckBox6->isChecked());
+}
+
+void TForm3::CheckBox7Click() {
+    hintsOn_ = CheckBox7->isChecked();
+}
+
+void TForm3::CheckBox87Click() {
+    if (!Form1) return;
+    const int width = CheckBox87->isChecked() ? 2 : 7;
+    Form1->Splitter1->setHandleWidth(width);
+    Form1->Splitter2->setHandleWidth(width);
+}
+
+void TForm3::CheckBox88Click() {
+    applyToolbarColours();
+}
+
+void TForm3::applyToolbarColours() {
+    if (!Form1) return;
+    const auto gradient = [](const char* name, const QColor& from, const QColor& to) {
+        return QStringLiteral(
+                   "QToolBar#%1 { border: none; background: qlineargradient(x1:0, y1:0, x2:0, "
+                   "y2:1, "
+                   "stop:0 %2, stop:1 %3); }")
+            .arg(QLatin1String(name), from.name(), to.name());
+    };
+    if (CheckBox88->isChecked()) {
+        Form1->ToolBar1->setStyleSheet(gradient("ToolBar1", Panel4->color(), Panel17->color()));
+    } else {
+        Form1->ToolBar1->setStyleSheet(
+            QStringLiteral("QToolBar#ToolBar1 { border: none; background: %1; }")
+                .arg(Panel4->color().name()));
+    }
+    Form1->ToolBar2->setStyleSheet(gradient("ToolBar2", Panel9->color(), Panel8->color()));
+}
+
+void TForm3::applyColours() {
+    if (!Form1) return;
+    applyPlaylistLook();
+    setBackground(partOf(Form1, "Panel3"), Panel2->color());
+    setBackground(partOf(Form1, "TreeView1"), Panel3->color());
+    setBackground(partOf(Form1, "Panel4"), Panel4->color());
+    setBackground(partOf(Form1, "Panel7"), Panel5->color());
+    setBackground(partOf(Form1, "Panel6"), Panel20->color());
+    for (QSplitter* splitter : {Form1->Splitter1, Form1->Splitter2}) {
+        for (int i = 0; i < splitter->count(); ++i)
+            setBackground(splitter->handle(i), Panel6->color());
+    }
+    applyToolbarColours();
+    Form1->ListView1->viewport()->update();
+}
+
+void TForm3::Button32Click() {
+    const QString file =
+        services().chooseFile(this, QStringLiteral("Images (*.jpg *.png *.gif *.bmp)"));
+    if (file.isEmpty()) return;
+    QPixmap picture;
+    if (!picture.load(file)) {
+        kvl::showMessageBox(this, QStringLiteral("Cannot load the picture %1.").arg(file),
+                            QString(), kvl::MB_ICONERROR);
+        return;
+    }
+    if (auto* image = partOf<QLabel>(Form1, "Image1")) image->setPixmap(picture);
+    Edit17->setText(file);
+}
+
+void TForm3::SwatchClick(kvl::ColorSwatch* swatch) {
+    const auto colour = services().chooseColor(this, swatch->color());
+    if (!colour) return;
+    swatch->setColorValue(rules::valueFromColour(*colour));
+    applyColours();
+}
+
+void TForm3::Button16Click() {
+    // Every swatch gets the colour the main window takes from it, so what is shown is what is
+    // saved (the control bar's start colour is the three-dimensional light on both).
+    const qint32 window = static_cast<qint32>(toNumber(S(kvl::options::kSysWindow)));
+    const qint32 face = static_cast<qint32>(toNumber(S(kvl::options::kSysButtonFace)));
+    for (kvl::ColorSwatch* s : {Panel2, Panel3, Panel9}) s->setColorValue(window);
+    Panel4->setColorValue(static_cast<qint32>(toNumber(S(kvl::options::kSys3DLight))));
+    for (kvl::ColorSwatch* s : {Panel5, Panel6}) s->setColorValue(face);
+    for (kvl::ColorSwatch* s : {Panel8, Panel17}) s->setColorValue(14079702);
+    Panel19->setColorValue(static_cast<qint32>(toNumber(S(kvl::options::kSysInactiveGradient))));
+    Panel20->setColorValue(static_cast<qint32>(toNumber(S(kvl::options::kSysHotLight))));
+    applyColours();
+}
+
+void TForm3::FontSampleClick(kvl::FontSample* sample) {
+    const auto font = services().chooseFont(this, sample->sampleFont());
+    if (!font) return;
+    sample->setSampleFont(*font);
+    applyFonts();
+}
+
+void TForm3::FontColorClick(kvl::FontSample* sample) {
+    const auto colour = services().chooseColor(this, rules::colourFromValue(sample->colorValue()));
+    if (!colour) return;
+    sample->setColorValue(rules::valueFromColour(*colour));
+    applyFonts();
+}
+
+void TForm3::applyFonts() {
+    if (!Form1) return;
+    const auto carry = [](QWidget* target, const kvl::FontSample* sample, bool colour) {
+        if (!target) return;
+        target->setFont(sample->sampleFont());
+        if (colour) setTextColour(target, rules::colourFromValue(sample->colorValue()));
+    };
+    carry(Form1->ListView1, Panel11, false);
+    applyPlaylistLook();
+    carry(Form1->TabControl1, Panel12, false);
+    Form1->TabControl1->setFixedHeight(std::max(Panel12->sampleFont().pointSize(), 1) + 14);
+    carry(partOf(Form1, "TreeView1"), Panel13, true);
+    carry(partOf(Form1, "Panel7"), Panel14, true);
+    if (QWidget* label = partOf(Form1, "Label1"))
+        setTextColour(label, rules::colourFromValue(Panel14->colorValue()));
+}
+
+void TForm3::Button17Click() {
+    QFont f(QStringLiteral("Segoe UI"));
+    f.setPointSize(8);
+    for (kvl::FontSample* s : {Panel11, Panel12, Panel13, Panel14}) {
+        s->setSampleFont(f);
+        s->setColorValue(0);
+    }
+    applyFonts();
+}
+
+// --- Associations ---
+
+void TForm3::CheckBox22Click() {
+    Edit13->setEnabled(CheckBox22->isChecked());
+}
+
+void TForm3::Button19Click() {
+    // The main window's open dialog takes its "Video files" mask from here.
+    if (Form1) Form1->setProperty("VideoFilesMask", Edit5->text());
+    Button19->setEnabled(false);
+}
+
+void TForm3::Button20Click() {
+    if (Form1) Form1->setProperty("AudioFilesMask", Edit6->text());
+    Button20->setEnabled(false);
+}
+
+// --- Tray ---
+
+void TForm3::TrackBar5Change() {
+    const int index = TrackBar5->value();
+    if (index < 0 || index >= ImageList1.size()) return;
+    Image1->setPixmap(ImageList1[index].pixmap(32, 32));
+    if (auto* tray = partOf<QSystemTrayIcon>(Form1, "TrayIcon1")) {
+        tray->setIcon(ImageList1[index]);
+        setTag(tray, index);
+    }
+}
+
+void TForm3::Button8Click() {
+    const QString file = services().chooseFile(this, QStringLiteral("Icon (*.ico)"));
+    if (file.isEmpty()) return;
+    // The new icon is loaded first; the previous custom icon goes only when that succeeded.
+    QPixmap icon;
+    if (!icon.load(file)) {
+        kvl::showMessageBox(this, QStringLiteral("Cannot load the icon %1.").arg(file), QString(),
+                            kvl::MB_ICONERROR);
+        return;
+    }
+    if (ImageList1.size() == 7) ImageList1.removeLast();
+    Edit15->setText(file);
+    ImageList1.append(QIcon(icon));
+    TrackBar5->setMaximum(6);
+    TrackBar5->setValue(5);
+    TrackBar5->setValue(6);
+}
+
+void TForm3::CheckBox15Click() {
+    if (auto* tray = partOf<QSystemTrayIcon>(Form1, "TrayIcon1"))
+        tray->setVisible(CheckBox15->isChecked());
+}
+
+void TForm3::SpeedButton2Click() {
+    Edit2->clear();
+}
+
+// --- Track Info ---
+
+void TForm3::Edit3Change() {
+    if (auto* label = partOf<QLabel>(Form15, "Label1")) label->setText(Edit3->text());
+}
+
+void TForm3::SpeedButton1Click() {
+    Edit3->setText(QStringLiteral("a% :: T% :: A%"));
+}
+
+void TForm3::Button28Click() {
+    if (!Form15) return;
+    if (auto* label = partOf<QLabel>(Form15, "Label1")) label->setText(Edit3->text());
+    Form15->hide();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        Form15->resize(screen->geometry().width(), Form15->height());
+    Form15->setAttribute(Qt::WA_ShowWithoutActivating);
+    Form15->show();
+}
+
+void TForm3::ColorClick() {
+    if (!Form15) return;
+    const auto colour = services().chooseColor(this, Form15->palette().color(QPalette::Window));
+    if (colour) setBackground(Form15, *colour);
+}
+
+void TForm3::FontClick() {
+    auto* label = partOf<QLabel>(Form15, "Label1");
+    if (!label) return;
+    const auto font = services().chooseFont(this, label->font());
+    if (font) label->setFont(*font);
+}
+
+void TForm3::Button15Click() {
+    auto* label = partOf<QLabel>(Form15, "Label1");
+    if (!label) return;
+    const auto colour = services().chooseColor(this, label->palette().color(QPalette::WindowText));
+    if (colour) setTextColour(label, *colour);
+}
+
+void TForm3::ComboBox3Change() {
+    const auto align = rules::infoBarAlignment(ComboBox3->currentIndex());
+    if (auto* label = partOf<QLabel>(Form15, "Label1"); label && align) label->setAlignment(*align);
+}
+
+void TForm3::ComboBox6Change() {
+    const auto align = rules::statusBarAlignment(ComboBox6->currentIndex());
+    if (auto* panel = partOf<QLabel>(Form1, "Panel7"); panel && align) panel->setAlignment(*align);
+}
+
+// --- Audio ---
+
+void TForm3::Button3Click() {
+    const int row = ListBox1->currentRow();
+    if (row < 0) return;
+    AudioRendererIndex = row;
+    StaticText2->setText(ListBox1->item(row)->text());
+    emit audioRendererChosen(row);
+}
+
+void TForm3::UseBASSClick() {
+    emit audioOutputChanged(UseBASS->isChecked());
+}
+
+void TForm3::TrackBar3Change() {
+    emit bufferLengthChanged(TrackBar3->value());
+}
+
+void TForm3::CheckBox85Click() {
+    if (CheckBox85->isChecked() && !UseBASS->isChecked()) UseBASS->setChecked(true);
+    emit dspChanged(CheckBox85->isChecked());
+}
+
+// --- Video ---
+
+void TForm3::RadioGroup4Click() {
+    RadioGroup7->setEnabled(RadioGroup4->itemIndex() == 2);
+}
+
+void TForm3::Button5Click() {
+    const QString folder = services().chooseFolder(this, Edit1->text());
+    if (!folder.isEmpty()) Edit1->setText(folder);
+}
+
+// --- Subtitles ---
+
+void TForm3::TrackBar4Change() {
+    // Cues already shown are timed again by the subtitle clock at its next tick.
+    Label14->setText(rules::subtitleOffsetText(TrackBar4->value()));
+}
+
+void TForm3::Button10Click() {
+    TrackBar4->setValue(0);
+}
+
+void TForm3::Panel16Click() {
+    auto* label = partOf<QLabel>(Form6, "Label1");
+    if (!label) return;
+    const auto font = services().chooseFont(this, label->font());
+    if (font) label->setFont(*font);
+}
+
+void TForm3::Button18Click() {
+    auto* label = partOf<QLabel>(Form6, "Label1");
+    if (!label) return;
+    const auto colour = services().chooseColor(this, label->palette().color(QPalette::WindowText));
+    if (colour) setTextColour(label, *colour);
+}
+
+// --- Playlist ---
+
+void TForm3::CheckBox24Click() {
+    applyPlaylistLook();
+}
+
+void TForm3::applyPlaylistLook() {
+    if (!Form1) return;
+    // One style sheet carries the view's background, text colour and grid lines, so that none of
+    // them undoes another.
+    QString sheet =
+        QStringLiteral("QTreeView#ListView1 { background-color: %1; color: %2; }")
+            .arg(Panel2->color().name(), rules::colourFromValue(Panel11->colorValue()).name());
+    if (CheckBox24->isChecked()) {
+        sheet += QStringLiteral(
+            " QTreeView#ListView1::item { border-right: 1px solid palette(mid); "
+            "border-bottom: 1px solid palette(mid); }");
+    }
+    Form1->ListView1->setStyleSheet(sheet);
+}
+
+void TForm3::CheckBox44Click() {
+    CheckBox46->setEnabled(CheckBox44->isChecked());
+    if (!CheckBox44->isChecked()) CheckBox46->setChecked(false);
+}
+
+void TForm3::CheckBox47Click() {
     if (Form1) Form1->AutosavePlaylists = CheckBox47->isChecked();
+}
+
+// --- System ---
+
+void TForm3::RadioGroup5Click() {
+    if (const auto nice = rules::niceForPriority(RadioGroup5->itemIndex());
+        nice && services().setNice) {
+        services().setNice(*nice);
+    }
+}
+
+void TForm3::CheckBox25Click() {
+    if (auto* timer = partOf<QTimer>(Form1, "Timer4")) {
+        if (CheckBox25->isChecked()) {
+            timer->start(250);
+        } else {
+            timer->stop();
+        }
+    }
+}
+
+void TForm3::CheckBox32Click() {
+    if (services().keepScreenAwake) services().keepScreenAwake(CheckBox32->isChecked());
+}
+
+void TForm3::CheckBox61Click() {
+    if (!Form8) return;
+    const bool visible = Form8->isVisible();
+    Form8->setWindowFlag(Qt::WindowStaysOnTopHint, CheckBox61->isChecked());
+    if (visible) Form8->show();
+}
+
+void TForm3::Button30Click() {
+    const QString history = kvl::dataFile(QStringLiteral("playbackhistory.txt"));
+    if (QFileInfo::exists(history) && services().openDocument) services().openDocument(history);
+}
+
+void TForm3::Button33Click() {
+    if (Form14) Form14->show();
+}
+
+// --- Playback ---
+
+void TForm3::CheckBox17Click() {
+    CheckBox18->setEnabled(CheckBox17->isChecked());
+}
+
+void TForm3::Button31Click() {
+    StaticText3->setText(QStringLiteral("0 00:00:00"));
+    PlayedTimeMs = 0;
+}
+
+void TForm3::Button14Click() {
+    const QString file = services().chooseFile(this, QStringLiteral("Player (*)"));
+    if (!file.isEmpty()) Edit20->setText(file);
+}
+
+void TForm3::Button24Click() {
+    const QString file = services().chooseFile(this, QStringLiteral("Player (*)"));
+    if (!file.isEmpty()) Edit8->setText(file);
+}
+
+// --- DVD ---
+
+void TForm3::RadioButton1Click() {
+    const bool specific = !RadioButton1->isChecked();
+    Edit14->setEnabled(specific);
+    Button29->setEnabled(specific);
+}
+
+void TForm3::Button29Click() {
+    const QString folder = services().chooseFolder(this, Edit14->text());
+    if (!folder.isEmpty()) Edit14->setText(folder);
+}
+
+// --- Winamp ---
+
+void TForm3::CheckBox51Click() {
+    if (!Form1) return;
+    const QString caption = CheckBox51->isChecked() ? QStringLiteral("Winamp v1.x")
+                                                    : QString::fromLatin1(TForm1::kCaption);
+    Form1->setWindowTitle(caption);
+    if (Form1->messageWindow()) Form1->messageWindow()->setCaption(caption);
 }

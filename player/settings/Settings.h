@@ -1,27 +1,304 @@
 #pragma once
-// The settings window (`TForm3`): its controls hold the player's settings at run time and
-// options.ini keeps them between runs. Until its pages are built it carries the settings and
-// run-time state that the rest of the player reads, with their defaults.
+// The settings window (`TForm3`): its controls hold the player's settings at run time, every other
+// window reads them there, and options.ini keeps them between runs. The window builds its sixteen
+// pages from the options table (OptionsTable.h), puts the stored values into the controls through
+// their own setters at creation (so that a handler runs whenever a value differs from the control's
+// state) and writes them back at exit through OptionsFile.
+//
+// Services that other parts of the player provide reach the window through Services (the audio
+// renderers, the dialogs, opening a file on the desktop, process priority, keeping the screen
+// awake), so that tests can answer for them; the audio engine listens to the signals below.
+#include <QList>
+#include <QListWidget>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "player/settings/OptionsFile.h"
+#include "player/settings/SettingsControls.h"
 
 class QCheckBox;
+class QComboBox;
+class QIcon;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+class QTreeWidget;
+
+// QCheckBox
+#define KVL_SETTINGS_CHECKBOX(X)                                                                   \
+    X(CheckBox1)                                                                                   \
+    X(CheckBox2) X(CheckBox3) X(CheckBox4) X(CheckBox5) X(CheckBox6) X(CheckBox7) X(CheckBox8) X(  \
+        CheckBox9) X(CheckBox10) X(CheckBox11) X(CheckBox12) X(CheckBox13) X(CheckBox14)           \
+        X(CheckBox15) X(CheckBox16) X(CheckBox17) X(CheckBox18) X(CheckBox19) X(CheckBox20) X(     \
+            CheckBox21) X(CheckBox22) X(CheckBox23) X(CheckBox24) X(CheckBox25) X(CheckBox26)      \
+            X(CheckBox27) X(CheckBox28) X(CheckBox29) X(CheckBox30) X(CheckBox31) X(CheckBox32) X( \
+                CheckBox33) X(CheckBox34) X(CheckBox35) X(CheckBox36) X(CheckBox37) X(CheckBox38)  \
+                X(CheckBox39) X(CheckBox40) X(CheckBox41) X(CheckBox42) X(CheckBox43)              \
+                    X(CheckBox44) X(CheckBox45) X(CheckBox46) X(CheckBox47) X(CheckBox48)          \
+                        X(CheckBox49) X(CheckBox50) X(CheckBox51) X(CheckBox52) X(CheckBox53) X(   \
+                            CheckBox54) X(CheckBox56) X(CheckBox57) X(CheckBox58) X(CheckBox59)    \
+                            X(CheckBox60) X(CheckBox61) X(CheckBox62) X(CheckBox63) X(CheckBox64)  \
+                                X(CheckBox65) X(CheckBox66) X(CheckBox67) X(CheckBox68)            \
+                                    X(CheckBox69) X(CheckBox70) X(CheckBox71) X(CheckBox72)        \
+                                        X(CheckBox77) X(CheckBox78) X(CheckBox79) X(CheckBox80)    \
+                                            X(CheckBox81) X(CheckBox82) X(CheckBox83)              \
+                                                X(CheckBox84) X(CheckBox85) X(CheckBox86)          \
+                                                    X(CheckBox87) X(CheckBox88) X(CheckBox89)      \
+                                                        X(CheckBox90) X(CheckBox91) X(CheckBox92)  \
+                                                            X(CheckBox93) X(CheckBox94)            \
+                                                                X(CheckBox95) X(CheckBox96)        \
+                                                                    X(CheckBox97) X(CheckBox98)    \
+                                                                        X(SWM) X(UseBASS)
+
+// QRadioButton
+#define KVL_SETTINGS_RADIOBUTTON(X) X(RadioButton1) X(RadioButton3)
+
+// QSpinBox
+#define KVL_SETTINGS_UPDOWN(X) \
+    X(UpDown1)                 \
+    X(UpDown2) X(UpDown3) X(UpDown4) X(UpDown5) X(UpDown6) X(UpDown7) X(UpDown8) X(UpDown9)
+
+// QSlider
+#define KVL_SETTINGS_TRACKBAR(X) \
+    X(TrackBar1) X(TrackBar2) X(TrackBar3) X(TrackBar4) X(TrackBar5) X(TrackBar8)
+
+// QComboBox
+#define KVL_SETTINGS_COMBOBOX(X)                                                               \
+    X(ComboBox1)                                                                               \
+    X(ComboBox2) X(ComboBox3) X(ComboBox4) X(ComboBox5) X(ComboBox6) X(ComboBox7) X(ComboBox8) \
+        X(ComboBox9) X(ComboBox10) X(ComboBox11) X(ComboBox12) X(ComboBox13) X(ComboBox14)     \
+            X(ComboBox15) X(ComboBox16) X(ComboBox17) X(ComboBox18) X(ComboBox19)
+
+// kvl::RadioGroup
+#define KVL_SETTINGS_RADIOGROUP(X) \
+    X(RadioGroup1)                 \
+    X(RadioGroup3) X(RadioGroup4) X(RadioGroup5) X(RadioGroup6) X(RadioGroup7) X(RadioGroup8)
+
+// kvl::ColorSwatch
+#define KVL_SETTINGS_SWATCH(X) \
+    X(Panel2)                  \
+    X(Panel3) X(Panel4) X(Panel5) X(Panel6) X(Panel8) X(Panel9) X(Panel17) X(Panel19) X(Panel20)
+
+// kvl::FontSample
+#define KVL_SETTINGS_FONTSAMPLE(X) X(Panel11) X(Panel12) X(Panel13) X(Panel14)
+
+// QLineEdit
+#define KVL_SETTINGS_EDIT(X)                                                                     \
+    X(Edit1)                                                                                     \
+    X(Edit2) X(Edit3) X(Edit4) X(Edit5) X(Edit6) X(Edit7) X(Edit8) X(Edit11) X(Edit12) X(Edit13) \
+        X(Edit14) X(Edit15) X(Edit17) X(Edit18) X(Edit19) X(Edit20)
+
+// QListWidget
+#define KVL_SETTINGS_LISTBOX(X) X(ListBox1) X(ListBox2) X(ListBox4) X(ListBox5)
+
+// QTreeWidget
+#define KVL_SETTINGS_LISTVIEW(X) X(ListView1)
+
+// QLabel
+#define KVL_SETTINGS_LABEL(X)                                                         \
+    X(Image1)                                                                         \
+    X(Label14) X(Label34) X(StaticText1) X(StaticText2) X(StaticText3) X(StaticText4) \
+        X(StaticText5) X(StaticText6)
+
+// QPushButton
+#define KVL_SETTINGS_BUTTON(X)                                                                   \
+    X(Button3)                                                                                   \
+    X(Button5) X(Button6) X(Button7) X(Button8) X(Button9) X(Button10) X(Button11) X(Button12)   \
+        X(Button13) X(Button14) X(Button15) X(Button16) X(Button17) X(Button18) X(Button19)      \
+            X(Button20) X(Button22) X(Button24) X(Button26) X(Button28) X(Button29) X(Button30)  \
+                X(Button31) X(Button32) X(Button33) X(Button34) X(Color) X(Font) X(SpeedButton1) \
+                    X(SpeedButton2)
 
 class TForm3 : public QWidget {
     Q_OBJECT
 public:
+    // What the window asks of the rest of the system; each member can be replaced (tests do).
+    struct Services {
+        // Names of the audio renderers, first the desktop's default output.
+        std::function<QStringList()> audioRenderers;
+        // A colour dialog opened on a colour; nullopt when cancelled.
+        std::function<std::optional<QColor>(QWidget* owner, const QColor& initial)> chooseColor;
+        // A font dialog opened on a font; nullopt when cancelled.
+        std::function<std::optional<QFont>(QWidget* owner, const QFont& initial)> chooseFont;
+        // An open-file dialog with one file type ("Images (*.jpg ...)"); empty when cancelled.
+        std::function<QString(QWidget* owner, const QString& filter)> chooseFile;
+        // A folder dialog; empty when cancelled.
+        std::function<QString(QWidget* owner, const QString& start)> chooseFolder;
+        // Opens a file in the desktop's application for it.
+        std::function<void(const QString& path)> openDocument;
+        // Sets the process's nice value; false when refused.
+        std::function<bool(int nice)> setNice;
+        // Keeps the screen awake while on (the desktop's screen-saver inhibit call).
+        std::function<void(bool on)> keepScreenAwake;
+    };
+    static Services& services();
+
     explicit TForm3(QWidget* parent = nullptr);
+    ~TForm3() override;
 
-    // "Remember the play position " ([Video] Resume).
-    QCheckBox* CheckBox23 = nullptr;
-    // "Autosave playlists" ([Playlist] Autosave), mirrored into TForm1::AutosavePlaylists.
-    QCheckBox* CheckBox47 = nullptr;
-    // "Enable" ([Audio] UseBASS): audio files play through the audio engine.
-    QCheckBox* UseBASS = nullptr;
+#define KVL_DECLARE_CONTROL(type, name) type* name = nullptr;
+#define KVL_X_CHECKBOX(name) KVL_DECLARE_CONTROL(QCheckBox, name)
+#define KVL_X_RADIOBUTTON(name) KVL_DECLARE_CONTROL(QRadioButton, name)
+#define KVL_X_UPDOWN(name) KVL_DECLARE_CONTROL(QSpinBox, name)
+#define KVL_X_TRACKBAR(name) KVL_DECLARE_CONTROL(QSlider, name)
+#define KVL_X_COMBOBOX(name) KVL_DECLARE_CONTROL(QComboBox, name)
+#define KVL_X_RADIOGROUP(name) KVL_DECLARE_CONTROL(kvl::RadioGroup, name)
+#define KVL_X_SWATCH(name) KVL_DECLARE_CONTROL(kvl::ColorSwatch, name)
+#define KVL_X_FONTSAMPLE(name) KVL_DECLARE_CONTROL(kvl::FontSample, name)
+#define KVL_X_EDIT(name) KVL_DECLARE_CONTROL(QLineEdit, name)
+#define KVL_X_LISTBOX(name) KVL_DECLARE_CONTROL(QListWidget, name)
+#define KVL_X_LISTVIEW(name) KVL_DECLARE_CONTROL(QTreeWidget, name)
+#define KVL_X_LABEL(name) KVL_DECLARE_CONTROL(QLabel, name)
+#define KVL_X_BUTTON(name) KVL_DECLARE_CONTROL(QPushButton, name)
+    KVL_SETTINGS_CHECKBOX(KVL_X_CHECKBOX)
+    KVL_SETTINGS_RADIOBUTTON(KVL_X_RADIOBUTTON)
+    KVL_SETTINGS_UPDOWN(KVL_X_UPDOWN)
+    KVL_SETTINGS_TRACKBAR(KVL_X_TRACKBAR)
+    KVL_SETTINGS_COMBOBOX(KVL_X_COMBOBOX)
+    KVL_SETTINGS_RADIOGROUP(KVL_X_RADIOGROUP)
+    KVL_SETTINGS_SWATCH(KVL_X_SWATCH)
+    KVL_SETTINGS_FONTSAMPLE(KVL_X_FONTSAMPLE)
+    KVL_SETTINGS_EDIT(KVL_X_EDIT)
+    KVL_SETTINGS_LISTBOX(KVL_X_LISTBOX)
+    KVL_SETTINGS_LISTVIEW(KVL_X_LISTVIEW)
+    KVL_SETTINGS_LABEL(KVL_X_LABEL)
+    KVL_SETTINGS_BUTTON(KVL_X_BUTTON)
 
-    QStringList Messages;   // the 20 localised message strings
-    QString CurrentFile;    // the path now playing
+    QTabWidget* PageControl1 = nullptr;
+    QPushButton* Button1 = nullptr;  // "OK"
+    QPushButton* Button2 = nullptr;  // "Reset"
+    QPushButton* Button4 = nullptr;  // "Reset All"
+
+    // --- Run-time members ---
+    QString LanguageFile;
+    QString LanguageAuthor;
+    QString SkinFile;
+    int AudioRendererIndex = 0;
+    QString CurrentFile;   // the path now playing
+    QStringList Messages;  // the 20 localised message texts, "-" where the language gives none
+    QString TimerComboItem2Text, TimerComboItem3Text, EjectText, ExpandText, CollapseText;
+    QList<int> DirectSoundDevices, WasapiDevices, WasapiExclusiveDevices;
     qint64 PlayedTimeMs = 0;
+    int DvdMenuLanguage = 0;
+    int DvdAudioLanguage = 0;
+    int DvdSubtitleLanguage = 0;
+    QList<QIcon> ImageList1;  // the tray icons; a seventh is the custom icon
+
+    // --- Life cycle ---
+    // Reads options.ini into the controls and members (the start keys, then the list selections).
+    void FormCreate();
+    // Writes every exit key back to options.ini; false when the file could not be written (the
+    // failure is shown in a message box).
+    bool FormDestroy();
+    void FormShow();
+    // Reads the 20 list and radio-group selections; the language loader calls this again after it
+    // has replaced the items' texts.
+    void readListSelections();
+    // Fills the renderer list (ListBox1) from Services::audioRenderers.
+    void EnumAudioRenderers();
+
+    // The stored values of the controls and members, as the exit writer writes them.
+    kvl::OptionValues collectValues() const;
+    // Puts values into the controls and members through their setters, in table order.
+    void applyValues(const kvl::OptionValues& values, unsigned stages);
+
+    // --- Handlers ---
+    void Button1Click();
+    void Button2Click();
+    void Button4Click();
+    void TrackBar1Change();
+    void CheckBox11Click();
+    void CheckBox6Click();
+    void CheckBox7Click();
+    void CheckBox87Click();
+    void CheckBox88Click();
+    void Button32Click();
+    void SwatchClick(kvl::ColorSwatch* swatch);
+    void Button16Click();
+    void FontSampleClick(kvl::FontSample* sample);
+    void FontColorClick(kvl::FontSample* sample);
+    void Button17Click();
+    void CheckBox22Click();
+    void Button19Click();
+    void Button20Click();
+    void TrackBar5Change();
+    void Button8Click();
+    void CheckBox15Click();
+    void SpeedButton2Click();
+    void Edit3Change();
+    void SpeedButton1Click();
+    void Button28Click();
+    void ColorClick();
+    void FontClick();
+    void Button15Click();
+    void ComboBox3Change();
+    void ComboBox6Change();
+    void Button3Click();
+    void UseBASSClick();
+    void TrackBar3Change();
+    void CheckBox85Click();
+    void RadioGroup4Click();
+    void Button5Click();
+    void TrackBar4Change();
+    void Button10Click();
+    void Panel16Click();
+    void Button18Click();
+    void CheckBox24Click();
+    void CheckBox44Click();
+    void CheckBox47Click();
+    void RadioGroup5Click();
+    void CheckBox25Click();
+    void CheckBox32Click();
+    void CheckBox61Click();
+    void Button30Click();
+    void Button33Click();
+    void CheckBox17Click();
+    void Button31Click();
+    void Button14Click();
+    void Button24Click();
+    void RadioButton1Click();
+    void Button29Click();
+    void CheckBox51Click();
+
+    // The colours the main window takes from the swatches; run at creation and by the swatches.
+    void applyColours();
+    // The fonts the main window takes from the samples.
+    void applyFonts();
+
+signals:
+    // The audio engine follows these: the output switched on or off, the buffer length, DSP on
+    // or off, the renderer for the next graph.
+    void audioOutputChanged(bool on);
+    void bufferLengthChanged(int ms);
+    void dspChanged(bool on);
+    void audioRendererChosen(int index);
+    // Emitted first at exit, before the settings are written: the engines shut down.
+    void exitStarted();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildPages();
+    void bindControls();
+    void connectHandlers();
+    void buildTrayIcons();
+    void applyValue(const kvl::options::Option& row, const QString& value);
+    QString valueOf(const kvl::options::Option& row) const;
+    void applyToolbarColours();
+    void applyPlaylistLook();
+    void applyMainWindowValues(const kvl::OptionValues& values);
+
+    bool destroyed_ = false;
+    bool hintsOn_ = true;
+    QColor subtitleColour_;
 };
 
 extern TForm3* Form3;

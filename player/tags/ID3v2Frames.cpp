@@ -3,6 +3,7 @@
 // sample cache, sample count). Getters read a decoded copy of the frame; setters write plain data.
 #include <QDate>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTime>
 #include <cmath>
 #include <cstring>
@@ -59,7 +60,10 @@ private:
 // 8-bit text: UTF-8 when the bytes are valid UTF-8, else Windows-1252 (a superset of the
 // ISO-8859-1 the format names), so tags made on Windows read as they were meant.
 QString decode8Bit(const QByteArray& bytes) {
-    return kvl::isValidUtf8(bytes) ? QString::fromUtf8(bytes) : kvl::decodeWindows1252(bytes);
+    // Stateless, so that a sequence cut off at the end counts as invalid.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? kvl::decodeWindows1252(bytes) : text;
 }
 
 // A description or text in the given encoding, up to its terminator.

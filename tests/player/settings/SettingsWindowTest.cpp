@@ -1,0 +1,551 @@
+// The settings window: its controls found by name, the first exit against a fixture made from the
+// tables, stored values carried through the controls and back, bad values, and the handlers.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <memory>
+
+#include "platform/core/Paths.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/ini/IniFile.h"
+#include "player/settings/OptionsFile.h"
+#include "player/settings/Settings.h"
+#include "player/shell/Kelvoplayer.h"
+#include "tests/support/TestSupport.h"
+
+using kvl::OptionsFile;
+using kvl::options::Option;
+using kvl::options::Widget;
+
+namespace {
+
+QString S(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+QStringList fileLines(const QString& path) {
+    QString text = QString::fromUtf8(kvltest::readFile(path));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+class SettingsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir(kvl::dataFolder()).removeRecursively();
+        QDir().mkpath(kvl::dataFolder());
+        saved_ = TForm3::services();
+        kvl::setMessageBoxHandler([this](const kvl::MessageBoxCall& call) {
+            boxes_.append(call.text);
+            return answer_;
+        });
+    }
+    void TearDown() override {
+        form_.reset();
+        kvl::setMessageBoxHandler(nullptr);
+        TForm3::services() = saved_;
+    }
+    QString path() const { return OptionsFile::defaultPath(); }
+    TForm3& open() {
+        form_ = std::make_unique<TForm3>();
+        return *form_;
+    }
+    // Destroys the window, which writes options.ini.
+    void close() { form_.reset(); }
+
+    std::unique_ptr<TForm3> form_;
+    TForm3::Services saved_;
+    QStringList boxes_;
+    int answer_ = kvl::IDOK;
+};
+
+class SettingsWithMainWindowTest : public SettingsWindowTest {
+protected:
+    void SetUp() override {
+        SettingsWindowTest::SetUp();
+        main_ = std::make_unique<TForm1>();
+    }
+    void TearDown() override {
+        SettingsWindowTest::TearDown();
+        main_.reset();
+    }
+    std::unique_ptr<TForm1> main_;
+};
+
+}  // namespace
+
+TEST_F(SettingsWindowTest, EveryControlOfTheTableIsFoundByItsName) {
+    TForm3& f = open();
+    ASSERT_EQ(f.PageControl1->count(), 16);
+    for (size_t p = 0; p < kvl::options::kPages.size(); ++p) {
+        EXPECT_EQ(f.PageControl1->widget(static_cast<int>(p))->objectName(),
+                  S(kvl::options::kPages[p].name));
+        EXPECT_EQ(f.PageControl1->tabText(static_cast<int>(p)), S(kvl::options::kPages[p].caption));
+    }
+    for (const Option& row : kvl::options::kOptions) {
+        if (row.widget == Widget::Member) continue;
+        QWidget* control = f.findChild<QWidget*>(S(row.name));
+        ASSERT_NE(control, nullptr) << row.name;
+        // On its page.
+        EXPECT_TRUE(f.PageControl1->widget(row.page)->isAncestorOf(control)) << row.name;
+        switch (row.widget) {
+            case Widget::CheckBox:
+                ASSERT_NE(qobject_cast<QCheckBox*>(control), nullptr) << row.name;
+                EXPECT_EQ(qobject_cast<QCheckBox*>(control)->text(), S(row.caption)) << row.name;
+                break;
+            case Widget::UpDown:
+                EXPECT_EQ(qobject_cast<QSpinBox*>(control)->minimum(), row.min) << row.name;
+                EXPECT_EQ(qobject_cast<QSpinBox*>(control)->maximum(), row.max) << row.name;
+                if (row.buddy) {
+                    EXPECT_NE(f.findChild<QLineEdit*>(S(row.buddy)), nullptr) << row.buddy;
+                }
+                break;
+            case Widget::TrackBar:
+                EXPECT_NE(qobject_cast<QSlider*>(control), nullptr) << row.name;
+                break;
+            case Widget::ComboBox:
+                ASSERT_NE(qobject_cast<QComboBox*>(control), nullptr) << row.name;
+                if (row.items) {
+                    EXPECT_EQ(qobject_cast<QComboBox*>(control)->count(),
+                              S(row.items).split('|').size())
+                        << row.name;
+                }
+                break;
+            case Widget::RadioGroup:
+                ASSERT_NE(qobject_cast<kvl::RadioGroup*>(control), nullptr) << row.name;
+                EXPECT_EQ(qobject_cast<kvl::RadioGroup*>(control)->items(), S(row.items).split('|'))
+                    << row.name;
+                break;
+            case Widget::Swatch:
+                EXPECT_NE(qobject_cast<kvl::ColorSwatch*>(control), nullptr) << row.name;
+                break;
+            case Widget::FontSample:
+                EXPECT_NE(qobject_cast<kvl::FontSample*>(control), nullptr) << row.name;
+                break;
+            case Widget::Edit:
+            case Widget::ReadOnlyEdit:
+                ASSERT_NE(qobject_cast<QLineEdit*>(control), nullptr) << row.name;
+                EXPECT_EQ(qobject_cast<QLineEdit*>(control)->isReadOnly(),
+                          row.widget == Widget::ReadOnlyEdit);
+                break;
+            case Widget::Button:
+                EXPECT_EQ(qobject_cast<QPushButton*>(control)->text(), S(row.caption)) << row.name;
+                break;
+            default:
+                break;
+        }
+    }
+    ASSERT_EQ(f.ListView1->topLevelItemCount(), 77);
+    EXPECT_EQ(f.ListView1->topLevelItem(18)->text(0), "Add Silense");
+    EXPECT_EQ(f.ListView1->topLevelItem(76)->text(2), "no");
+    for (const char* name : {"Button1", "Button2", "Button4"})
+        EXPECT_NE(f.findChild<QPushButton*>(name), nullptr);
+    // The members the rest of the player reads.
+    EXPECT_EQ(f.CheckBox23->objectName(), "CheckBox23");
+    EXPECT_EQ(f.Messages.size(), 20);
+    EXPECT_EQ(f.Messages.first(), "-");
+}
+
+TEST_F(SettingsWindowTest, FirstExitWritesTheDocumentedFile) {
+    TForm3& f = open();
+    EXPECT_EQ(f.Edit5->text(), "*.avi; *.mkv");  // the short default, not the window's own list
+    EXPECT_TRUE(f.CheckBox31->isChecked());
+    EXPECT_EQ(f.RadioGroup3->itemIndex(), 0);
+    EXPECT_EQ(f.ComboBox6->currentIndex(), 1);
+    close();
+    EXPECT_TRUE(boxes_.isEmpty());
+    EXPECT_TRUE(QDir(kvl::dataFile("Playlistsdata")).exists());
+
+    QStringList expected =
+        fileLines(S(KVL_SOURCE_DIR) + "/tests/player/settings/fixtures/first-exit-options.ini");
+    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (pictures.isEmpty()) pictures = QDir::homePath();
+    expected.replaceInStrings("@EXEDIR@", kvl::executableFolder());
+    expected.replaceInStrings("@PICTURES@", pictures);
+    const QStringList written = fileLines(path());
+    EXPECT_EQ(written, expected);
+    EXPECT_TRUE(kvltest::readFile(path()).contains("\r\n"));
+}
+
+namespace {
+struct StoredValue {
+    const char* section;
+    const char* key;
+    const char* stored;
+    const char* writtenBack;  // nullptr: as stored
+};
+// Every kind of value, each one away from its default.
+constexpr StoredValue kStored[] = {
+    {"Tray", "ShowBalloon", "1", nullptr},
+    {"Tray", "Format", "T% by a%  (live)", nullptr},
+    {"Tray", "Delay", "0x10", "16"},
+    {"Tray", "SClick", "8", nullptr},
+    {"Tray", "DClick", "0", nullptr},
+    {"Tray", "Icon", "4", nullptr},
+    {"DefaultRenderer", "Renderer", "Speakers (USB)", nullptr},
+    {"Interface", "Transparency", "128", nullptr},
+    {"Interface", "Snap", "0", nullptr},
+    {"Interface", "Hint", "5", "1"},
+    {"Interface", "fPlaylist", "DejaVu Serif", nullptr},
+    {"Interface", "cPlaylist", "255", nullptr},
+    {"Interface", "szPlaylist", "12", nullptr},
+    {"Interface", "sPlaylist", "259", "3"},  // the low 8 bits are the styles
+    {"Interface", "szTabcontrol", "10", nullptr},
+    {"Interface", "sStatusbar", "15", nullptr},
+    {"Interface", "PlaylistBc", "0xFF00", "65280"},
+    {"Interface", "CbS", "-16777201", nullptr},
+    {"Interface", "SeekBar", "$FF00001C", "-16777188"},
+    {"Interface", "Logo", "/home/u/Pictures/my logo.png", nullptr},
+    {"Interface", "Language", "Deutsch.lng", nullptr},
+    {"InfoBar", "Height", "100", nullptr},
+    {"InfoBar", "Trans", "255", nullptr},
+    {"InfoBar", "tAlign", "2", nullptr},
+    {"InfoBar", "sAlign", "0", nullptr},
+    {"Associations", "aExt", "*.mp3; *.ogg", nullptr},
+    {"Associations", "SendTo", "1", nullptr},
+    {"Associations", "PListName", "Shell files", nullptr},
+    {"Video", "PowerDown", "0", nullptr},
+    {"Video", "VideoRender", "2", nullptr},
+    {"Video", "Deinterlacing", "4", nullptr},
+    {"Video", "Type", "3", nullptr},
+    {"Video", "Folder", "/srv/shots/Снимки", nullptr},
+    {"Video", "mPause", "1", nullptr},
+    {"Video", "rPlay", "1", nullptr},
+    {"Playlist", "Autosave", "0", nullptr},
+    {"Playlist", "SCover1", "1", nullptr},
+    {"Playlist", "SCover2", "1", nullptr},
+    {"Playlist", "xMMB", "8", nullptr},
+    {"Playback", "PlayedTime", "3000000000123", nullptr},
+    {"Playback", "ffrewb", "600", nullptr},
+    {"Playback", "cmoAction", "1", nullptr},
+    {"Playback", "ExtAPP1", "/usr/bin/vlc", nullptr},
+    {"Playback", "JT2", "20000", nullptr},
+    {"Playback", "PlayOnS", "1", nullptr},
+    {"System", "B", "4", nullptr},
+    {"System", "VolSens", "10", nullptr},
+    {"System", "gMLPd", "0", nullptr},
+    {"DVD", "DvdResume", "2", nullptr},
+    {"DVD", "Subtitles", "98", nullptr},
+    {"Audio", "SWM", "1", nullptr},
+    {"Audio", "Buf", "5000", nullptr},
+    {"Audio", "DSDoP", "1", nullptr},
+};
+}  // namespace
+
+TEST_F(SettingsWindowTest, StoredValuesGoThroughTheControlsAndBackUnchanged) {
+    TForm3::services().audioRenderers = [] {
+        return QStringList{"Default DirectSound Device", "Speakers (USB)"};
+    };
+    TForm3::services().setNice = [](int) { return true; };
+    {
+        kvl::IniFile file(path());
+        for (const StoredValue& v : kStored) file.writeString(v.section, v.key, S(v.stored));
+        for (int n = 0; n < 77; ++n) {
+            file.writeString("HotKeys", QString::number(n),
+                             n == 3 ? QString() : QStringLiteral("Ctrl+Shift+%1").arg(n));
+        }
+        ASSERT_TRUE(file.flush());
+    }
+    TForm3& f = open();
+    EXPECT_TRUE(f.CheckBox8->isChecked());
+    EXPECT_EQ(f.Edit2->text(), "T% by a%  (live)");
+    EXPECT_EQ(f.AudioRendererIndex, 1);
+    EXPECT_EQ(f.TrackBar1->value(), 128);
+    EXPECT_EQ(f.Panel2->colorValue(), 65280);
+    EXPECT_EQ(f.Panel2->color(), QColor(0, 255, 0));
+    EXPECT_EQ(f.Panel11->sampleFont().pointSize(), 12);
+    EXPECT_TRUE(f.Panel11->sampleFont().bold() && f.Panel11->sampleFont().italic());
+    EXPECT_EQ(f.RadioGroup4->itemIndex(), 2);
+    EXPECT_TRUE(f.RadioGroup7->isEnabled());
+    EXPECT_TRUE(f.CheckBox18->isEnabled());
+    EXPECT_TRUE(f.CheckBox46->isChecked());
+    EXPECT_EQ(f.PlayedTimeMs, 3000000000123LL);
+    EXPECT_EQ(f.DvdSubtitleLanguage, 98);
+    EXPECT_TRUE(f.CheckBox92->isChecked());
+    EXPECT_EQ(f.ListView1->topLevelItem(3)->text(1), "");
+    EXPECT_EQ(f.ListView1->topLevelItem(76)->text(1), "Ctrl+Shift+76");
+    close();
+    EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join('|').toStdString();
+
+    const kvl::IniFile file(path());
+    for (const StoredValue& v : kStored) {
+        EXPECT_EQ(file.readString(v.section, v.key), S(v.writtenBack ? v.writtenBack : v.stored))
+            << v.key;
+    }
+    EXPECT_EQ(file.readString("HotKeys", "3", "absent"), "");
+    EXPECT_EQ(file.readString("HotKeys", "40"), "Ctrl+Shift+40");
+}
+
+TEST_F(SettingsWindowTest, KeysHeldTwiceAreWrittenWithTheLaterValue) {
+    kvltest::writeFile(path(), "[InfoBar]\nShowInFS=1\n[Lst]\nA=0\nB=1\n[Playlist]\nE=0\n");
+    TForm3& f = open();
+    EXPECT_FALSE(f.CheckBox35->isChecked());
+    EXPECT_EQ(f.RadioGroup1->itemIndex(), 1);
+    close();
+    const kvl::IniFile file(path());
+    EXPECT_EQ(file.readString("InfoBar", "ShowInFS"), "0");
+    EXPECT_EQ(file.readString("Lst", "A"), "0");
+    EXPECT_EQ(file.readString("Playlist", "E"), "1");
+    EXPECT_EQ(file.readString("Lst", "B"), "1");
+}
+
+TEST_F(SettingsWindowTest, BadValuesFallBackToTheDefaultsWithoutAnError) {
+    const QByteArray longLine(5000, '7');
+    kvltest::writeFile(
+        path(),
+        "[System]\nVolStep=abc\nVolSens=\nB=" + longLine + "\n[Tray]\nFormat=" + longLine +
+            "\nIcon=99\n[Interface]\nCbE=not a colour\nszPlaylist=-4\n[Playback]\nPlayedTime=abc\n"
+            "[Video]\nType=9\n[DefaultRenderer]\nRenderer=" +
+            longLine + "\n");
+    TForm3& f = open();
+    EXPECT_EQ(f.UpDown7->value(), 1);
+    EXPECT_EQ(f.UpDown1->value(), 1);
+    EXPECT_EQ(f.RadioGroup5->itemIndex(), 2);
+    EXPECT_EQ(f.Edit2->text().size(), 2047);
+    EXPECT_EQ(f.TrackBar5->value(), 5);  // clamped to the last icon
+    EXPECT_EQ(f.Panel17->colorValue(), 14079702);
+    EXPECT_EQ(f.Panel11->sampleFont().pointSize(), 8);
+    EXPECT_EQ(f.PlayedTimeMs, 0);
+    EXPECT_EQ(f.RadioGroup3->itemIndex(), -1);
+    // A renderer that is not there: the warning, then the first renderer.
+    ASSERT_EQ(boxes_, QStringList{"No Default DirectSound Device renderer found!"});
+    EXPECT_EQ(f.AudioRendererIndex, 0);
+    EXPECT_EQ(f.StaticText2->text(), "Default DirectSound Device");
+}
+
+TEST_F(SettingsWindowTest, AFailedWriteIsShownAndKeepsTheOldFile) {
+    TForm3& f = open();
+    f.CheckBox8->setChecked(true);
+    QDir(kvl::dataFolder()).removeRecursively();
+    QDir().mkpath(path());  // a folder in the file's place
+    close();
+    ASSERT_EQ(boxes_.size(), 1);
+    EXPECT_TRUE(boxes_.first().startsWith("Cannot write ")) << boxes_.first().toStdString();
+}
+
+TEST_F(SettingsWindowTest, PageButtonsAndDialogs) {
+    TForm3& f = open();
+    f.show();
+    EXPECT_EQ(f.StaticText3->text(), "0 00:00:00");
+    f.hide();
+    f.PlayedTimeMs = 100LL * 86400000;
+    f.show();
+    EXPECT_EQ(f.StaticText3->text(), "100 00:00:00");
+    f.Button31->click();
+    EXPECT_EQ(f.StaticText3->text(), "0 00:00:00");
+    EXPECT_EQ(f.PlayedTimeMs, 0);
+    f.Button1->click();
+    EXPECT_FALSE(f.isVisible());
+
+    // The two "D" buttons: the tray format is emptied, the info-bar format put back.
+    f.Edit3->setText("x");
+    f.SpeedButton2->click();
+    f.SpeedButton1->click();
+    EXPECT_EQ(f.Edit2->text(), "");
+    EXPECT_EQ(f.Edit3->text(), "a% :: T% :: A%");
+
+    // The mask "Add" buttons wait for a key in their edit.
+    EXPECT_FALSE(f.Button19->isEnabled());
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(f.Edit5, &key);
+    EXPECT_TRUE(f.Button19->isEnabled());
+    f.Button19->click();
+    EXPECT_FALSE(f.Button19->isEnabled());
+
+    f.CheckBox44->setChecked(true);
+    f.CheckBox46->setChecked(true);
+    f.CheckBox44->setChecked(false);
+    EXPECT_FALSE(f.CheckBox46->isChecked());
+    EXPECT_FALSE(f.CheckBox46->isEnabled());
+
+    f.RadioGroup7->setItemIndex(3);
+    f.RadioGroup4->setItemIndex(2);
+    EXPECT_TRUE(f.RadioGroup7->isEnabled());
+    f.RadioGroup4->setItemIndex(1);
+    EXPECT_FALSE(f.RadioGroup7->isEnabled());
+    EXPECT_EQ(f.RadioGroup7->itemIndex(), 3);
+
+    for (auto [offset, text] : {std::pair{0, "0"}, {-5, "-5"}, {5, "+5"}}) {
+        f.TrackBar4->setValue(offset);
+        EXPECT_EQ(f.Label14->text(), text);
+    }
+    f.Button10->click();
+    EXPECT_EQ(f.TrackBar4->value(), 0);
+
+    f.RadioButton3->setChecked(true);
+    EXPECT_TRUE(f.Edit14->isEnabled() && f.Button29->isEnabled());
+    TForm3::services().chooseFolder = [](QWidget*, const QString&) {
+        return QStringLiteral("/media/dvd");
+    };
+    f.Button29->click();
+    EXPECT_EQ(f.Edit14->text(), "/media/dvd");
+    f.RadioButton1->setChecked(true);
+    EXPECT_FALSE(f.Edit14->isEnabled());
+
+    f.Button4->click();
+    EXPECT_EQ(boxes_, QStringList{"-"});  // "Reset All" asks with the language's message 6
+}
+
+TEST_F(SettingsWindowTest, CustomTrayIconIsReplacedOnlyByAnIconThatLoads) {
+    const QString good1 = kvl::dataFile("one.png"), good2 = kvl::dataFile("two.png"),
+                  bad = kvl::dataFile("bad.ico");
+    QPixmap pm(16, 16);
+    pm.fill(Qt::red);
+    ASSERT_TRUE(pm.save(good1));
+    pm.fill(Qt::blue);
+    ASSERT_TRUE(pm.save(good2));
+    kvltest::writeFile(bad, "not an icon");
+    TForm3& f = open();
+    ASSERT_EQ(f.ImageList1.size(), 6);
+    QString next;
+    TForm3::services().chooseFile = [&next](QWidget*, const QString&) { return next; };
+
+    next = good1;
+    f.Button8->click();
+    EXPECT_EQ(f.ImageList1.size(), 7);
+    EXPECT_EQ(f.TrackBar5->maximum(), 6);
+    EXPECT_EQ(f.TrackBar5->value(), 6);
+    next = good2;
+    f.Button8->click();
+    EXPECT_EQ(f.ImageList1.size(), 7);
+    EXPECT_EQ(f.Edit15->text(), good2);
+    next = bad;
+    f.Button8->click();
+    EXPECT_EQ(f.ImageList1.size(), 7);  // the previous custom icon stays
+    EXPECT_EQ(f.Edit15->text(), good2);
+    EXPECT_EQ(boxes_.size(), 1);
+}
+
+TEST_F(SettingsWindowTest, StoredCustomIconIsLoadedAtStartOnlyWhenChosen) {
+    const QString icon = kvl::dataFile("tray.png");
+    QPixmap pm(16, 16);
+    pm.fill(Qt::green);
+    ASSERT_TRUE(pm.save(icon));
+    kvltest::writeFile(path(), "[Tray]\ncstIcon=1\ncstIconPath=" + icon.toUtf8() + "\nIcon=6\n");
+    {
+        TForm3& f = open();
+        EXPECT_EQ(f.ImageList1.size(), 7);
+        EXPECT_EQ(f.TrackBar5->value(), 6);
+    }
+    kvltest::writeFile(path(), "[Tray]\ncstIcon=1\ncstIconPath=\nIcon=6\n");
+    TForm3& f = open();
+    EXPECT_EQ(f.TrackBar5->maximum(), 5);
+    EXPECT_EQ(f.TrackBar5->value(), 5);
+}
+
+TEST_F(SettingsWindowTest, ProcessPriorityAndHistory) {
+    QList<int> nices;
+    QStringList opened;
+    TForm3::services().setNice = [&nices](int nice) {
+        nices.append(nice);
+        return true;
+    };
+    TForm3::services().openDocument = [&opened](const QString& p) { opened.append(p); };
+    TForm3& f = open();
+    for (int i : {0, 1, 3, 4, 2}) f.RadioGroup5->setItemIndex(i);
+    EXPECT_EQ(nices, (QList<int>{-10, -5, 5, 19, 0}));
+
+    f.Button30->click();
+    EXPECT_TRUE(opened.isEmpty());
+    kvltest::writeFile(kvl::dataFile("playbackhistory.txt"), "a\n");
+    f.Button30->click();
+    EXPECT_EQ(opened, QStringList{kvl::dataFile("playbackhistory.txt")});
+}
+
+TEST_F(SettingsWithMainWindowTest, HandlersApplyToTheMainWindow) {
+    TForm3& f = open();
+    EXPECT_TRUE(main_->AutosavePlaylists);
+    f.CheckBox47->setChecked(false);
+    EXPECT_FALSE(main_->AutosavePlaylists);
+
+    f.TrackBar1->setValue(128);
+    EXPECT_EQ(f.StaticText1->text(), "50%");
+    EXPECT_NEAR(main_->windowOpacity(), 127 / 255.0, 0.01);
+    f.TrackBar1->setValue(255);
+    EXPECT_EQ(f.StaticText1->text(), "100%");
+    EXPECT_GT(main_->windowOpacity(), 0.09);  // never invisible
+
+    f.CheckBox87->setChecked(true);
+    EXPECT_EQ(main_->Splitter1->handleWidth(), 2);
+    f.CheckBox87->setChecked(false);
+    EXPECT_EQ(main_->Splitter2->handleWidth(), 7);
+
+    f.Button17->click();
+    EXPECT_EQ(main_->TabControl1->height(), 22);
+    EXPECT_EQ(main_->ListView1->font().pointSize(), 8);
+
+    TForm3::services().chooseColor = [](QWidget*, const QColor&) {
+        return std::optional<QColor>(QColor(10, 20, 30));
+    };
+    f.Panel2->clicked();
+    EXPECT_EQ(f.Panel2->colorValue(), 30 << 16 | 20 << 8 | 10);
+    EXPECT_TRUE(main_->ListView1->styleSheet().contains("#0a141e"));
+    TForm3::services().chooseColor = [](QWidget*, const QColor&) {
+        return std::optional<QColor>();
+    };
+    f.Panel2->clicked();  // cancelled: nothing changes
+    EXPECT_EQ(f.Panel2->colorValue(), 30 << 16 | 20 << 8 | 10);
+
+    f.Button16->click();
+    EXPECT_EQ(f.Panel2->colorValue(), -16777211);
+    // The control bar's swatch shows the colour the bottom panel gets, and that is what is saved.
+    EXPECT_EQ(f.Panel4->colorValue(), -16777194);
+    EXPECT_TRUE(main_->ToolBar1->styleSheet().contains(f.Panel4->color().name()));
+
+    f.CheckBox51->setChecked(true);
+    EXPECT_EQ(main_->windowTitle(), "Winamp v1.x");
+    f.CheckBox51->setChecked(false);
+    EXPECT_EQ(main_->windowTitle(), "Kelvo Media Player");
+}
+
+TEST_F(SettingsWithMainWindowTest, StartValuesReachTheMainWindow) {
+    kvltest::writeFile(
+        path(),
+        "[Positions]\nVolume=37\n[Options]\nMute=1\n[Playlist]\nAutosave=0\n[Interface]\n"
+        "szTabcontrol=12\nGrid=1\n");
+    TForm3& f = open();
+    EXPECT_EQ(tagOf(main_->ToolButton21), 37);
+    EXPECT_TRUE(main_->Mute2->isChecked());
+    EXPECT_FALSE(main_->AutosavePlaylists);
+    EXPECT_EQ(main_->TabControl1->height(), 26);
+    EXPECT_TRUE(main_->ListView1->styleSheet().contains("border-bottom"));
+    EXPECT_TRUE(f.CheckBox24->isChecked());
+}
+
+// Pictures of the sixteen pages for a look by eye: run with KVL_SCREENSHOT_DIR set (under Xvfb).
+TEST_F(SettingsWindowTest, Screenshots) {
+    const QString folder = qEnvironmentVariable("KVL_SCREENSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "KVL_SCREENSHOT_DIR not set";
+    TForm3& f = open();
+    f.show();
+    for (int p = 0; p < f.PageControl1->count(); ++p) {
+        f.PageControl1->setCurrentIndex(p);
+        QApplication::processEvents();
+        ASSERT_TRUE(f.grab().save(QStringLiteral("%1/page%2-%3.png")
+                                      .arg(folder)
+                                      .arg(p, 2, 10, QLatin1Char('0'))
+                                      .arg(f.PageControl1->tabText(p).remove(' '))));
+    }
+}
