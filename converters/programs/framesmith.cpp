@@ -1,13 +1,6 @@
-// Entry point of framesmith. Its window comes with its own work; for now it starts and ends cleanly.
-#include <QApplication>
-#include <QWidget>
+// framesmith, the video converter.
+#include "converters/ConverterStartup.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("framesmith"));
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("framesmith"));
-    window.resize(400, 300);
-    window.show();
-    return app.exec();
+    return kvl::converter::runConverter(kvl::converter::ConverterKind::Video, argc, argv);
 }

@@ -171,7 +171,9 @@ void MessageWindow::listen() {
     socketPath_ = folder + QLatin1Char('/') + QString::number(::getpid());
     QLocalServer::removeServer(socketPath_);
     server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    // No access option: with one, Qt first binds in a temporary folder beside the socket, whose
+    // longer path overflows sun_path for long captions. The 0700 folders and the peer check keep
+    // other users out.
     if (!server_->listen(socketPath_)) {
         delete server_;
         server_ = nullptr;
