@@ -860,10 +860,8 @@ void TForm3::TrackBar1Change() {
 }
 
 void TForm3::CheckBox11Click() {
-    if (!Form1 || Form1->testAttribute(Qt::WA_WState_Created) == false) {
-        if (Form1) Form1->setWindowFlag(Qt::Tool, CheckBox11->isChecked());
-        return;
-    }
+    if (!Form1 || Form1->windowFlags().testFlag(Qt::Tool) == CheckBox11->isChecked()) return;
+    // A new border hides a shown window; it comes back at once.
     const bool visible = Form1->isVisible();
     Form1->setWindowFlag(Qt::Tool, CheckBox11->isChecked());
     if (visible) Form1->show();
@@ -1057,6 +1055,21 @@ void TForm3::SpeedButton2Click() {
 
 // --- Track Info ---
 
+void TForm3::chooseLabelFont(QWidget* window) {
+    // The text takes the dialog font's name, style and size; its colour stays.
+    auto* label = partOf<QLabel>(window, "Label1");
+    if (!label) return;
+    const auto font = services().chooseFont(this, label->font());
+    if (font) label->setFont(*font);
+}
+
+void TForm3::chooseLabelColour(QWidget* window) {
+    auto* label = partOf<QLabel>(window, "Label1");
+    if (!label) return;
+    const auto colour = services().chooseColor(this, label->palette().color(QPalette::WindowText));
+    if (colour) setTextColour(label, *colour);
+}
+
 void TForm3::Edit3Change() {
     if (auto* label = partOf<QLabel>(Form15, "Label1")) label->setText(Edit3->text());
 }
@@ -1082,17 +1095,11 @@ void TForm3::ColorClick() {
 }
 
 void TForm3::FontClick() {
-    auto* label = partOf<QLabel>(Form15, "Label1");
-    if (!label) return;
-    const auto font = services().chooseFont(this, label->font());
-    if (font) label->setFont(*font);
+    chooseLabelFont(Form15);
 }
 
 void TForm3::Button15Click() {
-    auto* label = partOf<QLabel>(Form15, "Label1");
-    if (!label) return;
-    const auto colour = services().chooseColor(this, label->palette().color(QPalette::WindowText));
-    if (colour) setTextColour(label, *colour);
+    chooseLabelColour(Form15);
 }
 
 void TForm3::ComboBox3Change() {
@@ -1151,17 +1158,11 @@ void TForm3::Button10Click() {
 }
 
 void TForm3::Panel16Click() {
-    auto* label = partOf<QLabel>(Form6, "Label1");
-    if (!label) return;
-    const auto font = services().chooseFont(this, label->font());
-    if (font) label->setFont(*font);
+    chooseLabelFont(Form6);
 }
 
 void TForm3::Button18Click() {
-    auto* label = partOf<QLabel>(Form6, "Label1");
-    if (!label) return;
-    const auto colour = services().chooseColor(this, label->palette().color(QPalette::WindowText));
-    if (colour) setTextColour(label, *colour);
+    chooseLabelColour(Form6);
 }
 
 // --- Playlist ---

@@ -298,6 +298,29 @@ TEST_F(SettingsWindowTest, StoredValuesGoThroughTheControlsAndBackUnchanged) {
     EXPECT_EQ(file.readString("HotKeys", "40"), "Ctrl+Shift+40");
 }
 
+TEST_F(SettingsWindowTest, ExitKeepsWhatOtherWindowsWroteDuringTheRun) {
+    kvltest::writeFile(path(), "[Interface]\nSkin=/old.vsf\nHint=0\n");
+    TForm3& f = open();
+    EXPECT_FALSE(f.CheckBox7->isChecked());
+    f.CheckBox7->setChecked(true);
+    {
+        // Written at once by their owners while the settings window lives.
+        kvl::IniFile other(path());
+        other.writeString("Interface", "Skin", "/new.vsf");
+        other.writeInteger("DefaultRenderer", "AudioDevice", 2);
+        other.writeBool("Video", "Resume", true);
+        other.writeString("PlaybackPos", "File", "/music/a.flac");
+        ASSERT_TRUE(other.flush());
+    }
+    close();
+    const kvl::IniFile file(path());
+    EXPECT_EQ(file.readString("Interface", "Skin"), "/new.vsf");
+    EXPECT_EQ(file.readString("DefaultRenderer", "AudioDevice"), "2");
+    EXPECT_EQ(file.readString("Video", "Resume"), "1");
+    EXPECT_EQ(file.readString("PlaybackPos", "File"), "/music/a.flac");
+    EXPECT_EQ(file.readString("Interface", "Hint"), "1");
+}
+
 TEST_F(SettingsWindowTest, KeysHeldTwiceAreWrittenWithTheLaterValue) {
     kvltest::writeFile(path(), "[InfoBar]\nShowInFS=1\n[Lst]\nA=0\nB=1\n[Playlist]\nE=0\n");
     TForm3& f = open();
