@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QUrl>
 #include <algorithm>
+#include <memory>
 #include <mutex>
 
 #include "platform/video/VideoRules.h"
@@ -315,25 +316,21 @@ bool VideoPipeline::open(const QString& pathOrUrl, const Options& options) {
     return play();
 }
 
-int VideoPipeline::onSyncMessage(GstBus*, GstMessage*, void* data) {
-    // On a streaming thread: hand the work to the owner's thread, which reads the bus itself.
+int VideoPipeline::onSyncMessage(GstBus*, GstMessage* message, void* data) {
+    // On a streaming thread: the message itself goes to the owner's thread and leaves the bus, so
+    // that none is left behind after the owner last looked. A message whose delivery is dropped
+    // (the owner is gone) is released with the call.
     const BusHook* hook = static_cast<BusHook*>(data);
     VideoPipeline* self = hook->self;
     const quint64 generation = hook->generation;
+    std::shared_ptr<GstMessage> held(gst_message_ref(message), gst_message_unref);
     QMetaObject::invokeMethod(
-        self, [self, generation] { self->drainBus(generation); }, Qt::QueuedConnection);
-    return GST_BUS_PASS;
-}
-
-void VideoPipeline::drainBus(quint64 generation) {
-    if (generation != generation_ || !playbin_) return;
-    GstBus* bus = gst_element_get_bus(playbin_);
-    while (GstMessage* message = gst_bus_pop(bus)) {
-        handleMessage(message);
-        gst_message_unref(message);
-        if (generation != generation_ || !playbin_) break;  // a handler closed or reopened
-    }
-    gst_object_unref(bus);
+        self,
+        [self, generation, held] {
+            if (generation == self->generation_ && self->playbin_) self->handleMessage(held.get());
+        },
+        Qt::QueuedConnection);
+    return GST_BUS_DROP;
 }
 
 void VideoPipeline::handleMessage(GstMessage* message) {
@@ -417,8 +414,6 @@ void VideoPipeline::setState(State state) {
 bool VideoPipeline::play() {
     if (!playbin_) return false;
     if (gst_element_set_state(playbin_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        // The reason, when there is one, is on the bus; report it now.
-        drainBus(generation_);
         if (!failedReported_) {
             failedReported_ = true;
             emit failed(QStringLiteral("The pipeline could not be started."));
@@ -692,10 +687,9 @@ QString VideoPipeline::factoryName(const QString& name) const {
     return result;
 }
 
-QList<ElementProperty> VideoPipeline::properties(const QString& name) const {
+namespace {
+QList<ElementProperty> propertiesOf(GstElement* e) {
     QList<ElementProperty> list;
-    GstElement* e = element(name);
-    if (!e) return list;
     guint n = 0;
     GParamSpec** specs = g_object_class_list_properties(G_OBJECT_GET_CLASS(e), &n);
     for (guint i = 0; i < n; ++i) {
@@ -722,6 +716,24 @@ QList<ElementProperty> VideoPipeline::properties(const QString& name) const {
         list.append(p);
     }
     g_free(specs);
+    return list;
+}
+}  // namespace
+
+QList<ElementProperty> VideoPipeline::properties(const QString& name) const {
+    GstElement* e = element(name);
+    if (!e) return {};
+    QList<ElementProperty> list = propertiesOf(e);
+    gst_object_unref(e);
+    return list;
+}
+
+QList<ElementProperty> VideoPipeline::factoryProperties(const QString& factory) {
+    ensureInitialised();
+    GstElement* e = gst_element_factory_make(factory.toUtf8().constData(), nullptr);
+    if (!e) return {};
+    gst_object_ref_sink(e);
+    QList<ElementProperty> list = propertiesOf(e);
     gst_object_unref(e);
     return list;
 }

@@ -132,8 +132,10 @@ public:
     // A new reference to an element of the pipeline by name (nullptr when none); for tests.
     GstElement* element(const QString& name) const;
 
-    // The registry's element factories, and the audio outputs headed by the default entry.
+    // The registry's element factories, the properties of a new element of one (empty when the
+    // factory is unknown), and the audio outputs headed by the default entry.
     static QList<ElementFactoryInfo> elementFactories();
+    static QList<ElementProperty> factoryProperties(const QString& factory);
     static QStringList audioRenderers();
     // A path becomes a file URI; a text with "://" is taken as a URI already.
     static QString toUri(const QString& pathOrUrl);
@@ -148,7 +150,6 @@ signals:
     void streamsChanged();
 
 private:
-    void drainBus(quint64 generation);
     void handleMessage(GstMessage* message);
     void teardown();
     void setState(State state);

@@ -1,11 +1,30 @@
 #pragma once
-// The video filters dialog (`TForm14`). An empty window until its own work fills it.
-#include <QWidget>
+// The filters dialog (`TForm14`, "Filters"): every element the GStreamer registry offers, sorted,
+// with its class, rank and description under the list; a double click shows the properties of a
+// new element of that kind.
+#include <QDialog>
 
-class TForm14 : public QWidget {
+class QLabel;
+class QListWidget;
+
+class TForm14 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm14(QWidget* parent = nullptr);
+
+    QListWidget* ListBox1 = nullptr;
+    QLabel* Label1 = nullptr;
+
+    void FormShow();
+    void ListBox1Click();
+    void ListBox1DblClick();
+    // Fills the list with the registry's elements.
+    void EnumFilters();
+    // The class, rank and description of the named element for the label.
+    void ShowFilterInfo(const QString& name);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 extern TForm14* Form14;

@@ -1,7 +1,95 @@
 #include "player/playback/ImageAdjust.h"
 
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <array>
+
+#include "player/playback/Playercore.h"
+#include "player/shell/Kelvoplayer.h"
+
 TForm4* Form4 = nullptr;
 
-TForm4::TForm4(QWidget* parent) : QWidget(parent, Qt::Window) {
+TForm4::TForm4(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(QStringLiteral("Image Adjustment"));
+    auto* grid = new QGridLayout(this);
+    struct Row {
+        const char* caption;
+        QSlider* TForm4::*slider;
+        QLabel* TForm4::*value;
+        const char* sliderName;
+        const char* valueName;
+        void (TForm4::*handler)();
+    };
+    static constexpr std::array<Row, 4> kRows = {{
+        {"Brightness", &TForm4::TrackBar1, &TForm4::Label5, "TrackBar1", "Label5",
+         &TForm4::TrackBar1Change},
+        {"Contrast", &TForm4::TrackBar2, &TForm4::Label6, "TrackBar2", "Label6",
+         &TForm4::TrackBar2Change},
+        {"Hue", &TForm4::TrackBar3, &TForm4::Label7, "TrackBar3", "Label7",
+         &TForm4::TrackBar3Change},
+        {"Saturation", &TForm4::TrackBar4, &TForm4::Label8, "TrackBar4", "Label8",
+         &TForm4::TrackBar4Change},
+    }};
+    for (int i = 0; i < static_cast<int>(kRows.size()); ++i) {
+        const Row& row = kRows[static_cast<size_t>(i)];
+        grid->addWidget(new QLabel(QString::fromLatin1(row.caption), this), i, 0);
+        auto* slider = new QSlider(Qt::Horizontal, this);
+        slider->setObjectName(QString::fromLatin1(row.sliderName));
+        slider->setRange(0, 100);
+        slider->setValue(50);
+        auto* value = new QLabel(QStringLiteral("50"), this);
+        value->setObjectName(QString::fromLatin1(row.valueName));
+        value->setMinimumWidth(24);
+        grid->addWidget(slider, i, 1);
+        grid->addWidget(value, i, 2);
+        this->*row.slider = slider;
+        this->*row.value = value;
+        connect(slider, &QSlider::valueChanged, this, row.handler);
+    }
+    Button1 = new QPushButton(QStringLiteral("Reset"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    grid->addWidget(Button1, 4, 1, 1, 2, Qt::AlignRight);
+    connect(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
+    resize(360, 170);
+}
+
+void TForm4::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (Form1) move(Form1->geometry().center() - rect().center());
+}
+
+void TForm4::applyToPlayer() {
+    if (!Form1 || !Form1->Player) return;
+    int b = TrackBar1->value(), c = TrackBar2->value(), h = TrackBar3->value(),
+        s = TrackBar4->value();
+    Form1->Player->SetImageAdjustment(&b, &c, &h, &s);
+}
+
+void TForm4::TrackBar1Change() {
+    Label5->setText(QString::number(TrackBar1->value()));
+    applyToPlayer();
+}
+
+void TForm4::TrackBar2Change() {
+    Label6->setText(QString::number(TrackBar2->value()));
+    applyToPlayer();
+}
+
+void TForm4::TrackBar3Change() {
+    Label7->setText(QString::number(TrackBar3->value()));
+    applyToPlayer();
+}
+
+void TForm4::TrackBar4Change() {
+    Label8->setText(QString::number(TrackBar4->value()));
+    applyToPlayer();
+}
+
+void TForm4::Button1Click() {
+    for (QSlider* s : {TrackBar1, TrackBar2, TrackBar3, TrackBar4}) s->setValue(50);
+    // A pipeline opened since the last change starts neutral even when no slider moved.
+    applyToPlayer();
 }

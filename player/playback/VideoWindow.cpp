@@ -1,7 +1,102 @@
 #include "player/playback/VideoWindow.h"
 
+#include <QAction>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
+
+#include "player/playback/Playercore.h"
+#include "player/shell/Kelvoplayer.h"
+
 TForm13* Form13 = nullptr;
 
 TForm13::TForm13(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Form13"));
+    setWindowTitle(QStringLiteral("Kelvo Media Player"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    resize(554, 292);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Border1 = PopupMenu1->addAction(QStringLiteral("Border"));
+    Border1->setObjectName(QStringLiteral("Border1"));
+    Border1->setCheckable(true);
+    Border1->setChecked(true);
+    Fullscreen1 = PopupMenu1->addAction(QStringLiteral("Fullscreen"));
+    Fullscreen1->setObjectName(QStringLiteral("Fullscreen1"));
+    PopupMenu1->addSeparator();
+    Close1 = PopupMenu1->addAction(QStringLiteral("Close"));
+    Close1->setObjectName(QStringLiteral("Close1"));
+    connect(Border1, &QAction::triggered, this, &TForm13::Border1Click);
+    connect(Fullscreen1, &QAction::triggered, this, &TForm13::Fullscreen1Click);
+    connect(Close1, &QAction::triggered, this, &TForm13::Close1Click);
+}
+
+void TForm13::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    FormClose();
+}
+
+void TForm13::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void TForm13::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) FormMouseDown();
+    QWidget::mousePressEvent(event);
+}
+
+void TForm13::contextMenuEvent(QContextMenuEvent* event) {
+    PopupMenu1->popup(event->globalPos());
+}
+
+void TForm13::FormClose() {
+    if (!Form1) return;
+    if (Form1->Fullscreen3) Form1->Fullscreen3->setEnabled(true);
+    if (Form1->VideoMode1) Form1->VideoMode1->setEnabled(true);
+    setTag(Form1->Fullscreen1, 0);
+    // The video goes back to the panel, and the T layouts get their panel back.
+    const int layout = tagOf(Form1->Layout2);
+    if (layout == 3 || layout == 4) Form1->applyLayout(layout);
+    Form1->moveVideoTo(Form1->Panel2);
+    Form1->refitVideo();
+}
+
+void TForm13::FormResize() {
+    if (!Form1 || !Form1->Player || Form1->Player->GetState() == 0 || Form1->Player->Host != this)
+        return;
+    Form1->Player->FitVideoWindow(width(), height(), tagOf(Form1->IncreaseSize2),
+                                  tagOf(Form1->MoveRight3), tagOf(Form1->MoveUp2));
+}
+
+void TForm13::putOnTop() {
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    show();
+}
+
+void TForm13::FormMouseDown() {
+    // The window moves with the mouse, as by its caption; then it stays above other windows.
+    if (QWindow* w = windowHandle()) w->startSystemMove();
+    if (!(windowFlags() & Qt::WindowStaysOnTopHint)) putOnTop();
+}
+
+void TForm13::Border1Click() {
+    setWindowFlag(Qt::FramelessWindowHint, !Border1->isChecked());
+    show();
+}
+
+void TForm13::Fullscreen1Click() {
+    putOnTop();
+    if (QScreen* s = screen()) setGeometry(QRect(QPoint(0, 0), s->size()));
+}
+
+void TForm13::Close1Click() {
+    close();
 }

@@ -1,11 +1,37 @@
 #pragma once
-// The free video window (`TForm13`). An empty window until its own work fills it.
+// The free video window (`TForm13`, layout "V-Dual"): a black, sizeable window that hosts the
+// video away from the main window. Its context menu offers "Border", "Fullscreen" and "Close";
+// closing it gives the video back to the main window's video panel.
 #include <QWidget>
+
+class QAction;
+class QMenu;
 
 class TForm13 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm13(QWidget* parent = nullptr);
+
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Border1 = nullptr;
+    QAction* Fullscreen1 = nullptr;
+    QAction* Close1 = nullptr;
+
+    void FormClose();
+    void FormResize();
+    void FormMouseDown();
+    void Border1Click();
+    void Fullscreen1Click();
+    void Close1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void putOnTop();
 };
 
 extern TForm13* Form13;

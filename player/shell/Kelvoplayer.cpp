@@ -99,6 +99,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     buildControls();
     buildMenus();
     loadImageLists();
+    buildVideoControls();
     FormatIndex = 32;
     AudioStream = 0;
     messageWindow_ = new kvl::MessageWindow(
@@ -587,13 +588,4 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
             break;
     }
     return 0;
-}
-
-void TForm1::VideoMode1Click() {
-    VideoMode1->setChecked(true);
-}
-
-void TForm1::applyLayout(int layout) {
-    setTag(Layout2, layout);
-    VideoMode1->setChecked(false);
 }

@@ -153,9 +153,77 @@ public:
     qint64 WMCopyData(quint64 code, const QByteArray& data);
     kvl::MessageWindow* messageWindow() const { return messageWindow_; }
 
-    // --- Layouts (the video issue gives them their panels) ---
-    void VideoMode1Click();
+    // --- Video windows, layouts and the video menus (player/playback/MainWindowVideo.cpp) ---
+    QSplitter* UpSplitter2 = nullptr;  // the tree area over the video panel, inside Panel1
+    QWidget* TreeArea = nullptr;       // where the folder tree sits, above the video panel
+    QWidget* Panel3 = nullptr;         // the playlist side (tabs and ListView1)
+    QMenu* View = nullptr;             // the View menu
+    QMenu* PopupMenu1 = nullptr;       // the video panel's context menu
+    int PopupMenu1FixedItems = 0;      // its items before the stream items
+    QMenu* Filters = nullptr;          // the pipeline's elements
+    QAction* ToolButton32 = nullptr;   // the "Filters" menu-bar button
+    QAction* Fullscreen1 = nullptr;    // popup "Fullscreen"; Tag: 0 panel, 1 full screen, 2 free window
+    QAction* FullSize2 = nullptr;      // popup "Video Mode"
+    QAction* Fullscreen3 = nullptr;    // View "Fullscreen"
+    QAction* NoVisualization1 = nullptr;
+    QAction* ImageAdjustment2 = nullptr;
+    QAction* Allways1 = nullptr;
+    QAction* Whileplaying2 = nullptr;
+    QAction* Never2 = nullptr;
+    QAction* Border2 = nullptr;
+    QAction* Explorer2 = nullptr;
+    QAction* Playlist1 = nullptr;
+    QAction* Controls1 = nullptr;
+    QAction* IncreaseSize2 = nullptr;  // Tag: shrink value
+    QAction* MoveRight3 = nullptr;     // Tag: horizontal offset
+    QAction* MoveUp2 = nullptr;        // Tag: vertical offset
+    QAction* SourceAspectRatio1 = nullptr;
+    QAction* DisplayAspectRatio1 = nullptr;
+    QAction* N13343TV1 = nullptr;
+    QAction* N1781169HDTV1 = nullptr;
+    QAction* N1851WideScreen1 = nullptr;
+    QAction* N2351CinemaScope1 = nullptr;
+
+    void buildVideoControls();
+    void VideoMode1Click();  // a click: toggles the check and applies it
+    void applyVideoMode(bool on);
     void applyLayout(int layout);
+    void Single2Click();
+    void LDual2Click();
+    void RDual2Click();
+    void Left2Click();   // T-Left
+    void Right2Click();  // T-Right
+    void VDual2Click();
+    void applySizePreset(int preset);  // "Mini Size" .. "Window   -" in menu order
+    void Allways1Click();
+    void Whileplaying2Click();
+    void Never2Click();
+    void Border2Click();
+    void Explorer2Click();
+    void Playlist1Click();
+    void Controls1Click();
+    void SmallPanel1Click();
+    void Hide3Click();
+    void NormalSize2Click();
+    void IncreaseSize2Click();
+    void DecreaseSize2Click();
+    void MoveRight3Click();
+    void MoveLeft2Click();
+    void MoveUp2Click();
+    void MoveDown2Click();
+    void MoveCenter1Click();
+    void Panel2Resize();
+    void Panel2DblClick();
+    void Fullscreen1Click();
+    void PopupMenu1Popup();
+    void FilterMenuItemClick(QAction* item);
+    void StreamMenuItemClick(QAction* item);
+    // The window that hosts the video now: the full-screen window, the free video window or Panel2.
+    QWidget* videoHost() const;
+    // Moves a playing video to another host, pausing around the move unless paused already.
+    void moveVideoTo(QWidget* host);
+    // Fits the video into its host with the zoom and pan values.
+    void refitVideo();
 
     // The volume level kept in the Tag of ToolButton21.
     int volumeLevel() const;

@@ -1,0 +1,519 @@
+// The main window's video side: the video panel inside the left column under the folder tree,
+// the five layouts, Video Mode, the free video window, the window-size presets, the on-top modes,
+// the "Show" switches, the zoom and pan of the picture, the aspect-ratio choice, the Filters menu
+// and the video panel's context menu with its stream items.
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSplitter>
+#include <QSystemTrayIcon>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <array>
+
+#include "player/playback/FullscreenWindow.h"
+#include "player/playback/ImageAdjust.h"
+#include "player/playback/Playercore.h"
+#include "player/playback/VideoWindow.h"
+#include "player/playback/VideoWindowRules.h"
+#include "player/playlists/FloatingPlaylist.h"
+#include "player/playlists/FolderTreeWindow.h"
+#include "player/shell/Kelvoplayer.h"
+#include "player/shell/MiniPlayer.h"
+
+namespace {
+
+constexpr int kTPanelHeight = 150;  // the video panel's height in the T layouts
+
+QString S(const char* text) {
+    return QString::fromLatin1(text);
+}
+
+// Mouse and size events of the video panel go to the main window's handlers.
+class VideoPanelEvents : public QObject {
+public:
+    explicit VideoPanelEvents(TForm1* owner) : QObject(owner), owner_(owner) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Resize:
+                owner_->Panel2Resize();
+                break;
+            case QEvent::MouseButtonPress:
+                if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                    // The window can be dragged by its video.
+                    if (QWindow* w = owner_->windowHandle()) w->startSystemMove();
+                }
+                break;
+            case QEvent::MouseButtonDblClick:
+                owner_->Panel2DblClick();
+                return true;
+            case QEvent::ContextMenu:
+                owner_->PopupMenu1Popup();
+                owner_->PopupMenu1->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+                return true;
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TForm1* owner_;
+};
+
+// Moves a widget into a floating window's layout.
+void dockInto(QWidget* window, QWidget* content) {
+    if (!window || !content) return;
+    if (!window->layout()) {
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    window->layout()->addWidget(content);
+    content->show();
+    window->show();
+}
+
+}  // namespace
+
+void TForm1::buildVideoControls() {
+    // The left column: the folder tree's area over the video panel, which moves here from the
+    // playlist side. The playlist side is Panel3.
+    Panel3 = Splitter2->parentWidget();
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    auto* column =
+        Panel1->layout() ? static_cast<QVBoxLayout*>(Panel1->layout()) : new QVBoxLayout(Panel1);
+    column->setContentsMargins(0, 0, 0, 0);
+    UpSplitter2 = new QSplitter(Qt::Vertical, Panel1);
+    UpSplitter2->setObjectName(QStringLiteral("UpSplitter2"));
+    TreeArea = new QWidget(UpSplitter2);
+    TreeArea->setObjectName(QStringLiteral("TreeArea"));
+    UpSplitter2->addWidget(TreeArea);
+    UpSplitter2->addWidget(Panel2);
+    UpSplitter2->setCollapsible(1, false);
+    column->addWidget(UpSplitter2);
+    Panel2->setMinimumHeight(40);
+    Panel2->installEventFilter(new VideoPanelEvents(this));
+
+    View = findChild<QMenu*>(QStringLiteral("View1"));
+    if (!View) View = ToolBar3->addMenu(QStringLiteral("View"));
+    auto item = [this](QMenu* menu, const char* name, const char* caption,
+                       void (TForm1::*handler)() = nullptr, bool checkable = false) {
+        QAction* a = menu->addAction(S(caption));
+        a->setObjectName(S(name));
+        a->setCheckable(checkable);
+        if (handler) connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+
+    connect(VideoMode1, &QAction::triggered, this, &TForm1::applyVideoMode);
+    QAction* vdual = item(Layout2, "VDual2", "V-Dual", &TForm1::VDual2Click);
+    Q_UNUSED(vdual);
+
+    View->addSeparator();
+    QMenu* onTop = View->addMenu(QStringLiteral("On Top"));
+    onTop->setObjectName(QStringLiteral("OnTop1"));
+    auto* topGroup = new QActionGroup(this);
+    Allways1 = item(onTop, "Allways1", "Always", &TForm1::Allways1Click, true);
+    Whileplaying2 =
+        item(onTop, "Whileplaying2", "While playing", &TForm1::Whileplaying2Click, true);
+    Never2 = item(onTop, "Never2", "Never", &TForm1::Never2Click, true);
+    for (QAction* a : {Allways1, Whileplaying2, Never2}) topGroup->addAction(a);
+    Never2->setChecked(true);
+    item(View, "SmallPanel1", "Small Panel", &TForm1::SmallPanel1Click);
+    item(View, "Hide3", "Hide", &TForm1::Hide3Click);
+    Fullscreen3 = item(View, "Fullscreen3", "Fullscreen");
+
+    QMenu* sizes = View->addMenu(QStringLiteral("Window Size"));
+    sizes->setObjectName(QStringLiteral("WindowSize1"));
+    static constexpr std::array<std::pair<const char*, const char*>, 10> kSizes = {{
+        {"MiniSize11", "Mini Size   1"},
+        {"N03X21", "0.3 X          2"},
+        {"N03X22", "0.4 X          3"},
+        {"N03X23", "0.5 X          4"},
+        {"N03X24", "0.6 X          5"},
+        {"N03X25", "0.7 X          6"},
+        {"N03X26", "0.8 X          7"},
+        {"N03X27", "0.9 X          8"},
+        {"Window3", "Window   +"},
+        {"Window4", "Window   -"},
+    }};
+    for (int i = 0; i < static_cast<int>(kSizes.size()); ++i) {
+        QAction* a = item(sizes, kSizes[static_cast<size_t>(i)].first,
+                          kSizes[static_cast<size_t>(i)].second);
+        connect(a, &QAction::triggered, this, [this, i] { applySizePreset(i); });
+    }
+
+    QMenu* frame = View->addMenu(QStringLiteral("Video Frame"));
+    frame->setObjectName(QStringLiteral("VideoFrame1"));
+    item(frame, "NormalSize2", "Normal Size", &TForm1::NormalSize2Click);
+    IncreaseSize2 = item(frame, "IncreaseSize2", "Increase Size", &TForm1::IncreaseSize2Click);
+    item(frame, "DecreaseSize2", "Decrease Size", &TForm1::DecreaseSize2Click);
+    frame->addSeparator();
+    MoveRight3 = item(frame, "MoveRight3", "Move Right", &TForm1::MoveRight3Click);
+    item(frame, "MoveLeft2", "Move Left", &TForm1::MoveLeft2Click);
+    MoveUp2 = item(frame, "MoveUp2", "Move Up", &TForm1::MoveUp2Click);
+    item(frame, "MoveDown2", "Move Down", &TForm1::MoveDown2Click);
+    item(frame, "MoveCenter1", "Center", &TForm1::MoveCenter1Click);
+    for (QAction* a : {IncreaseSize2, MoveRight3, MoveUp2}) setTag(a, 0);
+
+    QMenu* aspect = View->addMenu(QStringLiteral("Aspect Ratio"));
+    aspect->setObjectName(QStringLiteral("AspectRatio1"));
+    auto* aspectGroup = new QActionGroup(this);
+    SourceAspectRatio1 = item(aspect, "SourceAspectRatio1", "Source Aspect Ratio", nullptr, true);
+    DisplayAspectRatio1 =
+        item(aspect, "DisplayAspectRatio1", "Display Aspect Ratio", nullptr, true);
+    N13343TV1 = item(aspect, "N13343TV1", "1.33:1 (4:3 TV)", nullptr, true);
+    N1781169HDTV1 = item(aspect, "N1781169HDTV1", "1.78:1 (16:9 HDTV)", nullptr, true);
+    N1851WideScreen1 = item(aspect, "N1851WideScreen1", "1.85:1 (WideScreen)", nullptr, true);
+    N2351CinemaScope1 = item(aspect, "N2351CinemaScope1", "2.35:1 (CinemaScope)", nullptr, true);
+    for (QAction* a : aspect->actions()) {
+        aspectGroup->addAction(a);
+        connect(a, &QAction::triggered, this, &TForm1::refitVideo);
+    }
+    SourceAspectRatio1->setChecked(true);
+
+    QMenu* show = View->addMenu(QStringLiteral("Show"));
+    show->setObjectName(QStringLiteral("Show1"));
+    Border2 = item(show, "Border2", "Border", &TForm1::Border2Click, true);
+    Border2->setChecked(true);
+    Explorer2 = item(show, "Explorer2", "Explorer", &TForm1::Explorer2Click, true);
+    Playlist1 = item(show, "Playlist1", "Playlist", &TForm1::Playlist1Click, true);
+    Controls1 = item(show, "Controls1", "Controls", &TForm1::Controls1Click, true);
+    Controls1->setChecked(true);
+    Explorer2->setVisible(false);
+    Playlist1->setVisible(false);
+
+    ImageAdjustment2 = item(View, "ImageAdjustment2", "Image Adjustment");
+    connect(ImageAdjustment2, &QAction::triggered, this, [] {
+        if (Form4) Form4->show();
+    });
+
+    // The Filters menu-bar button: hidden until an open pipeline fills it.
+    Filters = new QMenu(QStringLiteral("Filters"), this);
+    Filters->setObjectName(QStringLiteral("Filters"));
+    ToolButton32 = ToolBar3->addMenu(Filters);
+    ToolButton32->setObjectName(QStringLiteral("ToolButton32"));
+    ToolButton32->setVisible(false);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Fullscreen1 = item(PopupMenu1, "Fullscreen1", "Fullscreen", &TForm1::Fullscreen1Click);
+    Fullscreen1->setEnabled(false);
+    setTag(Fullscreen1, 0);
+    FullSize2 = item(PopupMenu1, "FullSize2", "Video Mode", &TForm1::VideoMode1Click, true);
+    PopupMenu1->addSeparator();
+    PopupMenu1FixedItems = static_cast<int>(PopupMenu1->actions().size());
+}
+
+// --- Layouts ---
+
+namespace {
+// Puts the left column on one side of the playlist, with or without the video panel.
+void arrangeColumn(TForm1* f, bool right, bool withVideo) {
+    f->Panel1->show();
+    f->Splitter1->insertWidget(right ? 1 : 0, f->Panel1);
+    f->TreeArea->show();
+    f->Panel2->setVisible(withVideo);
+    f->Panel3->show();
+    f->ListView1->show();
+    if (withVideo) {
+        const int total = std::max(f->UpSplitter2->height(), kTPanelHeight + 1);
+        f->UpSplitter2->setSizes({total - kTPanelHeight, kTPanelHeight});
+    }
+}
+}  // namespace
+
+void TForm1::applyLayout(int layout) {
+    setTag(Layout2, layout);
+    const bool tLayout = layout == 3 || layout == 4;
+    if (tLayout && tagOf(Fullscreen1) == 2 && Form13 && Form13->isVisible()) Form13->close();
+    if (tLayout && Form36 && Form36->isVisible()) Form36->close();
+    switch (layout) {
+        case 0:
+            Panel1->hide();
+            Panel3->show();
+            ListView1->show();
+            break;
+        case 1:
+            arrangeColumn(this, false, false);
+            break;
+        case 2:
+            arrangeColumn(this, true, false);
+            break;
+        case 3:
+            arrangeColumn(this, true, true);
+            break;
+        case 4:
+            arrangeColumn(this, false, true);
+            break;
+        default:
+            break;
+    }
+}
+
+void TForm1::Single2Click() {
+    applyLayout(0);
+}
+void TForm1::LDual2Click() {
+    applyLayout(1);
+}
+void TForm1::RDual2Click() {
+    applyLayout(2);
+}
+void TForm1::Right2Click() {
+    applyLayout(3);
+}
+void TForm1::Left2Click() {
+    applyLayout(4);
+}
+
+void TForm1::VDual2Click() {
+    if (!Form13) return;
+    Fullscreen3->setEnabled(false);
+    VideoMode1->setEnabled(false);
+    setTag(Fullscreen1, 2);
+    Form13->show();
+    if (Player && Player->GetState() != 0) moveVideoTo(Form13);
+    // One pixel wider and back: the window's resize handler fits the video.
+    Form13->resize(Form13->width() + 1, Form13->height());
+    Form13->resize(Form13->width() - 1, Form13->height());
+    const int layout = tagOf(Layout2);
+    if (layout == 2 || layout == 3) arrangeColumn(this, true, false);
+    if (layout == 1 || layout == 4) arrangeColumn(this, false, false);
+}
+
+// --- Video Mode ---
+
+void TForm1::VideoMode1Click() {
+    VideoMode1->trigger();
+}
+
+void TForm1::applyVideoMode(bool on) {
+    VideoMode1->setChecked(on);
+    if (on) {
+        SavedPanelHeight = Panel2->height();
+        SavedPanelWidth = Panel1->width();
+        Panel3->hide();
+        TreeArea->hide();
+        Panel1->show();
+        Panel2->show();
+        Layout2->menuAction()->setVisible(false);
+        if (auto* b = findChild<QAction*>(QStringLiteral("ToolButton29"))) b->setVisible(false);
+        Explorer2->setVisible(true);
+        Playlist1->setVisible(true);
+        FullSize2->setChecked(true);
+        return;
+    }
+    // Off: the tree and video on the left of the playlist, whatever the layout's Tag says.
+    if (Explorer2->isChecked()) Explorer2->trigger();
+    if (Playlist1->isChecked()) Playlist1->trigger();
+    arrangeColumn(this, false, true);
+    if (centralWidget()->height() >= 280) {
+        UpSplitter2->setSizes(
+            {std::max(UpSplitter2->height() - SavedPanelHeight, 0), SavedPanelHeight});
+    } else {
+        resize(width(), height() + 280 - centralWidget()->height());
+    }
+    Splitter1->setSizes({SavedPanelWidth, std::max(Splitter1->width() - SavedPanelWidth, 0)});
+    Layout2->menuAction()->setVisible(true);
+    if (auto* b = findChild<QAction*>(QStringLiteral("ToolButton29"))) b->setVisible(true);
+    Explorer2->setVisible(false);
+    Playlist1->setVisible(false);
+    FullSize2->setChecked(false);
+}
+
+// --- "Show" switches ---
+
+void TForm1::Explorer2Click() {
+    if (Explorer2->isChecked()) {
+        dockInto(Form36, TreeArea);
+        return;
+    }
+    UpSplitter2->insertWidget(0, TreeArea);
+    if (Form36) Form36->close();
+}
+
+void TForm1::Playlist1Click() {
+    if (Playlist1->isChecked()) {
+        dockInto(Form37, Panel3);
+        return;
+    }
+    Splitter1->addWidget(Panel3);
+    Panel3->setVisible(!VideoMode1->isChecked());
+    if (Form37) Form37->close();
+}
+
+void TForm1::Controls1Click() {
+    ToolBar1->setVisible(Controls1->isChecked());
+}
+
+void TForm1::Border2Click() {
+    setWindowFlag(Qt::FramelessWindowHint, !Border2->isChecked());
+    show();
+}
+
+// --- On top, small panel, hide ---
+
+void TForm1::Allways1Click() {
+    Allways1->setChecked(true);
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    show();
+}
+
+void TForm1::Whileplaying2Click() {
+    Whileplaying2->setChecked(true);
+    setWindowFlag(Qt::WindowStaysOnTopHint, Player != nullptr);
+    show();
+}
+
+void TForm1::Never2Click() {
+    Never2->setChecked(true);
+    setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    show();
+}
+
+void TForm1::SmallPanel1Click() {
+    if (!Form32) return;
+    hide();
+    Form32->show();
+}
+
+void TForm1::Hide3Click() {
+    // Hidden to the tray: only where there is a tray icon to come back by.
+    auto* tray = findChild<QSystemTrayIcon*>();
+    if (!tray || !QSystemTrayIcon::isSystemTrayAvailable()) return;
+    tray->show();
+    hide();
+}
+
+// --- Window size presets ---
+
+void TForm1::applySizePreset(int preset) {
+    const QSize work = screen() ? screen()->availableGeometry().size() : QSize(1280, 1024);
+    const QRect now(frameGeometry().topLeft(), size());
+    const QRect r = kvl::windowSizePreset(static_cast<kvl::SizePreset>(preset), now, work);
+    resize(r.size());
+    move(r.topLeft());
+    if (preset >= static_cast<int>(kvl::SizePreset::Grow)) repaint();
+}
+
+// --- Zoom and pan ---
+
+namespace {
+void stepTag(QAction* item, int step) {
+    setTag(item, step == 0 ? 0 : tagOf(item) + step);
+}
+}  // namespace
+
+void TForm1::NormalSize2Click() {
+    if (!Player) return;
+    stepTag(IncreaseSize2, 0);
+    refitVideo();
+}
+void TForm1::IncreaseSize2Click() {
+    if (!Player) return;
+    stepTag(IncreaseSize2, -5);
+    refitVideo();
+}
+void TForm1::DecreaseSize2Click() {
+    if (!Player) return;
+    stepTag(IncreaseSize2, 5);
+    refitVideo();
+}
+void TForm1::MoveRight3Click() {
+    if (!Player) return;
+    stepTag(MoveRight3, -5);
+    refitVideo();
+}
+void TForm1::MoveLeft2Click() {
+    if (!Player) return;
+    stepTag(MoveRight3, 5);
+    refitVideo();
+}
+void TForm1::MoveUp2Click() {
+    if (!Player) return;
+    stepTag(MoveUp2, 5);
+    refitVideo();
+}
+void TForm1::MoveDown2Click() {
+    if (!Player) return;
+    stepTag(MoveUp2, -5);
+    refitVideo();
+}
+void TForm1::MoveCenter1Click() {
+    if (!Player) return;
+    stepTag(MoveRight3, 0);
+    stepTag(MoveUp2, 0);
+    refitVideo();
+}
+
+QWidget* TForm1::videoHost() const {
+    if (FullscreenActive && Form8 && Form8->isVisible()) return Form8;
+    if (tagOf(Fullscreen1) == 2 && Form13 && Form13->isVisible()) return Form13;
+    return Panel2;
+}
+
+void TForm1::refitVideo() {
+    if (!Player) return;
+    QWidget* host = videoHost();
+    if (FullscreenActive && host == static_cast<QWidget*>(Form8)) {
+        Player->UpdateEvrPosition(host);
+        return;
+    }
+    Player->FitVideoWindow(host->width(), host->height(), tagOf(IncreaseSize2), tagOf(MoveRight3),
+                           tagOf(MoveUp2));
+}
+
+void TForm1::moveVideoTo(QWidget* host) {
+    if (!Player || !host || Player->GetState() == 0) return;
+    const bool paused = ToolButton3 && ToolButton3->isCheckable() && ToolButton3->isChecked();
+    if (!paused) Player->Pause();
+    Player->AttachVideoWindow(host, host->width(), host->height());
+    if (!paused) Player->Play(QString());
+}
+
+// --- Video panel ---
+
+void TForm1::Panel2Resize() {
+    if (Player && Player->Host == Panel2) refitVideo();
+}
+
+void TForm1::Panel2DblClick() {
+    Fullscreen1Click();
+}
+
+void TForm1::Fullscreen1Click() {
+    if (Fullscreen3) Fullscreen3->trigger();
+}
+
+void TForm1::PopupMenu1Popup() {
+    const QList<QAction*> items = PopupMenu1->actions();
+    for (int i = PopupMenu1FixedItems; i < items.size(); ++i) {
+        PopupMenu1->removeAction(items[i]);
+        items[i]->deleteLater();
+    }
+    const int state = Player ? Player->GetState() : 0;
+    Fullscreen1->setEnabled(Player && (state == 1 || state == 2));
+    FullSize2->setChecked(VideoMode1->isChecked());
+    if (Player) Player->FillStreamMenus();
+}
+
+void TForm1::FilterMenuItemClick(QAction* item) {
+    if (Player && item) Player->ShowFilterProperties(item->data().toString(), this);
+}
+
+void TForm1::StreamMenuItemClick(QAction* item) {
+    if (!Player || !item) return;
+    const QVariantList data = item->data().toList();
+    if (data.size() >= 2) Player->SelectStream(data[0].toInt(), data[1].toInt());
+}
