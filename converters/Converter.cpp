@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QDragMoveEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -96,7 +97,7 @@ ConverterWindow::ConverterWindow(ConverterKind kind, QWidget* parent)
     connectRun();
     messageWindow_ = new MessageWindow(
         QString::fromLatin1(kWindowClass), windowCaption(kind),
-        [this](const WindowMessage& m) { return dispatch(m); }, this);
+        [this](const WindowMessage& m) { return Dispatch(m); }, this);
 }
 
 ConverterWindow::~ConverterWindow() {
@@ -361,7 +362,7 @@ PresetSettings ConverterWindow::presetSettings() const {
     return {CheckBox1->isChecked(), ComboBox5->currentText()};
 }
 
-qint64 ConverterWindow::dispatch(const WindowMessage& message) {
+qint64 ConverterWindow::Dispatch(const WindowMessage& message) {
     if (message.message == WM_COPYDATA) return WMCopyData(message);
     if (message.message == WM_CLOSE)
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
@@ -506,8 +507,14 @@ void ConverterWindow::BitBtn5Click() {
     run_.stop();
 }
 
-void ConverterWindow::closeEvent(QCloseEvent* event) {
+void ConverterWindow::FormClose() {
     run_.stop();
+}
+
+void ConverterWindow::closeEvent(QCloseEvent* event) {
+    FormClose();
+    // The console and file-information windows close with the main window, so the program ends.
+    for (QDialog* dialog : findChildren<QDialog*>()) dialog->close();
     event->accept();
 }
 

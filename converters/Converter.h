@@ -71,6 +71,8 @@ public:
     void addFiles(const QStringList& paths);
     // filter: 1 KVL, 2 M3U, 3 PLS (the dialog's filter, not the file's extension, decides).
     void loadPlaylist(const QString& path, int filter);
+    // Messages from other processes: WM_COPYDATA to WMCopyData, WM_CLOSE closes the window.
+    qint64 Dispatch(const kvl::WindowMessage& message);
     // The player's message; its result is always 0.
     qint64 WMCopyData(const kvl::WindowMessage& message);
 
@@ -150,6 +152,8 @@ public slots:
     void Button2Click();
     void BitBtn4Click();
     void BitBtn5Click();
+    // Closing stops the running conversion.
+    void FormClose();
 
 protected:
     // The derived window adds its option rows to this grid (label column 0, control column 1+).
@@ -175,7 +179,6 @@ private:
     void connectRun();
     std::optional<ConversionJob> jobForRow(quint64 id) const;
     void showProgress();
-    qint64 dispatch(const kvl::WindowMessage& message);
 
     ConverterKind kind_;
     ConverterListModel files_;

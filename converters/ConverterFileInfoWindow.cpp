@@ -112,7 +112,12 @@ void ConverterFileInfoWindow::buildRows() {
 
 void ConverterFileInfoWindow::FormCreate() {
     main_->Edit2->setText(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
-    const IniFile language(languageFilePath());
+    applyLanguage(languageFilePath());
+    main_->loadPresets();
+}
+
+void ConverterFileInfoWindow::applyLanguage(const QString& languageFile) {
+    const IniFile language(languageFile);
     for (const LanguageKey& key : languageKeys()) {
         if (key.videoOnly && kind_ != ConverterKind::Video) continue;
         const QString text =
@@ -121,7 +126,6 @@ void ConverterFileInfoWindow::FormCreate() {
         main_->applyText(key.target, text);
         applyText(key.target, text);
     }
-    main_->loadPresets();
 }
 
 void ConverterFileInfoWindow::applyText(TextTarget target, const QString& text) {

@@ -33,6 +33,8 @@ public:
     QStringList rowCaptions() const;
     QString groupTitle(int group) const;
     void applyText(TextTarget target, const QString& text);
+    // Puts the texts of a language file (built-in texts where it has none) into both windows.
+    void applyLanguage(const QString& languageFile);
 
     QLineEdit* Edit1 = nullptr;
     QToolButton* ToolButton3 = nullptr;

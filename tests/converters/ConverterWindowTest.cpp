@@ -3,6 +3,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -243,8 +244,10 @@ TEST_F(FakeFfmpeg, AfterConversionActionOnlyFollowsABatchThatConvertedSomething)
         return true;
     });
     framesmith::TForm1 video;
-    framesmith::TForm2 console;
+    auto& console = *new framesmith::TForm2(&video);
     video.setConsole(&console);
+    video.Displayconsolehistory1->trigger();
+    EXPECT_TRUE(console.isVisible());
     video.Edit2->setText(work_.path());
     video.ComboBox1->setCurrentIndex(4);  // MP4
     video.Shutdown1->trigger();
@@ -269,6 +272,7 @@ TEST_F(FakeFfmpeg, AfterConversionActionOnlyFollowsABatchThatConvertedSomething)
     ASSERT_TRUE(done.wait(20000));
     EXPECT_EQ(requests, (QList<kvl::power::Action>{kvl::power::Action::Shutdown}));
     EXPECT_FALSE(video.isVisible());
+    EXPECT_FALSE(console.isVisible());
     EXPECT_TRUE(console.Memo1->toPlainText().contains(QStringLiteral("Duration: 00:03:25.12")));
     const QString saved = work_.filePath(QStringLiteral("console.txt"));
     ASSERT_TRUE(console.saveLog(saved));
@@ -331,4 +335,33 @@ TEST(ConverterFileInfo, VideoWindowShowsVideoRowsFirstAndCopiesAudioFirst) {
     EXPECT_EQ(lines[12], QStringLiteral("Format "));
     EXPECT_EQ(lines[24], QStringLiteral("Stream Size "));
     EXPECT_TRUE(lines[8].startsWith(QStringLiteral("Codec "))) << lines[8].toStdString();
+}
+
+TEST(ConverterWindow, LanguageFileTextsReachBothWindows) {
+    QTemporaryDir dir;
+    const QString lng = dir.filePath(QStringLiteral("Test.lng"));
+    kvltest::writeFile(
+        lng,
+        "[LABELS]\nVCL6=Abtastrate:\nVCL14=Videobitrate:\n[BUTTONS]\nVCB2=Umwandeln\n"
+        "[COLUMNS]\nVCLFD=Ordner\nVCC1=Eigenschaft\n[FORMCAPTIONS]\n5=Dateiinfo\n"
+        "[MENU]\nVCAF=Dateien\n");
+    Converter<tonesmith::TForm1, tonesmith::TForm5> audio;
+    audio.info->applyLanguage(lng);
+    EXPECT_EQ(audio.main.BitBtn4->text(), QStringLiteral("Umwandeln"));
+    EXPECT_EQ(audio.main.AddFiles1->text(), QStringLiteral("Dateien"));
+    EXPECT_EQ(audio.main.AddFiles2->text(), QStringLiteral("Dateien"));
+    EXPECT_EQ(audio.main.files()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Ordner"));
+    EXPECT_EQ(audio.main.files()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("File"));
+    EXPECT_EQ(audio.info->windowTitle(), QStringLiteral("Dateiinfo"));
+    EXPECT_EQ(audio.info->ListView2->headerItem()->text(0), QStringLiteral("Eigenschaft"));
+    EXPECT_FALSE(audio.main.findChildren<QLabel*>().isEmpty());
+    QStringList labels;
+    for (QLabel* l : audio.main.findChildren<QLabel*>()) labels.append(l->text());
+    EXPECT_TRUE(labels.contains(QStringLiteral("Abtastrate:")));
+    EXPECT_FALSE(labels.contains(QStringLiteral("Videobitrate:")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("Audio Bitrate:")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("Quality:")));
+    EXPECT_EQ(audio.main.windowTitle(), QStringLiteral("Kelvo Media Player - Audio Converter"));
 }
