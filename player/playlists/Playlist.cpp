@@ -72,16 +72,19 @@ void Playlist::swap(int a, int b) {
     }
 }
 
-void Playlist::stableSort(
-    const std::function<bool(const PlaylistEntry&, const PlaylistEntry&)>& less) {
+void Playlist::stableSort(const std::function<bool(const PlaylistEntry&, const PlaylistEntry&)>& less) {
     std::vector<int> order(entries_.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         return less(entries_[static_cast<size_t>(a)], entries_[static_cast<size_t>(b)]);
     });
+    reorder(order);
+}
+
+void Playlist::reorder(const std::vector<int>& order) {
     std::vector<PlaylistEntry> sorted;
     sorted.reserve(entries_.size());
-    int newCurrent = CurrentIndex;
+    int newCurrent = -1;
     for (size_t i = 0; i < order.size(); ++i) {
         if (order[i] == CurrentIndex) newCurrent = static_cast<int>(i);
         sorted.push_back(std::move(entries_[static_cast<size_t>(order[i])]));

@@ -70,6 +70,8 @@ public:
     void move(int from, int to);
     void swap(int a, int b);
     void stableSort(const std::function<bool(const PlaylistEntry&, const PlaylistEntry&)>& less);
+    // Puts the entry that stood at order[i] at place i (order is a permutation of the indices).
+    void reorder(const std::vector<int>& order);
     void reserve(size_t n) { entries_.reserve(n); }
 
     QStringList toLines() const;

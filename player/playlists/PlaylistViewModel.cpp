@@ -6,7 +6,8 @@ namespace {
 constexpr std::array<const char*, 13> kCaptions = {
     "P",        "Title", "#",       "Artist",    "Album",     "Track #", "Year",
     "Duration", "Genre", "Bitrate", "File Name", "File Path", "Ext"};
-}
+constexpr std::array<int, 13> kShownWidths = {20, 100, 40, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50};
+}  // namespace
 
 PlaylistViewModel::PlaylistViewModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -14,8 +15,18 @@ const char* PlaylistViewModel::columnCaption(int tag) {
     return (tag >= 0 && tag < 13) ? kCaptions[static_cast<size_t>(tag)] : "";
 }
 
-int PlaylistViewModel::fieldOfTag(int tag) {
-    return tag - 1;
+int PlaylistViewModel::shownWidth(int tag) {
+    return (tag >= 0 && tag < 13) ? kShownWidths[static_cast<size_t>(tag)] : 50;
+}
+
+QString PlaylistViewModel::listCaption(const kvl::PlaylistEntry& e, bool showAlbums) {
+    if (e.Artist.isEmpty() || e.Title.isEmpty() || e.Artist == QLatin1String("-"))
+        return e.FileName;
+    if (showAlbums) {
+        if (e.Album.isEmpty() || e.Album == QLatin1String("-")) return e.FileName;
+        return e.Album + QStringLiteral(" - ") + e.Artist + QStringLiteral(" - ") + e.Title;
+    }
+    return e.Artist + QStringLiteral(" - ") + e.Title;
 }
 
 void PlaylistViewModel::setPlaylist(const kvl::Playlist* playlist) {
@@ -29,6 +40,27 @@ void PlaylistViewModel::reset() {
     endResetModel();
 }
 
+void PlaylistViewModel::setListMode(bool list, bool showAlbums) {
+    listMode_ = list;
+    showAlbums_ = showAlbums;
+    repaintAll();
+}
+
+void PlaylistViewModel::setPlayingIcons(const QIcon& playing, const QIcon& paused) {
+    playingIcon_ = playing;
+    pausedIcon_ = paused;
+}
+
+void PlaylistViewModel::setPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    repaintAll();
+}
+
+void PlaylistViewModel::repaintAll() {
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 12));
+}
+
 int PlaylistViewModel::rowCount(const QModelIndex& parent) const {
     return (parent.isValid() || !playlist_) ? 0 : playlist_->count();
 }
@@ -39,12 +71,25 @@ int PlaylistViewModel::columnCount(const QModelIndex& parent) const {
 
 QVariant PlaylistViewModel::data(const QModelIndex& index, int role) const {
     if (!playlist_ || !index.isValid() || index.row() >= playlist_->count()) return {};
-    if (role != Qt::DisplayRole) return {};
+    const int row = index.row();
     const int tag = index.column();
-    if (tag == 0) {
-        return index.row() == playlist_->CurrentIndex ? QStringLiteral("\u25B6") : QString();
+    const bool playing = row == playlist_->CurrentIndex;
+    switch (role) {
+        case Qt::DisplayRole: {
+            const kvl::PlaylistEntry& e = playlist_->at(row);
+            if (tag == 0) return listMode_ ? listCaption(e, showAlbums_) : QString();
+            if (tag == 2) return QString::number(row + 1);
+            return e.field(tag - 1);
+        }
+        case Qt::DecorationRole:
+            if (tag == 0 && playing && !listMode_) return paused_ ? pausedIcon_ : playingIcon_;
+            return {};
+        case Qt::BackgroundRole:
+            if (playing) return playingColour_;
+            return {};
+        default:
+            return {};
     }
-    return playlist_->at(index.row()).field(fieldOfTag(tag));
 }
 
 QVariant PlaylistViewModel::headerData(int section, Qt::Orientation orientation, int role) const {

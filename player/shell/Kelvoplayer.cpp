@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -33,6 +34,16 @@
 #include "player/shell/IconLists.h"
 
 TForm1* Form1 = nullptr;
+
+bool settingChecked(const char* name, bool def) {
+    const QCheckBox* box = Form3 ? Form3->findChild<QCheckBox*>(QString::fromLatin1(name)) : nullptr;
+    return box ? box->isChecked() : def;
+}
+
+int settingIndex(const char* name, int def) {
+    const QComboBox* box = Form3 ? Form3->findChild<QComboBox*>(QString::fromLatin1(name)) : nullptr;
+    return box ? box->currentIndex() : def;
+}
 
 int tagOf(const QObject* object) {
     return object ? object->property("Tag").toInt() : 0;
@@ -98,7 +109,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     QLocale::setDefault(QLocale::c());
     buildControls();
     buildMenus();
+    buildPlaylistView();
+    buildTabMenu();
     loadImageLists();
+    ListModel->setPlayingIcons(ImageList1.value(1), ImageList1.value(2));
     buildVideoControls();
     FormatIndex = 32;
     AudioStream = 0;
@@ -109,6 +123,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 }
 
 TForm1::~TForm1() {
+    // The event filters that hand child events to this window go first, so no event reaches a
+    // window that is being destroyed.
+    qDeleteAll(findChildren<QObject*>(QStringLiteral("formEventFilter"), Qt::FindDirectChildrenOnly));
     FormDestroy();
     if (Form1 == this) Form1 = nullptr;
 }
@@ -547,7 +564,7 @@ void TForm1::refreshPlaylistView() {
 }
 
 void TForm1::onTabChanged(int) {
-    refreshPlaylistView();
+    if (!switchingTabs_) TabControl1Change();
 }
 
 void TForm1::blockedRefusal() {

@@ -15,6 +15,8 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
+class QListView;
 class QMenu;
 class QMenuBar;
 class QSplitter;
@@ -28,6 +30,11 @@ class PlaylistViewModel;
 namespace kvl {
 class IniFile;
 }
+
+// A setting held by a control of the settings window, found by the control's name; def while the
+// settings window or the control does not exist.
+bool settingChecked(const char* name, bool def);
+int settingIndex(const char* name, int def);
 
 // The Tag every component carries: an integer a command keeps on it.
 int tagOf(const QObject* object);
@@ -148,6 +155,69 @@ public:
     // Appends the tracks of a CUE sheet to the current playlist (creating one when there is none).
     void LoadCueSheet(const QString& cueFile);
 
+    // --- Playlist view (player/playlists/PlaylistView.cpp) ---
+    int SortColumn = 0;
+    bool SortToggle = false;
+    int SortDirection = 1;  // 1 ascending, 0 descending
+    QLabel* Label2 = nullptr;  // entry count of the current playlist
+    QLabel* Label3 = nullptr;  // time and size total of the current playlist
+    QLabel* Label4 = nullptr;  // size of the selected entries
+    QMenu* PopupMenu2 = nullptr;   // column menu
+    QMenu* PopupMenu3 = nullptr;   // entry menu
+    QMenu* PopupMenu12 = nullptr;  // empty-area menu
+    QAction* Report1 = nullptr;
+    QAction* List1 = nullptr;
+    QListView* ListStyleView = nullptr;  // the List style, on the same model
+    // Sorts the current playlist by the column with this tag, switching the direction.
+    void ListView1ColumnClick(int tag);
+    // The "Sort by ..." items: the column is found by its tag, wherever the user moved it.
+    void sortByMenuItem(int tag);
+    void PopupMenu2Popup();
+    void ColumnMenuItemClick(int tag, bool checked);
+    void Report1Click();
+    void List1Click();
+    void ListView1DblClick();
+    // The middle-button action for the row under pos, by the modifier keys held.
+    void ListView1MiddleButton(const QPoint& pos, Qt::KeyboardModifiers modifiers);
+    void ListView1SelectItem();
+    void ListView1Change();  // the entry-count label
+    QList<int> selectedRows() const;
+    // Play the selected entry (the transport commands start it through the engines).
+    void Play4Click();
+    // Starts a totals worker on the current playlist (Label3).
+    void startSizeCalculator();
+
+    // --- Playlist tabs (player/playlists/PlaylistTabCommands.cpp) ---
+    QMenu* PopupMenu9 = nullptr;  // tab menu
+    QLineEdit* Edit2 = nullptr;   // the rename box
+    QPoint TabPopupPoint;
+    QAction* MoveLeft1 = nullptr;
+    QAction* MoveRight1 = nullptr;
+    QAction* BlockPlaylist = nullptr;
+    QAction* Excludefromshuffle1 = nullptr;
+    void NewPlaylist6Click();
+    void DeletePlaylist2Click();
+    void Delete4Click();
+    void RenamePlaylist3Click();
+    void Edit2KeyEnter();
+    void NextPlaylist2Click();
+    void PreviousPlaylist2Click();
+    void MoveLeft1Click();
+    void MoveRight1Click();
+    void SortTabs2Click();
+    void BlockPlaylistClick();
+    void Excludefromshuffle1Click();
+    void PopupMenu9Popup(const QPoint& tabBarPos);
+    void TabControl1Changing();
+    void TabControl1Change();
+    // Drops the selected tab at pos (tab-strip coordinates).
+    void dropTab(const QPoint& pos);
+    // Puts the tabs in a new order (order[i] = the tab that comes to place i); the playing
+    // playlist and the selection follow their playlists.
+    void applyTabOrder(const std::vector<int>& order);
+    // True while a folder scan or a playlist load runs (tab deletion waits).
+    bool longCommandRunning() const;
+
     // --- Messages ---
     qint64 Dispatch(const kvl::WindowMessage& m);
     qint64 WMCopyData(quint64 code, const QByteArray& data);
@@ -241,6 +311,11 @@ private:
     void restoreAutosavedPlaylists();
     void saveAutosavedPlaylists();
     void onTabChanged(int index);
+    void buildPlaylistView();
+    void buildTabMenu();
+    quint64 sizeRequest_ = 0;
+    quint64 selectionRequest_ = 0;
+    bool switchingTabs_ = false;
 
     kvl::MessageWindow* messageWindow_ = nullptr;
     bool closed_ = false;

@@ -1,0 +1,264 @@
+// The playlist view's commands of the main window: sorting, the column menu, the two styles, the
+// mouse actions and the size totals.
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QListView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTreeView>
+
+#include "platform/shell/FileManager.h"
+#include "player/playlists/PlaylistSort.h"
+#include "player/playlists/PlaylistViewModel.h"
+#include "player/playlists/SizeCalc.h"
+#include "player/shell/Kelvoplayer.h"
+
+namespace {
+
+// Mouse and menu events of the two list views, handed to the main window's handlers.
+class ListEvents : public QObject {
+public:
+    explicit ListEvents(TForm1* form) : QObject(form), form_(form) {
+        setObjectName(QStringLiteral("formEventFilter"));
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() == Qt::MiddleButton) {
+                form_->ListView1MiddleButton(me->position().toPoint(), me->modifiers());
+                return true;
+            }
+        } else if (event->type() == QEvent::ContextMenu) {
+            auto* ce = static_cast<QContextMenuEvent*>(event);
+            QMenu* menu = form_->selectedRows().isEmpty() ? form_->PopupMenu12 : form_->PopupMenu3;
+            if (menu && !menu->isEmpty()) menu->popup(ce->globalPos());
+            return true;
+        }
+        (void)watched;
+        return false;
+    }
+
+private:
+    TForm1* form_;
+};
+
+}  // namespace
+
+void TForm1::buildPlaylistView() {
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setDragEnabled(true);
+    QHeaderView* header = ListView1->header();
+    header->setSectionsClickable(true);
+    header->setMinimumSectionSize(0);
+    header->resizeSection(0, 20);
+    for (int tag = 1; tag < kColumnCount; ++tag)
+        header->resizeSection(tag, PlaylistViewModel::shownWidth(tag));
+    connect(header, &QHeaderView::sectionClicked, this,
+            [this](int logical) { ListView1ColumnClick(logical); });
+    // The playing mark's column stays between 20 and 30 pixels wide.
+    connect(header, &QHeaderView::sectionResized, this, [header](int logical, int, int size) {
+        if (logical == 0 && (size < 20 || size > 30))
+            header->resizeSection(0, std::clamp(size, 20, 30));
+    });
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this,
+            [this, header](const QPoint& p) {
+                PopupMenu2Popup();
+                PopupMenu2->popup(header->mapToGlobal(p));
+            });
+
+    ListStyleView = new QListView(ListView1->parentWidget());
+    ListStyleView->setObjectName(QStringLiteral("ListStyleView"));
+    ListStyleView->setModel(ListModel);
+    ListStyleView->setModelColumn(0);
+    ListStyleView->setUniformItemSizes(true);
+    ListStyleView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListStyleView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListStyleView->setSelectionModel(ListView1->selectionModel());
+    ListStyleView->setVisible(false);
+    ListView1->parentWidget()->layout()->addWidget(ListStyleView);
+
+    auto* events = new ListEvents(this);
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(ListView1),
+                                    static_cast<QAbstractItemView*>(ListStyleView)}) {
+        view->viewport()->installEventFilter(events);
+        connect(view, &QAbstractItemView::doubleClicked, this, [this] { ListView1DblClick(); });
+        connect(view, &QAbstractItemView::activated, this, [this] { ListView1DblClick(); });
+        connect(view, &QAbstractItemView::clicked, this, [this] {
+            if (settingChecked("CheckBox35", false)) ListView1DblClick();
+        });
+    }
+    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { ListView1SelectItem(); });
+
+    // The column menu holds the column items.
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    for (int tag = 1; tag < kColumnCount; ++tag) {
+        QAction* item = ColumnItems[static_cast<size_t>(tag - 1)];
+        PopupMenu2->addAction(item);
+        disconnect(item, &QAction::toggled, nullptr, nullptr);
+        connect(item, &QAction::triggered, this,
+                [this, tag](bool on) { ColumnMenuItemClick(tag, on); });
+    }
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    PopupMenu12 = new QMenu(this);
+    PopupMenu12->setObjectName(QStringLiteral("PopupMenu12"));
+
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label3 = new QLabel(this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label4 = new QLabel(this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    StatusBar->addWidget(Label2);
+    StatusBar->addWidget(Label3);
+    StatusBar->addWidget(Label4);
+}
+
+QList<int> TForm1::selectedRows() const {
+    QList<int> rows;
+    for (const QModelIndex& i : ListView1->selectionModel()->selectedRows()) rows.append(i.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TForm1::ListView1ColumnClick(int tag) {
+    kvl::Playlist* playlist = currentPlaylist();
+    if (!kvl::isSortableTag(tag) || !playlist) return;
+    SortColumn = tag;
+    SortToggle = !SortToggle;
+    SortDirection = SortToggle ? 1 : 0;
+    kvl::sortPlaylistByTag(*playlist, tag, SortDirection == 1, settingChecked("CheckBox93", false));
+    ListModel->repaintAll();
+}
+
+void TForm1::sortByMenuItem(int tag) {
+    ListView1ColumnClick(tag);
+}
+
+void TForm1::PopupMenu2Popup() {
+    QHeaderView* header = ListView1->header();
+    for (int tag = 1; tag < kColumnCount; ++tag) {
+        if (!header->isSectionHidden(tag) && header->sectionSize(tag) > 0) {
+            ColumnItems[static_cast<size_t>(tag - 1)]->setChecked(true);
+        }
+    }
+}
+
+void TForm1::ColumnMenuItemClick(int tag, bool checked) {
+    QHeaderView* header = ListView1->header();
+    header->setSectionHidden(tag, !checked);
+    if (checked) header->resizeSection(tag, PlaylistViewModel::shownWidth(tag));
+}
+
+void TForm1::Report1Click() {
+    Report1->setChecked(true);
+    List1->setChecked(false);
+    ListModel->setListMode(false, false);
+    ListStyleView->setVisible(false);
+    ListView1->setVisible(true);
+    for (int tag = 1; tag < kColumnCount; ++tag) {
+        if (!ColumnItems[static_cast<size_t>(tag - 1)]->isChecked())
+            ListView1->header()->setSectionHidden(tag, true);
+    }
+}
+
+void TForm1::List1Click() {
+    List1->setChecked(true);
+    Report1->setChecked(false);
+    ListModel->setListMode(true, settingChecked("CheckBox84", false));
+    ListView1->setVisible(false);
+    ListStyleView->setVisible(true);
+    ListStyleView->scrollToTop();
+}
+
+void TForm1::ListView1DblClick() {
+    if (!selectedRows().isEmpty()) Play4Click();
+}
+
+void TForm1::Play4Click() {
+    kvl::Playlist* playlist = currentPlaylist();
+    if (!playlist || playlist->isEmpty()) return;
+    const QList<int> rows = selectedRows();
+    for (auto& p : Playlists) p->CurrentIndex = -1;
+    playlist->CurrentIndex = rows.isEmpty() ? 0 : rows.first();
+    PlayingPlaylist = currentTab();
+    ListModel->repaintAll();
+}
+
+void TForm1::ListView1MiddleButton(const QPoint& pos, Qt::KeyboardModifiers modifiers) {
+    ListView1->clearSelection();
+    const QModelIndex index = ListView1->indexAt(pos);
+    if (!index.isValid()) return;
+    ListView1->selectionModel()->select(index,
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const char* setting = "ComboBox11";
+    if (modifiers & Qt::AltModifier) {
+        setting = "ComboBox16";
+    } else if (modifiers & Qt::ControlModifier) {
+        setting = "ComboBox17";
+    } else if (modifiers & Qt::ShiftModifier) {
+        setting = "ComboBox18";
+    }
+    // The actions (queue, favorites, file information, editing commands) belong to their own
+    // windows; each runs the named command once it exists.
+    const int action = settingIndex(setting, 0);
+    if (action == 4 && Form1) {
+        // "File Location": the entry's folder with the file selected.
+        kvl::Playlist* playlist = currentPlaylist();
+        if (playlist && index.row() < playlist->count())
+            kvl::shell::showItemInFolder(playlist->at(index.row()).Path);
+    }
+}
+
+void TForm1::ListView1SelectItem() {
+    if (!settingChecked("CheckBox80", false) || !(QApplication::mouseButtons() & Qt::LeftButton))
+        return;
+    kvl::Playlist* playlist = currentPlaylist();
+    if (!playlist) return;
+    QStringList paths;
+    for (int row : selectedRows()) {
+        if (row < playlist->count()) paths.append(playlist->at(row).Path);
+    }
+    auto* worker = new SizeCalculator(paths, ++selectionRequest_);
+    connect(
+        worker, &SizeCalculator::totalReady, this,
+        [this](quint64 request, const QString& text) {
+            if (request == selectionRequest_) Label4->setText(text);
+        },
+        Qt::QueuedConnection);
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+}
+
+void TForm1::ListView1Change() {
+    const kvl::Playlist* playlist = currentPlaylist();
+    Label2->setText((playlist && !playlist->isEmpty()) ? QString::number(playlist->count())
+                                                       : QString());
+}
+
+void TForm1::startSizeCalculator() {
+    const kvl::Playlist* playlist = currentPlaylist();
+    if (!playlist) {
+        Label3->clear();
+        return;
+    }
+    auto* worker = new SizeCalculator(*playlist, ++sizeRequest_);
+    // A result that arrives after a newer request is dropped.
+    connect(
+        worker, &SizeCalculator::totalReady, this,
+        [this](quint64 request, const QString& text) {
+            if (request == sizeRequest_) Label3->setText(text);
+        },
+        Qt::QueuedConnection);
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+}

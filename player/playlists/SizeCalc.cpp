@@ -1,0 +1,103 @@
+#include "player/playlists/SizeCalc.h"
+
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QLocale>
+
+namespace kvl {
+
+void DurationSum::add(const QString& duration) {
+    if (duration == QLatin1String("-") || duration.size() >= 8) return;
+    const qsizetype colon = duration.indexOf(QLatin1Char(':'));
+    if (colon < 0) return;
+    minutes += duration.left(colon).toLongLong();
+    seconds += duration.mid(colon + 1, 2).toLongLong();
+}
+
+QString formatTimeText(const DurationSum& sum) {
+    qint64 minutes = sum.minutes + sum.seconds / 60;
+    const qint64 seconds = sum.seconds % 60;
+    qint64 hours = minutes / 60;
+    minutes %= 60;
+    const qint64 days = hours / 24;
+    hours %= 24;
+    const auto two = [](qint64 v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    return QString::number(days) + QLatin1Char(':') + two(hours) + QLatin1Char(':') + two(minutes) +
+           QLatin1Char(':') + two(seconds);
+}
+
+QString formatSizeText(qint64 totalBytes) {
+    float value;
+    const char* unit;
+    if (totalBytes / 1024 < 1024) {
+        value = static_cast<float>(totalBytes) / 1024.0f;
+        unit = " KB";
+    } else if (totalBytes / 1024 / 1024 < 1024) {
+        value = static_cast<float>(totalBytes) / 1048576.0f;
+        unit = " MB";
+    } else {
+        value = static_cast<float>(totalBytes) / 1073741824.0f;
+        unit = " GB";
+    }
+    // "." for decimals and "," between thousands, whatever the system's format.
+    return QLocale(QLocale::English, QLocale::UnitedStates)
+               .toString(static_cast<double>(value), 'f', 2) +
+           QString::fromLatin1(unit);
+}
+
+qint64 fileSizeOrZero(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    return static_cast<qint64>(st.st_size);
+}
+
+}  // namespace kvl
+
+SizeCalculator::SizeCalculator(const kvl::Playlist& playlist, quint64 request, QObject* parent)
+    : QThread(parent), request_(request) {
+    paths_.reserve(playlist.count());
+    durations_.reserve(playlist.count());
+    for (const kvl::PlaylistEntry& e : playlist.entries()) {
+        paths_.append(e.Path);
+        durations_.append(e.Duration);
+    }
+}
+
+SizeCalculator::SizeCalculator(QStringList paths, quint64 request, QObject* parent)
+    : QThread(parent), ListMode(true), paths_(std::move(paths)), request_(request) {}
+
+void SizeCalculator::run() {
+    kvl::DurationSum sum;
+    TotalBytes = 0;
+    for (qsizetype i = 0; i < paths_.size(); ++i) {
+        TotalBytes += kvl::fileSizeOrZero(paths_[i]);
+        if (!ListMode) sum.add(durations_[i]);
+    }
+    SizeText = kvl::formatSizeText(TotalBytes);
+    if (ListMode) {
+        emit totalReady(request_, SizeText);
+    } else {
+        TimeText = kvl::formatTimeText(sum);
+        emit totalReady(request_, TimeText + QStringLiteral("   [") + SizeText + QLatin1Char(']'));
+    }
+}
+
+TimeCalculator::TimeCalculator(const std::vector<const kvl::Playlist*>& playlists, QObject* parent)
+    : QThread(parent) {
+    for (const kvl::Playlist* p : playlists) {
+        QStringList durations;
+        if (p) {
+            for (const kvl::PlaylistEntry& e : p->entries()) durations.append(e.Duration);
+        }
+        durations_.push_back(std::move(durations));
+    }
+}
+
+void TimeCalculator::run() {
+    for (size_t p = 0; p < durations_.size(); ++p) {
+        kvl::DurationSum sum;
+        for (const QString& d : durations_[p]) sum.add(d);
+        emit playlistTotal(static_cast<int>(p), kvl::formatTimeText(sum));
+    }
+}

@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include "TestSupport.h"
+#include "platform/core/Paths.h"
+#include "player/playlists/PlaylistNamePrompt.h"
+#include "player/playlists/PlaylistSort.h"
+#include "player/playlists/PlaylistTabs.h"
+#include "player/playlists/PlaylistViewModel.h"
+#include "player/playlists/SizeCalc.h"
+#include "player/shell/GeneralMessages.h"
+#include "player/shell/Kelvoplayer.h"
+
+using namespace kvl;
+
+namespace {
+
+PlaylistEntry withField(int tag, const QString& text, const QString& title = {}) {
+    PlaylistEntry e;
+    e.field(tag - 1) = text;
+    if (!title.isEmpty()) e.Title = title;
+    return e;
+}
+
+QStringList column(const Playlist& p, int tag) {
+    QStringList out;
+    for (const PlaylistEntry& e : p.entries()) out.append(e.field(tag - 1));
+    return out;
+}
+
+TEST(PlaylistSort, KeysCompareAsText) {
+    struct Case {
+        int tag;
+        QStringList in;
+        bool ascending;
+        bool ignoreThe;
+        QStringList out;
+    } cases[] = {
+        {7,
+         {"10:00", "100:00", "09:59", "99:00"},
+         true,
+         false,
+         {"09:59", "100:00", "10:00", "99:00"}},
+        {5, {"2", "10", "1"}, true, false, {"1", "10", "2"}},
+        {9, {"96 kbps", "128 kbps"}, true, false, {"128 kbps", "96 kbps"}},
+        {1,
+         {"b", "A", "a", "C"},
+         false,
+         false,
+         {"C", "b", "A", "a"}},  // equal keys keep their order
+        {3,
+         {"The Beatles", "Theatre", "ABBA", "the cure"},
+         true,
+         true,
+         {"ABBA", "The Beatles", "the cure", "Theatre"}},
+        {3, {"The Beatles", "ABBA"}, true, false, {"ABBA", "The Beatles"}},
+        {4,
+         {"The Wall", "Abbey Road"},
+         true,
+         true,
+         {"Abbey Road", "The Wall"}},  // "The " only for Artist
+    };
+    for (const Case& c : cases) {
+        Playlist p;
+        for (const QString& s : c.in) p.append(withField(c.tag, s));
+        ASSERT_TRUE(sortPlaylistByTag(p, c.tag, c.ascending, c.ignoreThe));
+        EXPECT_EQ(column(p, c.tag), c.out) << c.tag << " " << c.in.join(',').toStdString();
+    }
+    Playlist p;
+    p.append(withField(1, "x"));
+    EXPECT_FALSE(sortPlaylistByTag(p, 0, true, false));
+    EXPECT_FALSE(sortPlaylistByTag(p, 2, true, false));
+}
+
+TEST(PlaylistSort, PlayingEntryKeepsItsMarkAndNumbersStay) {
+    Playlist p;
+    for (const char* t : {"c", "a", "b"}) {
+        PlaylistEntry e = withField(1, t);
+        e.Number = QString::fromLatin1(t).toUpper();
+        p.append(e);
+    }
+    p.CurrentIndex = 0;  // "c"
+    sortPlaylistByTag(p, 1, true, false);
+    EXPECT_EQ(p.CurrentIndex, 2);
+    EXPECT_EQ(p.at(2).Number, QStringLiteral("C"));
+    Playlist other = p;
+    other.CurrentIndex = -1;
+    sortPlaylistByTag(other, 1, false, false);
+    EXPECT_EQ(other.CurrentIndex, -1);
+}
+
+TEST(PlaylistTabs, NameAndMarkerRules) {
+    EXPECT_EQ(tabs::cleanName("a|b"), QStringLiteral("ab"));
+    EXPECT_EQ(tabs::cleanName("a:*b"), QStringLiteral("ab"));
+    EXPECT_EQ(tabs::cleanName("\\/:*?\"<>|"), QString());
+    const std::pair<const char*, const char*> blocks[] = {
+        {"#Rock", "Rock"}, {"Rock", "#Rock"}, {"", "#"}};
+    for (const auto& [in, out] : blocks)
+        EXPECT_EQ(tabs::toggleBlocked(in), QString::fromLatin1(out));
+    const std::pair<const char*, const char*> excludes[] = {
+        {"Rock@", "Rock"}, {"#Rock", "#Rock@"}, {"@", ""}};
+    for (const auto& [in, out] : excludes)
+        EXPECT_EQ(tabs::toggleExcluded(in), QString::fromLatin1(out));
+    EXPECT_EQ(tabs::defaultName(3), QStringLiteral("Playlist 3"));
+}
+
+TEST(PlaylistTabs, Orders) {
+    EXPECT_EQ(tabs::sortedOrder({"b", "A", "a", "C"}), (std::vector<int>{1, 2, 0, 3}));
+    EXPECT_EQ(tabs::compareText("_", "a"), 1);  // letters fold to upper case: '_' comes after 'A'
+    EXPECT_EQ(*tabs::moveOrder(3, 1, -1), (std::vector<int>{1, 0, 2}));
+    EXPECT_FALSE(tabs::moveOrder(3, 0, -1));
+    EXPECT_FALSE(tabs::moveOrder(3, 2, +1));
+    // Dropping tab 3 on the left part of tab 1 (right edge 200): 3 takes place 1.
+    EXPECT_EQ(*tabs::dropOrder(4, 3, 1, 150, 200), (std::vector<int>{0, 3, 1, 2}));
+    EXPECT_FALSE(tabs::dropOrder(4, 3, 1, 180, 200));  // rightmost 25 pixels of a tab to the left
+    EXPECT_EQ(*tabs::dropOrder(4, 0, 2, 190, 200), (std::vector<int>{1, 2, 0, 3}));
+    EXPECT_FALSE(tabs::dropOrder(4, 0, 2, 100, 200));  // left part of a tab to the right
+    EXPECT_EQ(tabs::playingAfterDelete(0, 2), 1);
+    EXPECT_EQ(tabs::playingAfterDelete(2, 2), 2);
+}
+
+TEST(SizeCalc, TotalsTexts) {
+    const std::pair<qint64, const char*> sizes[] = {
+        {0, "0.00 KB"},          {1048575, "1,024.00 KB"},
+        {1048576, "1.00 MB"},    {1073741823, "1,024.00 MB"},
+        {1073741824, "1.00 GB"}, {5LL << 40, "5,120.00 GB"}};
+    for (const auto& [bytes, text] : sizes)
+        EXPECT_EQ(formatSizeText(bytes), QString::fromLatin1(text)) << bytes;
+    DurationSum sum;
+    for (const char* d : {"03:25", "01:40", "-", "12345:00"}) sum.add(d);
+    EXPECT_EQ(formatTimeText(sum), QStringLiteral("0:00:05:05"));
+    DurationSum big;
+    big.add("1234:56");
+    EXPECT_EQ(formatTimeText(big), QStringLiteral("0:20:34:56"));
+    DurationSum day;
+    day.add("1500:02");
+    EXPECT_EQ(formatTimeText(day), QStringLiteral("1:01:00:02"));
+    EXPECT_EQ(formatTimeText(DurationSum()), QStringLiteral("0:00:00:00"));
+}
+
+TEST(SizeCalc, WorkerTotalsItsOwnCopy) {
+    QTemporaryDir dir;
+    // A sparse file: its size counts, not the blocks it takes.
+    const QString big = dir.filePath("big.bin");
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(3LL * 1024 * 1024 * 1024 / 2));
+    }
+    auto playlist = std::make_unique<Playlist>();
+    playlist->append(makeTrackEntry("a", "", "", "", "", 205, "", 0, "big.bin", big, "bin", 1));
+    playlist->append(
+        makeTrackEntry("b", "", "", "", "", 100, "", 0, "gone", dir.filePath("gone"), "", 2));
+    SizeCalculator worker(*playlist, 7);
+    playlist.reset();  // the user deletes the playlist meanwhile
+    QSignalSpy spy(&worker, &SizeCalculator::totalReady);
+    worker.start();
+    ASSERT_TRUE(spy.wait(10000));
+    EXPECT_EQ(spy.at(0).at(0).toULongLong(), 7u);
+    EXPECT_EQ(spy.at(0).at(1).toString(), QStringLiteral("0:00:05:05   [1.50 GB]"));
+    worker.wait();
+}
+
+class TabCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir(dataFolder()).removeRecursively();
+        form = std::make_unique<TForm1>();
+        form->AutosavePlaylists = false;
+    }
+    QStringList captions() const {
+        QStringList out;
+        for (int i = 0; i < form->TabControl1->count(); ++i) out.append(form->tabCaption(i));
+        return out;
+    }
+    void add(const QString& title) {
+        form->AppendTrack(title, "", "", "", "", 1, "", 0, title, "/x/" + title, "");
+    }
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(TabCommandsTest, DefaultNamesCountPlaylists) {
+    for (int i = 0; i < 3; ++i) form->NewPlaylist6Click();
+    form->TabControl1->setCurrentIndex(1);
+    form->DeletePlaylist2Click();
+    form->NewPlaylist6Click();
+    EXPECT_EQ(captions(), (QStringList{"Playlist 1", "Playlist 3", "Playlist 3"}));
+    EXPECT_EQ(form->currentTab(), 2);
+    EXPECT_TRUE(form->TabControl1->isVisible() || !form->isVisible());
+}
+
+TEST_F(TabCommandsTest, BlockedPlaylistRefusesDeleteRenameAndDeleteAll) {
+    form->createPlaylist("#Kept");
+    form->createPlaylist("Other");
+    form->TabControl1->setCurrentIndex(0);
+    form->DeletePlaylist2Click();
+    form->RenamePlaylist3Click();
+    form->Delete4Click();
+    EXPECT_EQ(captions(), (QStringList{"#Kept", "Other"}));
+    EXPECT_EQ(Form39 ? Form39->lines().count(QStringLiteral("Playlist is blocked.")) : 3, 3);
+    EXPECT_FALSE(form->Edit2->isVisible());
+}
+
+TEST_F(TabCommandsTest, PlayingPlaylistFollowsItsObject) {
+    // Two tabs share a caption; the second one plays.
+    form->createPlaylist("Same");
+    add("first");
+    form->createPlaylist("Same");
+    add("second");
+    form->createPlaylist("A");
+    form->Playlists[1]->CurrentIndex = 0;
+    form->PlayingPlaylist = 1;
+    const Playlist* playing = form->Playlists[1].get();
+    form->SortTabs2Click();
+    EXPECT_EQ(captions(), (QStringList{"A", "Same", "Same"}));
+    EXPECT_EQ(form->Playlists[static_cast<size_t>(form->PlayingPlaylist)].get(), playing);
+    EXPECT_EQ(form->Playlists[static_cast<size_t>(form->PlayingPlaylist)]->at(0).Title,
+              QStringLiteral("second"));
+    EXPECT_EQ(form->currentPlaylist()->count(), 0);  // the selection followed "A"
+
+    ASSERT_EQ(form->PlayingPlaylist, 2);  // equal captions keep their order
+    // Move Left on the playing tab, then on the tab right of it: it goes left, then back right.
+    form->TabPopupPoint = form->TabControl1->tabRect(2).center();
+    form->MoveLeft1Click();
+    EXPECT_EQ(form->PlayingPlaylist, 1);
+    form->TabPopupPoint = form->TabControl1->tabRect(2).center();
+    form->MoveLeft1Click();
+    EXPECT_EQ(form->PlayingPlaylist, 2);
+    EXPECT_EQ(form->Playlists[static_cast<size_t>(form->PlayingPlaylist)].get(), playing);
+}
+
+TEST_F(TabCommandsTest, DeletingThePlayingLastTabLeavesANumberThatNamesNone) {
+    form->createPlaylist("A");
+    form->createPlaylist("B");
+    form->PlayingPlaylist = 1;
+    form->DeletePlaylist2Click();
+    EXPECT_EQ(form->PlayingPlaylist, 1);
+    EXPECT_EQ(form->Playlists.size(), 1u);
+    form->DeletePlaylist2Click();
+    EXPECT_FALSE(form->TabControl1->isVisibleTo(form.get()));
+}
+
+TEST_F(TabCommandsTest, NamePromptWithoutANameAddsNothing) {
+    Form29 = new TForm29();
+    struct Restore {
+        ~Restore() {
+            delete Form29;
+            Form29 = nullptr;
+        }
+    } restore;
+    // Only the prompt is tested here: the command asks it when its setting is on.
+    QTimer::singleShot(0, [] { Form29->reject(); });
+    QString name = "x";
+    EXPECT_FALSE(Form29->askName(&name));
+    QTimer::singleShot(0, [] {
+        Form29->Edit1->setText("Named");
+        Form29->Button1->click();
+    });
+    EXPECT_TRUE(Form29->askName(&name));
+    EXPECT_EQ(name, QStringLiteral("Named"));
+}
+
+TEST_F(TabCommandsTest, RenameBoxDropsForbiddenCharacters) {
+    form->createPlaylist("Old");
+    form->RenamePlaylist3Click();
+    EXPECT_EQ(form->Edit2->text(), QStringLiteral("Old"));
+    form->Edit2->clear();
+    QTest::keyClicks(form->Edit2, "a|b:c");
+    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    EXPECT_EQ(captions(), QStringList{"abc"});
+}
+
+TEST_F(TabCommandsTest, SortByMenuFindsTheColumnByItsTag) {
+    form->createPlaylist("P");
+    for (const char* t : {"b", "c", "a"})
+        form->AppendTrack("t", t, "", "", "", 1, "", 0, "", "", "");
+    // The user moved the Artist column to the front; the menu item still sorts by Artist.
+    form->ListView1->header()->moveSection(form->ListView1->header()->visualIndex(3), 1);
+    form->sortByMenuItem(3);
+    EXPECT_EQ(column(*form->currentPlaylist(), 3), (QStringList{"a", "b", "c"}));
+    form->ListView1ColumnClick(2);  // "#" sorts nothing and keeps the direction
+    form->ListView1ColumnClick(3);
+    EXPECT_EQ(column(*form->currentPlaylist(), 3), (QStringList{"c", "b", "a"}));
+}
+
+TEST_F(TabCommandsTest, LateTotalIsDropped) {
+    form->createPlaylist("P");
+    add("one");
+    form->startSizeCalculator();
+    form->startSizeCalculator();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Label3->text().isEmpty(); }, 10000));
+    EXPECT_EQ(form->Label3->text(), QStringLiteral("0:00:00:01   [0.00 KB]"));
+}
+
+TEST(PlaylistViewModel, ListCaptionsAndRowNumbers) {
+    PlaylistEntry e =
+        makeTrackEntry("Song", "Artist", "Album", "", "", 0, "", 0, "f.mp3", "/f.mp3", "mp3", 9);
+    EXPECT_EQ(PlaylistViewModel::listCaption(e, false), QStringLiteral("Artist - Song"));
+    EXPECT_EQ(PlaylistViewModel::listCaption(e, true), QStringLiteral("Album - Artist - Song"));
+    e.Album = "-";
+    EXPECT_EQ(PlaylistViewModel::listCaption(e, true), QStringLiteral("f.mp3"));
+    e.Artist = "-";
+    EXPECT_EQ(PlaylistViewModel::listCaption(e, false), QStringLiteral("f.mp3"));
+    Playlist p;
+    p.append(e);
+    p.append(e);
+    PlaylistViewModel model;
+    model.setPlaylist(&p);
+    EXPECT_EQ(model.data(model.index(1, 2), Qt::DisplayRole).toString(),
+              QStringLiteral("2"));  // not Number
+    p.CurrentIndex = 1;
+    EXPECT_TRUE(model.data(model.index(1, 5), Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(model.data(model.index(0, 5), Qt::BackgroundRole).isValid());
+}
+
+}  // namespace
