@@ -1,6 +1,7 @@
 #include "converters/ConverterStartup.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <cstring>
 #include <memory>
 
@@ -29,6 +30,9 @@ int runConverter(ConverterKind kind, int argc, char** argv) {
         auto audio = std::make_unique<tonesmith::TForm1>();
         audio->setFileInfoWindow(new tonesmith::TForm5(audio.get()));
         main = std::move(audio);
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        main->move(screen->availableGeometry().center() - main->rect().center());
     }
     main->show();
     app.exec();
