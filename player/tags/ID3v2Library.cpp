@@ -58,6 +58,13 @@ uint32_t syncSafeValue(const uint8_t* b) {
     return v;
 }
 
+// A size kept as its four bytes in file order, decoded as a syncsafe integer.
+uint32_t decodeCodedSize(uint32_t coded) {
+    uint8_t b[4];
+    putBigEndian32(coded, b);
+    return syncSafeValue(b);
+}
+
 bool writeAll(QIODevice& device, const char* data, qint64 n) {
     return n == 0 || device.write(data, n) == n;
 }
@@ -338,9 +345,7 @@ TID3v2ExtendedHeader3::TID3v2ExtendedHeader3() = default;
 TID3v2ExtendedHeader3::~TID3v2ExtendedHeader3() = default;
 
 void TID3v2ExtendedHeader3::DecodeExtendedHeaderSize() {
-    uint8_t b[4];
-    putBigEndian32(CodedSize, b);
-    Size = syncSafeValue(b);
+    Size = decodeCodedSize(CodedSize);
 }
 
 void TID3v2ExtendedHeader3::DecodeExtendedHeaderFlags() {
@@ -351,9 +356,7 @@ TID3v2ExtendedHeader4::TID3v2ExtendedHeader4() = default;
 TID3v2ExtendedHeader4::~TID3v2ExtendedHeader4() = default;
 
 void TID3v2ExtendedHeader4::DecodeExtendedHeaderSize() {
-    uint8_t b[4];
-    putBigEndian32(CodedSize, b);
-    Size = syncSafeValue(b);
+    Size = decodeCodedSize(CodedSize);
 }
 
 void TID3v2ExtendedHeader4::DecodeExtendedHeaderFlags() {
@@ -479,9 +482,7 @@ void TID3v2Tag::EncodeFlags() {
 }
 
 void TID3v2Tag::DecodeSize() {
-    uint8_t b[4];
-    putBigEndian32(CodedSize, b);
-    Size = syncSafeValue(b);
+    Size = decodeCodedSize(CodedSize);
 }
 
 void TID3v2Tag::EncodeSize() {

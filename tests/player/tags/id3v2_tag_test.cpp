@@ -1,7 +1,6 @@
 // Loading, saving and removing whole ID3v2 tags, in streams and files, and the faults the saving
 // rules must not have: a save never writes into the audio and never loses the original file.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -338,23 +337,18 @@ TEST_F(ID3v2File, RewriteKeepsModeAndLeavesNoTemporaryFile) {
 }
 
 TEST_F(ID3v2File, FailedRewriteKeepsTheOriginal) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    // A name of the longest length the file system allows leaves no room for a temporary name
+    // beside it, so the rewrite fails before the original is replaced.
     const QByteArray original = tag(3, 0, frame3("TIT2", utf16Text("A"))) + Audio;
-    const QString file = write(original);
-    QFile::setPermissions(dir.path(),
-                          QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
-    QDir().mkdir(path("locked"));
-    const QString inner = path("locked/song.mp3");
-    kvltest::writeFile(inner, original);
-    QFile::setPermissions(path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString file = write(original, QString(250, 'n') + ".mp3");
+    ASSERT_EQ(kvltest::readFile(file), original);
     TID3v2Tag t;
-    t.LoadFromFile(inner);
+    ASSERT_EQ(t.LoadFromFile(file), 0);
     t.SetUnicodeText("TIT2", "A much longer title that forces a rewrite");
-    EXPECT_NE(t.SaveToFile(inner), 0);
-    EXPECT_NE(ID3v2RemoveTag(inner), 0);
-    EXPECT_EQ(kvltest::readFile(inner), original);
-    QFile::setPermissions(path("locked"),
-                          QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
+    EXPECT_NE(t.SaveToFile(file), 0);
+    EXPECT_NE(ID3v2RemoveTag(file), 0);
+    EXPECT_EQ(kvltest::readFile(file), original);
+    EXPECT_EQ(files().size(), 1);
 }
 
 TEST_F(ID3v2File, RemoveTag) {
