@@ -358,28 +358,24 @@ void TForm1::Controls1Click() {
 }
 
 void TForm1::Border2Click() {
-    setWindowFlag(Qt::FramelessWindowHint, !Border2->isChecked());
-    show();
+    kvl::changeWindowFlag(this, Qt::FramelessWindowHint, !Border2->isChecked());
 }
 
 // --- On top, small panel, hide ---
 
 void TForm1::Allways1Click() {
     Allways1->setChecked(true);
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    show();
+    kvl::changeWindowFlag(this, Qt::WindowStaysOnTopHint, true);
 }
 
 void TForm1::Whileplaying2Click() {
     Whileplaying2->setChecked(true);
-    setWindowFlag(Qt::WindowStaysOnTopHint, Player != nullptr);
-    show();
+    kvl::changeWindowFlag(this, Qt::WindowStaysOnTopHint, Player != nullptr);
 }
 
 void TForm1::Never2Click() {
     Never2->setChecked(true);
-    setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    show();
+    kvl::changeWindowFlag(this, Qt::WindowStaysOnTopHint, false);
 }
 
 void TForm1::SmallPanel1Click() {

@@ -158,6 +158,21 @@ TEST_F(PlayercoreTest, RandomBytesAreReportedAsARenderFailure) {
     EXPECT_TRUE(Form31->isVisible());
 }
 
+TEST_F(PlayercoreTest, AMissingFileFailsAtOnceWithItsReason) {
+    auto* p = new Playercore();
+    Form1->Player = p;
+    const QString missing = dir_->filePath(QStringLiteral("missing.mkv"));
+    EXPECT_FALSE(p->Open(missing, false));
+    ASSERT_EQ(failures_.size(), 1u);
+    EXPECT_EQ(failures_[0].path, missing);
+    EXPECT_TRUE(failures_[0].reason.contains(QStringLiteral("not found"), Qt::CaseInsensitive))
+        << failures_[0].reason.toStdString();
+    EXPECT_EQ(p->GetState(), 0);
+    p->Play(QString());  // a failed item is not started again by a resume
+    EXPECT_EQ(p->GetState(), 0);
+    EXPECT_EQ(failures_.size(), 1u);
+}
+
 TEST_F(PlayercoreTest, PlayOnARunningItemLeavesItAloneAndResumesAPausedOne) {
     kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink"), QStringLiteral("fakesink"));
     Playercore* p = openAndWait(clip_);
