@@ -26,6 +26,7 @@
 #include "platform/core/CommandLine.h"
 #include "platform/core/Paths.h"
 #include "platform/ini/IniFile.h"
+#include "player/playlists/AddFiles.h"
 #include "player/playlists/AutosaveStore.h"
 #include "player/playlists/PlaylistFiles.h"
 #include "player/playlists/PlaylistViewModel.h"
@@ -111,6 +112,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     buildMenus();
     buildPlaylistView();
     buildTabMenu();
+    buildMessageHandling();
     loadImageLists();
     ListModel->setPlayingIcons(ImageList1.value(1), ImageList1.value(2));
     buildVideoControls();
@@ -281,6 +283,12 @@ void TForm1::buildMenus() {
     CSV2 = makeItem(saveAs, "CSV2", "CSV", false);
     connect(HTML1, &QAction::triggered, this, [this] { HTML1Click(HTML1); });
     connect(CSV2, &QAction::triggered, this, &TForm1::CSV2Click);
+    RescanTags2 = makeItem(misc, "RescanTags2", "Rescan Tags", false);
+    connect(RescanTags2, &QAction::triggered, this, &TForm1::RescanTags2Click);
+    // The entry menu places RescanTags1 in its "Menage Entries" submenu.
+    RescanTags1 = new QAction(QStringLiteral("Rescan Tags"), this);
+    RescanTags1->setObjectName(QStringLiteral("RescanTags1"));
+    connect(RescanTags1, &QAction::triggered, this, &TForm1::RescanTags1Click);
 
     // The control toolbar.
     auto addButton = [this](const char* name, const char* caption) {
@@ -547,12 +555,7 @@ void TForm1::AppendTrack(const QString& title, const QString& artist, const QStr
 }
 
 void TForm1::AddFileToPlaylist(const QString& path) {
-    if (kvl::addPlaylistFileEntries(*this, path)) return;
-    // The readers of the tags subsystem fill the fields; until then an entry names its file.
-    const QFileInfo info(path);
-    if (!info.isFile()) return;
-    AppendTrack(info.completeBaseName(), QString(), QString(), QString(), QString(), 0, QString(),
-                0, info.fileName(), path, kvl::GetFileExtension(path));
+    kvl::addFileToPlaylist(*this, path);
 }
 
 void TForm1::refreshPlaylistView() {
@@ -571,38 +574,3 @@ void TForm1::blockedRefusal() {
     if (Form39) Form39->addLine(QStringLiteral("Playlist is blocked."));
 }
 
-qint64 TForm1::Dispatch(const kvl::WindowMessage& m) {
-    switch (m.message) {
-        case kvl::WM_COPYDATA:
-            return WMCopyData(m.dataWord, m.data);
-        case kvl::WM_CLOSE:
-            close();
-            return 0;
-        default:
-            return 0;
-    }
-}
-
-qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
-    // The text ends at its zero byte or at the byte count, whichever comes first.
-    const qsizetype zero = data.indexOf('\0');
-    const QString text = QString::fromUtf8(zero < 0 ? data : data.left(zero));
-    const QStringList args = kvl::splitCommandLine(text);
-    if (TabControl1->count() == 0) {
-        createPlaylist(QStringLiteral("Playlist %1").arg(Playlists.size() + 1));
-    }
-    switch (code) {
-        case 23:
-            if (kvl::Playlist* p = currentPlaylist()) {
-                p->clear();
-                refreshPlaylistView();
-            }
-            break;
-        case 26:
-            if (!args.isEmpty()) AddFileToPlaylist(args.first());
-            break;
-        default:
-            break;
-    }
-    return 0;
-}
