@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "platform/video/VideoRules.h"
 #include "player/playback/ImageAdjust.h"
@@ -109,6 +110,24 @@ TEST_F(PlayercoreTest, PlaysToTheEndWithPositionAndDuration) {
     EXPECT_FALSE(p->IsComplete());
     EXPECT_GT(p->GetPosition(), 15000000);
     EXPECT_TRUE(failures_.empty());
+}
+
+TEST_F(PlayercoreTest, WhatIsAskedWhileOpeningIsAnsweredOnceOpen) {
+    kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink sync=true"),
+                                         QStringLiteral("fakesink sync=true"));
+    auto* p = new Playercore();
+    Form1->Player = p;
+    Form1->Duration = 0;
+    QSignalSpy opened(p, &Playercore::opened);
+    ASSERT_TRUE(p->Open(clip_, false));
+    p->SetPosition(10000000);  // one second in, before anything could seek
+    // The length is waited for, not guessed.
+    EXPECT_NEAR(static_cast<double>(p->ProbeDuration()), 20000000.0, 1500000.0);
+    ASSERT_TRUE(opened.count() > 0 || opened.wait(20000));
+    EXPECT_EQ(Form1->Duration, p->GetDuration());
+    // Paused at once: only the kept position can have moved it a second in.
+    p->Pause();
+    EXPECT_TRUE(QTest::qWaitFor([p] { return p->GetPosition() >= 9000000; }, 20000));
 }
 
 TEST_F(PlayercoreTest, StreamItemsCarryTheirKindAndNumber) {
