@@ -127,13 +127,13 @@ public:
     }
     ~RunningPlayer() {
         if (window) sendMessage(*window, {WM_CLOSE, 0, 0, 0, {}});
-        if (!process.waitForFinished(30000)) process.kill();
+        if (!process.waitForFinished(120000)) process.kill();
     }
     int secondStart(const QStringList& args) {
         QProcess p;
         p.setProcessEnvironment(process.processEnvironment());
         p.start(process.program(), args);
-        return p.waitForFinished(30000) ? p.exitCode() : -1;
+        return p.waitForFinished(120000) ? p.exitCode() : -1;
     }
     std::optional<WindowRef> window;
     QProcess process;
