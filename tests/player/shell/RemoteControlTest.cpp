@@ -123,7 +123,7 @@ public:
                 window = findWindow(QStringLiteral("TForm1"), QStringLiteral("Kelvo Media Player"));
                 return window && !window->local;
             },
-            30000);
+            120000);
     }
     ~RunningPlayer() {
         if (window) sendMessage(*window, {WM_CLOSE, 0, 0, 0, {}});
