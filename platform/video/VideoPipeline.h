@@ -175,6 +175,7 @@ private:
     bool ended_ = false;
     double rate_ = 1.0;
     bool failedReported_ = false;
+    QString startError_;  // the error posted while play() changed the state
 };
 
 }  // namespace kvl

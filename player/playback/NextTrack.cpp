@@ -13,10 +13,6 @@
 #include "player/settings/SettingsControls.h"
 #include "player/shell/Kelvoplayer.h"
 
-namespace kvl {
-void setButtonImage(QAction* button, int image);
-}
-
 namespace {
 
 QString settingText(const char* name) {

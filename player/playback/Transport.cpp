@@ -27,10 +27,6 @@
 
 namespace audio = kvl::audio;
 
-namespace kvl {
-void setButtonImage(QAction* button, int image);
-}
-
 namespace {
 
 constexpr qint64 kUnitsPerSecond = 10000000;
