@@ -51,6 +51,13 @@ GstElement* overlayOf(GstElement* sink) {
     return nullptr;
 }
 
+// A sink that shows nothing but keeps time, as a real one would.
+GstElement* fakeSink(const char* name) {
+    GstElement* sink = gst_element_factory_make("fakesink", name);
+    if (sink) g_object_set(sink, "sync", TRUE, nullptr);
+    return sink;
+}
+
 bool canReachReady(const char* factory) {
     GstElement* e = gst_element_factory_make(factory, nullptr);
     if (!e) return false;
@@ -220,7 +227,7 @@ GstElement* VideoPipeline::makeVideoSink(const Options& options) {
         }
         if (kind == VideoSink::Automatic) kind = VideoSink::XImage;
     }
-    if (kind == VideoSink::Fake) return gst_element_factory_make("fakesink", "videosink");
+    if (kind == VideoSink::Fake) return fakeSink("videosink");
     // ximagesink draws at the picture's own size; the scaler gives it the window's size.
     GstElement* bin =
         parseBin(QStringLiteral("videoconvert ! videoscale ! capsfilter name=kvlscale ! "
@@ -232,7 +239,7 @@ GstElement* VideoPipeline::makeVideoSink(const Options& options) {
 GstElement* VideoPipeline::makeAudioSink(const Options& options) {
     if (!sinkOverrideAudio.isEmpty()) return parseBin(sinkOverrideAudio);
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        return gst_element_factory_make("fakesink", "audiosink");
+        return fakeSink("audiosink");
     }
     if (!options.audioDevice.isEmpty() &&
         options.audioDevice != QLatin1String(kDefaultAudioRenderer)) {

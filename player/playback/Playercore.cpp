@@ -93,6 +93,7 @@ public:
         setObjectName(QStringLiteral("VideoSurface"));
         setAttribute(Qt::WA_NativeWindow);
         setAttribute(Qt::WA_DontCreateNativeAncestors);
+        setAttribute(Qt::WA_PaintOnScreen);  // the sink draws; the backing store keeps off
         setAttribute(Qt::WA_NoSystemBackground);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_TransparentForMouseEvents);  // clicks go to the host
