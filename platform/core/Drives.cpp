@@ -1,5 +1,7 @@
 #include "platform/core/Drives.h"
 
+#include <QFileInfo>
+
 #include "platform/core/TextFile.h"
 
 namespace kvl {
@@ -49,6 +51,10 @@ bool isOpticalMount(const MountEntry& m) {
 bool isCdRomDriveRoot(const QString& path, const QString& mountsFile) {
     if (path.isEmpty()) return false;
     const QString p = withoutTrailingSlash(path);
+    // An audio CD has no file system to mount: the drive is named by its device node.
+    const QFileInfo node(p);
+    const QString device = node.isSymLink() ? node.symLinkTarget() : p;
+    if (device.startsWith(QLatin1String("/dev/sr"))) return true;
     for (const MountEntry& m : readMounts(mountsFile)) {
         if (withoutTrailingSlash(m.mountPoint) == p && isOpticalMount(m)) return true;
     }

@@ -15,7 +15,8 @@ struct MountEntry {
 
 QList<MountEntry> readMounts(const QString& mountsFile = QStringLiteral("/proc/self/mounts"));
 bool isOpticalMount(const MountEntry& m);
-// True when path (with or without a final "/") is the mount point of a CD-ROM drive.
+// True when path (with or without a final "/") is the mount point of a CD-ROM drive, or the
+// drive's device node (an audio CD has no file system to mount).
 bool isCdRomDriveRoot(const QString& path,
                       const QString& mountsFile = QStringLiteral("/proc/self/mounts"));
 

@@ -111,6 +111,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     buildMenus();
     buildPlaylistView();
     buildTabMenu();
+    buildMessageHandling();
     loadImageLists();
     ListModel->setPlayingIcons(ImageList1.value(1), ImageList1.value(2));
     buildVideoControls();
@@ -571,38 +572,3 @@ void TForm1::blockedRefusal() {
     if (Form39) Form39->addLine(QStringLiteral("Playlist is blocked."));
 }
 
-qint64 TForm1::Dispatch(const kvl::WindowMessage& m) {
-    switch (m.message) {
-        case kvl::WM_COPYDATA:
-            return WMCopyData(m.dataWord, m.data);
-        case kvl::WM_CLOSE:
-            close();
-            return 0;
-        default:
-            return 0;
-    }
-}
-
-qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
-    // The text ends at its zero byte or at the byte count, whichever comes first.
-    const qsizetype zero = data.indexOf('\0');
-    const QString text = QString::fromUtf8(zero < 0 ? data : data.left(zero));
-    const QStringList args = kvl::splitCommandLine(text);
-    if (TabControl1->count() == 0) {
-        createPlaylist(QStringLiteral("Playlist %1").arg(Playlists.size() + 1));
-    }
-    switch (code) {
-        case 23:
-            if (kvl::Playlist* p = currentPlaylist()) {
-                p->clear();
-                refreshPlaylistView();
-            }
-            break;
-        case 26:
-            if (!args.isEmpty()) AddFileToPlaylist(args.first());
-            break;
-        default:
-            break;
-    }
-    return 0;
-}

@@ -219,8 +219,24 @@ public:
     bool longCommandRunning() const;
 
     // --- Messages ---
+    // (player/shell/MessageMap.cpp)
     qint64 Dispatch(const kvl::WindowMessage& m);
     qint64 WMCopyData(quint64 code, const QByteArray& data);
+    qint64 HandleRemoteCommand(qint64 id);
+    qint64 HandleRemoteQuery(qint64 wParam, qint64 lParam);
+    // Runs the command of the menu item with this objectName; false when there is none.
+    bool runMenuCommand(const char* objectName);
+    bool itemOpen() const { return AudioStream != 0 || Player != nullptr; }
+    qint64 positionMs() const;
+    void WMActivate(bool active);
+    void WMBringToFrontIfHovered();
+    void WMSysCommand(bool minimised);
+    void ClampToWorkArea();
+    void bringToFront();
+    QWidget* Panel4 = nullptr;        // the bar above the control toolbar: drags the window
+    QPoint WindowDragStart;
+    QMenu* PopupMenu10 = nullptr;     // the playlist switcher
+    void SwitcherClick(int index, bool fromTray);
     kvl::MessageWindow* messageWindow() const { return messageWindow_; }
 
     // --- Video windows, layouts and the video menus (player/playback/MainWindowVideo.cpp) ---
@@ -301,6 +317,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void buildControls();
@@ -313,6 +332,7 @@ private:
     void onTabChanged(int index);
     void buildPlaylistView();
     void buildTabMenu();
+    void buildMessageHandling();
     quint64 sizeRequest_ = 0;
     quint64 selectionRequest_ = 0;
     bool switchingTabs_ = false;

@@ -54,5 +54,6 @@ TEST(Drives, CdRomRootFromMounts) {
     EXPECT_TRUE(kvl::isCdRomDriveRoot("/mnt/disc", mounts));
     EXPECT_FALSE(kvl::isCdRomDriveRoot("/media/cdrom/Track01.cda", mounts));
     EXPECT_FALSE(kvl::isCdRomDriveRoot("/media/usb stick", mounts));
+    EXPECT_TRUE(kvl::isCdRomDriveRoot("/dev/sr0", mounts));
     EXPECT_EQ(kvl::readMounts(mounts).value(1).mountPoint, QStringLiteral("/media/usb stick"));
 }

@@ -1,0 +1,49 @@
+#include "platform/shell/AudioCd.h"
+
+#include <cdio/cdio.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/core/Drives.h"
+
+namespace kvl::shell {
+
+QString opticalDevice(const QString& drivePath, const QString& mountsFile) {
+    QString path = drivePath;
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
+    if (QFileInfo(target).fileName().startsWith(QLatin1String("sr")) &&
+        target.startsWith(QLatin1String("/dev/"))) {
+        return target;
+    }
+    for (const MountEntry& m : readMounts(mountsFile)) {
+        QString point = m.mountPoint;
+        while (point.size() > 1 && point.endsWith(QLatin1Char('/'))) point.chop(1);
+        if (point == path && isOpticalMount(m)) return m.device;
+    }
+    return {};
+}
+
+QStringList audioCdTrackFiles(const QString& drivePath) {
+    QStringList files;
+    const QString device = opticalDevice(drivePath);
+    if (device.isEmpty()) return files;
+    CdIo_t* cdio = cdio_open(QFile::encodeName(device).constData(), DRIVER_DEVICE);
+    if (!cdio) return files;
+    const track_t first = cdio_get_first_track_num(cdio);
+    const track_t count = cdio_get_num_tracks(cdio);
+    QString root = drivePath;
+    while (root.size() > 1 && root.endsWith(QLatin1Char('/'))) root.chop(1);
+    if (first != CDIO_INVALID_TRACK && count != CDIO_INVALID_TRACK) {
+        for (track_t t = first; t < first + count; ++t) {
+            if (cdio_get_track_format(cdio, t) != TRACK_FORMAT_AUDIO) continue;
+            files.append(root + QStringLiteral("/Track%1.cda").arg(t, 2, 10, QLatin1Char('0')));
+        }
+    }
+    cdio_destroy(cdio);
+    return files;
+}
+
+}  // namespace kvl::shell

@@ -1,0 +1,16 @@
+#pragma once
+// Audio CDs through libcdio. A drive is an optical device node (/dev/sr0, or a link to one) or the
+// mount point of an optical drive; its tracks are named "<drive>/TrackNN.cda", as the player lists
+// them in playlists. Without a drive or a disc the list is empty.
+#include <QString>
+#include <QStringList>
+
+namespace kvl::shell {
+
+// The device node behind a drive path; empty when the path is no optical drive.
+QString opticalDevice(const QString& drivePath,
+                      const QString& mountsFile = QStringLiteral("/proc/self/mounts"));
+// The audio tracks of the disc in the drive, as track file names.
+QStringList audioCdTrackFiles(const QString& drivePath);
+
+}  // namespace kvl::shell

@@ -1,0 +1,320 @@
+// The main window's message handling: the player message that hands over a command line, the
+// remote commands and queries, activation, the mouse entering the window, minimising and
+// restoring, moving, and dragging the window by its bottom bars.
+#include <QAction>
+#include <QCheckBox>
+#include <QEnterEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSlider>
+#include <QSystemTrayIcon>
+#include <QTabBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "platform/audio/AudioEngine.h"
+#include "platform/core/CommandLine.h"
+#include "platform/shell/AudioCd.h"
+#include "player/playback/Playercore.h"
+#include "player/playlists/PlaylistViewModel.h"
+#include "player/playlists/SearchFiles.h"
+#include "player/settings/Settings.h"
+#include "player/shell/InfoBar.h"
+#include "player/shell/Kelvoplayer.h"
+#include "player/shell/RemoteControl.h"
+
+namespace {
+
+bool checked(QCheckBox* box) {
+    return box && box->isChecked();
+}
+
+// Presses on the bar above the control toolbar drag the window; presses on the bottom control bar
+// (not on a button) hand the move to the window manager.
+class DragBars : public QObject {
+public:
+    explicit DragBars(TForm1* form) : QObject(form), form_(form) {
+        setObjectName(QStringLiteral("formEventFilter"));
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == form_->ToolBar1 && event->type() == QEvent::MouseButtonPress) {
+            if (QWindow* w = form_->windowHandle()) w->startSystemMove();
+            return true;
+        }
+        if (watched != form_->Panel4) return false;
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+                setTag(form_->Panel4, 1);
+                form_->WindowDragStart = static_cast<QMouseEvent*>(event)->position().toPoint();
+                return true;
+            case QEvent::MouseButtonRelease:
+                setTag(form_->Panel4, 0);
+                return true;
+            case QEvent::MouseMove: {
+                if (tagOf(form_->Panel4) != 1) return false;
+                const QPoint delta =
+                    static_cast<QMouseEvent*>(event)->position().toPoint() - form_->WindowDragStart;
+                const QScreen* screen = form_->screen();
+                const QRect area = screen ? screen->availableGeometry() : QRect();
+                const bool border = Form3 && checked(Form3->CheckBox20);
+                form_->move(
+                    kvl::remote::panelDragStep(form_->frameGeometry(), delta, area, border));
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+
+private:
+    TForm1* form_;
+};
+
+}  // namespace
+
+void TForm1::buildMessageHandling() {
+    Panel4 = new QWidget(this);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setFixedHeight(6);
+    Panel4->setCursor(Qt::SizeAllCursor);
+    if (auto* layout = qobject_cast<QVBoxLayout*>(centralWidget()->layout())) {
+        layout->insertWidget(layout->indexOf(ToolBar1), Panel4);
+    }
+    auto* drag = new DragBars(this);
+    Panel4->installEventFilter(drag);
+    ToolBar1->installEventFilter(drag);
+
+    PopupMenu10 = new QMenu(this);
+    PopupMenu10->setObjectName(QStringLiteral("PopupMenu10"));
+    connect(PopupMenu10, &QMenu::aboutToShow, this, [this] {
+        PopupMenu10->clear();
+        for (int i = 0; i < TabControl1->count(); ++i) {
+            QAction* a = PopupMenu10->addAction(tabCaption(i));
+            connect(a, &QAction::triggered, this, [this, i] { SwitcherClick(i, false); });
+        }
+    });
+    QAction* switcher = ToolBar2->addAction(QStringLiteral("Switcher"));
+    switcher->setObjectName(QStringLiteral("ToolButton24"));
+    switcher->setMenu(PopupMenu10);
+}
+
+qint64 TForm1::Dispatch(const kvl::WindowMessage& m) {
+    switch (m.message) {
+        case kvl::WM_COPYDATA:
+            return WMCopyData(m.dataWord, m.data);
+        case kvl::WM_COMMAND:
+            return HandleRemoteCommand(m.wParam);
+        case kvl::WM_USER:
+            return HandleRemoteQuery(m.wParam, m.lParam);
+        case kvl::WM_CLOSE:
+            close();
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+bool TForm1::runMenuCommand(const char* objectName) {
+    QAction* action = findChild<QAction*>(QString::fromLatin1(objectName));
+    if (!action || !action->isEnabled()) return false;
+    action->trigger();
+    return true;
+}
+
+qint64 TForm1::positionMs() const {
+    if (Player) return Player->Graph ? Player->Graph->position() / 10000 : -1;
+    if (AudioStream != 0) {
+        const qint64 bytes = kvl::audio::ChannelGetPosition(AudioStream);
+        const double seconds = kvl::audio::ChannelBytes2Seconds(AudioStream, bytes);
+        return seconds < 0 ? -1 : static_cast<qint64>(seconds * 1000.0);
+    }
+    return -1;
+}
+
+qint64 TForm1::HandleRemoteCommand(qint64 id) {
+    if (id == kvl::remote::kCloseCommand) {
+        close();
+    } else if (id == kvl::remote::kPauseOrPlayCommand) {
+        if (itemOpen()) {
+            runMenuCommand("Pause3");
+        } else if (!runMenuCommand("Play4")) {
+            Play4Click();
+        }
+    } else if (const char* item = kvl::remote::menuItemForCommand(id)) {
+        runMenuCommand(item);
+    }
+    return 0;
+}
+
+qint64 TForm1::HandleRemoteQuery(qint64 wParam, qint64 lParam) {
+    const kvl::remote::QueryResult r =
+        kvl::remote::answerQuery(lParam, wParam, {itemOpen(), positionMs()});
+    switch (r.action) {
+        case kvl::remote::QueryAction::ClearAll:
+            if (!runMenuCommand("ClearAll2")) {
+                if (kvl::Playlist* p = currentPlaylist()) {
+                    if (kvl::isBlockedCaption(tabCaption(currentTab()))) {
+                        blockedRefusal();
+                    } else {
+                        p->clear();
+                        refreshPlaylistView();
+                    }
+                }
+            }
+            break;
+        case kvl::remote::QueryAction::Play:
+            if (!runMenuCommand("Play4")) Play4Click();
+            break;
+        case kvl::remote::QueryAction::About:
+            runMenuCommand("AboutKelvoMediaPlayer1");
+            break;
+        case kvl::remote::QueryAction::None:
+            break;
+    }
+    return r.answer;
+}
+
+qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
+    // The text ends at its zero byte or at the byte count, whichever comes first.
+    const qsizetype zero = data.indexOf('\0');
+    const QString text = QString::fromUtf8(zero < 0 ? data : data.left(zero));
+    // The path is the first argument by the command-line rules, whatever follows it.
+    const QString path = kvl::splitCommandLine(text).value(0);
+    if (TabControl1->count() == 0) {
+        createPlaylist(QStringLiteral("Playlist %1").arg(Playlists.size() + 1));
+    }
+    if (code == 27) {
+        const QStringList tracks = kvl::shell::audioCdTrackFiles(path);
+        if (!tracks.isEmpty()) {
+            if (kvl::Playlist* p = currentPlaylist()) p->clear();
+            refreshPlaylistView();
+            for (const QString& track : tracks) AddFileToPlaylist(track);
+            if (!runMenuCommand("Play4")) Play4Click();
+        }
+    } else if (code == 26) {
+        if (Form3 && checked(Form3->CheckBox22)) {
+            const QString name =
+                Form3->Edit13 ? Form3->Edit13->text() : QStringLiteral("[Newplaylist]");
+            int found = -1;
+            for (int i = 0; i < TabControl1->count() && found < 0; ++i) {
+                if (tabCaption(i) == name) found = i;
+            }
+            if (found >= 0) {
+                TabControl1->setCurrentIndex(found);
+                TabControl1Change();
+            } else {
+                createPlaylist(name);
+            }
+        }
+        if (!path.isEmpty()) AddFileToPlaylist(path);
+        ListView1Change();
+    }
+    if (Form3 && checked(Form3->CheckBox3)) bringToFront();
+    if (code == 23) {
+        if (kvl::Playlist* p = currentPlaylist()) p->clear();
+        refreshPlaylistView();
+    } else if (code == 24 || code == 25) {
+        createPlaylist(QStringLiteral("Playlist %1").arg(Playlists.size() + 1));
+        QString folder = path;
+        while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
+        if (Form7 && !Form7->isVisible() && !folder.isEmpty()) {
+            Form7->show();
+            Form7->ScanFolder(folder, -1, 0, QString());
+            Form7->hide();
+        }
+        ListView1Change();
+    }
+    return 0;
+}
+
+void TForm1::bringToFront() {
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+}
+
+void TForm1::WMActivate(bool active) {
+    if (!Form3) return;
+    if (active) {
+        if (checked(Form3->CheckBox14)) setWindowOpacity(1.0);
+    } else if (isVisible() && Form3->TrackBar1) {
+        // Never fully transparent: the window must stay where the user can find it.
+        const int alpha = std::max(255 - Form3->TrackBar1->value(), 26);
+        setWindowOpacity(alpha / 255.0);
+    }
+}
+
+void TForm1::WMBringToFrontIfHovered() {
+    if (Form3 && checked(Form3->CheckBox2)) bringToFront();
+}
+
+void TForm1::WMSysCommand(bool minimised) {
+    if (!Form3) return;
+    auto* tray = findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"));
+    if (minimised) {
+        if (checked(Form3->CheckBox17)) {
+            const bool playing = (Player && Player->GetState() != 1) ||
+                                 (AudioStream != 0 && kvl::audio::ChannelIsActive(AudioStream) ==
+                                                          kvl::audio::ACTIVE_PLAYING);
+            if (playing) runMenuCommand("Pause3");
+        }
+        if (Form15) Form15->close();
+        if (checked(Form3->CheckBox60) && tray) tray->show();
+        if (checked(Form3->CheckBox12)) {
+            if (tray) tray->show();
+            hide();
+        }
+    } else {
+        if (checked(Form3->CheckBox18) && Form3->CheckBox18->isEnabled()) runMenuCommand("Pause3");
+        if (checked(Form3->CheckBox60) && !checked(Form3->CheckBox15) && tray) tray->hide();
+    }
+}
+
+void TForm1::ClampToWorkArea() {
+    // Window placement is the window manager's on X11; other platforms have no work area.
+    if (!Form3 || !checked(Form3->CheckBox20) ||
+        QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const QScreen* s = screen();
+    if (!s) return;
+    const QRect frame = frameGeometry();
+    const QRect clamped = kvl::remote::clampToWorkArea(frame, s->availableGeometry());
+    if (clamped != frame) move(clamped.topLeft());
+}
+
+void TForm1::SwitcherClick(int index, bool fromTray) {
+    if (index < 0 || index >= TabControl1->count()) return;
+    TabControl1Changing();
+    TabControl1->setCurrentIndex(index);
+    TabControl1Change();
+    if (fromTray && !runMenuCommand("Play4")) Play4Click();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) {
+        WMActivate(isActiveWindow());
+    } else if (event->type() == QEvent::WindowStateChange) {
+        const auto* e = static_cast<QWindowStateChangeEvent*>(event);
+        const bool wasMinimised = e->oldState() & Qt::WindowMinimized;
+        if (isMinimized() && !wasMinimised) {
+            WMSysCommand(true);
+        } else if (!isMinimized() && wasMinimised) {
+            WMSysCommand(false);
+        }
+    }
+}
+
+void TForm1::enterEvent(QEnterEvent* event) {
+    QMainWindow::enterEvent(event);
+    WMBringToFrontIfHovered();
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    ClampToWorkArea();
+}
