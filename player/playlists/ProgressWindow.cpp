@@ -1,7 +1,38 @@
 #include "player/playlists/ProgressWindow.h"
 
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "player/shell/Kelvoplayer.h"
+
 TForm17* Form17 = nullptr;
 
-TForm17::TForm17(QWidget* parent) : QWidget(parent, Qt::Window) {
+TForm17::TForm17(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("Form17"));
+    setFixedSize(395, 65);
+    auto* layout = new QHBoxLayout(this);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setRange(0, 100);
+    Button1 = new QPushButton(QStringLiteral("Abort"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    layout->addWidget(ProgressBar1, 1);
+    layout->addWidget(Button1);
+    connect(Button1, &QPushButton::clicked, this, &TForm17::Button1Click);
+    setTag(this, 0);
+}
+
+void TForm17::Button1Click() {
+    setTag(this, 1);
+}
+
+void TForm17::showEvent(QShowEvent* event) {
+    // Centred on the main window, its owner.
+    if (const QWidget* owner = parentWidget() ? parentWidget() : Form1) {
+        move(owner->geometry().center() - rect().center());
+    }
+    QWidget::showEvent(event);
 }

@@ -1,5 +1,7 @@
 #include "player/playlists/SearchFiles.h"
 
+#include <MediaInfo/MediaInfo.h>
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -10,6 +12,11 @@ TForm7* Form7 = nullptr;
 
 TForm7::TForm7(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Form7"));
+    MediaInfoHandle = new MediaInfoLib::MediaInfo;
+}
+
+TForm7::~TForm7() {
+    delete MediaInfoHandle;
 }
 
 void TForm7::ScanFolder(const QString& folder, int mode, qint64 minimumSize,

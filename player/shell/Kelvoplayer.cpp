@@ -26,6 +26,7 @@
 #include "platform/core/CommandLine.h"
 #include "platform/core/Paths.h"
 #include "platform/ini/IniFile.h"
+#include "player/playlists/AddFiles.h"
 #include "player/playlists/AutosaveStore.h"
 #include "player/playlists/PlaylistFiles.h"
 #include "player/playlists/PlaylistViewModel.h"
@@ -282,6 +283,12 @@ void TForm1::buildMenus() {
     CSV2 = makeItem(saveAs, "CSV2", "CSV", false);
     connect(HTML1, &QAction::triggered, this, [this] { HTML1Click(HTML1); });
     connect(CSV2, &QAction::triggered, this, &TForm1::CSV2Click);
+    RescanTags2 = makeItem(misc, "RescanTags2", "Rescan Tags", false);
+    connect(RescanTags2, &QAction::triggered, this, &TForm1::RescanTags2Click);
+    // The entry menu places RescanTags1 in its "Menage Entries" submenu.
+    RescanTags1 = new QAction(QStringLiteral("Rescan Tags"), this);
+    RescanTags1->setObjectName(QStringLiteral("RescanTags1"));
+    connect(RescanTags1, &QAction::triggered, this, &TForm1::RescanTags1Click);
 
     // The control toolbar.
     auto addButton = [this](const char* name, const char* caption) {
@@ -548,12 +555,7 @@ void TForm1::AppendTrack(const QString& title, const QString& artist, const QStr
 }
 
 void TForm1::AddFileToPlaylist(const QString& path) {
-    if (kvl::addPlaylistFileEntries(*this, path)) return;
-    // The readers of the tags subsystem fill the fields; until then an entry names its file.
-    const QFileInfo info(path);
-    if (!info.isFile()) return;
-    AppendTrack(info.completeBaseName(), QString(), QString(), QString(), QString(), 0, QString(),
-                0, info.fileName(), path, kvl::GetFileExtension(path));
+    kvl::addFileToPlaylist(*this, path);
 }
 
 void TForm1::refreshPlaylistView() {

@@ -155,6 +155,12 @@ public:
     // Appends the tracks of a CUE sheet to the current playlist (creating one when there is none).
     void LoadCueSheet(const QString& cueFile);
 
+    // --- Rescan Tags (the handlers live in player/playlists/AddFiles.cpp) ---
+    QAction* RescanTags1 = nullptr;  // entry menu > "Menage Entries" > "Rescan Tags": the selection
+    QAction* RescanTags2 = nullptr;  // "Miscellaneous" > "Rescan Tags": the whole playlist
+    void RescanTags1Click();
+    void RescanTags2Click();
+
     // --- Playlist view (player/playlists/PlaylistView.cpp) ---
     int SortColumn = 0;
     bool SortToggle = false;

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -72,9 +73,20 @@ protected:
         return out;
     }
 
+    // A media file that becomes an entry: an MP3 must hold a readable stream for that.
     QString touch(const QString& rel) {
         const QString path = tmp.filePath(rel);
-        EXPECT_TRUE(kvltest::writeFile(path, "x"));
+        EXPECT_TRUE(kvltest::writeFile(
+            path, rel.endsWith(QLatin1String(".mp3")) ? kvltest::readFile(shortMp3()) : "x"));
+        return path;
+    }
+    static QString shortMp3() {
+        static QTemporaryDir dir;
+        static const QString path = dir.filePath(QStringLiteral("short.mp3"));
+        if (!QFileInfo::exists(path)) {
+            EXPECT_TRUE(kvltest::makeTone(path, 0.2, 440,
+                                          {QStringLiteral("-c:a"), QStringLiteral("libmp3lame")}));
+        }
         return path;
     }
 

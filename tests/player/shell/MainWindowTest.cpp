@@ -142,7 +142,7 @@ TEST_F(MainWindowTest, NumberIsTheCountBeforeTheAppendPlusOne) {
 }
 
 TEST_F(MainWindowTest, PlayerMessageWithoutTabsMakesTheFirstPlaylist) {
-    const QString file = kvl::dataFile(QStringLiteral("song.wav"));
+    const QString file = kvl::dataFile(QStringLiteral("song.dsf"));
     kvltest::writeFile(file, "RIFF");
     TForm1 form;
     form.WMCopyData(26, ("\"" + file + "\"").toUtf8() + QByteArray("\0junk", 5));

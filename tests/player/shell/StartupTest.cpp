@@ -139,7 +139,7 @@ TEST(StartupProcess, SecondStartWithoutARunningWindowEndsSilently) {
 
 TEST(StartupProcess, FullStartAddsItsOwnFileAndKeepsItAfterExit) {
     QDir(dataFolder()).removeRecursively();
-    const QString file = dataFile(QStringLiteral("media/Song One.wav"));
+    const QString file = dataFile(QStringLiteral("media/Song One.dsf"));
     ASSERT_TRUE(kvltest::writeFile(file, "RIFF"));
     PlayerProcess player({file});
     const auto window = waitForPlayerWindow();
@@ -160,7 +160,7 @@ TEST(StartupProcess, FullStartAddsItsOwnFileAndKeepsItAfterExit) {
 TEST(StartupProcess, NewPlayerIgnoresItsArgumentsAndRunsBesideTheFirst) {
     QDir(dataFolder()).removeRecursively();
     NamedMutex mutex(QString::fromLatin1(kInstanceMutexName));  // another player runs
-    const QString file = dataFile(QStringLiteral("x.wav"));
+    const QString file = dataFile(QStringLiteral("x.dsf"));
     ASSERT_TRUE(kvltest::writeFile(file, "RIFF"));
     PlayerProcess player({"/N", file});
     const auto window = waitForPlayerWindow();

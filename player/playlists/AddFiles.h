@@ -1,0 +1,54 @@
+#pragma once
+// Adding a file to the current playlist (TForm1::AddFileToPlaylist) and rescanning the tags of
+// entries (TForm1::RescanTags1Click, whose handlers are defined in AddFiles.cpp).
+//
+// An add reads the file through the tag readers (player/tags/AddFile.h) and appends its entry
+// through TForm1::AppendTrack; playlist files (kvl, m3u, m3u8, pls) are expanded item by item
+// through the same road, and CUE sheets go to TForm1::LoadCueSheet. Pending events are processed
+// between the items of a playlist file, so the user may act meanwhile: the add looks up the
+// current playlist afresh for every item and keeps no pointer into any playlist across that
+// point. A playlist file already being expanded by the same add is skipped, so lists that name
+// themselves, or each other, end.
+#include <QSet>
+#include <QString>
+
+#include "player/playlists/Playlist.h"
+#include "player/tags/AddFile.h"
+
+class TForm1;
+
+namespace kvl {
+
+// The settings that decide how a file is added, as the settings window holds them now.
+AddFileSettings currentAddFileSettings();
+// "Do not add dublicate files (a bit slower)".
+bool skipDuplicatesSetting();
+
+// True when any field of any entry of the current playlist equals path, letter case ignored.
+bool currentPlaylistHolds(const TForm1& form, const QString& path);
+
+// One add with the playlist files it expands.
+class PlaylistAdder {
+public:
+    explicit PlaylistAdder(TForm1& form) : form_(form) {}
+
+    // Adds path; false when a file that could not be read ended the add (see error()).
+    bool add(const QString& path);
+    const QString& error() const { return error_; }
+
+private:
+    bool expand(const QString& path, AddAction kind);
+    bool fail(const QString& message);
+
+    TForm1& form_;
+    QSet<QString> expanding_;  // the playlist files being expanded, by absolute path
+    QString error_;
+};
+
+// TForm1::AddFileToPlaylist: one add; a failure is shown in a message box.
+void addFileToPlaylist(TForm1& form, const QString& path);
+
+// The six tag fields of an entry, replaced by what readRescanTags gave.
+void applyRescannedTags(PlaylistEntry& entry, const TagTexts& tags);
+
+}  // namespace kvl

@@ -1,0 +1,212 @@
+// TForm1::AddFileToPlaylist on the main window: the entry's twelve strings, duplicates, playlist
+// files expanded through the same road, failures that end an expansion, and the user acting while
+// an expansion runs.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTemporaryDir>
+
+#include "platform/dialogs/MessageBox.h"
+#include "player/playlists/AddFiles.h"
+#include "player/playlists/KvlFile.h"
+#include "player/playlists/PlaylistViewModel.h"
+#include "player/playlists/SearchFiles.h"
+#include "player/settings/Settings.h"
+#include "player/shell/Kelvoplayer.h"
+#include "tests/support/TestSupport.h"
+
+using namespace kvl;
+
+namespace {
+
+class AddFileToPlaylistTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Form3) Form3 = new TForm3();
+        if (!Form7) Form7 = new TForm7();
+        Form3->CheckBox45->setChecked(false);
+        Form3->Edit5->setText(QString());
+        Form3->Edit6->setText(QString());
+        form = std::make_unique<TForm1>();
+        form->AutosavePlaylists = false;
+        form->createPlaylist(QStringLiteral("P"));
+        setMessageBoxHandler([this](const MessageBoxCall& call) {
+            messages.append(call.text);
+            return static_cast<int>(IDOK);
+        });
+    }
+    void TearDown() override {
+        setMessageBoxHandler(nullptr);
+        form.reset();
+    }
+
+    // A file that always becomes an entry (its name only), without any reader.
+    QString media(const QString& name) {
+        const QString path = tmp.filePath(name);
+        EXPECT_TRUE(kvltest::writeFile(path, "DSD "));
+        return path;
+    }
+    QString list(const QString& name, const QByteArray& text) {
+        const QString path = tmp.filePath(name);
+        EXPECT_TRUE(kvltest::writeFile(path, text));
+        return path;
+    }
+    QStringList paths(const Playlist* p) const {
+        QStringList out;
+        for (const PlaylistEntry& e : p->entries()) out.append(e.Path);
+        return out;
+    }
+    QStringList paths() const { return paths(form->currentPlaylist()); }
+
+    QTemporaryDir tmp;
+    std::unique_ptr<TForm1> form;
+    QStringList messages;
+};
+
+TEST_F(AddFileToPlaylistTest, EntryHoldsTheTwelveStrings) {
+    if (!kvltest::haveProgram(QStringLiteral("ffmpeg"))) GTEST_SKIP() << "ffmpeg missing";
+    const QString mp3 = tmp.filePath(QStringLiteral("Song.MP3"));
+    ASSERT_TRUE(kvltest::makeTone(
+        mp3, 65.5, 440,
+        {QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-metadata"),
+         QStringLiteral("title=T"), QStringLiteral("-metadata"), QStringLiteral("album=Al")}));
+    form->AddFileToPlaylist(media(QStringLiteral("first.dsf")));
+    form->AddFileToPlaylist(mp3);
+    ASSERT_EQ(form->currentPlaylist()->count(), 2);
+    const PlaylistEntry& e = form->currentPlaylist()->at(1);
+    const quint32 kbps = static_cast<quint32>(QFileInfo(mp3).size()) / (65 * 125) & ~1u;
+    PlaylistEntry want;
+    want.Title = QStringLiteral("T");
+    want.Number = QStringLiteral("2");
+    want.Album = QStringLiteral("Al");
+    want.Duration = QStringLiteral("01:05");
+    want.Bitrate = QString::number(kbps) + QStringLiteral(" kbps");
+    want.FileName = QStringLiteral("Song.MP3");
+    want.Path = mp3;
+    want.Extension = QStringLiteral("mp3");
+    EXPECT_EQ(e, want);
+    const PlaylistEntry& dsd = form->currentPlaylist()->at(0);
+    EXPECT_EQ(dsd.Title, QStringLiteral("first.dsf"));
+    EXPECT_EQ(dsd.Artist, QStringLiteral("-"));
+    EXPECT_EQ(dsd.Duration, QStringLiteral("-"));
+    EXPECT_EQ(dsd.Bitrate, QStringLiteral("-"));
+    EXPECT_EQ(form->ListModel->rowCount(), 2);
+}
+
+TEST_F(AddFileToPlaylistTest, ListsNamingThemselvesOrEachOtherEnd) {
+    const QString a = media(QStringLiteral("a.dsf")), b = media(QStringLiteral("b.dsf")),
+                  c = media(QStringLiteral("c.dsf"));
+    const QString self = list(QStringLiteral("self.m3u"), "#EXTM3U\na.dsf\nself.m3u\n");
+    form->AddFileToPlaylist(self);
+    EXPECT_EQ(paths(), QStringList{a});
+
+    // one.m3u -> two.pls -> one.m3u ...: each file once per list visit.
+    list(QStringLiteral("one.m3u"), "b.dsf\ntwo.pls\n");
+    list(QStringLiteral("two.pls"), "[playlist]\nFile1=c.dsf\nFile2=one.m3u\n");
+    form->createPlaylist(QStringLiteral("Q"));
+    form->AddFileToPlaylist(tmp.filePath(QStringLiteral("one.m3u")));
+    EXPECT_EQ(paths(), (QStringList{b, c}));
+
+    // A kvl file that lists itself and an m3u that lists it back.
+    const QString own = tmp.filePath(QStringLiteral("own.kvl"));
+    const QString back = list(QStringLiteral("back.m3u"), "own.kvl\nc.dsf\n");
+    Playlist p;
+    for (const QString& path : {a, back, own}) {
+        PlaylistEntry e;
+        e.Path = path;
+        p.append(e);
+    }
+    ASSERT_TRUE(writeKvlFile(own, p));
+    form->createPlaylist(QStringLiteral("R"));
+    form->AddFileToPlaylist(own);
+    EXPECT_EQ(paths(), (QStringList{a, c}));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(AddFileToPlaylistTest, OwnFileSkipsMissingFilesAndShortLastBlock) {
+    const QString a = media(QStringLiteral("a.dsf"));
+    QByteArray text;
+    for (const QString& path : {tmp.filePath(QStringLiteral("gone.dsf")), a}) {
+        for (int f = 0; f < 12; ++f) text += (f == 10 ? path.toUtf8() : QByteArray("x")) + "\r\n";
+    }
+    text += "t\r\nn\r\n";  // a block that ends before its Path line
+    form->AddFileToPlaylist(list(QStringLiteral("l.kvl"), text));
+    EXPECT_EQ(paths(), QStringList{a});
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(AddFileToPlaylistTest, DuplicatesAreSkippedOnlyWhenTheSettingIsOn) {
+    const QString a = media(QStringLiteral("a.dsf"));
+    form->AddFileToPlaylist(a);
+    Form3->CheckBox45->setChecked(true);
+    form->AddFileToPlaylist(tmp.filePath(QStringLiteral("A.DSF")));  // differs in case only
+    form->AddFileToPlaylist(a);
+    EXPECT_EQ(form->currentPlaylist()->count(), 1);
+    // Any string of any entry counts, not only the paths.
+    const QString b = media(QStringLiteral("b.dsf"));
+    (*form->currentPlaylist())[0].Genre = b;
+    form->AddFileToPlaylist(b);
+    EXPECT_EQ(form->currentPlaylist()->count(), 1);
+    Form3->CheckBox45->setChecked(false);
+    form->AddFileToPlaylist(a);
+    EXPECT_EQ(form->currentPlaylist()->count(), 2);
+}
+
+TEST_F(AddFileToPlaylistTest, MasksOfTheSettingsWindowDecide) {
+    const QString m3u = list(QStringLiteral("l.m3u"), "a.dsf\n");
+    media(QStringLiteral("a.dsf"));
+    Form3->Edit6->setText(QStringLiteral("*.mp3; *.m3u"));
+    form->AddFileToPlaylist(m3u);
+    ASSERT_EQ(form->currentPlaylist()->count(), 1);
+    EXPECT_EQ(form->currentPlaylist()->at(0).Path, m3u);  // listed, not expanded
+    EXPECT_EQ(form->currentPlaylist()->at(0).Title, QStringLiteral("l.m3u"));
+}
+
+// A CD track that cannot be read ends the add and every expansion around it, with one message.
+TEST_F(AddFileToPlaylistTest, UnreadableCdTrackEndsTheWholeExpansion) {
+    const QString a = media(QStringLiteral("a.dsf"));
+    media(QStringLiteral("b.dsf"));
+    media(QStringLiteral("c.dsf"));
+    list(QStringLiteral("inner.m3u"), "a.dsf\nTrack05.cda\nb.dsf\n");
+    const QString outer =
+        list(QStringLiteral("outer.pls"), "[playlist]\nFile1=inner.m3u\nFile2=c.dsf\n");
+    form->AddFileToPlaylist(outer);
+    EXPECT_EQ(paths(), QStringList{a});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Track05.cda")));
+
+    messages.clear();
+    form->AddFileToPlaylist(tmp.filePath(QStringLiteral("missing.kvl")));
+    EXPECT_EQ(messages.size(), 1);
+    form->AddFileToPlaylist(tmp.filePath(QStringLiteral("missing.m3u")));  // an empty list
+    EXPECT_EQ(messages.size(), 1);
+}
+
+// Events run between the items of a list: the user may delete the playlist being filled. The
+// remaining items go to the playlist shown then.
+TEST_F(AddFileToPlaylistTest, PlaylistDeletedWhileAListExpands) {
+    const QString a = media(QStringLiteral("a.dsf")), b = media(QStringLiteral("b.dsf")),
+                  c = media(QStringLiteral("c.dsf"));
+    const QString m3u = list(QStringLiteral("l.m3u"), "a.dsf\nb.dsf\nc.dsf\n");
+    form->createPlaylist(QStringLiteral("Other"));
+    form->TabControl1->setCurrentIndex(0);
+    bool deleted = false;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            form->Playlists.erase(form->Playlists.begin());
+            form->TabControl1->removeTab(0);
+            deleted = true;
+        },
+        Qt::QueuedConnection);
+    form->AddFileToPlaylist(m3u);
+    ASSERT_TRUE(deleted);
+    ASSERT_EQ(form->Playlists.size(), 1u);
+    EXPECT_EQ(paths(form->Playlists[0].get()), (QStringList{b, c}));
+}
+
+}  // namespace
