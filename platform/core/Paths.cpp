@@ -16,9 +16,13 @@ QString configHome() {
     return QDir::homePath() + QStringLiteral("/.config");
 }
 
-QString dataFolder() { return configHome() + QStringLiteral("/KelvoMediaPlayer"); }
+QString dataFolder() {
+    return configHome() + QStringLiteral("/KelvoMediaPlayer");
+}
 
-QString dataFile(const QString& name) { return dataFolder() + QLatin1Char('/') + name; }
+QString dataFile(const QString& name) {
+    return dataFolder() + QLatin1Char('/') + name;
+}
 
 QString executableFolder() {
     const QFileInfo exe(QStringLiteral("/proc/self/exe"));
@@ -59,11 +63,13 @@ QString GetFileExtension(const QString& path) {
     return path.mid(dot + 1).toLower();
 }
 
+bool nameLess(const QString& a, const QString& b) {
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
 QStringList sortedNames(QStringList names) {
-    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
+    std::stable_sort(names.begin(), names.end(), nameLess);
     return names;
 }
 

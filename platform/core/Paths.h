@@ -13,11 +13,11 @@
 namespace kvl {
 
 QString configHome();
-QString dataFolder();          // not created; callers create what they write
+QString dataFolder();  // not created; callers create what they write
 QString dataFile(const QString& name);
 QString executableFolder();
 QString findProgram(const QString& name);  // empty when not found
-QString runtimeFolder();       // created on demand with mode 0700
+QString runtimeFolder();                   // created on demand with mode 0700
 
 // The lower-case text after the last "." of a path, without the dot; empty when none.
 // The search does not stop at a folder separator.
@@ -25,5 +25,7 @@ QString GetFileExtension(const QString& path);
 
 // Folder listings sorted by name without case, as the player lists folders everywhere.
 QStringList sortedNames(QStringList names);
+// The order of sortedNames: without case, names that differ only in case by their code points.
+bool nameLess(const QString& a, const QString& b);
 
 }  // namespace kvl

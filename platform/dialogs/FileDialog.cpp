@@ -30,7 +30,10 @@ bool FileDialog::execute(QWidget* parent) {
     if (currentHandler()) return currentHandler()(*this);
     QFileDialog dialog(parent, Title);
     dialog.setAcceptMode(kind == Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(kind == Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setFileMode(kind == Save     ? QFileDialog::AnyFile
+                       : kind == Folder ? QFileDialog::Directory
+                                        : QFileDialog::ExistingFile);
+    if (kind == Folder) dialog.setOption(QFileDialog::ShowDirsOnly);
     const QStringList filters = nameFilters();
     dialog.setNameFilters(filters);
     if (FilterIndex >= 1 && FilterIndex <= filters.size()) {

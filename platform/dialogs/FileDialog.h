@@ -3,7 +3,8 @@
 // ("KVL|*.kvl|M3U|*.m3u; *.m3u8"), a 1-based filter index that the dialog reports back (the filter
 // chosen when the user confirmed), and the chosen file name. Shown through QFileDialog; every
 // dialog goes through execute(), so that a test can put a handler in its place and answer for the
-// user (the handler sets FileName and FilterIndex and returns false for a cancel).
+// user (the handler sets FileName and FilterIndex and returns false for a cancel). A Folder dialog
+// picks an existing folder; its FileName is the folder.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,7 +15,7 @@ namespace kvl {
 
 class FileDialog {
 public:
-    enum Kind { Open, Save };
+    enum Kind { Open, Save, Folder };
 
     explicit FileDialog(Kind kind, QString filter = {}, int filterIndex = 1);
 

@@ -1,7 +1,142 @@
 #include "player/playlists/ScanOptions.h"
 
+#include <QCheckBox>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabBar>
+
+#include "player/playlists/SearchFiles.h"
+#include "player/settings/Settings.h"
+#include "player/shell/GeneralMessages.h"
+#include "player/shell/Kelvoplayer.h"
+
 TForm28* Form28 = nullptr;
 
-TForm28::TForm28(QWidget* parent) : QWidget(parent, Qt::Window) {
+namespace {
+
+constexpr int kMaximumKb = 10000000;
+
+template <typename T>
+T* named(T* control, const char* name, QRect geometry) {
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(geometry);
+    return control;
+}
+
+}  // namespace
+
+TForm28::TForm28(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setObjectName(QStringLiteral("Form28"));
+    setWindowTitle(QStringLiteral("Search"));
+    setFixedSize(397, 328);
+    Label1 = named(new QLabel(QStringLiteral("Location:"), this), "Label1", {16, 12, 200, 17});
+    Edit1 = named(new QLineEdit(this), "Edit1", {16, 32, 320, 23});
+    Edit1->setReadOnly(true);
+    Button1 = named(new QPushButton(QStringLiteral("..."), this), "Button1", {344, 31, 37, 25});
+    RadioButton1 = named(new QRadioButton(QStringLiteral("Audio files"), this), "RadioButton1",
+                         {16, 72, 200, 19});
+    RadioButton1->setChecked(true);
+    RadioButton2 = named(new QRadioButton(QStringLiteral("Video files"), this), "RadioButton2",
+                         {16, 96, 200, 19});
+    RadioButton3 =
+        named(new QRadioButton(QStringLiteral("Custom"), this), "RadioButton3", {16, 120, 200, 19});
+    Edit2 = named(new QLineEdit(QStringLiteral("mp3; flac; avi; ape; ogg"), this), "Edit2",
+                  {36, 144, 345, 23});
+    Edit2->setEnabled(false);
+    CheckBox1 = named(new QCheckBox(QStringLiteral("Add to new playlist"), this), "CheckBox1",
+                      {16, 180, 300, 19});
+    Label2 = named(new QLabel(QStringLiteral("Ignore files less then"), this), "Label2",
+                   {16, 212, 150, 17});
+    Edit3 = named(new QLineEdit(QStringLiteral("100"), this), "Edit3", {170, 209, 90, 23});
+    Edit3->setValidator(new QIntValidator(0, kMaximumKb, Edit3));
+    UpDown1 = named(new QSpinBox(this), "UpDown1", {260, 209, 18, 23});
+    UpDown1->setRange(0, kMaximumKb);
+    UpDown1->setValue(100);
+    UpDown1->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    UpDown1->setStyleSheet(QStringLiteral("QSpinBox { color: transparent; }"));
+    Label3 = named(new QLabel(QStringLiteral("KB"), this), "Label3", {284, 212, 40, 17});
+    CheckBox2 = named(new QCheckBox(QStringLiteral("Include subfolders"), this), "CheckBox2",
+                      {16, 244, 300, 19});
+    CheckBox2->setChecked(true);
+    CheckBox3 = named(new QCheckBox(QStringLiteral("Search new files"), this), "CheckBox3",
+                      {16, 268, 300, 19});
+    Button2 = named(new QPushButton(QStringLiteral("Search"), this), "Button2", {306, 292, 75, 25});
+
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(RadioButton1, &QRadioButton::clicked, this, [this] { RadioButton1Click(); });
+    connect(RadioButton2, &QRadioButton::clicked, this, [this] { RadioButton2Click(); });
+    connect(RadioButton3, &QRadioButton::clicked, this, [this] { RadioButton3Click(); });
+    // The spin button and the edit show one number.
+    connect(UpDown1, &QSpinBox::valueChanged, this, [this](int kb) {
+        const QSignalBlocker block(Edit3);
+        Edit3->setText(QString::number(kb));
+    });
+    connect(Edit3, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QSignalBlocker block(UpDown1);
+        UpDown1->setValue(text.toInt());
+    });
+}
+
+void TForm28::Button1Click() {
+    if (!Form1) return;
+    if (Form1->FileOpenDialog2.execute(this)) Edit1->setText(Form1->FileOpenDialog2.FileName);
+}
+
+void TForm28::RadioButton1Click() {
+    Edit2->setEnabled(false);
+}
+
+void TForm28::RadioButton2Click() {
+    Edit2->setEnabled(false);
+}
+
+void TForm28::RadioButton3Click() {
+    Edit2->setEnabled(true);
+}
+
+int TForm28::chosenMode() const {
+    if (RadioButton3->isChecked()) return kvl::ScanCustom;
+    if (RadioButton1->isChecked()) return kvl::ScanAudio;
+    if (RadioButton2->isChecked()) return kvl::ScanVideo;
+    return 0;
+}
+
+qint64 TForm28::minimumSizeBytes() const {
+    return Edit3->text().toLongLong() * 1024;
+}
+
+void TForm28::Button2Click() {
+    if (!Form1 || !Form7 || Form7->scanRunning()) return;
+    if (Edit1->text().isEmpty()) {
+        const QStringList& messages = Form3 ? Form3->Messages : QStringList();
+        if (Form39) Form39->addLine(messages.value(9, QStringLiteral("-")));
+        return;
+    }
+    if (Form1->TabControl1->count() == 0 || CheckBox1->isChecked()) {
+        // New Playlist: a playlist with the default name, appended and selected.
+        Form1->createPlaylist(QStringLiteral("Playlist ") +
+                              QString::number(static_cast<int>(Form1->Playlists.size()) + 1));
+    }
+    hide();
+    if (Form1->currentTab() < 0) return;
+    Form7->Label1->clear();
+    Form7->show();
+    const int mode = chosenMode();
+    if (mode != 0) {
+        const QString custom = mode == kvl::ScanCustom ? Edit2->text() : QString();
+        // The folder shown in "Location:" is the one scanned.
+        Form7->ScanFolder(Edit1->text(), mode, minimumSizeBytes(), custom);
+    }
+    Form7->close();
+    Form7->hide();
+    if (Form1->isMinimized()) Form1->showNormal();
+    Form1->raise();
+    Form1->activateWindow();
+    show();
 }

@@ -1,11 +1,48 @@
 #pragma once
-// The folder-scan options (`TForm28`). An empty window until its own work fills it.
+// The search dialog (`TForm28`, "Search"): picks a folder, the kind of files and the minimum size,
+// and scans the folder into the current playlist (or a new one). Nothing of it is stored: every
+// run starts with the defaults. "Include subfolders" and "Search new files" are read by every
+// scan, wherever it was started.
 #include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
 
 class TForm28 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm28(QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;              // "Location:"
+    QLineEdit* Edit1 = nullptr;            // the folder chosen with "..."
+    QPushButton* Button1 = nullptr;        // "..."
+    QRadioButton* RadioButton1 = nullptr;  // "Audio files"
+    QRadioButton* RadioButton2 = nullptr;  // "Video files"
+    QRadioButton* RadioButton3 = nullptr;  // "Custom"
+    QLineEdit* Edit2 = nullptr;            // the custom extension list
+    QCheckBox* CheckBox1 = nullptr;        // "Add to new playlist"
+    QLabel* Label2 = nullptr;              // "Ignore files less then"
+    QLineEdit* Edit3 = nullptr;            // minimum size in KB
+    QSpinBox* UpDown1 = nullptr;           // the spin button on Edit3
+    QLabel* Label3 = nullptr;              // "KB"
+    QCheckBox* CheckBox2 = nullptr;        // "Include subfolders"
+    QCheckBox* CheckBox3 = nullptr;        // "Search new files"
+    QPushButton* Button2 = nullptr;        // "Search"
+
+    void Button1Click();
+    void Button2Click();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton3Click();
+
+    // The mode the radio buttons choose: 3, 2, 1, or 0 when none is checked.
+    int chosenMode() const;
+    // Edit3's number of KB as bytes.
+    qint64 minimumSizeBytes() const;
 };
 
 extern TForm28* Form28;

@@ -2,16 +2,68 @@
 
 #include <MediaInfo/MediaInfo.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
-#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
-#include "platform/core/Paths.h"
+#include "player/playlists/ScanOptions.h"
+#include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
 
 TForm7* Form7 = nullptr;
 
-TForm7::TForm7(QWidget* parent) : QWidget(parent, Qt::Window) {
+namespace {
+
+// The scan's entries go to the main window's current playlist through the scan window.
+class ScanWindowTarget final : public kvl::ScanTarget {
+public:
+    explicit ScanWindowTarget(TForm7& window) : window_(window) {}
+
+    const kvl::Playlist* playlist() const override {
+        return Form1 ? Form1->currentPlaylist() : nullptr;
+    }
+    void append(const std::vector<kvl::ScanTrack>& tracks) override {
+        for (const kvl::ScanTrack& t : tracks) {
+            window_.AddTrack(t.title, t.artist, t.album, t.track, t.year, t.seconds, t.genre,
+                             t.bitrate, t.fileName, t.path, t.extension);
+        }
+    }
+    void folderEntered(const QString& path) override { window_.Edit1->setText(path); }
+    bool keepAlive() override {
+        QCoreApplication::processEvents();
+        return window_.AbortRequested;
+    }
+
+private:
+    TForm7& window_;
+};
+
+template <typename T>
+T* setting(const char* name) {
+    return Form3 ? Form3->findChild<T*>(QLatin1String(name)) : nullptr;
+}
+
+}  // namespace
+
+TForm7::TForm7(QWidget* parent)
+    : QWidget(parent,
+              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("Form7"));
+    setFixedSize(564, 63);
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setReadOnly(true);
+    Edit1->setFont(QFont(QStringLiteral("Segoe UI")));
+    Edit1->setGeometry(8, 8, 548, 21);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(8, 36, 200, 21);
+    Button1 = new QPushButton(QStringLiteral("Abort"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(481, 34, 75, 25);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     MediaInfoHandle = new MediaInfoLib::MediaInfo;
 }
 
@@ -19,23 +71,75 @@ TForm7::~TForm7() {
     delete MediaInfoHandle;
 }
 
+kvl::ScanOptions TForm7::currentOptions(int mode, qint64 minimumSize, const QString& customList) {
+    kvl::ScanOptions o;
+    o.mode = mode;
+    o.minimumSize = minimumSize;
+    o.customList = customList;
+    o.includeSubfolders = !Form28 || Form28->CheckBox2->isChecked();
+    o.newFilesOnly = Form28 && Form28->CheckBox3->isChecked();
+    const auto* duplicates = setting<QCheckBox>("CheckBox45");
+    o.noDuplicates = duplicates && duplicates->isChecked();
+    const auto* video = setting<QLineEdit>("Edit5");
+    const auto* audio = setting<QLineEdit>("Edit6");
+    o.videoMasks = video ? video->text() : QStringLiteral("*.avi; *.mkv");
+    o.audioMasks = audio ? audio->text() : QStringLiteral("*.mp3; *.flac");
+    return o;
+}
+
 void TForm7::ScanFolder(const QString& folder, int mode, qint64 minimumSize,
                         const QString& customList) {
-    if (!Form1 || mode != -1) return;
-    const QDir dir(folder);
-    const QStringList names =
-        kvl::sortedNames(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
-    for (const QString& name : names) {
-        const QFileInfo info(dir.filePath(name));
-        if (info.isDir() && !info.isSymLink()) {
-            ScanFolder(info.filePath(), mode, minimumSize, customList);
-            continue;
-        }
-        static const QStringList kLists = {QStringLiteral("kvl"), QStringLiteral("m3u"),
-                                           QStringLiteral("m3u8"), QStringLiteral("pls"),
-                                           QStringLiteral("cue")};
-        if (!info.isFile() || kLists.contains(kvl::GetFileExtension(name))) continue;
-        Form1->AddFileToPlaylist(info.filePath());
-        QCoreApplication::processEvents();
+    if (scanning_) return;
+    scanning_ = true;
+    kvl::ScanReaders readers(MediaInfoHandle);
+    readers.LastBitrate = LastBitrate;
+    ScanWindowTarget target(*this);
+    kvl::FolderScanner scanner(currentOptions(mode, minimumSize, customList), readers, target);
+    scanner.setKeepAliveInterval(KeepAliveMs);
+    scanner.CurrentPath = CurrentPath;
+    scanner.CurrentExtension = CurrentExtension;
+    scanner.scan(folder);
+    CurrentPath = scanner.CurrentPath;
+    CurrentExtension = scanner.CurrentExtension;
+    LastBitrate = readers.LastBitrate;
+    scanning_ = false;
+}
+
+void TForm7::AddTrack(const QString& title, const QString& artist, const QString& album,
+                      const QString& track, const QString& year, qint64 seconds,
+                      const QString& genre, int bitrate, const QString& fileName,
+                      const QString& path, const QString& extension) {
+    if (!Form1) return;
+    Form1->AppendTrack(title, artist, album, track, year, seconds, genre, bitrate, fileName, path,
+                       extension);
+    ++FoundCount;
+    Label1->setText(QString::number(FoundCount));
+}
+
+void TForm7::Button1Click() {
+    AbortRequested = true;
+    close();
+}
+
+void TForm7::FormShow() {
+    FoundCount = 0;
+    AbortRequested = false;
+}
+
+void TForm7::FormHide() {
+    // Still to join: the main window's entry-count label (TForm1::ListView1Change) is refreshed
+    // here once the main window has it.
+}
+
+void TForm7::showEvent(QShowEvent* event) {
+    if (Form1 && parentWidget() == nullptr) {
+        move(Form1->geometry().center() - rect().center());
     }
+    FormShow();
+    QWidget::showEvent(event);
+}
+
+void TForm7::hideEvent(QHideEvent* event) {
+    FormHide();
+    QWidget::hideEvent(event);
 }

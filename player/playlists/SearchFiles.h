@@ -1,6 +1,20 @@
 #pragma once
-// The folder-scan progress window (`TForm7`). An empty window until its own work fills it.
+// The folder-scan window (`TForm7`): shows the folder being entered and the number of entries
+// added, offers "Abort", and runs the scan (FolderScanner) into the current playlist of the main
+// window. It owns the process's one MediaInfo handle, which adding single files and the
+// file-information window borrow.
+//
+// Callers show the window before a scan and close it after (the CUE loader scans without it). A
+// scan started while another runs (from the search dialog, Add Folder or a drop, while the first
+// lets the event loop run) is refused.
 #include <QWidget>
+
+#include "player/playlists/FolderScan.h"
+#include "player/playlists/Playlist.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace MediaInfoLib {
 class MediaInfo;
@@ -12,15 +26,46 @@ public:
     explicit TForm7(QWidget* parent = nullptr);
     ~TForm7() override;
 
-    // The one MediaInfo object of the run: made with this window at start-up, freed with it at
-    // exit. Adding files and the file-information window borrow it on the user-interface thread.
+    QLineEdit* Edit1 = nullptr;      // the folder being entered
+    QLabel* Label1 = nullptr;        // number of entries added
+    QPushButton* Button1 = nullptr;  // "Abort"
+
+    QString CurrentPath;
+    QString CurrentExtension;
+    int LastBitrate = 0;
+    bool AbortRequested = false;
+    int FoundCount = 0;
     MediaInfoLib::MediaInfo* MediaInfoHandle = nullptr;
 
-    // Scans folder and its subfolders, depth first in name order, and adds their files to the
-    // current playlist. Until the scan with its own readers and file masks is built, each file
-    // goes through TForm1::AddFileToPlaylist; playlist files and sheets in the folder are left
-    // out, so a sheet that leads to a scan of its own folder is not read again.
+    // Scans folder (mode -1 all, 1 video, 2 audio, 3 custom list) into the current playlist,
+    // reading "Include subfolders" and "Search new files" of the search dialog and the duplicate
+    // setting and file masks of the settings window.
     void ScanFolder(const QString& folder, int mode, qint64 minimumSize, const QString& customList);
+    bool scanRunning() const { return scanning_; }
+    // How often a scan lets the event loop run (tests use 0: after every entry).
+    int KeepAliveMs = kvl::FolderScanner::kKeepAliveMs;
+
+    // Appends one entry to the current playlist as TForm1::AppendTrack does, then counts it.
+    void AddTrack(const QString& title, const QString& artist, const QString& album,
+                  const QString& track, const QString& year, qint64 seconds, const QString& genre,
+                  int bitrate, const QString& fileName, const QString& path,
+                  const QString& extension);
+    static QString FormatDuration(qint64 seconds) { return kvl::FormatDuration(seconds); }
+
+    // "Abort": the scan stops after the entry in hand; the window closes at once.
+    void Button1Click();
+    void FormShow();
+    void FormHide();
+
+    // The scan's settings as the dialogs hold them now.
+    static kvl::ScanOptions currentOptions(int mode, qint64 minimumSize, const QString& customList);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    bool scanning_ = false;
 };
 
 extern TForm7* Form7;

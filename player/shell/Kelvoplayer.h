@@ -142,6 +142,8 @@ public:
     QAction* SavePlaylist3 = nullptr;  // "Save Playlist"
     QAction* HTML1 = nullptr;          // "Save Playlist as..." > "HTML"
     QAction* CSV2 = nullptr;           // "Save Playlist as..." > "CSV"
+    // The folder picker of Add Folder and the search dialog's "...": it keeps the last choice.
+    kvl::FileDialog FileOpenDialog2{kvl::FileDialog::Folder};
     kvl::FileDialog OpenDialog3{
         kvl::FileDialog::Open, QStringLiteral("KVL|*.kvl|M3U|*.m3u; *.m3u8|PLS|*.pls|CUE|*.cue"), 2};
     kvl::FileDialog SaveDialog2{kvl::FileDialog::Save,

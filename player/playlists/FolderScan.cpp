@@ -1,0 +1,189 @@
+#include "player/playlists/FolderScan.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/Paths.h"
+#include "player/playlists/Playlist.h"
+
+namespace kvl {
+
+namespace {
+
+struct Listed {
+    QString name;
+    bool statted = false;
+    struct stat st {};
+};
+
+// The folder's entries without "." and "..", in name order; empty when it cannot be listed.
+std::vector<Listed> listFolder(const QString& folder) {
+    std::vector<Listed> items;
+    DIR* dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir) return items;
+    const int fd = dirfd(dir);
+    while (const dirent* e = readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        Listed item;
+        item.name = QFile::decodeName(e->d_name);
+        item.statted = fstatat(fd, e->d_name, &item.st, 0) == 0;
+        items.push_back(std::move(item));
+    }
+    closedir(dir);
+    std::sort(items.begin(), items.end(),
+              [](const Listed& a, const Listed& b) { return nameLess(a.name, b.name); });
+    return items;
+}
+
+bool isRecycleBin(const QString& name) {
+    const QString lower = name.toLower();
+    return lower == QLatin1String("$recycle.bin") || lower == QLatin1String("recycler");
+}
+
+QString joinPath(const QString& folder, const QString& name) {
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+}  // namespace
+
+bool occursIn(const QString& extension, const QString& list) {
+    return !extension.isEmpty() && list.contains(extension, Qt::CaseSensitive);
+}
+
+FolderScanner::FolderScanner(ScanOptions options, ScanReaders& readers, ScanTarget& target)
+    : options_(std::move(options)), readers_(readers), target_(target) {}
+
+void FolderScanner::setKeepAliveInterval(int ms) {
+    keepAliveMs_ = ms;
+}
+
+void FolderScanner::scan(const QString& folder) {
+    stop_ = false;
+    sinceKeepAlive_.start();
+    struct stat st {};
+    if (stat(QFile::encodeName(folder).constData(), &st) == 0) {
+        visited_.insert({quint64(st.st_dev), quint64(st.st_ino)});
+    }
+    scanFolder(folder);
+    flush();
+}
+
+void FolderScanner::scanFolder(const QString& folder) {
+    for (const Listed& item : listFolder(folder)) {
+        if (isRecycleBin(item.name)) {
+            afterEntry();
+        } else if (item.statted && S_ISDIR(item.st.st_mode)) {
+            const QString subfolder = joinPath(folder, item.name);
+            CurrentPath = subfolder;
+            target_.folderEntered(subfolder);
+            const bool firstVisit =
+                visited_.insert({quint64(item.st.st_dev), quint64(item.st.st_ino)}).second;
+            if (options_.includeSubfolders && firstVisit) scanFolder(subfolder);
+            afterEntry();
+        } else if (item.statted && S_ISREG(item.st.st_mode)) {
+            if (examineFile(folder, item.name, item.st.st_size)) afterEntry();
+        } else {
+            afterEntry();
+        }
+        if (stop_) return;
+    }
+}
+
+bool FolderScanner::examineFile(const QString& folder, const QString& name, qint64 size) {
+    CurrentExtension = GetFileExtension(name);
+    CurrentPath = joinPath(folder, name);
+    if ((options_.newFilesOnly || options_.noDuplicates) && isKnown(CurrentPath)) return false;
+    const ScanFile file{name, CurrentPath, CurrentExtension, size};
+    const int mode = options_.mode;
+    if (mode != ScanAll && size < options_.minimumSize) return false;
+
+    ScanTrack track;
+    bool add = false;
+    auto readersThenMasks = [&](bool video, bool audio) {
+        switch (readers_.readByExtension(file, &track)) {
+            case ScanReaders::Outcome::Added:
+                return true;
+            case ScanReaders::Outcome::NotAdded:
+                return false;
+            case ScanReaders::Outcome::NoRow:
+                break;
+        }
+        if (video && occursIn(file.extension, options_.videoMasks)) {
+            track = readers_.readWithMediaInfo(file, MediaKind::Video);
+            return true;
+        }
+        if (audio && occursIn(file.extension, options_.audioMasks)) {
+            track = readers_.readWithMediaInfo(file, MediaKind::Audio);
+            return true;
+        }
+        return false;
+    };
+    switch (mode) {
+        case ScanAll:
+            add = readersThenMasks(true, true);
+            break;
+        case ScanVideo:
+            if (occursIn(file.extension, options_.videoMasks)) {
+                track = readers_.readWithMediaInfo(file, MediaKind::Video);
+                add = true;
+            }
+            break;
+        case ScanAudio:
+            add = readersThenMasks(false, true);
+            break;
+        case ScanCustom:
+            add = occursIn(file.extension, options_.customList) && readersThenMasks(true, true);
+            break;
+        default:
+            break;
+    }
+    if (add) batch_.push_back(std::move(track));
+    return true;
+}
+
+bool FolderScanner::isKnown(const QString& path) {
+    const Playlist* playlist = target_.playlist();
+    const int count = playlist ? playlist->count() : 0;
+    if (playlist != knownFor_ || count != knownCount_) rebuildKnownPaths(playlist);
+    // Entries read but not handed over yet are not in the playlist; a scan never reaches one
+    // path twice, so they need no test.
+    return knownPaths_.contains(path.toCaseFolded());
+}
+
+void FolderScanner::rebuildKnownPaths(const Playlist* playlist) {
+    knownPaths_.clear();
+    knownFor_ = playlist;
+    knownCount_ = playlist ? playlist->count() : 0;
+    if (!playlist) return;
+    knownPaths_.reserve(knownCount_);
+    for (const PlaylistEntry& e : playlist->entries()) knownPaths_.insert(e.Path.toCaseFolded());
+}
+
+void FolderScanner::afterEntry() {
+    if (stop_ || sinceKeepAlive_.elapsed() < keepAliveMs_) return;
+    flush();
+    if (target_.keepAlive()) stop_ = true;
+    sinceKeepAlive_.restart();
+}
+
+void FolderScanner::flush() {
+    if (batch_.empty()) return;
+    const Playlist* before = target_.playlist();
+    const int countBefore = before ? before->count() : 0;
+    target_.append(batch_);
+    // Keep the known paths in step with what was just appended to the same playlist.
+    const Playlist* after = target_.playlist();
+    if (before == knownFor_ && countBefore == knownCount_ && after == before && after &&
+        after->count() == countBefore + static_cast<int>(batch_.size())) {
+        for (const ScanTrack& t : batch_) knownPaths_.insert(t.path.toCaseFolded());
+        knownCount_ = after->count();
+    }
+    batch_.clear();
+}
+
+}  // namespace kvl

@@ -1,0 +1,171 @@
+// The folder scan's readers on files made by Debian's tools: MPEG audio measured from its frames
+// and tagged from ID3, streams the engine cannot open, and MediaInfo as the fallback reader.
+#include <MediaInfo/MediaInfo.h>
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "platform/core/Paths.h"
+#include "player/playlists/FolderScan.h"
+#include "player/playlists/MpegAudioInfo.h"
+#include "player/playlists/ScanReaders.h"
+#include "tests/player/playlists/ScanFixtures.h"
+
+using namespace kvl;
+
+namespace {
+
+ScanFile fileAt(const QString& path) {
+    const QFileInfo info(path);
+    return {info.fileName(), path, GetFileExtension(path), info.size()};
+}
+
+class ScanReadersTest : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    MediaInfoLib::MediaInfo mediaInfo;
+    ScanReaders readers{&mediaInfo};
+    QString path(const char* name) const { return tmp.filePath(QLatin1String(name)); }
+};
+
+TEST_F(ScanReadersTest, TaggedMp3IsMeasuredFromItsFrames) {
+    const QString mp3 = path("t.mp3");
+    ASSERT_TRUE(
+        kvltest::makeTone(mp3, 5, 440,
+                          {"-b:a", "128k", "-metadata", "title=Song", "-metadata", "artist=Band",
+                           "-metadata", "album=Album", "-metadata", "track=3/12", "-metadata",
+                           "date=2001", "-metadata", "genre=Rock"}));
+    ScanTrack t;
+    ASSERT_EQ(readers.readByExtension(fileAt(mp3), &t), ScanReaders::Outcome::Added);
+    EXPECT_EQ(t.title, "Song");
+    EXPECT_EQ(t.artist, "Band");
+    EXPECT_EQ(t.album, "Album");
+    EXPECT_EQ(t.track, "3/12");
+    EXPECT_EQ(t.year, "2001");
+    EXPECT_EQ(t.genre, "Rock");
+    EXPECT_EQ(t.seconds, 5);
+    const auto size = static_cast<quint32>(QFileInfo(mp3).size());
+    // The file's bytes over its length (the encoder adds a few frames of delay).
+    EXPECT_NEAR(t.bitrate, size / (125.0 * 5.0), 2.0) << "size " << size;
+    EXPECT_EQ(readers.LastBitrate, t.bitrate);
+}
+
+TEST_F(ScanReadersTest, MpegLengthAgreesWithTheAudioEngine) {
+    // A constant-rate file without a Xing header and one at MPEG-2 rates.
+    struct {
+        const char* name;
+        QStringList options;
+        int rate;
+    } cases[] = {
+        {"cbr.mp3", {"-b:a", "192k", "-write_xing", "0"}, 44100},
+        {"low.mp3", {"-b:a", "32k"}, 22050},
+        {"layer2.mp2", {"-b:a", "192k"}, 48000},
+    };
+    for (const auto& c : cases) {
+        const QString file = path(c.name);
+        ASSERT_TRUE(kvltest::makeTone(file, 7.5, 440, c.options, c.rate)) << c.name;
+        const auto info = readMpegAudioInfo(file);
+        ASSERT_TRUE(info) << c.name;
+        EXPECT_NEAR(info->seconds, 7.5, 0.1) << c.name;
+    }
+}
+
+TEST_F(ScanReadersTest, Id3v1FillsWhatTheFileHasNoId3v2For) {
+    const QString mp3 = path("v1.mp3");
+    ASSERT_TRUE(kvltest::makeTone(mp3, 2, 440, {"-id3v2_version", "0"}));
+    auto field = [](const char* text, int width) {
+        QByteArray b(text);
+        b.resize(width, '\0');
+        return b;
+    };
+    const QByteArray v1 = "TAG" + field("Old Song", 30) + field("Old Band", 30) +
+                          field("Old Album", 30) + field("1999", 4) + field("", 28) +
+                          QByteArray("\0\x07\xff", 3);
+    ASSERT_EQ(v1.size(), 128);
+    ASSERT_TRUE(kvltest::writeFile(mp3, kvltest::readFile(mp3) + v1));
+    ScanTrack t;
+    ASSERT_EQ(readers.readByExtension(fileAt(mp3), &t), ScanReaders::Outcome::Added);
+    EXPECT_EQ(t.title, "Old Song");
+    EXPECT_EQ(t.artist, "Old Band");
+    EXPECT_EQ(t.album, "Old Album");
+    EXPECT_EQ(t.year, "1999");
+    EXPECT_EQ(t.track, "7");
+    EXPECT_EQ(t.genre, "");  // 255 names no genre
+    EXPECT_EQ(t.seconds, 2);
+}
+
+TEST_F(ScanReadersTest, StreamsTheEngineCannotOpenAreNotAdded) {
+    for (const char* name : {"x.mp3", "x.mp4", "x.wav", "x.aac"}) {
+        ASSERT_TRUE(kvltest::writeFile(path(name), QByteArray(5000, 'x')));
+        ScanTrack t;
+        EXPECT_EQ(readers.readByExtension(fileAt(path(name)), &t), ScanReaders::Outcome::NotAdded)
+            << name;
+    }
+    ScanTrack t;
+    EXPECT_EQ(readers.readByExtension(fileAt(path("x.mp")), &t), ScanReaders::Outcome::NoRow);
+}
+
+TEST_F(ScanReadersTest, M4aShorterThanASecondHasNoBitRate) {
+    const QString m4a = path("short.m4a");
+    ASSERT_TRUE(kvltest::makeTone(m4a, 0.5, 440, {"-c:a", "aac", "-metadata", "title=Short"}));
+    ScanTrack t;
+    ASSERT_EQ(readers.readByExtension(fileAt(m4a), &t), ScanReaders::Outcome::Added);
+    EXPECT_EQ(t.title, "Short");
+    EXPECT_EQ(t.seconds, 0);
+    EXPECT_EQ(t.bitrate, 0);
+}
+
+TEST_F(ScanReadersTest, VideoModeReadsAnMp4ThroughMediaInfo) {
+    const QString mp4 = path("clip.mp4");
+    ASSERT_EQ(kvltest::run("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                      "testsrc=size=160x120:rate=10:duration=3", "-c:v", "mpeg4",
+                                      "-b:v", "200k", mp4}),
+              0);
+    const ScanTrack t = readers.readWithMediaInfo(fileAt(mp4), MediaKind::Video);
+    EXPECT_EQ(t.title, "clip.mp4");
+    EXPECT_EQ(t.artist, "-");
+    EXPECT_EQ(t.seconds, 3);
+    QByteArray out;
+    if (kvltest::haveProgram("mediainfo")) {
+        ASSERT_EQ(kvltest::run("mediainfo", {"--Inform=Video;%BitRate%", mp4}, &out), 0);
+        EXPECT_EQ(t.bitrate, out.trimmed().toLongLong() / 1000);
+    }
+    EXPECT_GT(t.bitrate, 0);
+    // As audio there is no stream 0: both figures are 0.
+    const ScanTrack a = readers.readWithMediaInfo(fileAt(mp4), MediaKind::Audio);
+    EXPECT_EQ(a.seconds, 0);
+    EXPECT_EQ(a.bitrate, 0);
+}
+
+TEST_F(ScanReadersTest, FilesOfNoFormatNameOnly) {
+    ASSERT_TRUE(kvltest::writeFile(path("a.dsf"), "DSD "));
+    ScanTrack t;
+    ASSERT_EQ(readers.readByExtension(fileAt(path("a.dsf")), &t), ScanReaders::Outcome::Added);
+    EXPECT_EQ(t.title, "a.dsf");
+    EXPECT_EQ(t.genre, "-");
+    EXPECT_EQ(t.seconds, 0);
+    EXPECT_EQ(t.bitrate, 0);
+}
+
+TEST(MpegFrames, HeadersAndTagSizes) {
+    const unsigned char mp3[] = {0xFF, 0xFB, 0x90, 0x64};  // MPEG-1 layer III 128k 44.1k
+    const auto h = parseMpegFrameHeader(mp3);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->bitrateKbps, 128);
+    EXPECT_EQ(h->sampleRate, 44100);
+    EXPECT_EQ(h->frameBytes, 417);
+    const unsigned char freeFormat[] = {0xFF, 0xFB, 0x00, 0x64};
+    EXPECT_FALSE(parseMpegFrameHeader(freeFormat));
+    const unsigned char reserved[] = {0xFF, 0xEB, 0x90, 0x64};  // version bits 01
+    EXPECT_FALSE(parseMpegFrameHeader(reserved));
+    // Two stacked tags, the second with a footer.
+    QByteArray head(
+        "ID3\x03\x00\x00\x00\x00\x00\x05"
+        "12345",
+        15);
+    head += QByteArray("ID3\x04\x00\x10\x00\x00\x01\x00", 10) + QByteArray(128 + 10, 'x');
+    EXPECT_EQ(id3v2TagsSize(head), 15 + 10 + 128 + 10);
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// The folder scan's rules on a tree made here: skip rules, recursion, link loops, sizes around the
+// minimum, the four modes, the duplicate settings, abort, and the entries' exact fields.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include "player/playlists/FolderScan.h"
+#include "player/playlists/ScanReaders.h"
+#include "tests/player/playlists/ScanFixtures.h"
+
+using namespace kvl;
+using kvltest::RecordingTarget;
+
+namespace {
+
+QByteArray randomBytes(int n) {
+    QByteArray b(n, '\0');
+    auto* gen = QRandomGenerator::global();
+    for (char& c : b) c = static_cast<char>(gen->bounded(256));
+    return b;
+}
+
+class FolderScan : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = new QTemporaryDir();
+        const QString r = dir->path() + QStringLiteral("/root/");
+        root = r.chopped(1);
+        ASSERT_TRUE(kvltest::writeWav(r + "a_big.wav", 102400));
+        ASSERT_TRUE(kvltest::writeWav(r + "b_small.wav", 102399));
+        ASSERT_TRUE(kvltest::writeWav(r + "$RECYCLE.BIN/r.wav", 102400));
+        ASSERT_TRUE(kvltest::writeWav(r + "recycler/r2.wav", 102400));
+        ASSERT_TRUE(kvltest::writeFile(r + "noise.mp3", randomBytes(200000)));
+        ASSERT_TRUE(kvltest::writeFile(r + "movie.avi", randomBytes(200000)));
+        ASSERT_TRUE(kvltest::writeFile(r + "notes.txt", "text"));
+        ASSERT_TRUE(kvltest::writeWav(r + "Sub/c.wav", 102400));
+        ASSERT_TRUE(kvltest::writeWav(r + "Sub/Deeper/d.wav", 102400));
+        ASSERT_TRUE(kvltest::writeWav(r + "Sub/e.wav", 102400));
+        ASSERT_TRUE(kvltest::writeWav(r + "zz.wav", 102400));
+        // A link back up the tree: entering it would never end.
+        ASSERT_TRUE(QFile::link(root, r + "Sub/Deeper/loop"));
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
+    }
+
+    static ScanOptions options(int mode, qint64 minimumSize = 0, QString custom = {}) {
+        ScanOptions o;
+        o.mode = mode;
+        o.minimumSize = minimumSize;
+        o.customList = std::move(custom);
+        o.videoMasks = QStringLiteral("*.avi; *.mkv");
+        o.audioMasks = QStringLiteral("*.mp3; *.flac");
+        return o;
+    }
+
+    QStringList scan(const ScanOptions& o, RecordingTarget& target, const QString& folder = {}) {
+        ScanReaders readers(nullptr);
+        FolderScanner scanner(o, readers, target);
+        scanner.setKeepAliveInterval(0);
+        scanner.scan(folder.isEmpty() ? root : folder);
+        return target.names();
+    }
+    QStringList scan(const ScanOptions& o) {
+        RecordingTarget target;
+        return scan(o, target);
+    }
+
+    static inline QTemporaryDir* dir = nullptr;
+    static inline QString root;
+};
+
+const QStringList kEverything = {"a_big.wav", "b_small.wav", "movie.avi", "c.wav",
+                                 "d.wav",     "e.wav",       "zz.wav"};
+
+TEST_F(FolderScan, ModesSizesAndSkipRules) {
+    struct Case {
+        const char* what;
+        ScanOptions o;
+        QStringList names;
+    } cases[] = {
+        // No size test in mode all; recycle bins, text files and random bytes add nothing.
+        {"all", options(ScanAll, 102400), kEverything},
+        {"audio, 100 KB",
+         options(ScanAudio, 102400),
+         {"a_big.wav", "c.wav", "d.wav", "e.wav", "zz.wav"}},
+        {"audio, 0 KB",
+         options(ScanAudio, 0),
+         {"a_big.wav", "b_small.wav", "c.wav", "d.wav", "e.wav", "zz.wav"}},
+        {"video", options(ScanVideo, 102400), {"movie.avi"}},
+        {"custom wav",
+         options(ScanCustom, 102400, "wav"),
+         {"a_big.wav", "c.wav", "d.wav", "e.wav", "zz.wav"}},
+        {"custom default list", options(ScanCustom, 0, "mp3; flac; avi; ape; ogg"), {"movie.avi"}},
+        {"unknown mode", options(7), {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(scan(c.o), c.names) << c.what;
+    }
+}
+
+TEST_F(FolderScan, SubfoldersOffScansTheTopFolderOnly) {
+    ScanOptions o = options(ScanAll);
+    o.includeSubfolders = false;
+    RecordingTarget target;
+    EXPECT_EQ(scan(o, target), (QStringList{"a_big.wav", "b_small.wav", "movie.avi", "zz.wav"}));
+    // Folders are still shown as they are passed.
+    EXPECT_EQ(target.folders, (QStringList{root + "/Sub"}));
+}
+
+TEST_F(FolderScan, LinkLoopIsNotEnteredAgain) {
+    RecordingTarget target;
+    scan(options(ScanAll), target);
+    EXPECT_EQ(target.folders,
+              (QStringList{root + "/Sub", root + "/Sub/Deeper", root + "/Sub/Deeper/loop"}));
+    EXPECT_EQ(target.names(), kEverything);
+}
+
+TEST_F(FolderScan, WavEntryHasItsExactFields) {
+    RecordingTarget target;
+    ScanOptions o = options(ScanAudio, 102400);
+    o.includeSubfolders = false;  // "loop" leads back to the whole tree
+    scan(o, target, root + "/Sub/Deeper");
+    ASSERT_EQ(target.tracks.size(), 1u);
+    const ScanTrack& t = target.tracks[0];
+    // 102,356 samples at 8000 Hz: 12.79 s; 102,400 bytes over that is 64.03 kbps.
+    EXPECT_EQ(t.title, "d.wav");
+    for (const QString& dash : {t.artist, t.album, t.track, t.year, t.genre}) EXPECT_EQ(dash, "-");
+    EXPECT_EQ(t.seconds, 12);
+    EXPECT_EQ(t.bitrate, 64);
+    EXPECT_EQ(t.fileName, "d.wav");
+    EXPECT_EQ(t.path, root + "/Sub/Deeper/d.wav");
+    EXPECT_EQ(t.extension, "wav");
+}
+
+TEST_F(FolderScan, UnreadableVideoStillGetsAnEntryWithoutFigures) {
+    RecordingTarget target;
+    scan(options(ScanVideo, 0), target);
+    ASSERT_EQ(target.tracks.size(), 1u);
+    EXPECT_EQ(target.tracks[0].title, "movie.avi");
+    EXPECT_EQ(target.tracks[0].seconds, 0);
+    EXPECT_EQ(target.tracks[0].bitrate, 0);
+}
+
+TEST_F(FolderScan, DuplicateSettingsPassOverKnownPathsWithoutCase) {
+    for (int setting = 0; setting < 2; ++setting) {
+        ScanOptions o = options(ScanAll);
+        (setting == 0 ? o.newFilesOnly : o.noDuplicates) = true;
+        RecordingTarget target;
+        PlaylistEntry known;
+        known.Path = (root + "/Sub/C.WAV");
+        target.list.append(known);
+        QStringList expected = kEverything;
+        expected.removeOne("c.wav");
+        EXPECT_EQ(scan(o, target), expected) << setting << target.names().join(",").toStdString();
+    }
+    // Off: the same path is added again.
+    RecordingTarget target;
+    PlaylistEntry known;
+    known.Path = root + "/zz.wav";
+    target.list.append(known);
+    EXPECT_EQ(scan(options(ScanAll), target), kEverything);
+}
+
+TEST_F(FolderScan, AbortThreeLevelsDeepStopsEveryLevelAndKeepsWhatWasAdded) {
+    RecordingTarget target;
+    // Keep-alives after: $RECYCLE.BIN, a_big, b_small, movie, noise, notes, recycler, c, d.
+    target.stopAt = 9;
+    EXPECT_EQ(scan(options(ScanAll), target),
+              (QStringList{"a_big.wav", "b_small.wav", "movie.avi", "c.wav", "d.wav"}));
+    EXPECT_EQ(target.keepAlives, 9) << target.names().join(",").toStdString();
+}
+
+TEST_F(FolderScan, MissingOrEmptyFolderAddsNothing) {
+    QTemporaryDir empty;
+    RecordingTarget first, second;
+    EXPECT_TRUE(scan(options(ScanAll), first, empty.path()).isEmpty());
+    EXPECT_TRUE(scan(options(ScanAll), second, empty.path() + "/none").isEmpty());
+}
+
+TEST(ScanRules, OccursInIsAPlainSubstringSearch) {
+    EXPECT_TRUE(occursIn("mp", "*.mp3; *.flac"));
+    EXPECT_TRUE(occursIn("flac", "*.mp3; *.flac"));
+    EXPECT_FALSE(occursIn("MP3", "*.mp3; *.flac"));
+    EXPECT_FALSE(occursIn("", "*.mp3; *.flac"));
+    EXPECT_FALSE(occursIn("avi", "*.mp3; *.flac"));
+}
+
+TEST(ScanRules, BitRates) {
+    EXPECT_EQ(bitrateRoundedFromStream(4015625, 250.0f), 129);  // 128.5 goes up
+    EXPECT_EQ(bitrateRoundedFromStream(4000000, 250.0f), 128);
+    EXPECT_EQ(bitrateRoundedFromStream(4000000, 0.0f), 0);
+    EXPECT_EQ(bitrateWholeSecondsFromStream(16000, 0.9f), 0);  // under a second
+    EXPECT_EQ(bitrateWholeSecondsFromStream(4015625, 250.9f), 128);
+    EXPECT_EQ(bitrateEvenFromSize(160000, 10), 128);
+    EXPECT_EQ(bitrateEvenFromSize(161250, 10), 128);  // 129 made even
+    EXPECT_EQ(bitrateEvenFromSize(161250, 0), 0);
+    EXPECT_EQ(bitrateFromSize(25000000, 200), 1000);
+    EXPECT_EQ(bitrateFromSize(25000000, 0), 0);
+}
+
+TEST(ScanRules, MediaInfoFiguresNeedBothTexts) {
+    struct {
+        const char* duration;
+        const char* bitrate;
+        qint64 seconds;
+        int kbps;
+    } cases[] = {
+        {"3030.204", "128000", 3, 128}, {"999", "1411200", 0, 1411}, {"3030", "", 0, 0},
+        {"", "128000", 0, 0},           {"3030", "Variable", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const MediaFigures f = mediaInfoFigures(c.duration, c.bitrate);
+        EXPECT_EQ(f.seconds, c.seconds) << c.duration << " " << c.bitrate;
+        EXPECT_EQ(f.bitrate, c.kbps) << c.duration << " " << c.bitrate;
+    }
+}
+
+}  // namespace
