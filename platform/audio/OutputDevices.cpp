@@ -220,6 +220,14 @@ std::vector<SinkDescription> listPulseSinks() {
     return q.sinks;
 }
 
+bool setDefaultSinkVolume(double scalar) {
+    pa_cvolume volume;
+    pa_cvolume_set(&volume, 2, pa_sw_volume_from_linear(std::clamp(scalar, 0.0, 1.0)));
+    return withPulseContext([&volume](pa_context* c) {
+        return pa_context_set_sink_volume_by_name(c, "@DEFAULT_SINK@", &volume, nullptr, nullptr);
+    });
+}
+
 bool pulseServerAvailable() {
     return withPulseContext([](pa_context*) -> pa_operation* { return nullptr; });
 }

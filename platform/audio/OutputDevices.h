@@ -22,6 +22,8 @@ struct SinkDescription {
 std::vector<SinkDescription> listPulseSinks();
 // The ALSA playback devices that can be opened directly, as "hw:card,device".
 std::vector<SinkDescription> listAlsaHardware();
+// Sets the volume of the server's default sink (0.0 .. 1.0), as the desktop's volume control does.
+bool setDefaultSinkVolume(double scalar);
 // Whether a sound server answers at all.
 bool pulseServerAvailable();
 

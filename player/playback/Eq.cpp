@@ -1,7 +1,220 @@
 #include "player/playback/Eq.h"
 
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+
+#include "platform/audio/AudioEngine.h"
+#include "platform/core/Paths.h"
+#include "platform/ini/IniFile.h"
+#include "platform/video/VideoPipeline.h"
+#include "player/playback/VideoBridge.h"
+#include "player/shell/Kelvoplayer.h"
+
 TForm11* Form11 = nullptr;
 
-TForm11::TForm11(QWidget* parent) : QWidget(parent, Qt::Window) {
+namespace {
+
+const QString kSection = QStringLiteral("Equalizer");
+
+QString optionsPath() {
+    return kvl::dataFile(QStringLiteral("options.ini"));
+}
+
+QString eqzFile(QWidget* owner, bool save) {
+    const QString filter = QStringLiteral("eqz (*.eqz)");
+    QString name = save ? QFileDialog::getSaveFileName(owner, QString(), QString(), filter)
+                        : QFileDialog::getOpenFileName(owner, QString(), QString(), filter);
+    if (save && !name.isEmpty() && QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".eqz");
+    return name;
+}
+
+}  // namespace
+
+TForm11::TForm11(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("Form11"));
+    setWindowTitle(QStringLiteral("Equalizer"));
+    auto* grid = new QGridLayout(this);
+    CheckBox1 = new QCheckBox(QStringLiteral("On"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    grid->addWidget(CheckBox1, 0, 0, 1, 3);
+    auto* balance = new QHBoxLayout();
+    balance->addWidget(new QLabel(QStringLiteral("L"), this));
+    TrackBar1 = new QSlider(Qt::Horizontal, this);
+    TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
+    TrackBar1->setRange(-10000, 10000);
+    TrackBar1->setTickPosition(QSlider::NoTicks);
+    balance->addWidget(TrackBar1);
+    balance->addWidget(new QLabel(QStringLiteral("R"), this));
+    grid->addLayout(balance, 0, 3, 1, kBands - 3);
+    for (int b = 0; b < kBands; ++b) {
+        auto* slider = new QSlider(Qt::Vertical, this);
+        slider->setObjectName(QStringLiteral("TrackBar%1").arg(b + 2));
+        slider->setRange(-150, 150);
+        slider->setTickPosition(QSlider::NoTicks);
+        slider->setInvertedAppearance(true);  // the minimum, +15 dB, at the top
+        slider->setEnabled(false);
+        Bands[static_cast<size_t>(b)] = slider;
+        grid->addWidget(slider, 1, b, Qt::AlignHCenter);
+        grid->addWidget(
+            new QLabel(QString::fromLatin1(kvl::kEqualizerBandNames[static_cast<size_t>(b)].label),
+                       this),
+            2, b, Qt::AlignHCenter);
+        connect(slider, &QSlider::valueChanged, this, [this, b] { BandChange(b); });
+    }
+    auto* buttons = new QHBoxLayout();
+    Button1 = new QPushButton(QStringLiteral("Reset"), this);
+    Button2 = new QPushButton(QStringLiteral("Save Preset"), this);
+    Button3 = new QPushButton(QStringLiteral("Load Preset"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button3->setObjectName(QStringLiteral("Button3"));
+    buttons->addWidget(Button1);
+    buttons->addStretch();
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button3);
+    grid->addLayout(buttons, 3, 0, 1, kBands);
+    resize(457, 135);
+
+    chooseSaveFile = [](QWidget* owner) { return eqzFile(owner, true); };
+    chooseOpenFile = [](QWidget* owner) { return eqzFile(owner, false); };
+    connect(TrackBar1, &QSlider::valueChanged, this, &TForm11::TrackBar1Change);
+    connect(CheckBox1, &QCheckBox::clicked, this, &TForm11::CheckBox1Click);
+    connect(Button1, &QPushButton::clicked, this, &TForm11::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm11::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm11::Button3Click);
+    FormCreate();
+}
+
+TForm11::~TForm11() {
+    // Kept at exit too, not only when the window hides.
+    writeSettings();
+}
+
+void TForm11::FormCreate() {
+    const kvl::IniFile ini(optionsPath());
+    for (int b = 0; b < kBands; ++b) {
+        Bands[static_cast<size_t>(b)]->setValue(ini.readInteger(
+            kSection, QString::fromLatin1(kvl::kEqualizerBandNames[static_cast<size_t>(b)].key),
+            0));
+    }
+    const bool on = ini.readBool(kSection, QStringLiteral("Enabled"), false);
+    if (on != CheckBox1->isChecked()) {
+        CheckBox1->setChecked(on);
+        CheckBox1Click();
+    }
+}
+
+void TForm11::writeSettings() const {
+    kvl::IniFile ini(optionsPath());
+    for (int b = 0; b < kBands; ++b) {
+        ini.writeInteger(kSection,
+                         QString::fromLatin1(kvl::kEqualizerBandNames[static_cast<size_t>(b)].key),
+                         Bands[static_cast<size_t>(b)]->value());
+    }
+    ini.writeBool(kSection, QStringLiteral("Enabled"), CheckBox1->isChecked());
+    ini.flush();
+}
+
+void TForm11::FormHide() {
+    writeSettings();
+}
+
+void TForm11::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    FormHide();
+}
+
+void TForm11::BandChange(int band) {
+    if (!Form1 || band < 0 || band >= kBands) return;
+    if (Form1->Player) {
+        kvl::video::applyEqualizer(Form1);
+        return;
+    }
+    if (Form1->AudioStream == 0) return;
+    // Read, change and write back: the band keeps the width it has.
+    const kvl::audio::Handle fx = Form1->EqualizerFx[static_cast<size_t>(band)];
+    kvl::audio::ParamEq params;
+    kvl::audio::FXGetParameters(fx, &params);
+    params.fCenter = static_cast<float>(kvl::kEqualizerBands[static_cast<size_t>(band)]);
+    params.fGain =
+        static_cast<float>(kvl::equalizerGainDb(Bands[static_cast<size_t>(band)]->value()));
+    kvl::audio::FXSetParameters(fx, params);
+}
+
+void TForm11::TrackBar1Change() {
+    const int position = TrackBar1->value();
+    if (Form1 && Form1->Player) {
+        kvl::video::setBalance(Form1, position);
+    } else if (Form1 && Form1->AudioStream != 0) {
+        kvl::audio::ChannelSetAttribute(Form1->AudioStream, kvl::audio::ATTRIB_PAN,
+                                        position / 10000.0f);
+    }
+    TrackBar1->setToolTip(QString::number(position) + QStringLiteral(" db"));
+}
+
+void TForm11::CheckBox1Click() {
+    const bool on = CheckBox1->isChecked();
+    if (on) {
+        for (QSlider* s : Bands) s->setEnabled(true);
+    }
+    if (Form1 && Form1->Player) {
+        kvl::video::applyEqualizer(Form1);
+    } else if (Form1 && Form1->AudioStream != 0) {
+        for (int b = 0; b < kBands; ++b) {
+            quint32& fx = Form1->EqualizerFx[static_cast<size_t>(b)];
+            if (on) {
+                fx = kvl::audio::ChannelSetFX(Form1->AudioStream, kvl::audio::FX_PARAMEQ, 0);
+                BandChange(b);
+            } else {
+                kvl::audio::ChannelRemoveFX(Form1->AudioStream, fx);
+            }
+        }
+    }
+    if (!on) {
+        for (QSlider* s : Bands) s->setEnabled(false);
+    }
+}
+
+void TForm11::Button1Click() {
+    TrackBar1->setValue(0);
+    for (QSlider* s : Bands) s->setValue(0);
+}
+
+void TForm11::Button2Click() {
+    const QString file = chooseSaveFile ? chooseSaveFile(this) : QString();
+    if (file.isEmpty()) return;
+    kvl::IniFile preset(file);
+    for (int b = 0; b < kBands; ++b) {
+        preset.writeInteger(
+            kSection, QString::fromLatin1(kvl::kEqualizerBandNames[static_cast<size_t>(b)].key),
+            Bands[static_cast<size_t>(b)]->value());
+    }
+    preset.flush();
+}
+
+void TForm11::Button3Click() {
+    const QString file = chooseOpenFile ? chooseOpenFile(this) : QString();
+    if (file.isEmpty()) return;
+    const kvl::IniFile preset(file);
+    for (int b = 0; b < kBands; ++b) {
+        Bands[static_cast<size_t>(b)]->setValue(preset.readInteger(
+            kSection, QString::fromLatin1(kvl::kEqualizerBandNames[static_cast<size_t>(b)].key),
+            0));
+    }
+}
+
+std::array<double, TForm11::kBands> TForm11::gainsDb() const {
+    std::array<double, kBands> gains{};
+    if (!CheckBox1->isChecked()) return gains;
+    for (int b = 0; b < kBands; ++b)
+        gains[static_cast<size_t>(b)] =
+            kvl::equalizerGainDb(Bands[static_cast<size_t>(b)]->value());
+    return gains;
 }

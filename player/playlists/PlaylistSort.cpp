@@ -33,11 +33,14 @@ bool sortPlaylistByTag(Playlist& playlist, int tag, bool ascending, bool ignoreT
     // Keys are computed once; the sort then moves indices, and the entries once at the end.
     std::vector<QString> keys;
     keys.reserve(static_cast<size_t>(playlist.count()));
-    for (const PlaylistEntry& e : playlist.entries()) keys.push_back(sortKey(e.field(field), the));
+    // Folded once: comparing the folded keys by code is comparing the fields as the rule says.
+    for (const PlaylistEntry& e : playlist.entries())
+        keys.push_back(sortKey(e.field(field), the).toLower());
     std::vector<int> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-        const int c = compareSortKeys(keys[static_cast<size_t>(x)], keys[static_cast<size_t>(y)]);
+        const int c = QString::compare(keys[static_cast<size_t>(x)], keys[static_cast<size_t>(y)],
+                                       Qt::CaseSensitive);
         return ascending ? c < 0 : c > 0;
     });
     playlist.reorder(order);

@@ -33,6 +33,7 @@
 #include "player/playback/FiltersDialog.h"
 #include "player/playlists/FolderTreeWindow.h"
 #include "player/settings/Settings.h"
+#include "player/playback/AudioOutput.h"
 #include "player/playlists/FloatingPlaylist.h"
 #include "player/playlists/FilteredFolders.h"
 #include "player/playlists/FolderNamePrompt.h"
@@ -76,6 +77,7 @@ void createAutoForms() {
     Form14 = new TForm14();
     Form36 = new TForm36();
     Form3 = new TForm3();
+    audioOutput().attach(Form3);
     Form37 = new TForm37();
     Form9 = new TForm9();
     Form26 = new TForm26();

@@ -1,26 +1,91 @@
 #include "player/shell/GeneralMessages.h"
 
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
+
+#include "player/shell/Kelvoplayer.h"
 
 TForm39* Form39 = nullptr;
 
-TForm39::TForm39(QWidget* parent) : QWidget(parent, Qt::Window) {
+namespace kvl {
+
+void skipFailedEntry() {
+    if (!Form1) return;
+    const int playing = Form1->PlayingPlaylist;
+    if (playing >= 0 && playing < static_cast<int>(Form1->Playlists.size())) {
+        Form1->Playlists[static_cast<size_t>(playing)]->CurrentIndex = tagOf(Form1->ListView1);
+    }
+    Form1->Next3Click();
+}
+
+void centreOnMainWindow(QWidget* window) {
+    if (!Form1 || !window) return;
+    const QRect main = Form1->frameGeometry();
+    window->move(main.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+}  // namespace kvl
+
+TForm39::TForm39(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     setObjectName(QStringLiteral("Form39"));
     setWindowTitle(QStringLiteral("Messages"));
     auto* layout = new QVBoxLayout(this);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
+    Memo1->setEnabled(false);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setFixedHeight(89);
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
     layout->addWidget(Memo1);
-    resize(420, 240);
+    layout->addWidget(Button1, 0, Qt::AlignHCenter);
+    resize(351, 122);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(2000);
+    Timer1->setSingleShot(true);
+    connect(Button1, &QPushButton::clicked, this, &TForm39::Button1Click);
+    connect(Timer1, &QTimer::timeout, this, &TForm39::Timer1Timer);
 }
 
 void TForm39::addLine(const QString& line) {
     Memo1->appendPlainText(line);
-    show();
+    if (isVisible()) {
+        raise();
+    } else {
+        show();
+    }
 }
 
 QStringList TForm39::lines() const {
     return Memo1->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void TForm39::startSkipTimer() {
+    // Restarting a running QTimer would postpone the skip; a second failure leaves it alone.
+    if (!Timer1->isActive()) Timer1->start();
+}
+
+void TForm39::Button1Click() {
+    hide();
+}
+
+void TForm39::Timer1Timer() {
+    Timer1->stop();
+    hide();
+    kvl::skipFailedEntry();
+}
+
+void TForm39::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    kvl::centreOnMainWindow(this);
+}
+
+void TForm39::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    Memo1->clear();
 }

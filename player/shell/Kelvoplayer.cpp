@@ -116,6 +116,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     loadImageLists();
     ListModel->setPlayingIcons(ImageList1.value(1), ImageList1.value(2));
     buildVideoControls();
+    buildAudioControls();
     FormatIndex = 32;
     AudioStream = 0;
     messageWindow_ = new kvl::MessageWindow(

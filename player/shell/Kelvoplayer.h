@@ -22,6 +22,7 @@ class QMenuBar;
 class QSplitter;
 class QStatusBar;
 class QTabBar;
+class QTimer;
 class QToolBar;
 class QTreeView;
 class Playercore;
@@ -321,6 +322,46 @@ public:
 
     // The volume level kept in the Tag of ToolButton21.
     int volumeLevel() const;
+
+    // --- Audio path: starting playback, the Stop and Next commands, volume, now-playing text and
+    //     cover art (player/playback/StartPlayback.cpp, Transport.cpp, Volume.cpp and
+    //     player/shell/NowPlaying.cpp) ---
+    std::array<quint32, 18> EqualizerFx{};      // the equalizer bands on the open audio channel
+    std::array<QWidget*, 100> VstEditorForms{};  // effect editors, by the effect file's place
+    QTimer* Timer1 = nullptr;   // the playback clock (100 ms)
+    QTimer* Timer3 = nullptr;   // volume buttons' auto-repeat (40 ms); its Tag counts ticks
+    QTimer* Timer4 = nullptr;   // the status panel's marquee (250 ms)
+    QTimer* Timer8 = nullptr;   // ends the volume hint (1000 ms)
+    QAction* ToolButton20 = nullptr;  // "Volume Down"; its Tag is the step direction (1 up, 0 down)
+    QLabel* HintWindow = nullptr;     // the volume and seek hint, when shown
+    QLabel* Panel7 = nullptr;         // the status panel with the now-playing text
+    QLabel* Image1 = nullptr;         // the cover picture beside the playlist
+    int NowPlayingTextWidth = 0;
+
+    void buildAudioControls();
+    bool StartPlayback(const QString& path, bool dvd, const kvl::PlaylistEntry* entry = nullptr);
+    void ReadCueTrackTimes(QString& path, int& start, int& length, const kvl::PlaylistEntry* entry = nullptr);
+    void Stop3Click();
+    void Next3Click();
+    // Steps the level once in the current direction, then applies and shows it.
+    void SetVolume();
+    // Sets the level directly (popup, mini player, start-up) and applies it without a step.
+    void SetVolumeLevel(int level);
+    // Applies the level to what plays and shows it.
+    void ApplyVolume();
+    void ToolButton21Click();
+    void ToolButton20Click();
+    void VolumeButtonMouseDown(bool up, bool rightButton);
+    void VolumeButtonMouseUp();
+    void Timer3Timer();
+    void Timer8Timer();
+    void ShowVolume1Click();
+    void UpdateTrackInfo();
+    void ShowNowPlayingText();
+    void Timer4Timer();
+    void ShowCoverArt(int mode);
+    // The playing entry, or nullptr.
+    const kvl::PlaylistEntry* playingEntry() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

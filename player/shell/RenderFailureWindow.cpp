@@ -1,7 +1,70 @@
 #include "player/shell/RenderFailureWindow.h"
 
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "player/playback/PlaybackSettings.h"
+#include "player/shell/GeneralMessages.h"
+
 TForm31* Form31 = nullptr;
 
-TForm31::TForm31(QWidget* parent) : QWidget(parent, Qt::Window) {
+TForm31::TForm31(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("Form31"));
+    auto* layout = new QVBoxLayout(this);
+    Label1 = new QLabel(
+        QStringLiteral(
+            "Failed to render the file. Check if required codecs are properly installed! "
+            "Verify that the file has not been corrupted and that the file extension "
+            "matches the format of the file."),
+        this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    Button2 = new QPushButton(QStringLiteral("Download codecs"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    auto* buttons = new QHBoxLayout();
+    buttons->addWidget(Button2);
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    layout->addWidget(Label1);
+    layout->addLayout(buttons);
+    resize(394, 85);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(2000);
+    Timer1->setSingleShot(true);
+    connect(Button1, &QPushButton::clicked, this, &TForm31::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm31::Button2Click);
+    connect(Timer1, &QTimer::timeout, this, &TForm31::Timer1Timer);
+}
+
+void TForm31::startSkipTimer() {
+    if (!Timer1->isActive()) Timer1->start();
+}
+
+void TForm31::Button1Click() {
+    hide();
+}
+
+void TForm31::Button2Click() {
+    const QString page = kvl::playbackSettings().codecPage;
+    if (!page.isEmpty()) QDesktopServices::openUrl(QUrl(page));
+}
+
+void TForm31::Timer1Timer() {
+    Timer1->stop();
+    hide();
+    kvl::skipFailedEntry();
+}
+
+void TForm31::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    kvl::centreOnMainWindow(this);
 }

@@ -1,0 +1,191 @@
+#include "player/shell/NowPlaying.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTabBar>
+#include <QTreeView>
+
+#include "platform/core/Paths.h"
+#include "player/playback/FullscreenWindow.h"
+#include "player/playback/PlaybackSettings.h"
+#include "player/playlists/Playlist.h"
+#include "player/shell/InfoBar.h"
+#include "player/shell/Kelvoplayer.h"
+#include "player/shell/MiniPlayer.h"
+
+namespace kvl {
+
+namespace {
+
+struct Placeholder {
+    char code[3];
+    QString PlaylistEntry::*field;
+};
+const std::array<Placeholder, 8> kPlaceholders = {{
+    {"E%", &PlaylistEntry::Extension},
+    {"F%", &PlaylistEntry::FileName},
+    {"G%", &PlaylistEntry::Genre},
+    {"Y%", &PlaylistEntry::Year},
+    {"T%", &PlaylistEntry::Title},
+    {"D%", &PlaylistEntry::Duration},
+    {"A%", &PlaylistEntry::Album},
+    {"a%", &PlaylistEntry::Artist},
+}};
+
+}  // namespace
+
+QString expandTemplate(const QString& format, const PlaylistEntry& entry) {
+    QString result;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i + 1 < format.size(); ++i) {
+        for (const Placeholder& p : kPlaceholders) {
+            if (format[i] == QLatin1Char(p.code[0]) && format[i + 1] == QLatin1Char(p.code[1])) {
+                result += format.mid(start, i - start);
+                result += entry.*p.field;
+                start = i + 2;
+                break;
+            }
+        }
+    }
+    return result + format.mid(start);
+}
+
+TrayTexts trayTexts(const QString& trayFormat, const PlaylistEntry& entry,
+                    const QString& tabCaption) {
+    TrayTexts t;
+    t.title = expandTemplate(trayFormat, entry);
+    t.text = entry.Duration + QStringLiteral(" / ") + entry.Bitrate + QStringLiteral(" / ") +
+             entry.Extension + QStringLiteral(" / ") + tabCaption;
+    return t;
+}
+
+QString findCoverFile(const QString& folder) {
+    if (folder.isEmpty()) return {};
+    const QDir dir(folder);
+    const QStringList names = sortedNames(dir.entryList(QDir::Files | QDir::Hidden | QDir::System));
+    auto withExtension = [&names](const char* ext) {
+        QStringList matching;
+        for (const QString& n : names) {
+            if (QFileInfo(n).suffix().compare(QLatin1String(ext), Qt::CaseInsensitive) == 0 &&
+                n.contains(QLatin1Char('.'))) {
+                matching << n;
+            }
+        }
+        return matching;
+    };
+    for (const char* ext : CoverImageExtensions) {
+        for (const QString& n : withExtension(ext)) {
+            const QString lower = n.toLower();
+            if ((lower.contains(QLatin1String("cover")) ||
+                 lower.contains(QLatin1String("front"))) &&
+                !lower.contains(QLatin1String("back"))) {
+                return dir.filePath(n);
+            }
+        }
+    }
+    for (const char* ext : CoverImageExtensions) {
+        const QStringList any = withExtension(ext);
+        if (!any.isEmpty()) return dir.filePath(any.first());
+    }
+    return {};
+}
+
+}  // namespace kvl
+
+void TForm1::UpdateTrackInfo() {
+    const kvl::PlaybackSettings s = kvl::playbackSettings();
+    const kvl::PlaylistEntry* entry = playingEntry();
+    NowPlayingText.clear();
+    if (Form15) Form15->Label1->clear();
+    if (!entry) {
+        ShowNowPlayingText();
+        return;
+    }
+    if (s.statusBarTitle || s.showInfoBar || s.fullscreenTopBar) {
+        const QString text = kvl::expandTemplate(s.infoBarFormat, *entry);
+        if (Form15) Form15->Label1->setText(text);
+        if (s.statusBarTitle) {
+            NowPlayingText = text;
+            ShowNowPlayingText();
+        }
+        const bool fullscreenShowing = Form8 && Form8->isVisible();
+        if (s.showInfoBar && Form15 && (!s.infoBarNotFullscreen || !fullscreenShowing)) {
+            if (QWidget* topBar =
+                    Form8 ? Form8->findChild<QWidget*>(QStringLiteral("Panel4")) : nullptr)
+                topBar->hide();
+            Form15->hide();
+            Form15->setAttribute(Qt::WA_ShowWithoutActivating);
+            if (QScreen* screen = Form15->screen())
+                Form15->resize(screen->geometry().width(), Form15->height());
+            Form15->show();
+        }
+    }
+    if (Form32)
+        Form32->setWindowTitle(entry->Artist + QStringLiteral(" - ") + entry->Title +
+                               QStringLiteral("   "));
+    ShowNowPlayingText();
+    if (auto* tray = findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"))) {
+        if (s.balloon) {
+            const kvl::TrayTexts t =
+                kvl::trayTexts(s.trayFormat, *entry, tabCaption(PlayingPlaylist));
+            tray->setToolTip(t.title);
+            tray->showMessage(t.title, t.text);
+        } else {
+            tray->setToolTip(NowPlayingText);
+        }
+    }
+}
+
+void TForm1::ShowNowPlayingText() {
+    Panel7->setText(QLatin1Char(' ') + NowPlayingText + QLatin1Char(' '));
+    if (Form8 && Form15) {
+        if (auto* topBar = Form8->findChild<QLabel*>(QStringLiteral("Panel4")))
+            topBar->setText(Form15->Label1->text());
+    }
+}
+
+void TForm1::Timer4Timer() {
+    const QString caption = Panel7->text();
+    NowPlayingTextWidth = QFontMetrics(Panel7->font()).horizontalAdvance(caption);
+    if (Panel7->width() >= NowPlayingTextWidth) {
+        ShowNowPlayingText();
+        return;
+    }
+    if (!caption.isEmpty()) Panel7->setText(caption.mid(1) + caption.left(1));
+}
+
+void TForm1::ShowCoverArt(int mode) {
+    if (Playlists.empty()) return;
+    const kvl::PlaybackSettings s = kvl::playbackSettings();
+    Image1->setGeometry(Panel2->rect());
+    if (!s.showCover || mode == -1) {
+        Image1->clear();
+        const QPixmap logo(s.logoPath);
+        Image1->setPixmap(logo.isNull() ? QPixmap()
+                                        : logo.scaled(Image1->size(), Qt::KeepAspectRatio,
+                                                      Qt::SmoothTransformation));
+        return;
+    }
+    Image1->clear();
+    QString folder;
+    const kvl::Playlist* current = currentPlaylist();
+    const int selected = ListView1->currentIndex().isValid() ? ListView1->currentIndex().row() : -1;
+    if (mode == 3 && selected >= 0 && current && !current->isEmpty() &&
+        selected < current->count()) {
+        folder = QFileInfo(current->at(selected).Path).absolutePath();
+    } else if ((Player || AudioStream != 0) && playingEntry()) {
+        folder = QFileInfo(playingEntry()->Path).absolutePath();
+    }
+    // Without a folder nothing is searched and nothing is shown.
+    const QString cover = kvl::findCoverFile(folder);
+    if (cover.isEmpty()) return;
+    const QPixmap picture(cover);
+    if (!picture.isNull())
+        Image1->setPixmap(
+            picture.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
