@@ -1,8 +1,12 @@
 #include "platform/power/Power.h"
 
+#include <xcb/dpms.h>
+#include <xcb/xcb.h>
+
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusReply>
+#include <cstdlib>
 
 namespace kvl::power {
 
@@ -41,7 +45,28 @@ bool callSession(const QString& method) {
     return session.call(method).type() == QDBusMessage::ReplyMessage;
 }
 
+bool monitorOff() {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    bool done = false;
+    xcb_dpms_capable_reply_t* capable =
+        xcb_dpms_capable_reply(connection, xcb_dpms_capable(connection), nullptr);
+    if (capable && capable->capable) {
+        xcb_generic_error_t* error = xcb_request_check(
+            connection, xcb_dpms_force_level_checked(connection, XCB_DPMS_DPMS_MODE_OFF));
+        done = error == nullptr;
+        free(error);
+    }
+    free(capable);
+    xcb_disconnect(connection);
+    return done;
+}
+
 bool performForReal(Action action) {
+    if (action == Action::MonitorOff) return monitorOff();
     if (!QDBusConnection::systemBus().isConnected()) return false;
     switch (action) {
         case Action::LogOff:
@@ -52,6 +77,8 @@ bool performForReal(Action action) {
             return callManager(QStringLiteral("CanHibernate"), QStringLiteral("Hibernate"));
         case Action::Shutdown:
             return callManager(QStringLiteral("CanPowerOff"), QStringLiteral("PowerOff"));
+        case Action::MonitorOff:
+            break;
     }
     return false;
 }
@@ -68,6 +95,8 @@ QString actionName(Action action) {
             return QStringLiteral("Hibernate");
         case Action::Shutdown:
             return QStringLiteral("Shutdown");
+        case Action::MonitorOff:
+            return QStringLiteral("MonitorOff");
     }
     return {};
 }

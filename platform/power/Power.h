@@ -5,6 +5,9 @@
 // they keep the chance to save. Hibernate and shut down ask logind first whether they are allowed
 // (CanHibernate, CanPowerOff) and do nothing when the answer is "no" or "na".
 //
+// Turning the monitor off is X11 DPMS force-off (xcb-dpms) on the display named by DISPLAY; without
+// an X11 display or the DPMS extension it fails quietly.
+//
 // Without a system bus or logind (a container, a test machine) every action fails quietly.
 // Tests put a recorder in place of the real calls with setPowerHandler().
 #include <QString>
@@ -12,7 +15,7 @@
 
 namespace kvl::power {
 
-enum class Action { LogOff, Lock, Hibernate, Shutdown };
+enum class Action { LogOff, Lock, Hibernate, Shutdown, MonitorOff };
 
 QString actionName(Action action);
 

@@ -1,0 +1,140 @@
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+
+#include "player/shell/InfoBar.h"
+#include "player/shell/NowPlaying.h"
+#include "tests/player/playback/AudioPathFixture.h"
+
+namespace {
+
+kvl::PlaylistEntry sampleEntry() {
+    kvl::PlaylistEntry e;
+    e.Artist = QStringLiteral("X");
+    e.Title = QStringLiteral("Y");
+    e.Album = QStringLiteral("Z");
+    e.Year = QStringLiteral("1999");
+    e.Genre = QStringLiteral("Jazz");
+    e.Duration = QStringLiteral("4:12");
+    e.Bitrate = QStringLiteral("320");
+    e.Extension = QStringLiteral("mp3");
+    e.FileName = QStringLiteral("y.mp3");
+    return e;
+}
+
+TEST(NowPlayingTemplates, PlaceholdersExpandLeftToRight) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"a% :: T% :: A%", "X :: Y :: Z"},
+        {"a% - T%", "X - Y"},
+        {"A%a%", "ZX"},
+        {"100% F% (E%)", "100% y.mp3 (mp3)"},
+        {"G% Y% D%", "Jazz 1999 4:12"},
+        {"t% %a", "t% %a"},
+        {"%", "%"},
+        {"T", "T"},
+        {"", ""},
+        {"T%%", "Y%"},
+    };
+    for (const auto& [format, expected] : cases) {
+        EXPECT_EQ(kvl::expandTemplate(QString::fromLatin1(format), sampleEntry()),
+                  QString::fromLatin1(expected))
+            << format;
+    }
+    const kvl::TrayTexts tray =
+        kvl::trayTexts(QStringLiteral("a% - T%"), sampleEntry(), QStringLiteral("Playlist 1"));
+    EXPECT_EQ(tray.title, QStringLiteral("X - Y"));
+    EXPECT_EQ(tray.text, QStringLiteral("4:12 / 320 / mp3 / Playlist 1"));
+}
+
+void picture(const QString& path, QColor colour) {
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(path));
+}
+
+TEST(CoverSearch, NamedCoverFirstThenAnyPicture) {
+    struct Case {
+        QStringList files;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        // The named search rejects "back"; the any-picture step takes the first .jpg by name.
+        {{"Back Cover.jpg", "folder.jpg"}, "Back Cover.jpg"},
+        {{"folder.jpg", "back cover.jpg", "x.png"}, "back cover.jpg"},
+        {{"front.png", "cover.jpg"}, "cover.jpg"},
+        {{"FRONT.JPG", "a.jpg"}, "FRONT.JPG"},
+        {{"b_cover.jpg", "a_Front.jpg"}, "a_Front.jpg"},
+        {{"zz.png", "img.bmp"}, "zz.png"},
+        {{"zz.bmp", "a.jpeg"}, "zz.bmp"},
+        {{"notes.txt"}, ""},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        for (const QString& f : c.files) {
+            if (f.endsWith(QLatin1String(".txt"))) {
+                ASSERT_TRUE(kvltest::writeFile(dir.filePath(f), "x"));
+            } else {
+                picture(dir.filePath(f), Qt::red);
+            }
+        }
+        const QString found = kvl::findCoverFile(dir.path());
+        EXPECT_EQ(found.isEmpty() ? QString() : QFileInfo(found).fileName(),
+                  QString::fromLatin1(c.expected))
+            << c.files.join(QLatin1Char(',')).toStdString();
+    }
+    EXPECT_TRUE(kvl::findCoverFile(QString()).isEmpty());
+}
+
+QRgb centreOf(const QLabel* label) {
+    const QImage image = label->pixmap().toImage();
+    return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2);
+}
+
+TEST_F(AudioPathTest, CoverOfThePlayingEntryAndTheLogoAfterStop) {
+    const QString album = file(QStringLiteral("album"));
+    QDir().mkpath(album);
+    const QString track = album + QStringLiteral("/t.wav");
+    ASSERT_TRUE(kvltest::makeTone(track, 1.0, 440));
+    picture(album + QStringLiteral("/Cover.png"), Qt::red);
+    settings.logoPath = file(QStringLiteral("logo.png"));
+    picture(settings.logoPath, Qt::green);
+    settings.showCover = true;
+    form->Panel2->resize(64, 64);
+    playlistOf({track});
+    ASSERT_TRUE(form->StartPlayback(track, false));
+    EXPECT_EQ(centreOf(form->Image1), QColor(Qt::red).rgb());
+    form->Stop3Click();
+    EXPECT_EQ(centreOf(form->Image1), QColor(Qt::green).rgb());
+    // With covers off the logo shows for a playing entry too.
+    settings.showCover = false;
+    ASSERT_TRUE(form->StartPlayback(track, false));
+    EXPECT_EQ(centreOf(form->Image1), QColor(Qt::green).rgb());
+}
+
+TEST_F(AudioPathTest, TrackInfoFillsTheStatusPanelAndInfoBarText) {
+    Form15 = new TForm15();
+    kvl::Playlist* p = form->createPlaylist(QStringLiteral("Playlist 1"));
+    p->append(sampleEntry());
+    p->CurrentIndex = 0;
+    form->PlayingPlaylist = 0;
+    settings.statusBarTitle = true;
+    form->UpdateTrackInfo();
+    EXPECT_EQ(form->NowPlayingText, QStringLiteral("X :: Y :: Z"));
+    EXPECT_EQ(form->Panel7->text(), QStringLiteral(" X :: Y :: Z "));
+    EXPECT_EQ(Form15->Label1->text(), QStringLiteral("X :: Y :: Z"));
+    settings.statusBarTitle = false;
+    form->UpdateTrackInfo();
+    EXPECT_EQ(form->Panel7->text(), QStringLiteral("  "));
+    EXPECT_TRUE(Form15->Label1->text().isEmpty());
+    // The marquee turns a caption wider than the panel one character at a time.
+    form->NowPlayingText = QStringLiteral("a rather long title that does not fit");
+    form->ShowNowPlayingText();
+    form->Panel7->setFixedWidth(20);
+    form->Timer4Timer();
+    EXPECT_EQ(form->Panel7->text(), QStringLiteral("a rather long title that does not fit  "));
+    delete Form15;
+    Form15 = nullptr;
+}
+
+}  // namespace
