@@ -107,7 +107,14 @@ public:
             if (got < frames) ended = true;
         }
         if (got <= 0) return 0;
-        for (FxSlot& slot : fx) slot.filter.process(out, got, chans);
+        if (chans == 2 && fx.size() > 1 && fx.size() <= 64) {
+            chain_.clear();
+            for (FxSlot& slot : fx) chain_.push_back(&slot.filter);
+            PeakingFilter::processStereoChain(chain_.data(), static_cast<int>(chain_.size()), out,
+                                              got);
+        } else {
+            for (FxSlot& slot : fx) slot.filter.process(out, got, chans);
+        }
         for (DspSlot& slot : dsp) {
             if (slot.proc) slot.proc(out, got, chans, rate);
         }
@@ -117,6 +124,8 @@ public:
     }
 
 private:
+    std::vector<PeakingFilter*> chain_;
+
     void applyVolume(float* out, int frames) const {
         if (chans == 2) {
             const float left = volume * std::min(1.0f, 1.0f - pan);

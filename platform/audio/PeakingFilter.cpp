@@ -41,4 +41,48 @@ void PeakingFilter::process(float* samples, int frames, int channels) {
     }
 }
 
+void PeakingFilter::processStereoChain(PeakingFilter* const* filters, int count, float* samples,
+                                       int frames) {
+    using Pair = double __attribute__((vector_size(16)));
+    constexpr int kMax = 64;
+    struct Stage {
+        Pair b0, b1, b2, a1, a2, z1, z2;
+    };
+    Stage stages[kMax];
+    int n = 0;
+    for (int k = 0; k < count && n < kMax; ++k) {
+        const PeakingFilter& f = *filters[k];
+        if (f.flat_) continue;
+        Stage& s = stages[n++];
+        s.b0 = Pair{f.b0_, f.b0_};
+        s.b1 = Pair{f.b1_, f.b1_};
+        s.b2 = Pair{f.b2_, f.b2_};
+        s.a1 = Pair{f.a1_, f.a1_};
+        s.a2 = Pair{f.a2_, f.a2_};
+        s.z1 = Pair{f.state_[0][0], f.state_[1][0]};
+        s.z2 = Pair{f.state_[0][1], f.state_[1][1]};
+    }
+    if (n == 0) return;
+    for (int i = 0; i < frames; ++i) {
+        Pair x = {samples[2 * i], samples[2 * i + 1]};
+        for (int k = 0; k < n; ++k) {
+            Stage& s = stages[k];
+            const Pair y = s.b0 * x + s.z1;
+            s.z1 = s.b1 * x - s.a1 * y + s.z2;
+            s.z2 = s.b2 * x - s.a2 * y;
+            x = y;
+        }
+        samples[2 * i] = static_cast<float>(x[0]);
+        samples[2 * i + 1] = static_cast<float>(x[1]);
+    }
+    n = 0;
+    for (int k = 0; k < count && n < kMax; ++k) {
+        PeakingFilter& f = *filters[k];
+        if (f.flat_) continue;
+        const Stage& s = stages[n++];
+        f.state_[0] = {s.z1[0], s.z2[0]};
+        f.state_[1] = {s.z1[1], s.z2[1]};
+    }
+}
+
 }  // namespace kvl::audio

@@ -14,6 +14,11 @@ public:
     // Filters interleaved frames in place.
     void process(float* samples, int frames, int channels);
     bool isFlat() const { return flat_; }
+    // Runs interleaved stereo frames through a chain of filters, all bands for one frame before
+    // the next, both channels side by side: much faster than one pass per filter, whose feedback
+    // makes each pass wait on its previous sample.
+    static void processStereoChain(PeakingFilter* const* filters, int count, float* samples,
+                                   int frames);
 
 private:
     double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;

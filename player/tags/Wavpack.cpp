@@ -1,0 +1,62 @@
+#include "player/tags/Wavpack.h"
+
+#include <wavpack/wavpack.h>
+
+#include <QFile>
+
+namespace kvl {
+
+Wavpack::~Wavpack() {
+    if (Context) WavpackCloseFile(Context);
+}
+
+// Closes what the previous operation opened, then opens the file with the given flags.
+bool Wavpack::open(const QString& path, int flags) {
+    if (Context) Context = WavpackCloseFile(Context);
+    char error[128] = {};
+    Context = WavpackOpenFileInput(QFile::encodeName(path).constData(), error, flags, 0);
+    return Context != nullptr;
+}
+
+// The whole value of an item: its length is asked first, so long values are not cut.
+QString Wavpack::tagItem(const char* name) {
+    const int length = WavpackGetTagItem(Context, name, nullptr, 0);
+    if (length <= 0) return {};
+    QByteArray value(length + 1, '\0');
+    const int got = WavpackGetTagItem(Context, name, value.data(), static_cast<int>(value.size()));
+    value.truncate(qBound(0, got, length));
+    return QString::fromUtf8(value);
+}
+
+void Wavpack::ReadTags(const QString& path) {
+    if (!open(path, OPEN_WVC | OPEN_TAGS)) return;
+    Tags.Title = tagItem("Title");
+    Tags.Artist = tagItem("Artist");
+    Tags.Album = tagItem("Album");
+    Tags.Comment = tagItem("Comment");
+    Tags.Year = tagItem("Year");
+    Tags.Track = tagItem("Track");
+    Tags.Genre = tagItem("Genre");
+}
+
+void Wavpack::ReadStreamInfo(const QString& path) {
+    if (!open(path, OPEN_WVC | OPEN_TAGS)) return;
+    SampleRate = static_cast<int>(WavpackGetSampleRate(Context));
+    BitsPerSample = WavpackGetBitsPerSample(Context);
+    Channels = WavpackGetNumChannels(Context);
+    Bitrate = static_cast<int>(qBound(0.0, WavpackGetAverageBitrate(Context, 0), 2e9));
+    NumSamples = WavpackGetNumSamples64(Context);
+    Length = NumSamples > 0 && SampleRate > 0 ? NumSamples / SampleRate : 0;
+}
+
+void Wavpack::WriteTagItem(const QString& path, int index, const QString& value) {
+    if (!open(path, OPEN_EDIT_TAGS | OPEN_WVC)) return;
+    if (index >= 0 && index < int(ItemNames.size())) {
+        const QByteArray utf8 = value.toUtf8();
+        WavpackAppendTagItem(Context, ItemNames[size_t(index)], utf8.constData(),
+                             static_cast<int>(utf8.size()));
+    }
+    WavpackWriteTag(Context);
+}
+
+}  // namespace kvl

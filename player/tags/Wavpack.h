@@ -1,0 +1,47 @@
+#pragma once
+// WavPack files (extension wv) through the WavPack library: the APEv2 tag items and the stream
+// properties, and writing one item at a time. Item texts cross into the library as UTF-8, which
+// APEv2 items are by definition. Every failure is silent.
+#include <QString>
+#include <array>
+
+typedef struct WavpackContext WavpackContext;
+
+namespace kvl {
+
+class Wavpack {
+public:
+    struct WavpackTag {
+        QString Title, Artist, Album, Year, Genre, Track, Comment;
+    };
+
+    // Items written by WriteTagItem, by index.
+    static constexpr std::array<const char*, 9> ItemNames = {
+        "Title", "Artist", "Album", "Comment", "Year", "Track", "Disc", "Genre", "Composer"};
+
+    WavpackContext* Context = nullptr;  // the file opened by the last operation
+    WavpackTag Tags;
+    int SampleRate = 0;
+    int Channels = 0;
+    int BitsPerSample = 0;
+    int Bitrate = 0;        // average, bit/s
+    qint64 NumSamples = 0;  // per channel; -1 when the file does not say
+    qint64 Length = 0;      // whole seconds; 0 when the sample count is unknown
+
+    Wavpack() = default;
+    Wavpack(const Wavpack&) = delete;
+    Wavpack& operator=(const Wavpack&) = delete;
+    ~Wavpack();
+
+    void ReadTags(const QString& path);
+    void ReadStreamInfo(const QString& path);
+    // Sets item `index` (0 to 8, see ItemNames) to value and writes the tag; an index outside
+    // that range writes the tag unchanged.
+    void WriteTagItem(const QString& path, int index, const QString& value);
+
+private:
+    bool open(const QString& path, int flags);
+    QString tagItem(const char* name);
+};
+
+}  // namespace kvl

@@ -1,0 +1,42 @@
+// Writes seed inputs for the tag fuzzers, <folder>/<fuzzer>/seedN, from the tests' fixtures.
+#include <QDir>
+#include <QFile>
+
+#include "tests/player/tags/TagFixtures.h"
+
+using namespace tagfixtures;
+
+namespace {
+
+void write(const QString& folder, const QString& target, const QList<QByteArray>& seeds) {
+    const QString dir = folder + QLatin1Char('/') + target;
+    QDir().mkpath(dir);
+    for (int i = 0; i < seeds.size(); ++i) {
+        QFile f(dir + QStringLiteral("/seed%1").arg(i));
+        if (f.open(QIODevice::WriteOnly)) f.write(seeds[i]);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) return 2;
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    write(folder, "ape_fuzz",
+          {apeFile({}) +
+               apeTag({{"Title", "Song"}, {"Artist", "Band"}, {"Genre", "Rock"}, {"Track", "3"}}),
+           oldApeFile(3970, 0x8, 1, 22050, 1, 22050) + id3v1("T", "A", "B", "1999", 1, 2),
+           apeFile({}) + apeTag({{"Title", "Old"}}, 1000) + id3v1("T", "A", "B", "1999", 1, 2)});
+    write(folder, "mlp_fuzz", {mlpHeader(0x00, 8), mlpHeader(0x90, 0x7FFE)});
+    write(folder, "asf_fuzz",
+          {asfFile({asfContent("Title", "Author"),
+                    asfExtended({{"WM/AlbumTitle", 0, utf16z("Album")},
+                                 {"WM/TrackNumber", 3, le32(12)},
+                                 {"WM/Year", 4, le64(2001)},
+                                 {"WM/Genre", 5, le16(1)}}),
+                    asfProperties(2'345'678'901ULL, 3000)})});
+    write(folder, "ogg_fuzz",
+          {oggVorbis(44100, {"TITLE=Song", "artist=Band", "Album=A=B"}, 44100 * 3),
+           vorbisComment({"TITLE=x", "DATE=2000"})});
+    return 0;
+}
