@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/audio/WinampDsp.h"
+
+class QAction;
 #include "player/playback/PlaybackSettings.h"
 
 namespace kvl {
@@ -42,6 +44,10 @@ CueTrackTimes cueTrackTimes(const QStringList& sheet, const QString& track,
 QStringList effectFolders();
 // The effect files of those folders (shared objects), in the order they are attached.
 QStringList effectFiles();
+
+// Shows image `image` of the main window's control images on a button and keeps its number in
+// the button's "ImageIndex" property.
+void setButtonImage(QAction* button, int image);
 
 // The started Winamp-style DSP modules the plug-in host keeps (empty until it loads any).
 std::vector<KvlDspModule*>& startedDspModules();

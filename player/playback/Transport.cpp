@@ -9,10 +9,6 @@
 #include "player/playback/VideoBridge.h"
 #include "player/shell/Kelvoplayer.h"
 
-namespace kvl {
-void setButtonImage(QAction* button, int image);
-}
-
 void TForm1::Stop3Click() {
     Timer1->stop();
     if (AudioStream != 0) {

@@ -6,11 +6,8 @@
 #include "player/playback/Eq.h"
 #include "player/playback/PlaybackSettings.h"
 #include "player/playback/Playercore.h"
+#include "player/playback/StartPlayback.h"
 #include "player/shell/Kelvoplayer.h"
-
-namespace kvl {
-void setButtonImage(QAction* button, int image);
-}
 
 namespace kvl::video {
 

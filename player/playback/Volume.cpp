@@ -12,13 +12,12 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/OutputDevices.h"
 #include "player/playback/PlaybackSettings.h"
+#include "player/playback/StartPlayback.h"
 #include "player/playback/VideoBridge.h"
 #include "player/playback/VolumePopup.h"
 #include "player/shell/Kelvoplayer.h"
 
 namespace kvl {
-
-void setButtonImage(QAction* button, int image);
 
 int steppedLevel(int level, bool up, int step, int maximum) {
     return up ? std::min(level + step, maximum) : std::max(level - step, 0);

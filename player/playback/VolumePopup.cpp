@@ -7,13 +7,10 @@
 #include <QVBoxLayout>
 
 #include "player/playback/PlaybackSettings.h"
+#include "player/playback/StartPlayback.h"
 #include "player/shell/Kelvoplayer.h"
 
 TForm20* Form20 = nullptr;
-
-namespace kvl {
-void setButtonImage(QAction* button, int image);
-}
 
 TForm20::TForm20(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setObjectName(QStringLiteral("Form20"));

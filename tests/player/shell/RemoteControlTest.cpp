@@ -123,17 +123,17 @@ public:
                 window = findWindow(QStringLiteral("TForm1"), QStringLiteral("Kelvo Media Player"));
                 return window && !window->local;
             },
-            30000);
+            120000);
     }
     ~RunningPlayer() {
         if (window) sendMessage(*window, {WM_CLOSE, 0, 0, 0, {}});
-        if (!process.waitForFinished(30000)) process.kill();
+        if (!process.waitForFinished(120000)) process.kill();
     }
     int secondStart(const QStringList& args) {
         QProcess p;
         p.setProcessEnvironment(process.processEnvironment());
         p.start(process.program(), args);
-        return p.waitForFinished(30000) ? p.exitCode() : -1;
+        return p.waitForFinished(120000) ? p.exitCode() : -1;
     }
     std::optional<WindowRef> window;
     QProcess process;

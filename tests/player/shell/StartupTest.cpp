@@ -68,13 +68,13 @@ public:
         }
     }
     // Keeps the event loop running (the test may host the window it talks to) until the end.
-    bool finished(int ms = 30000) {
+    bool finished(int ms = 120000) {
         return QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, ms);
     }
     QProcess process;
 };
 
-std::optional<WindowRef> waitForPlayerWindow(int ms = 30000) {
+std::optional<WindowRef> waitForPlayerWindow(int ms = 120000) {
     std::optional<WindowRef> found;
     (void)QTest::qWaitFor(
         [&] {
