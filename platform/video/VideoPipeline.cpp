@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QThread>
 #include <QUrl>
 #include <algorithm>
 #include <memory>
@@ -330,6 +331,16 @@ int VideoPipeline::onSyncMessage(GstBus*, GstMessage* message, void* data) {
     const BusHook* hook = static_cast<BusHook*>(data);
     VideoPipeline* self = hook->self;
     const quint64 generation = hook->generation;
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR &&
+        QThread::currentThread() == self->thread()) {
+        // Posted while the owner's own state change runs: the reason of a start that fails.
+        GError* error = nullptr;
+        gst_message_parse_error(message, &error, nullptr);
+        if (error && self->startError_.isEmpty()) {  // the first says the most
+            self->startError_ = fromUtf8(error->message);
+        }
+        if (error) g_error_free(error);
+    }
     std::shared_ptr<GstMessage> held(gst_message_ref(message), gst_message_unref);
     QMetaObject::invokeMethod(
         self,
@@ -420,10 +431,12 @@ void VideoPipeline::setState(State state) {
 
 bool VideoPipeline::play() {
     if (!playbin_) return false;
+    startError_.clear();
     if (gst_element_set_state(playbin_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         if (!failedReported_) {
             failedReported_ = true;
-            emit failed(QStringLiteral("The pipeline could not be started."));
+            emit failed(startError_.isEmpty() ? QStringLiteral("The pipeline could not be started.")
+                                              : startError_);
         }
         setState(State::Stopped);
         return false;

@@ -171,6 +171,7 @@ private:
     bool opened_ = false;
     bool ended_ = false;
     bool failedReported_ = false;
+    QString startError_;  // the error posted while play() changed the state
 };
 
 }  // namespace kvl

@@ -68,24 +68,22 @@ void TForm4::applyToPlayer() {
     Form1->Player->SetImageAdjustment(&b, &c, &h, &s);
 }
 
+void TForm4::showPosition(QSlider* slider, QLabel* value) {
+    value->setText(QString::number(slider->value()));
+    applyToPlayer();
+}
+
 void TForm4::TrackBar1Change() {
-    Label5->setText(QString::number(TrackBar1->value()));
-    applyToPlayer();
+    showPosition(TrackBar1, Label5);
 }
-
 void TForm4::TrackBar2Change() {
-    Label6->setText(QString::number(TrackBar2->value()));
-    applyToPlayer();
+    showPosition(TrackBar2, Label6);
 }
-
 void TForm4::TrackBar3Change() {
-    Label7->setText(QString::number(TrackBar3->value()));
-    applyToPlayer();
+    showPosition(TrackBar3, Label7);
 }
-
 void TForm4::TrackBar4Change() {
-    Label8->setText(QString::number(TrackBar4->value()));
-    applyToPlayer();
+    showPosition(TrackBar4, Label8);
 }
 
 void TForm4::Button1Click() {

@@ -33,6 +33,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Writes a slider's position into its label and applies all four to the playing video.
+    void showPosition(QSlider* slider, QLabel* value);
     void applyToPlayer();
 };
 

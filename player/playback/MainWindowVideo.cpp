@@ -358,28 +358,24 @@ void TForm1::Controls1Click() {
 }
 
 void TForm1::Border2Click() {
-    setWindowFlag(Qt::FramelessWindowHint, !Border2->isChecked());
-    show();
+    kvl::changeWindowFlag(this, Qt::FramelessWindowHint, !Border2->isChecked());
 }
 
 // --- On top, small panel, hide ---
 
 void TForm1::Allways1Click() {
     Allways1->setChecked(true);
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    show();
+    kvl::changeWindowFlag(this, Qt::WindowStaysOnTopHint, true);
 }
 
 void TForm1::Whileplaying2Click() {
     Whileplaying2->setChecked(true);
-    setWindowFlag(Qt::WindowStaysOnTopHint, Player != nullptr);
-    show();
+    kvl::changeWindowFlag(this, Qt::WindowStaysOnTopHint, Player != nullptr);
 }
 
 void TForm1::Never2Click() {
     Never2->setChecked(true);
-    setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    show();
+    kvl::changeWindowFlag(this, Qt::WindowStaysOnTopHint, false);
 }
 
 void TForm1::SmallPanel1Click() {
@@ -410,51 +406,38 @@ void TForm1::applySizePreset(int preset) {
 // --- Zoom and pan ---
 
 namespace {
-void stepTag(QAction* item, int step) {
-    setTag(item, step == 0 ? 0 : tagOf(item) + step);
+// One "Video Frame" command: nothing without a player; otherwise the Tag moves by the step (a
+// step of 0 resets it) and the picture is fitted again.
+void videoFrameStep(TForm1* f, std::initializer_list<std::pair<QAction*, int>> steps) {
+    if (!f->Player) return;
+    for (const auto& [item, step] : steps) setTag(item, step == 0 ? 0 : tagOf(item) + step);
+    f->refitVideo();
 }
 }  // namespace
 
 void TForm1::NormalSize2Click() {
-    if (!Player) return;
-    stepTag(IncreaseSize2, 0);
-    refitVideo();
+    videoFrameStep(this, {{IncreaseSize2, 0}});
 }
 void TForm1::IncreaseSize2Click() {
-    if (!Player) return;
-    stepTag(IncreaseSize2, -5);
-    refitVideo();
+    videoFrameStep(this, {{IncreaseSize2, -5}});
 }
 void TForm1::DecreaseSize2Click() {
-    if (!Player) return;
-    stepTag(IncreaseSize2, 5);
-    refitVideo();
+    videoFrameStep(this, {{IncreaseSize2, 5}});
 }
 void TForm1::MoveRight3Click() {
-    if (!Player) return;
-    stepTag(MoveRight3, -5);
-    refitVideo();
+    videoFrameStep(this, {{MoveRight3, -5}});
 }
 void TForm1::MoveLeft2Click() {
-    if (!Player) return;
-    stepTag(MoveRight3, 5);
-    refitVideo();
+    videoFrameStep(this, {{MoveRight3, 5}});
 }
 void TForm1::MoveUp2Click() {
-    if (!Player) return;
-    stepTag(MoveUp2, 5);
-    refitVideo();
+    videoFrameStep(this, {{MoveUp2, 5}});
 }
 void TForm1::MoveDown2Click() {
-    if (!Player) return;
-    stepTag(MoveUp2, -5);
-    refitVideo();
+    videoFrameStep(this, {{MoveUp2, -5}});
 }
 void TForm1::MoveCenter1Click() {
-    if (!Player) return;
-    stepTag(MoveRight3, 0);
-    stepTag(MoveUp2, 0);
-    refitVideo();
+    videoFrameStep(this, {{MoveRight3, 0}, {MoveUp2, 0}});
 }
 
 QWidget* TForm1::videoHost() const {

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -127,6 +128,7 @@ bool Playercore::Open(const QString& path, bool isDvd) {
     if (Form3) Form3->CurrentFile = path;
     path_ = path;
     failed_ = false;
+    pendingSeek_ = -1;
     LastResult = 0;
     if (isDvd) return OpenDvd(path);
 
@@ -182,6 +184,14 @@ void Playercore::onOpened() {
         VideoWindow->hide();
     }
     ResetImageAdjustment();
+    if (pendingSeek_ >= 0) {
+        Graph->seek(pendingSeek_);
+        pendingSeek_ = -1;
+    }
+    // The length becomes known only now; the main window keeps it for the clock and seek bar.
+    if (Form1 && Form1->Player == this && Form1->Duration <= 0 && !Form1->IsCueTrack) {
+        Form1->Duration = GetDuration();
+    }
     if (kvl::setting(&TForm3::CheckBox10, false)) {
         FillFiltersMenu();
         if (Form1 && Form1->ToolButton32) Form1->ToolButton32->setVisible(true);
@@ -261,6 +271,12 @@ qint64 Playercore::GetDuration() {
 }
 
 void Playercore::SetPosition(qint64 position) {
+    // Before the pipeline has prerolled there is nothing to seek in yet: the position waits.
+    if (!Graph->hasOpened()) {
+        pendingSeek_ = position;
+        LastResult = 0;
+        return;
+    }
     LastResult = Graph->seek(position) ? 0 : -1;
 }
 
@@ -279,6 +295,17 @@ long Playercore::SetBalance(long balance) {
 }
 
 qint64 Playercore::ProbeDuration() {
+    // The length is known once the pipeline has prerolled; until then the window keeps running.
+    if (!Graph->hasOpened() && !failed_ && Graph->isOpen()) {
+        QPointer<Playercore> self(this);
+        QEventLoop loop;
+        connect(this, &Playercore::opened, &loop, &QEventLoop::quit);
+        connect(this, &Playercore::failed, &loop, &QEventLoop::quit);
+        connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (!self) return 0;
+    }
     return GetDuration();
 }
 

@@ -57,11 +57,13 @@ public:
     int GetState();  // 0 stopped, 1 paused, 2 running
     qint64 GetPosition();
     qint64 GetDuration();  // 0 when unknown
+    // Before the item has opened the position is kept and taken up once it has.
     void SetPosition(qint64 position);
     bool IsComplete();              // true once at the end of the item
     long SetVolume(long volume);    // hundredths of a dB, -10000 .. 0
     long SetBalance(long balance);  // -10000 .. 10000
-    // The length of the open source, or 0 when it has none (a live stream); known once opened.
+    // The length of the open source, or 0 when it has none (a live stream). While the source
+    // still opens it waits for it, keeping the window's events running.
     qint64 ProbeDuration();
 
     // Equalizer: the 18 gains (dB) of the equalizer window, or given ones.
@@ -102,4 +104,5 @@ private:
 
     QString path_;
     bool failed_ = false;
+    qint64 pendingSeek_ = -1;  // a position set before the pipeline could seek
 };

@@ -13,6 +13,21 @@
 
 TForm13* Form13 = nullptr;
 
+namespace kvl {
+void changeWindowFlag(QWidget* window, Qt::WindowType flag, bool on) {
+    const Qt::WindowFlags flags = on ? window->windowFlags() | flag : window->windowFlags() & ~flag;
+    if (flags == window->windowFlags()) return;
+    QWindow* handle = window->windowHandle();
+    if (!handle || !window->isVisible()) {
+        window->setWindowFlags(flags);
+        return;
+    }
+    // A shown window keeps showing: the flag goes to the window system directly.
+    window->overrideWindowFlags(flags);
+    handle->setFlags(flags);
+}
+}  // namespace kvl
+
 TForm13::TForm13(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Form13"));
     setWindowTitle(QStringLiteral("Kelvo Media Player"));
@@ -77,7 +92,7 @@ void TForm13::FormResize() {
 }
 
 void TForm13::putOnTop() {
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    kvl::changeWindowFlag(this, Qt::WindowStaysOnTopHint, true);
     show();
 }
 
@@ -88,8 +103,7 @@ void TForm13::FormMouseDown() {
 }
 
 void TForm13::Border1Click() {
-    setWindowFlag(Qt::FramelessWindowHint, !Border1->isChecked());
-    show();
+    kvl::changeWindowFlag(this, Qt::FramelessWindowHint, !Border1->isChecked());
 }
 
 void TForm13::Fullscreen1Click() {

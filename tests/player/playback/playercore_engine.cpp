@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "platform/video/VideoRules.h"
 #include "player/playback/ImageAdjust.h"
@@ -111,6 +112,24 @@ TEST_F(PlayercoreTest, PlaysToTheEndWithPositionAndDuration) {
     EXPECT_TRUE(failures_.empty());
 }
 
+TEST_F(PlayercoreTest, WhatIsAskedWhileOpeningIsAnsweredOnceOpen) {
+    kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink sync=true"),
+                                         QStringLiteral("fakesink sync=true"));
+    auto* p = new Playercore();
+    Form1->Player = p;
+    Form1->Duration = 0;
+    QSignalSpy opened(p, &Playercore::opened);
+    ASSERT_TRUE(p->Open(clip_, false));
+    p->SetPosition(10000000);  // one second in, before anything could seek
+    // The length is waited for, not guessed.
+    EXPECT_NEAR(static_cast<double>(p->ProbeDuration()), 20000000.0, 1500000.0);
+    ASSERT_TRUE(opened.count() > 0 || opened.wait(20000));
+    EXPECT_EQ(Form1->Duration, p->GetDuration());
+    // Paused at once: only the kept position can have moved it a second in.
+    p->Pause();
+    EXPECT_TRUE(QTest::qWaitFor([p] { return p->GetPosition() >= 9000000; }, 20000));
+}
+
 TEST_F(PlayercoreTest, StreamItemsCarryTheirKindAndNumber) {
     kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink"), QStringLiteral("fakesink"));
     Playercore* p = openAndWait(clip_);
@@ -156,6 +175,21 @@ TEST_F(PlayercoreTest, RandomBytesAreReportedAsARenderFailure) {
     kvl::setRenderFailureReporter({});
     kvl::reportRenderFailure(noise_, QStringLiteral("test"));
     EXPECT_TRUE(Form31->isVisible());
+}
+
+TEST_F(PlayercoreTest, AMissingFileFailsAtOnceWithItsReason) {
+    auto* p = new Playercore();
+    Form1->Player = p;
+    const QString missing = dir_->filePath(QStringLiteral("missing.mkv"));
+    EXPECT_FALSE(p->Open(missing, false));
+    ASSERT_EQ(failures_.size(), 1u);
+    EXPECT_EQ(failures_[0].path, missing);
+    EXPECT_TRUE(failures_[0].reason.contains(QStringLiteral("not found"), Qt::CaseInsensitive))
+        << failures_[0].reason.toStdString();
+    EXPECT_EQ(p->GetState(), 0);
+    p->Play(QString());  // a failed item is not started again by a resume
+    EXPECT_EQ(p->GetState(), 0);
+    EXPECT_EQ(failures_.size(), 1u);
 }
 
 TEST_F(PlayercoreTest, PlayOnARunningItemLeavesItAloneAndResumesAPausedOne) {
