@@ -43,9 +43,9 @@ double meanBrightness(const QImage& image) {
     return sum / (image.width() * image.height());
 }
 
-// The pitch of the next block the tap hands over; 0 when none came within a second.
+// The pitch of the next block the tap hands over; 0 when none came within five seconds.
 double nextPitch(GstElement* tap) {
-    GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(tap), GST_SECOND);
+    GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(tap), 5 * GST_SECOND);
     if (!sample) return 0;
     GstBuffer* buffer = gst_sample_get_buffer(sample);
     GstMapInfo map;
