@@ -180,7 +180,7 @@ void FolderScanner::flush() {
     const Playlist* after = target_.playlist();
     if (before == knownFor_ && countBefore == knownCount_ && after == before && after &&
         after->count() == countBefore + static_cast<int>(batch_.size())) {
-        for (const ScanTrack& t : batch_) knownPaths_.insert(t.path.toCaseFolded());
+        for (const ScanTrack& t : batch_) knownPaths_.insert(t.Path.toCaseFolded());
         knownCount_ = after->count();
     }
     batch_.clear();

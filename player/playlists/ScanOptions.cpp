@@ -118,11 +118,7 @@ void TForm28::Button2Click() {
         if (Form39) Form39->addLine(messages.value(9, QStringLiteral("-")));
         return;
     }
-    if (Form1->TabControl1->count() == 0 || CheckBox1->isChecked()) {
-        // New Playlist: a playlist with the default name, appended and selected.
-        Form1->createPlaylist(QStringLiteral("Playlist ") +
-                              QString::number(static_cast<int>(Form1->Playlists.size()) + 1));
-    }
+    if (Form1->TabControl1->count() == 0 || CheckBox1->isChecked()) Form1->NewPlaylist6Click();
     hide();
     if (Form1->currentTab() < 0) return;
     Form7->Label1->clear();

@@ -1,7 +1,5 @@
 #include "player/playlists/ScanReaders.h"
 
-#include <MediaInfo/MediaInfo.h>
-
 #include <QFile>
 #include <QStringView>
 #include <cmath>
@@ -10,17 +8,13 @@
 #include "player/playlists/MpegAudioInfo.h"
 #include "player/tags/ID3v2Library.h"
 
-// The tag classes of the tags subsystem. Until they are part of the build, their rows add an
-// entry the way a reader that cannot read its file does: empty texts, no duration, no bit rate.
-#if __has_include("player/tags/Flac.h")
+// The tag classes of the tags subsystem. Until they are part of the build, "wma" adds its entry the
+// way a reader that cannot read its file does (empty texts, no duration, no bit rate) and ID3 genre
+// numbers stay numbers.
+#if __has_include("player/tags/Asffilestags.h") && __has_include("player/tags/Fileinfo.h")
 #define KVL_SCAN_TAG_CLASSES 1
-#include "player/tags/Ape.h"
 #include "player/tags/Asffilestags.h"
 #include "player/tags/Fileinfo.h"
-#include "player/tags/Flac.h"
-#include "player/tags/Mlp.h"
-#include "player/tags/Ogg.h"
-#include "player/tags/Wavpack.h"
 #else
 #define KVL_SCAN_TAG_CLASSES 0
 #endif
@@ -33,16 +27,11 @@ namespace audio = kvl::audio;
 
 enum Reader {
     MpegRow,       // mp3, mp2, mp1: frame headers and ID3 tags
-    WmaRow,        // ASFfile
-    OggRow,        // Ogg
-    ApeRow,        // Ape
-    FlacRow,       // Flac
-    WavpackRow,    // Wavpack
+    WmaRow,        // ASFfile, bit rate from the file size
+    TagReaderRow,  // ogg, oga, ape, flac, fla, wv, dff, dsf, mlp: as adding a single file
     WavRow,        // engine stream, untagged
     StreamRow,     // engine stream, tagged, halves-up bit rate
     Mp4StreamRow,  // engine stream, tagged, whole-second bit rate
-    DsdRow,        // dff, dsf: nothing read
-    MlpRow,        // GetMlpBitrate
 };
 
 struct Row {
@@ -52,12 +41,12 @@ struct Row {
 
 // Compared whole, first match decides.
 constexpr Row kRows[] = {
-    {"mp3", MpegRow},   {"mp2", MpegRow},      {"mp1", MpegRow},      {"wma", WmaRow},
-    {"ogg", OggRow},    {"oga", OggRow},       {"ape", ApeRow},       {"flac", FlacRow},
-    {"fla", FlacRow},   {"wv", WavpackRow},    {"wav", WavRow},       {"wave", WavRow},
-    {"aac", StreamRow}, {"m4a", Mp4StreamRow}, {"m4b", Mp4StreamRow}, {"mp4", Mp4StreamRow},
-    {"mpc", StreamRow}, {"mp+", StreamRow},    {"mpp", StreamRow},    {"spx", StreamRow},
-    {"tta", StreamRow}, {"dff", DsdRow},       {"dsf", DsdRow},       {"mlp", MlpRow},
+    {"mp3", MpegRow},      {"mp2", MpegRow},      {"mp1", MpegRow},      {"wma", WmaRow},
+    {"ogg", TagReaderRow}, {"oga", TagReaderRow}, {"ape", TagReaderRow}, {"flac", TagReaderRow},
+    {"fla", TagReaderRow}, {"wv", TagReaderRow},  {"wav", WavRow},       {"wave", WavRow},
+    {"aac", StreamRow},    {"m4a", Mp4StreamRow}, {"m4b", Mp4StreamRow}, {"mp4", Mp4StreamRow},
+    {"mpc", StreamRow},    {"mp+", StreamRow},    {"mpp", StreamRow},    {"spx", StreamRow},
+    {"tta", StreamRow},    {"dff", TagReaderRow}, {"dsf", TagReaderRow}, {"mlp", TagReaderRow},
 };
 
 const Row* rowOf(const QString& extension) {
@@ -70,8 +59,8 @@ const Row* rowOf(const QString& extension) {
 // title = the file name, the other five texts "-".
 void nameOnly(const ScanFile& file, ScanTrack* track) {
     const QString dash = QStringLiteral("-");
-    track->title = file.name;
-    track->artist = track->album = track->track = track->year = track->genre = dash;
+    track->Title = file.name;
+    track->Artist = track->Album = track->Track = track->Year = track->Genre = dash;
 }
 
 // The ID3v1 tag at the end of the file: 30-byte texts, the year in 4, track and genre bytes.
@@ -100,9 +89,17 @@ std::optional<Id3v1> readId3v1(QIODevice& file, qint64 size) {
     return v;
 }
 
+QString genreOfNumber(int number) {
+#if KVL_SCAN_TAG_CLASSES
+    if (number >= 0 && number < GenreCount) return genreName(number);
+#else
+    Q_UNUSED(number);
+#endif
+    return QString();
+}
+
 // A genre text of the form "(17)", "(17)Rock" or "17" names the ID3v1 genre of that number.
 QString genreText(const QString& text) {
-#if KVL_SCAN_TAG_CLASSES
     QStringView v(text);
     if (v.startsWith(QLatin1Char('('))) {
         const qsizetype close = v.indexOf(QLatin1Char(')'));
@@ -114,46 +111,32 @@ QString genreText(const QString& text) {
     }
     bool number = false;
     const int n = v.toInt(&number);
-    if (number && n >= 0 && n < GenreCount) return genreName(n);
-#endif
-    return text;
-}
-
-QString id1Genre(int genre) {
-#if KVL_SCAN_TAG_CLASSES
-    if (genre >= 0 && genre < GenreCount) return genreName(genre);
-#else
-    Q_UNUSED(genre);
-#endif
-    return QString();
+    const QString name = number ? genreOfNumber(n) : QString();
+    return name.isEmpty() ? text : name;
 }
 
 void readMpegTags(QIODevice& file, qint64 size, ScanTrack* track) {
     TID3v2Tag tag;
     file.seek(0);
     if (tag.LoadFromStream(file) == ID3V2LIBRARY_SUCCESS) {
-        track->title = tag.GetUnicodeText("TIT2");
-        track->artist = tag.GetUnicodeText("TPE1");
-        track->album = tag.GetUnicodeText("TALB");
-        track->track = tag.GetUnicodeText("TRCK");
-        track->year = tag.GetUnicodeText("TYER");
-        if (track->year.isEmpty()) track->year = tag.GetUnicodeText("TDRC").left(4);
-        track->genre = genreText(tag.GetUnicodeText("TCON"));
+        track->Title = tag.GetUnicodeText("TIT2");
+        track->Artist = tag.GetUnicodeText("TPE1");
+        track->Album = tag.GetUnicodeText("TALB");
+        track->Track = tag.GetUnicodeText("TRCK");
+        track->Year = tag.GetUnicodeText("TYER");
+        if (track->Year.isEmpty()) track->Year = tag.GetUnicodeText("TDRC").left(4);
+        track->Genre = genreText(tag.GetUnicodeText("TCON"));
     }
-    const bool complete = !track->title.isEmpty() && !track->artist.isEmpty() &&
-                          !track->album.isEmpty() && !track->track.isEmpty() &&
-                          !track->year.isEmpty() && !track->genre.isEmpty();
-    if (complete) return;
+    QString* fields[] = {&track->Title, &track->Artist, &track->Album,
+                         &track->Track, &track->Year,   &track->Genre};
+    if (std::none_of(std::begin(fields), std::end(fields), [](QString* f) { return f->isEmpty(); }))
+        return;
     if (const auto v1 = readId3v1(file, size)) {
-        auto fill = [](QString& field, const QString& value) {
-            if (field.isEmpty()) field = value;
-        };
-        fill(track->title, v1->title);
-        fill(track->artist, v1->artist);
-        fill(track->album, v1->album);
-        fill(track->track, v1->track);
-        fill(track->year, v1->year);
-        fill(track->genre, id1Genre(v1->genre));
+        const QString values[] = {v1->title, v1->artist, v1->album,
+                                  v1->track, v1->year,   genreOfNumber(v1->genre)};
+        for (int i = 0; i < 6; ++i) {
+            if (fields[i]->isEmpty()) *fields[i] = values[i];
+        }
     }
 }
 
@@ -163,50 +146,23 @@ void readEngineTags(audio::Handle stream, ScanTrack* track) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0) continue;
         const QString key = line.left(eq).toLower();
-        const QString value = line.mid(eq + 1);
-        QString* field = key == QLatin1String("title")    ? &track->title
-                         : key == QLatin1String("artist") ? &track->artist
-                         : key == QLatin1String("album")  ? &track->album
-                         : key == QLatin1String("track")  ? &track->track
-                         : key == QLatin1String("date")   ? &track->year
-                         : key == QLatin1String("genre")  ? &track->genre
+        QString* field = key == QLatin1String("title")    ? &track->Title
+                         : key == QLatin1String("artist") ? &track->Artist
+                         : key == QLatin1String("album")  ? &track->Album
+                         : key == QLatin1String("track")  ? &track->Track
+                         : key == QLatin1String("date")   ? &track->Year
+                         : key == QLatin1String("genre")  ? &track->Genre
                                                           : nullptr;
-        if (field && field->isEmpty()) *field = value;
+        if (field && field->isEmpty()) *field = line.mid(eq + 1);
     }
 }
 
 }  // namespace
 
-int bitrateRoundedFromStream(quint32 fileBytes, float seconds) {
-    if (seconds == 0.0f) return 0;
-    return static_cast<int>(std::trunc(double(fileBytes) / (125.0 * double(seconds)) + 0.5));
-}
-
-int bitrateWholeSecondsFromStream(quint32 fileBytes, float seconds) {
-    const auto whole = static_cast<quint32>(std::trunc(seconds));
-    if (whole == 0) return 0;
-    return static_cast<int>(fileBytes / (125u * whole));
-}
-
 int bitrateEvenFromSize(quint64 size, qint64 seconds) {
-    if (seconds == 0) return 0;
+    if (seconds <= 0) return 0;
     const quint64 quotient = size / (125u * static_cast<quint64>(seconds));
     return static_cast<int>(quotient & ~quint64(1));
-}
-
-int bitrateFromSize(quint64 size, qint64 seconds) {
-    if (seconds == 0) return 0;
-    return static_cast<int>((size * 8u / static_cast<quint64>(seconds)) / 1000u);
-}
-
-MediaFigures mediaInfoFigures(const QString& duration, const QString& bitrate) {
-    if (duration.isEmpty() || bitrate.isEmpty()) return {};
-    bool durationOk = false, bitrateOk = false;
-    const double ms = duration.toDouble(&durationOk);
-    const qint64 bps = bitrate.toLongLong(&bitrateOk);
-    // Another form of text (a list of rates, a word) says nothing we can use.
-    if (!durationOk || !bitrateOk || !std::isfinite(ms)) return {};
-    return {static_cast<qint64>(std::trunc(ms * 0.001)), static_cast<int>(bps / 1000)};
 }
 
 ScanReaders::ScanReaders(MediaInfoLib::MediaInfo* mediaInfo) : mediaInfo_(mediaInfo) {}
@@ -234,6 +190,13 @@ ScanReaders::Outcome ScanReaders::readByExtension(const ScanFile& file, ScanTrac
         case MpegRow:
             added = readMpeg(file, track);
             break;
+        case WmaRow:
+            readWma(file, track);
+            break;
+        case TagReaderRow:
+            *track = readFileForPlaylist(file.path, AddFileSettings{}).Fields;
+            if (track->Bitrate != 0) LastBitrate = track->Bitrate;
+            break;
         case WavRow:
             added = readEngineStream(file, track, false, false);
             break;
@@ -243,17 +206,11 @@ ScanReaders::Outcome ScanReaders::readByExtension(const ScanFile& file, ScanTrac
         case Mp4StreamRow:
             added = readEngineStream(file, track, true, true);
             break;
-        case DsdRow:
-            nameOnly(file, track);
-            break;
-        default:
-            readClassRow(row->reader, file, track);
-            break;
     }
     if (!added) return Outcome::NotAdded;
-    track->fileName = file.name;
-    track->path = file.path;
-    track->extension = file.extension;
+    track->FileName = file.name;
+    track->Path = file.path;
+    track->Extension = file.extension;
     return Outcome::Added;
 }
 
@@ -264,8 +221,8 @@ bool ScanReaders::readMpeg(const ScanFile& file, ScanTrack* track) {
     // Frames this reader does not find may still be a stream the engine opens.
     if (!info) return readEngineStream(file, track, false, true);
     const auto seconds = static_cast<float>(info->seconds);
-    track->seconds = static_cast<qint64>(seconds);
-    track->bitrate = LastBitrate = bitrateRoundedFromStream(quint32(file.size), seconds);
+    track->Duration = static_cast<qint64>(seconds);
+    track->Bitrate = LastBitrate = roundedKbps(static_cast<quint32>(file.size), seconds);
     readMpegTags(f, file.size, track);
     return true;
 }
@@ -281,10 +238,11 @@ bool ScanReaders::readEngineStream(const ScanFile& file, ScanTrack* track, bool 
     const auto seconds = static_cast<float>(length > 0 ? length : 0.0);
     // The stream's file length, as a 32-bit figure.
     const auto fileBytes = static_cast<quint32>(file.size);
-    track->seconds = static_cast<qint64>(seconds);
-    track->bitrate = LastBitrate = wholeSecondsRule
-                                       ? bitrateWholeSecondsFromStream(fileBytes, seconds)
-                                       : bitrateRoundedFromStream(fileBytes, seconds);
+    track->Duration = static_cast<qint64>(seconds);
+    track->Bitrate = LastBitrate =
+        wholeSecondsRule
+            ? static_cast<int>(wholeKbps(fileBytes, static_cast<qint32>(track->Duration)))
+            : roundedKbps(fileBytes, seconds);
     if (tagged) {
         readEngineTags(stream, track);
     } else {
@@ -294,87 +252,29 @@ bool ScanReaders::readEngineStream(const ScanFile& file, ScanTrack* track, bool 
     return true;
 }
 
-void ScanReaders::readClassRow(int reader, const ScanFile& file, ScanTrack* track) {
+void ScanReaders::readWma(const ScanFile& file, ScanTrack* track) {
 #if KVL_SCAN_TAG_CLASSES
-    const QString& path = file.path;
-    switch (reader) {
-        case WmaRow: {
-            ASFfile asf;
-            asf.ReadTags(path);
-            *track = {asf.Tags.Title, asf.Tags.Author, asf.Tags.AlbumTitle, asf.Tags.TrackNumber,
-                      asf.Tags.Year,  asf.Duration,    asf.Tags.Genre,      0};
-            track->bitrate = LastBitrate = bitrateEvenFromSize(quint64(file.size), asf.Duration);
-            break;
-        }
-        case OggRow: {
-            Ogg ogg;
-            ogg.ReadTags(path);
-            *track = {ogg.Tags.Title,       ogg.Tags.Artist, ogg.Tags.Album,
-                      ogg.Tags.TrackNumber, ogg.Tags.Date,   static_cast<qint64>(ogg.Length),
-                      ogg.Tags.Genre,       ogg.Bitrate};
-            LastBitrate = ogg.Bitrate;
-            break;
-        }
-        case ApeRow: {
-            Ape ape;
-            const ApeInfo info = ape.ReadInfo(path);
-            *track = {ape.title(), ape.artist(),
-                      ape.album(), QString::number(ape.track()),
-                      ape.year(),  static_cast<qint64>(quint32(info.LengthMs) / 1000u),
-                      ape.genre(), info.Bitrate};
-            LastBitrate = info.Bitrate;
-            break;
-        }
-        case FlacRow: {
-            Flac flac;
-            flac.ReadTags(path);
-            flac.ReadStreamInfo(path);
-            *track = {flac.Tags.Title, flac.Tags.Artist, flac.Tags.Album, flac.Tags.TrackNumber,
-                      flac.Tags.Date,  flac.Length,      flac.Tags.Genre, 0};
-            track->bitrate = LastBitrate = bitrateFromSize(quint64(file.size), flac.Length);
-            break;
-        }
-        case WavpackRow: {
-            Wavpack wv;
-            wv.ReadTags(path);
-            wv.ReadStreamInfo(path);
-            *track = {wv.Tags.Title, wv.Tags.Artist, wv.Tags.Album, wv.Tags.Track,
-                      wv.Tags.Year,  wv.Length,      wv.Tags.Genre, 0};
-            track->bitrate = LastBitrate =
-                static_cast<int>(static_cast<quint32>(wv.Bitrate) / 1000u);
-            break;
-        }
-        case MlpRow:
-            nameOnly(file, track);
-            track->bitrate = LastBitrate = GetMlpBitrate(path);
-            break;
-        default:
-            break;
-    }
+    ASFfile asf;
+    asf.ReadTags(file.path);
+    track->Title = asf.Tags.Title;
+    track->Artist = asf.Tags.Author;
+    track->Album = asf.Tags.AlbumTitle;
+    track->Track = asf.Tags.TrackNumber;
+    track->Year = asf.Tags.Year;
+    track->Genre = asf.Tags.Genre;
+    track->Duration = asf.Duration;
+    track->Bitrate = LastBitrate = bitrateEvenFromSize(quint64(file.size), asf.Duration);
 #else
-    if (reader == MlpRow) nameOnly(file, track);
+    Q_UNUSED(file);
+    Q_UNUSED(track);
 #endif
 }
 
 ScanTrack ScanReaders::readWithMediaInfo(const ScanFile& file, MediaKind kind) {
-    ScanTrack track;
-    nameOnly(file, &track);
-    track.fileName = file.name;
-    track.path = file.path;
-    track.extension = file.extension;
-    if (!mediaInfo_ || mediaInfo_->Open(file.path.toStdWString()) == 0) return track;
-    const auto stream =
-        kind == MediaKind::Video ? MediaInfoLib::Stream_Video : MediaInfoLib::Stream_Audio;
-    auto get = [&](const wchar_t* parameter) {
-        return QString::fromStdWString(mediaInfo_->Get(
-            stream, 0, parameter, MediaInfoLib::Info_Text, MediaInfoLib::Info_Name));
-    };
-    const QString bitrate = get(L"BitRate");
-    const QString duration = get(L"Duration");
-    mediaInfo_->Close();
-    const MediaFigures figures = mediaInfoFigures(duration, bitrate);
-    track.seconds = figures.seconds;
-    track.bitrate = LastBitrate = figures.bitrate;
+    ScanTrack track = kvl::readWithMediaInfo(file.path, kind == MediaKind::Video, mediaInfo_);
+    track.FileName = file.name;
+    track.Extension = file.extension;
+    LastBitrate = track.Bitrate;
     return track;
 }
 

@@ -26,8 +26,8 @@ public:
     }
     void append(const std::vector<kvl::ScanTrack>& tracks) override {
         for (const kvl::ScanTrack& t : tracks) {
-            window_.AddTrack(t.title, t.artist, t.album, t.track, t.year, t.seconds, t.genre,
-                             t.bitrate, t.fileName, t.path, t.extension);
+            window_.AddTrack(t.Title, t.Artist, t.Album, t.Track, t.Year, t.Duration, t.Genre,
+                             t.Bitrate, t.FileName, t.Path, t.Extension);
         }
     }
     void folderEntered(const QString& path) override { window_.Edit1->setText(path); }
@@ -127,8 +127,7 @@ void TForm7::FormShow() {
 }
 
 void TForm7::FormHide() {
-    // Still to join: the main window's entry-count label (TForm1::ListView1Change) is refreshed
-    // here once the main window has it.
+    if (Form1) Form1->ListView1Change();
 }
 
 void TForm7::showEvent(QShowEvent* event) {

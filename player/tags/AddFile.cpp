@@ -345,6 +345,16 @@ bool readCdaRow(TrackFields& f, QString* error) {
 
 }  // namespace
 
+TrackFields readWithMediaInfo(const QString& path, bool video,
+                              MediaInfoLib::MediaInfo* mediaInfoHandle) {
+    TrackFields f;
+    f.Path = path;
+    f.FileName = fileNameOfPath(path);
+    f.Extension = GetFileExtension(path);
+    readMediaInfoRow(f, video, mediaInfoHandle);
+    return f;
+}
+
 QString fileNameOfPath(const QString& path) {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }

@@ -67,6 +67,12 @@ QString fileNameOfPath(const QString& path);
 // What adding path gives.
 AddFileResult readFileForPlaylist(const QString& path, const AddFileSettings& settings);
 
+// The entry MediaInfo gives path from its first video (or audio) stream: the file name as title,
+// "-" for the other texts, length and bit rate when MediaInfo reports both. The folder scan reads
+// the files of the mask lists this way.
+TrackFields readWithMediaInfo(const QString& path, bool video,
+                              MediaInfoLib::MediaInfo* mediaInfoHandle);
+
 // The six texts a rescan puts into an entry, or nothing when the entry keeps its texts (formats
 // without tags, and tag-reader formats whose file cannot be opened).
 std::optional<TagTexts> readRescanTags(const QString& path);

@@ -55,7 +55,7 @@ public:
         for (const kvl::ScanTrack& t : batch) {
             tracks.push_back(t);
             kvl::PlaylistEntry e;
-            e.Path = t.path;
+            e.Path = t.Path;
             list.append(e);
         }
     }
@@ -64,7 +64,7 @@ public:
 
     QStringList names() const {
         QStringList n;
-        for (const kvl::ScanTrack& t : tracks) n.append(t.fileName);
+        for (const kvl::ScanTrack& t : tracks) n.append(t.FileName);
         return n;
     }
 };

@@ -38,17 +38,17 @@ TEST_F(ScanReadersTest, TaggedMp3IsMeasuredFromItsFrames) {
                            "date=2001", "-metadata", "genre=Rock"}));
     ScanTrack t;
     ASSERT_EQ(readers.readByExtension(fileAt(mp3), &t), ScanReaders::Outcome::Added);
-    EXPECT_EQ(t.title, "Song");
-    EXPECT_EQ(t.artist, "Band");
-    EXPECT_EQ(t.album, "Album");
-    EXPECT_EQ(t.track, "3/12");
-    EXPECT_EQ(t.year, "2001");
-    EXPECT_EQ(t.genre, "Rock");
-    EXPECT_EQ(t.seconds, 5);
+    EXPECT_EQ(t.Title, "Song");
+    EXPECT_EQ(t.Artist, "Band");
+    EXPECT_EQ(t.Album, "Album");
+    EXPECT_EQ(t.Track, "3/12");
+    EXPECT_EQ(t.Year, "2001");
+    EXPECT_EQ(t.Genre, "Rock");
+    EXPECT_EQ(t.Duration, 5);
     const auto size = static_cast<quint32>(QFileInfo(mp3).size());
     // The file's bytes over its length (the encoder adds a few frames of delay).
-    EXPECT_NEAR(t.bitrate, size / (125.0 * 5.0), 2.0) << "size " << size;
-    EXPECT_EQ(readers.LastBitrate, t.bitrate);
+    EXPECT_NEAR(t.Bitrate, size / (125.0 * 5.0), 2.0) << "size " << size;
+    EXPECT_EQ(readers.LastBitrate, t.Bitrate);
 }
 
 TEST_F(ScanReadersTest, MpegLengthAgreesWithTheAudioEngine) {
@@ -86,13 +86,13 @@ TEST_F(ScanReadersTest, Id3v1FillsWhatTheFileHasNoId3v2For) {
     ASSERT_TRUE(kvltest::writeFile(mp3, kvltest::readFile(mp3) + v1));
     ScanTrack t;
     ASSERT_EQ(readers.readByExtension(fileAt(mp3), &t), ScanReaders::Outcome::Added);
-    EXPECT_EQ(t.title, "Old Song");
-    EXPECT_EQ(t.artist, "Old Band");
-    EXPECT_EQ(t.album, "Old Album");
-    EXPECT_EQ(t.year, "1999");
-    EXPECT_EQ(t.track, "7");
-    EXPECT_EQ(t.genre, "");  // 255 names no genre
-    EXPECT_EQ(t.seconds, 2);
+    EXPECT_EQ(t.Title, "Old Song");
+    EXPECT_EQ(t.Artist, "Old Band");
+    EXPECT_EQ(t.Album, "Old Album");
+    EXPECT_EQ(t.Year, "1999");
+    EXPECT_EQ(t.Track, "7");
+    EXPECT_EQ(t.Genre, "");  // 255 names no genre
+    EXPECT_EQ(t.Duration, 2);
 }
 
 TEST_F(ScanReadersTest, StreamsTheEngineCannotOpenAreNotAdded) {
@@ -111,9 +111,9 @@ TEST_F(ScanReadersTest, M4aShorterThanASecondHasNoBitRate) {
     ASSERT_TRUE(kvltest::makeTone(m4a, 0.5, 440, {"-c:a", "aac", "-metadata", "title=Short"}));
     ScanTrack t;
     ASSERT_EQ(readers.readByExtension(fileAt(m4a), &t), ScanReaders::Outcome::Added);
-    EXPECT_EQ(t.title, "Short");
-    EXPECT_EQ(t.seconds, 0);
-    EXPECT_EQ(t.bitrate, 0);
+    EXPECT_EQ(t.Title, "Short");
+    EXPECT_EQ(t.Duration, 0);
+    EXPECT_EQ(t.Bitrate, 0);
 }
 
 TEST_F(ScanReadersTest, VideoModeReadsAnMp4ThroughMediaInfo) {
@@ -123,29 +123,29 @@ TEST_F(ScanReadersTest, VideoModeReadsAnMp4ThroughMediaInfo) {
                                       "-b:v", "200k", mp4}),
               0);
     const ScanTrack t = readers.readWithMediaInfo(fileAt(mp4), MediaKind::Video);
-    EXPECT_EQ(t.title, "clip.mp4");
-    EXPECT_EQ(t.artist, "-");
-    EXPECT_EQ(t.seconds, 3);
+    EXPECT_EQ(t.Title, "clip.mp4");
+    EXPECT_EQ(t.Artist, "-");
+    EXPECT_EQ(t.Duration, 3);
     QByteArray out;
     if (kvltest::haveProgram("mediainfo")) {
         ASSERT_EQ(kvltest::run("mediainfo", {"--Inform=Video;%BitRate%", mp4}, &out), 0);
-        EXPECT_EQ(t.bitrate, out.trimmed().toLongLong() / 1000);
+        EXPECT_EQ(t.Bitrate, out.trimmed().toLongLong() / 1000);
     }
-    EXPECT_GT(t.bitrate, 0);
+    EXPECT_GT(t.Bitrate, 0);
     // As audio there is no stream 0: both figures are 0.
     const ScanTrack a = readers.readWithMediaInfo(fileAt(mp4), MediaKind::Audio);
-    EXPECT_EQ(a.seconds, 0);
-    EXPECT_EQ(a.bitrate, 0);
+    EXPECT_EQ(a.Duration, 0);
+    EXPECT_EQ(a.Bitrate, 0);
 }
 
 TEST_F(ScanReadersTest, FilesOfNoFormatNameOnly) {
     ASSERT_TRUE(kvltest::writeFile(path("a.dsf"), "DSD "));
     ScanTrack t;
     ASSERT_EQ(readers.readByExtension(fileAt(path("a.dsf")), &t), ScanReaders::Outcome::Added);
-    EXPECT_EQ(t.title, "a.dsf");
-    EXPECT_EQ(t.genre, "-");
-    EXPECT_EQ(t.seconds, 0);
-    EXPECT_EQ(t.bitrate, 0);
+    EXPECT_EQ(t.Title, "a.dsf");
+    EXPECT_EQ(t.Genre, "-");
+    EXPECT_EQ(t.Duration, 0);
+    EXPECT_EQ(t.Bitrate, 0);
 }
 
 TEST(MpegFrames, HeadersAndTagSizes) {

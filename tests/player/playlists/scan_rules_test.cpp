@@ -128,22 +128,22 @@ TEST_F(FolderScan, WavEntryHasItsExactFields) {
     ASSERT_EQ(target.tracks.size(), 1u);
     const ScanTrack& t = target.tracks[0];
     // 102,356 samples at 8000 Hz: 12.79 s; 102,400 bytes over that is 64.03 kbps.
-    EXPECT_EQ(t.title, "d.wav");
-    for (const QString& dash : {t.artist, t.album, t.track, t.year, t.genre}) EXPECT_EQ(dash, "-");
-    EXPECT_EQ(t.seconds, 12);
-    EXPECT_EQ(t.bitrate, 64);
-    EXPECT_EQ(t.fileName, "d.wav");
-    EXPECT_EQ(t.path, root + "/Sub/Deeper/d.wav");
-    EXPECT_EQ(t.extension, "wav");
+    EXPECT_EQ(t.Title, "d.wav");
+    for (const QString& dash : {t.Artist, t.Album, t.Track, t.Year, t.Genre}) EXPECT_EQ(dash, "-");
+    EXPECT_EQ(t.Duration, 12);
+    EXPECT_EQ(t.Bitrate, 64);
+    EXPECT_EQ(t.FileName, "d.wav");
+    EXPECT_EQ(t.Path, root + "/Sub/Deeper/d.wav");
+    EXPECT_EQ(t.Extension, "wav");
 }
 
 TEST_F(FolderScan, UnreadableVideoStillGetsAnEntryWithoutFigures) {
     RecordingTarget target;
     scan(options(ScanVideo, 0), target);
     ASSERT_EQ(target.tracks.size(), 1u);
-    EXPECT_EQ(target.tracks[0].title, "movie.avi");
-    EXPECT_EQ(target.tracks[0].seconds, 0);
-    EXPECT_EQ(target.tracks[0].bitrate, 0);
+    EXPECT_EQ(target.tracks[0].Title, "movie.avi");
+    EXPECT_EQ(target.tracks[0].Duration, 0);
+    EXPECT_EQ(target.tracks[0].Bitrate, 0);
 }
 
 TEST_F(FolderScan, DuplicateSettingsPassOverKnownPathsWithoutCase) {
@@ -191,33 +191,16 @@ TEST(ScanRules, OccursInIsAPlainSubstringSearch) {
 }
 
 TEST(ScanRules, BitRates) {
-    EXPECT_EQ(bitrateRoundedFromStream(4015625, 250.0f), 129);  // 128.5 goes up
-    EXPECT_EQ(bitrateRoundedFromStream(4000000, 250.0f), 128);
-    EXPECT_EQ(bitrateRoundedFromStream(4000000, 0.0f), 0);
-    EXPECT_EQ(bitrateWholeSecondsFromStream(16000, 0.9f), 0);  // under a second
-    EXPECT_EQ(bitrateWholeSecondsFromStream(4015625, 250.9f), 128);
+    // Streams: halves go up; m4a, m4b and mp4 use whole seconds.
+    EXPECT_EQ(roundedKbps(4015625, 250.0f), 129);
+    EXPECT_EQ(roundedKbps(4000000, 250.0f), 128);
+    EXPECT_EQ(roundedKbps(4000000, 0.0f), 0);
+    EXPECT_EQ(wholeKbps(16000, 0), 0u);  // an m4a under a second
+    // wma: from the listing's size, made even.
     EXPECT_EQ(bitrateEvenFromSize(160000, 10), 128);
     EXPECT_EQ(bitrateEvenFromSize(161250, 10), 128);  // 129 made even
     EXPECT_EQ(bitrateEvenFromSize(161250, 0), 0);
-    EXPECT_EQ(bitrateFromSize(25000000, 200), 1000);
-    EXPECT_EQ(bitrateFromSize(25000000, 0), 0);
-}
-
-TEST(ScanRules, MediaInfoFiguresNeedBothTexts) {
-    struct {
-        const char* duration;
-        const char* bitrate;
-        qint64 seconds;
-        int kbps;
-    } cases[] = {
-        {"3030.204", "128000", 3, 128}, {"999", "1411200", 0, 1411}, {"3030", "", 0, 0},
-        {"", "128000", 0, 0},           {"3030", "Variable", 0, 0},
-    };
-    for (const auto& c : cases) {
-        const MediaFigures f = mediaInfoFigures(c.duration, c.bitrate);
-        EXPECT_EQ(f.seconds, c.seconds) << c.duration << " " << c.bitrate;
-        EXPECT_EQ(f.bitrate, c.kbps) << c.duration << " " << c.bitrate;
-    }
+    EXPECT_EQ(bitrateEvenFromSize(6000000000ull, 100), 480000);  // sizes beyond 32 bits
 }
 
 }  // namespace

@@ -88,6 +88,7 @@ TEST_F(ScanWindow, SearchScansTheFolderShownIntoANewPlaylist) {
     EXPECT_EQ(Form7->FoundCount, 4);
     EXPECT_FALSE(Form7->isVisible());
     EXPECT_TRUE(Form28->isVisible());
+    EXPECT_EQ(Form1->Label2->text(), "4");  // hiding the scan window refreshes the count
 
     // "Add to new playlist", "Search new files" and subfolders off on the same folder.
     Form28->CheckBox1->setChecked(true);
