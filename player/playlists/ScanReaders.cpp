@@ -6,18 +6,9 @@
 
 #include "platform/audio/AudioEngine.h"
 #include "player/playlists/MpegAudioInfo.h"
-#include "player/tags/ID3v2Library.h"
-
-// The tag classes of the tags subsystem. Until they are part of the build, "wma" adds its entry the
-// way a reader that cannot read its file does (empty texts, no duration, no bit rate) and ID3 genre
-// numbers stay numbers.
-#if __has_include("player/tags/Asffilestags.h") && __has_include("player/tags/Fileinfo.h")
-#define KVL_SCAN_TAG_CLASSES 1
 #include "player/tags/Asffilestags.h"
 #include "player/tags/Fileinfo.h"
-#else
-#define KVL_SCAN_TAG_CLASSES 0
-#endif
+#include "player/tags/ID3v2Library.h"
 
 namespace kvl {
 
@@ -90,12 +81,7 @@ std::optional<Id3v1> readId3v1(QIODevice& file, qint64 size) {
 }
 
 QString genreOfNumber(int number) {
-#if KVL_SCAN_TAG_CLASSES
-    if (number >= 0 && number < GenreCount) return genreName(number);
-#else
-    Q_UNUSED(number);
-#endif
-    return QString();
+    return number >= 0 && number < GenreCount ? genreName(number) : QString();
 }
 
 // A genre text of the form "(17)", "(17)Rock" or "17" names the ID3v1 genre of that number.
@@ -253,7 +239,6 @@ bool ScanReaders::readEngineStream(const ScanFile& file, ScanTrack* track, bool 
 }
 
 void ScanReaders::readWma(const ScanFile& file, ScanTrack* track) {
-#if KVL_SCAN_TAG_CLASSES
     ASFfile asf;
     asf.ReadTags(file.path);
     track->Title = asf.Tags.Title;
@@ -264,10 +249,6 @@ void ScanReaders::readWma(const ScanFile& file, ScanTrack* track) {
     track->Genre = asf.Tags.Genre;
     track->Duration = asf.Duration;
     track->Bitrate = LastBitrate = bitrateEvenFromSize(quint64(file.size), asf.Duration);
-#else
-    Q_UNUSED(file);
-    Q_UNUSED(track);
-#endif
 }
 
 ScanTrack ScanReaders::readWithMediaInfo(const ScanFile& file, MediaKind kind) {

@@ -1,5 +1,7 @@
 #include "player/settings/Settings.h"
 
+#include "platform/video/VideoPipeline.h"
+
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -116,7 +118,7 @@ void inhibitScreenSaver(bool on) {
 
 TForm3::Services makeServices() {
     TForm3::Services s;
-    s.audioRenderers = [] { return QStringList{QStringLiteral("Default DirectSound Device")}; };
+    s.audioRenderers = [] { return kvl::VideoPipeline::audioRenderers(); };
     s.chooseColor = [](QWidget* owner, const QColor& initial) -> std::optional<QColor> {
         const QColor c = QColorDialog::getColor(initial, owner);
         return c.isValid() ? std::optional<QColor>(c) : std::nullopt;

@@ -4,8 +4,8 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -37,12 +37,14 @@
 TForm1* Form1 = nullptr;
 
 bool settingChecked(const char* name, bool def) {
-    const QCheckBox* box = Form3 ? Form3->findChild<QCheckBox*>(QString::fromLatin1(name)) : nullptr;
+    const QCheckBox* box =
+        Form3 ? Form3->findChild<QCheckBox*>(QString::fromLatin1(name)) : nullptr;
     return box ? box->isChecked() : def;
 }
 
 int settingIndex(const char* name, int def) {
-    const QComboBox* box = Form3 ? Form3->findChild<QComboBox*>(QString::fromLatin1(name)) : nullptr;
+    const QComboBox* box =
+        Form3 ? Form3->findChild<QComboBox*>(QString::fromLatin1(name)) : nullptr;
     return box ? box->currentIndex() : def;
 }
 
@@ -128,7 +130,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 TForm1::~TForm1() {
     // The event filters that hand child events to this window go first, so no event reaches a
     // window that is being destroyed.
-    qDeleteAll(findChildren<QObject*>(QStringLiteral("formEventFilter"), Qt::FindDirectChildrenOnly));
+    qDeleteAll(
+        findChildren<QObject*>(QStringLiteral("formEventFilter"), Qt::FindDirectChildrenOnly));
     FormDestroy();
     if (Form1 == this) Form1 = nullptr;
 }
@@ -339,8 +342,9 @@ void TForm1::readOwnKeys(const kvl::IniFile& ini) {
     Panel1->resize(ini.readInteger(pos, QStringLiteral("P1"), 100), Panel1->height());
     Splitter1->setSizes(
         {ini.readInteger(pos, QStringLiteral("P1"), 100), std::max(width - 100, 100)});
-    Splitter2->setSizes(
-        {ini.readInteger(pos, QStringLiteral("P2"), 100), std::max(height - 100, 100)});
+    // P2 is the height of the video and cover panel, under the tree area on the left.
+    const int p2 = ini.readInteger(pos, QStringLiteral("P2"), 100);
+    UpSplitter2->setSizes({std::max(height - p2, 100), std::max(p2, 0)});
     for (size_t i = 0; i < kColumns.size(); ++i) {
         ColumnItems[i]->setChecked(
             ini.readBool(QStringLiteral("Columns"), S(kColumns[i].shown), true));
@@ -400,7 +404,8 @@ void TForm1::FormShow() {
     for (const auto& [position, tag] : targets)
         header->moveSection(header->visualIndex(tag), position);
     if (ini.readBool(QStringLiteral("View"), QStringLiteral("FullSize"), true)) {
-        VideoMode1Click();
+        // Video Mode is a toggle: a later show must not turn it off again.
+        if (!VideoMode1->isChecked()) VideoMode1Click();
         SavedPanelHeight = ini.readInteger(QStringLiteral("View"), QStringLiteral("PanelH"), 100);
         SavedPanelWidth = ini.readInteger(QStringLiteral("View"), QStringLiteral("PanelW"), 100);
     } else {
@@ -483,7 +488,7 @@ void TForm1::writeOwnKeys(kvl::IniFile& ini) {
     ini.writeInteger(pos, QStringLiteral("Height"), g.height());
     ini.writeInteger(pos, QStringLiteral("Volume"), volumeLevel());
     ini.writeInteger(pos, QStringLiteral("P1"), Splitter1->sizes().value(0, 100));
-    ini.writeInteger(pos, QStringLiteral("P2"), Splitter2->sizes().value(0, 100));
+    ini.writeInteger(pos, QStringLiteral("P2"), UpSplitter2->sizes().value(1, 100));
     ini.writeBool(opt, QStringLiteral("Mute"), Mute2->isChecked());
     for (const OptionKey& k : kOptionKeys)
         ini.writeBool(opt, S(k.key), (this->*k.item)->isChecked());
@@ -574,4 +579,3 @@ void TForm1::onTabChanged(int) {
 void TForm1::blockedRefusal() {
     if (Form39) Form39->addLine(QStringLiteral("Playlist is blocked."));
 }
-

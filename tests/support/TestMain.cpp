@@ -8,10 +8,17 @@
 // Leak detection is off in every test program: the toolkits (GStreamer, the sound server's client)
 // keep memory on purpose until the process ends. The test properties cannot carry a second
 // environment variable through test discovery, so the sanitizer is told here.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    // The programs the tests start (the player, the converters) inherit the same choice.
+    const QByteArray asan = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS",
+            asan.isEmpty() ? QByteArray("detect_leaks=0") : asan + ":detect_leaks=0");
     QTemporaryDir home;
     QTemporaryDir runtime;
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());

@@ -10,13 +10,21 @@
 
 TEST(TextFile, DetectsEncodings) {
     kvl::TextEncoding e;
-    EXPECT_EQ(kvl::decodeText("\xEF\xBB\xBF" "caf\xC3\xA9", &e), QStringLiteral("caf\u00E9"));
+    EXPECT_EQ(kvl::decodeText("\xEF\xBB\xBF"
+                              "caf\xC3\xA9",
+                              &e),
+              QStringLiteral("caf\u00E9"));
     EXPECT_EQ(e, kvl::TextEncoding::Utf8Bom);
     EXPECT_EQ(kvl::decodeText("caf\xC3\xA9", &e), QStringLiteral("caf\u00E9"));
     EXPECT_EQ(e, kvl::TextEncoding::Utf8);
     // Not UTF-8: Windows-1252, with its characters in 0x80..0x9F.
     EXPECT_EQ(kvl::decodeText("caf\xE9 \x80\x93", &e), QStringLiteral("caf\u00E9 \u20AC\u201C"));
     EXPECT_EQ(e, kvl::TextEncoding::Windows1252);
+    // A sequence cut off at the end is no UTF-8 either.
+    EXPECT_EQ(kvl::decodeText("Caf\xE9", &e), QStringLiteral("Caf\u00E9"));
+    EXPECT_EQ(e, kvl::TextEncoding::Windows1252);
+    EXPECT_FALSE(kvl::isValidUtf8("abc\xC3"));
+    EXPECT_TRUE(kvl::isValidUtf8("abc\xC3\xA9"));
     EXPECT_EQ(kvl::decodeText(QByteArray("\xFE\xFF\x00h\x00i", 6), &e), QStringLiteral("hi"));
     EXPECT_EQ(e, kvl::TextEncoding::Utf16BE);
 }
@@ -31,7 +39,8 @@ TEST(CommandLine, HandOverTextAndBack) {
     const QStringList args = {"/music/My Album", "/F"};
     EXPECT_EQ(kvl::buildHandOverText(args), QStringLiteral("\"/music/My Album\" /F"));
     EXPECT_EQ(kvl::splitCommandLine(kvl::buildHandOverText(args)), args);
-    EXPECT_EQ(kvl::splitCommandLine(QStringLiteral("  /a/b\"c d\"e  x ")), (QStringList{"/a/bc de", "x"}));
+    EXPECT_EQ(kvl::splitCommandLine(QStringLiteral("  /a/b\"c d\"e  x ")),
+              (QStringList{"/a/bc de", "x"}));
     EXPECT_EQ(kvl::splitCommandLine(QStringLiteral("\"\"")), QStringList{QString()});
 }
 

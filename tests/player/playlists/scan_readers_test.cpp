@@ -138,6 +138,42 @@ TEST_F(ScanReadersTest, VideoModeReadsAnMp4ThroughMediaInfo) {
     EXPECT_EQ(a.Bitrate, 0);
 }
 
+TEST_F(ScanReadersTest, WmaBitRateComesFromTheFileSize) {
+    const QString wma = path("w.wma");
+    ASSERT_TRUE(kvltest::makeTone(wma, 10, 440,
+                                  {"-c:a", "wmav2", "-b:a", "128k", "-metadata", "title=Win",
+                                   "-metadata", "author=Someone"}));
+    ScanTrack t;
+    ASSERT_EQ(readers.readByExtension(fileAt(wma), &t), ScanReaders::Outcome::Added);
+    EXPECT_EQ(t.Title, "Win");
+    EXPECT_EQ(t.Duration, 10);
+    EXPECT_EQ(t.Bitrate, bitrateEvenFromSize(quint64(QFileInfo(wma).size()), 10));
+    // An unreadable wma still gets its entry, without texts or figures.
+    ASSERT_TRUE(kvltest::writeFile(path("bad.wma"), QByteArray(3000, 'z')));
+    ASSERT_EQ(readers.readByExtension(fileAt(path("bad.wma")), &t), ScanReaders::Outcome::Added);
+    EXPECT_EQ(t.Title, "");
+    EXPECT_EQ(t.Duration, 0);
+    EXPECT_EQ(t.Bitrate, 0);
+}
+
+TEST_F(ScanReadersTest, FlacUsesTheWholeFileForItsBitRate) {
+    const QString flac = path("f.flac");
+    ASSERT_TRUE(kvltest::makeTone(flac, 4, 440, {"-metadata", "title=Lossless"}));
+    ScanTrack t;
+    ASSERT_EQ(readers.readByExtension(fileAt(flac), &t), ScanReaders::Outcome::Added);
+    EXPECT_EQ(t.Title, "Lossless");
+    EXPECT_EQ(t.Duration, 4);
+    EXPECT_EQ(t.Bitrate, static_cast<int>(QFileInfo(flac).size() * 8 / 4 / 1000));
+}
+
+TEST_F(ScanReadersTest, Id3GenreNumbersAreNamed) {
+    const QString mp3 = path("g.mp3");
+    ASSERT_TRUE(kvltest::makeTone(mp3, 2, 440, {"-metadata", "genre=(17)"}));
+    ScanTrack t;
+    ASSERT_EQ(readers.readByExtension(fileAt(mp3), &t), ScanReaders::Outcome::Added);
+    EXPECT_EQ(t.Genre, "Rock");
+}
+
 TEST_F(ScanReadersTest, FilesOfNoFormatNameOnly) {
     ASSERT_TRUE(kvltest::writeFile(path("a.dsf"), "DSD "));
     ScanTrack t;
