@@ -46,4 +46,20 @@ QStringList audioCdTrackFiles(const QString& drivePath) {
     return files;
 }
 
+std::optional<qint32> audioCdTrackSectors(const QString& drivePath, int track) {
+    const QString device = opticalDevice(drivePath);
+    if (device.isEmpty()) return std::nullopt;
+    CdIo_t* cdio = cdio_open(QFile::encodeName(device).constData(), DRIVER_DEVICE);
+    if (!cdio) return std::nullopt;
+    std::optional<qint32> sectors;
+    const track_t first = cdio_get_first_track_num(cdio);
+    const track_t count = cdio_get_num_tracks(cdio);
+    if (first != CDIO_INVALID_TRACK && count != CDIO_INVALID_TRACK && track >= first &&
+        track < first + count) {
+        sectors = static_cast<qint32>(cdio_get_track_sec_count(cdio, static_cast<track_t>(track)));
+    }
+    cdio_destroy(cdio);
+    return sectors;
+}
+
 }  // namespace kvl::shell

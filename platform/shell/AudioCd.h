@@ -4,6 +4,7 @@
 // them in playlists. Without a drive or a disc the list is empty.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace kvl::shell {
 
@@ -12,5 +13,8 @@ QString opticalDevice(const QString& drivePath,
                       const QString& mountsFile = QStringLiteral("/proc/self/mounts"));
 // The audio tracks of the disc in the drive, as track file names.
 QStringList audioCdTrackFiles(const QString& drivePath);
+// The length in sectors (1/75 s) of track `track` of the disc in the drive; nothing without a
+// drive, a disc or such a track.
+std::optional<qint32> audioCdTrackSectors(const QString& drivePath, int track);
 
 }  // namespace kvl::shell

@@ -10,13 +10,8 @@
 #include <cmath>
 #include <memory>
 
-extern "C" {
-#include <cdio/cdio.h>
-#include <cdio/logging.h>
-}
-
-#include "platform/core/Drives.h"
 #include "platform/core/Paths.h"
+#include "platform/shell/AudioCd.h"
 // SEAM(tag readers): until the per-format readers are in, their rows give empty entries.
 #if __has_include("player/tags/Flac.h")
 #define KVL_TAG_READERS 1
@@ -322,7 +317,7 @@ std::optional<CdTrackHeader> discTrack(const QString& path) {
     const QFileInfo info(path);
     const int track = trackNumberOfName(info.fileName());
     if (track <= 0) return std::nullopt;
-    const std::optional<qint32> sectors = cdTrackSectors(info.path(), track);
+    const std::optional<qint32> sectors = shell::audioCdTrackSectors(info.path(), track);
     if (!sectors) return std::nullopt;
     return CdTrackHeader{static_cast<quint16>(track), *sectors};
 }
@@ -387,31 +382,6 @@ CdTrackHeader parseCdTrackHeader(const QByteArray& bytes) {
     h.Track = qFromLittleEndian<quint16>(record.data() + 22);
     h.Sectors = qFromLittleEndian<qint32>(record.data() + 32);
     return h;
-}
-
-std::optional<qint32> cdTrackSectors(const QString& drive, int track) {
-    QString device = drive;
-    if (!device.startsWith(QLatin1String("/dev/"))) {
-        device.clear();
-        for (const MountEntry& m : readMounts()) {
-            if (isOpticalMount(m) && QFileInfo(m.mountPoint) == QFileInfo(drive)) {
-                device = m.device;
-            }
-        }
-        if (device.isEmpty()) return std::nullopt;
-    }
-    cdio_loglevel_default = CDIO_LOG_ERROR;
-    CdIo_t* cd = cdio_open(QFile::encodeName(device).constData(), DRIVER_DEVICE);
-    if (!cd) return std::nullopt;
-    std::optional<qint32> sectors;
-    const track_t first = cdio_get_first_track_num(cd);
-    const track_t count = cdio_get_num_tracks(cd);
-    if (first != CDIO_INVALID_TRACK && count != CDIO_INVALID_TRACK && track >= first &&
-        track < first + count) {
-        sectors = static_cast<qint32>(cdio_get_track_sec_count(cd, static_cast<track_t>(track)));
-    }
-    cdio_destroy(cd);
-    return sectors;
 }
 
 AddFileResult readFileForPlaylist(const QString& path, const AddFileSettings& settings) {

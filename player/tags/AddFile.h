@@ -95,9 +95,4 @@ struct CdTrackHeader {
 };
 CdTrackHeader parseCdTrackHeader(const QByteArray& first44Bytes);
 
-// The length in sectors of track `track` of the audio CD in `drive` (a device such as /dev/sr0,
-// or the mount point of an optical drive), from the disc's table of contents; nothing when there
-// is no disc or no such track.
-std::optional<qint32> cdTrackSectors(const QString& drive, int track);
-
 }  // namespace kvl

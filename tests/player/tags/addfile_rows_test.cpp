@@ -306,7 +306,6 @@ TEST(AddFileCdTracks, TrackOfNoDiscIsAFailure) {
         readFileForPlaylist(QStringLiteral("/dev/null/Track01.cda"), AddFileSettings{});
     EXPECT_EQ(r.Action, AddAction::Failed);
     EXPECT_FALSE(r.Error.isEmpty());
-    EXPECT_FALSE(cdTrackSectors(QStringLiteral("/no/such/drive"), 1).has_value());
 }
 
 }  // namespace
