@@ -12,9 +12,6 @@
 
 #include "platform/core/Paths.h"
 #include "platform/shell/AudioCd.h"
-// SEAM(tag readers): until the per-format readers are in, their rows give empty entries.
-#if __has_include("player/tags/Flac.h")
-#define KVL_TAG_READERS 1
 #include "player/tags/Ape.h"
 #include "player/tags/Asffilestags.h"
 #include "player/tags/Fileinfo.h"
@@ -22,7 +19,6 @@
 #include "player/tags/Mlp.h"
 #include "player/tags/Ogg.h"
 #include "player/tags/Wavpack.h"
-#endif
 
 namespace kvl {
 
@@ -144,7 +140,6 @@ bool readWavRow(TrackFields& f) {
     return true;
 }
 
-#ifdef KVL_TAG_READERS
 void readMpegOrWmaRow(TrackFields& f) {
     const StreamTags s = readStreamTags(f.Path, f.Extension, false);
     const quint32 kbps =
@@ -245,19 +240,6 @@ TagTexts readerTags(Row row, const QString& path) {
             return {};
     }
 }
-#else
-void readMpegOrWmaRow(TrackFields&) {}
-void readOggRow(TrackFields&) {}
-void readApeRow(TrackFields&) {}
-void readFlacRow(TrackFields&) {}
-void readWavpackRow(TrackFields&) {}
-int GetMlpBitrate(const QString&) {
-    return 0;
-}
-TagTexts readerTags(Row, const QString&) {
-    return {};
-}
-#endif
 
 // --- MediaInfo rows ---
 

@@ -94,9 +94,6 @@ TEST_F(RescanTagsTest, SelectedEntriesGetTheirTagsAgainOthersStay) {
 }
 
 TEST_F(RescanTagsTest, FlacRetaggedWithMetaflac) {
-#if !__has_include("player/tags/Flac.h")
-    GTEST_SKIP() << "SEAM(tag readers): the FLAC reader is not in yet";
-#endif
     if (!kvltest::haveProgram(QStringLiteral("metaflac"))) GTEST_SKIP() << "metaflac missing";
     const QString flac = retaggedTone(QStringLiteral("a.flac"), {});
     ASSERT_EQ(kvltest::run(QStringLiteral("metaflac"),

@@ -8,9 +8,29 @@
 #include <QtEndian>
 
 #include "player/tags/AddFile.h"
+#include "player/tags/Ogg.h"
+#include "player/tags/Wavpack.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kvl;
+
+namespace kvl {
+// Readable failure messages: the fields as the playlist shows them.
+void PrintTo(const TrackFields& f, std::ostream* os) {
+    *os << QStringList{f.Title,
+                       f.Artist,
+                       f.Album,
+                       f.Track,
+                       f.Year,
+                       f.Genre,
+                       QString::number(f.Duration),
+                       QString::number(f.Bitrate),
+                       f.FileName,
+                       f.Extension}
+               .join(QStringLiteral(" | "))
+               .toStdString();
+}
+}  // namespace kvl
 
 namespace {
 
@@ -93,6 +113,62 @@ TEST_F(AddFileRows, StreamFormatsGiveTagsLengthAndSizeBitrate) {
         EXPECT_EQ(r.Action, AddAction::Entry);
         EXPECT_EQ(r.Fields, tagged(path, 3, static_cast<qint32>(kbps)));
     }
+}
+
+// Formats with readers of their own: an entry even when nothing can be read.
+TEST_F(AddFileRows, ReaderFormatsGiveTheirTagsLengthAndBitrate) {
+    const QString flac = tone(QStringLiteral("a.flac"), 3.5, kTagOptions);
+    EXPECT_EQ(add(flac).Fields,
+              tagged(flac, 3, static_cast<qint32>(quint64(sizeOf(flac)) * 8 / 3 / 1000)));
+
+    const QString ogg =
+        tone(QStringLiteral("b.ogg"), 3.5,
+             QStringList{QStringLiteral("-c:a"), QStringLiteral("libvorbis")} + kTagOptions);
+    Ogg oggReader;
+    oggReader.ReadTags(ogg);
+    ASSERT_GT(oggReader.Bitrate, 0);
+    EXPECT_EQ(add(ogg).Fields, tagged(ogg, 3, oggReader.Bitrate));
+
+    const QString wv =
+        tone(QStringLiteral("c.wv"), 3.5,
+             QStringList{QStringLiteral("-c:a"), QStringLiteral("wavpack")} + kTagOptions +
+                 QStringList{QStringLiteral("-metadata"), QStringLiteral("Year=1999")});
+    Wavpack wvReader;
+    wvReader.ReadStreamInfo(wv);
+    ASSERT_GT(wvReader.Bitrate, 0);
+    EXPECT_EQ(add(wv).Fields, tagged(wv, 3, wvReader.Bitrate / 1000));
+
+    // MP2 and WMA: tags and length from their tag reader, the even bit rate from the stream.
+    const QString wma =
+        tone(QStringLiteral("d.wma"), 3.5,
+             QStringList{"-c:a", "wmav2"} + kTagOptions + QStringList{"-metadata", "WM/Year=1999"});
+    EXPECT_EQ(add(wma).Fields, tagged(wma, 3, static_cast<qint32>(sizeOf(wma) / 375 & ~1u)));
+    const QString mp2 = tone(QStringLiteral("e.mp2"), 3.5, {"-c:a", "mp2"});  // raw: no tags
+    TrackFields untagged = tagged(mp2, 3, static_cast<qint32>(sizeOf(mp2) / 375 & ~1u));
+    untagged.Title = untagged.Artist = untagged.Album = untagged.Track = untagged.Year =
+        untagged.Genre = QString();
+    EXPECT_EQ(add(mp2).Fields, untagged);
+
+    for (const char* name : {"gone.flac", "gone.ogg", "gone.wv", "gone.wma", "gone.mlp"}) {
+        SCOPED_TRACE(name);
+        const AddFileResult r = add(tmp.filePath(QLatin1String(name)));
+        EXPECT_EQ(r.Action, AddAction::Entry);
+        EXPECT_EQ(r.Fields.Duration, 0);
+        EXPECT_EQ(r.Fields.Bitrate, 0);
+    }
+    const QString ape = tmp.filePath(QStringLiteral("gone.ape"));
+    EXPECT_EQ(add(ape).Fields.Track, QStringLiteral("0"));
+    EXPECT_EQ(add(ape).Fields.Genre, QString());
+}
+
+// The FLAC bit rate counts every byte of files past 4 GiB as well (here a sparse 5 GiB file).
+TEST_F(AddFileRows, LargeFlacBitrateDoesNotOverflow) {
+    const QString flac = tone(QStringLiteral("big.flac"), 3.5, {});
+    QFile f(flac);
+    ASSERT_TRUE(f.resize(5LL << 30));
+    const AddFileResult r = add(flac);
+    EXPECT_EQ(r.Fields.Duration, 3);
+    EXPECT_EQ(r.Fields.Bitrate, static_cast<qint32>((5ULL << 30) * 8 / 3 / 1000));
 }
 
 TEST_F(AddFileRows, RawAacIsMeasuredAndUntaggedTextsStayEmpty) {
