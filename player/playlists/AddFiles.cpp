@@ -110,15 +110,6 @@ void addFileToPlaylist(TForm1& form, const QString& path) {
     }
 }
 
-void applyRescannedTags(PlaylistEntry& entry, const TagTexts& tags) {
-    entry.Title = tags.Title;
-    entry.Artist = tags.Artist;
-    entry.Album = tags.Album;
-    entry.Track = tags.Track;
-    entry.Year = tags.Year;
-    entry.Genre = tags.Genre;
-}
-
 }  // namespace kvl
 
 // --- The main window's Rescan Tags commands ---
@@ -138,7 +129,7 @@ void TForm1::RescanTags1Click() {
             if (playlist && i < playlist->count()) {
                 if (const std::optional<kvl::TagTexts> tags =
                         kvl::readRescanTags(playlist->at(i).Path)) {
-                    kvl::applyRescannedTags((*playlist)[i], *tags);
+                    kvl::putTagTexts((*playlist)[i], *tags);
                 }
             }
         }

@@ -48,7 +48,4 @@ private:
 // TForm1::AddFileToPlaylist: one add; a failure is shown in a message box.
 void addFileToPlaylist(TForm1& form, const QString& path);
 
-// The six tag fields of an entry, replaced by what readRescanTags gave.
-void applyRescannedTags(PlaylistEntry& entry, const TagTexts& tags);
-
 }  // namespace kvl

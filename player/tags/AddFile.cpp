@@ -102,15 +102,6 @@ void fileNameOnly(TrackFields& f) {
     f.Artist = f.Album = f.Track = f.Year = f.Genre = dash;
 }
 
-void putTags(TrackFields& f, const TagTexts& t) {
-    f.Title = t.Title;
-    f.Artist = t.Artist;
-    f.Album = t.Album;
-    f.Track = t.Track;
-    f.Year = t.Year;
-    f.Genre = t.Genre;
-}
-
 // --- Rows read through FFmpeg ---
 
 quint32 low32(quint64 size) {
@@ -124,7 +115,7 @@ bool readStreamRow(TrackFields& f, bool evenBitrate) {
     const auto seconds = static_cast<qint32>(s.Seconds);
     quint32 kbps = wholeKbps(low32(s.FileSize), seconds);
     if (evenBitrate) kbps &= ~1u;
-    putTags(f, s.Tags);
+    putTagTexts(f, s.Tags);
     f.Duration = seconds;
     f.Bitrate = static_cast<qint32>(kbps);
     return true;
@@ -178,7 +169,7 @@ TagTexts apeTags(const Ape& ape) {
 void readOggRow(TrackFields& f) {
     Ogg ogg;
     ogg.ReadTags(f.Path);
-    putTags(f, oggTags(ogg));
+    putTagTexts(f, oggTags(ogg));
     f.Duration = static_cast<qint64>(ogg.Length);
     f.Bitrate = ogg.Bitrate;
 }
@@ -186,7 +177,7 @@ void readOggRow(TrackFields& f) {
 void readApeRow(TrackFields& f) {
     Ape ape;
     const ApeInfo info = ape.ReadInfo(f.Path);
-    putTags(f, apeTags(ape));
+    putTagTexts(f, apeTags(ape));
     f.Duration = info.LengthMs > 0 ? info.LengthMs / 1000 : 0;
     f.Bitrate = info.Bitrate;
 }
@@ -195,7 +186,7 @@ void readFlacRow(TrackFields& f) {
     Flac flac;
     flac.ReadTags(f.Path);
     flac.ReadStreamInfo(f.Path);
-    putTags(f, flacTags(flac));
+    putTagTexts(f, flacTags(flac));
     f.Duration = flac.Length;
     // The whole size counts: files of 4 GiB and more are not rare among lossless files.
     const auto size = static_cast<quint64>(std::max<qint64>(GetFileSizeBytes(f.Path), 0));
@@ -208,7 +199,7 @@ void readWavpackRow(TrackFields& f) {
     Wavpack wv;
     wv.ReadTags(f.Path);
     wv.ReadStreamInfo(f.Path);
-    putTags(f, wavpackTags(wv));
+    putTagTexts(f, wavpackTags(wv));
     f.Duration = wv.Length;
     f.Bitrate = wv.Bitrate / 1000;
 }

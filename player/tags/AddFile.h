@@ -61,6 +61,17 @@ struct AddFileResult {
     QString Error;
 };
 
+// Puts the six texts into the like-named fields of an entry or of TrackFields.
+template <class Fields>
+void putTagTexts(Fields& f, const TagTexts& t) {
+    f.Title = t.Title;
+    f.Artist = t.Artist;
+    f.Album = t.Album;
+    f.Track = t.Track;
+    f.Year = t.Year;
+    f.Genre = t.Genre;
+}
+
 // The text after the path's last "/".
 QString fileNameOfPath(const QString& path);
 

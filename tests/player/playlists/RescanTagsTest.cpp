@@ -16,6 +16,7 @@
 #include "player/playlists/SearchFiles.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/tags/AddFile.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kvl;
@@ -56,13 +57,12 @@ protected:
                                 "date=2024", "-metadata", "genre=Ambient"}));
         return path;
     }
+    static TagTexts tagsOf(const PlaylistEntry& e) {
+        return {e.Title, e.Artist, e.Album, e.Track, e.Year, e.Genre};
+    }
     static void expectNewTags(const PlaylistEntry& e) {
-        EXPECT_EQ(e.Title, QStringLiteral("New Title"));
-        EXPECT_EQ(e.Artist, QStringLiteral("New Artist"));
-        EXPECT_EQ(e.Album, QStringLiteral("New Album"));
-        EXPECT_EQ(e.Track, QStringLiteral("4"));
-        EXPECT_EQ(e.Year, QStringLiteral("2024"));
-        EXPECT_EQ(e.Genre, QStringLiteral("Ambient"));
+        EXPECT_EQ(tagsOf(e),
+                  (TagTexts{"New Title", "New Artist", "New Album", "4", "2024", "Ambient"}));
     }
 
     QTemporaryDir tmp;
@@ -104,12 +104,7 @@ TEST_F(RescanTagsTest, FlacRetaggedWithMetaflac) {
     entry(flac, QStringLiteral("Old"));
     form->RescanTags2Click();
     const PlaylistEntry& e = at(0);
-    EXPECT_EQ(e.Title, QStringLiteral("Other"));
-    EXPECT_EQ(e.Artist, QStringLiteral("Them"));
-    EXPECT_EQ(e.Album, QStringLiteral("Second"));
-    EXPECT_EQ(e.Track, QStringLiteral("9"));
-    EXPECT_EQ(e.Year, QStringLiteral("2025"));
-    EXPECT_EQ(e.Genre, QStringLiteral("Folk"));
+    EXPECT_EQ(tagsOf(e), (TagTexts{"Other", "Them", "Second", "9", "2025", "Folk"}));
     EXPECT_EQ(e.Duration, QStringLiteral("02:05"));
     EXPECT_EQ(e.Bitrate, QStringLiteral("320 kbps"));
 }
