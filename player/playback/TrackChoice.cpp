@@ -88,6 +88,30 @@ Playlist& playing(const TrackChoiceInput& in) {
     return *(*in.playlists)[static_cast<size_t>(*in.playingPlaylist)];
 }
 
+// The shuffle modes' pick in place of index i; `avoid` is the entry Shuffle Tracks must not
+// pick, `forward` whether Shuffle Playlists keeps out the marked playlists. Other modes keep i.
+int shuffled(const TrackChoiceInput& in, int i, int avoid, bool forward) {
+    switch (in.mode) {
+        case PlayMode::ShuffleTracks: {
+            const int n = playing(in).count();
+            if (n <= 1) return 0;
+            int r;
+            do {
+                r = in.random->pick(n);
+            } while (r == avoid);
+            return r;
+        }
+        case PlayMode::ShuffleAlbums:
+            return pickDifferent(playing(in), *in.random, *in.lastShuffleAlbum, albumOf);
+        case PlayMode::ShuffleFolders:
+            return pickDifferent(playing(in), *in.random, *in.lastShuffleFolder, folderOf);
+        case PlayMode::ShufflePlaylists:
+            return shufflePlaylists(in, forward);
+        default:
+            return i;
+    }
+}
+
 }  // namespace
 
 TrackChoice chooseNextTrack(const TrackChoiceInput& in) {
@@ -106,32 +130,7 @@ TrackChoice chooseNextTrack(const TrackChoiceInput& in) {
     if (in.mode == PlayMode::RepeatAll && i >= lastIndex(playing(in))) i = -1;
     if (in.mode != PlayMode::RepeatTrack || in.userNext) ++i;
 
-    switch (in.mode) {
-        case PlayMode::ShuffleTracks: {
-            const int n = playing(in).count();
-            if (n <= 1) {
-                i = 0;
-            } else {
-                int r;
-                do {
-                    r = in.random->pick(n);
-                } while (r == i - 1);
-                i = r;
-            }
-            break;
-        }
-        case PlayMode::ShuffleAlbums:
-            i = pickDifferent(playing(in), *in.random, *in.lastShuffleAlbum, albumOf);
-            break;
-        case PlayMode::ShuffleFolders:
-            i = pickDifferent(playing(in), *in.random, *in.lastShuffleFolder, folderOf);
-            break;
-        case PlayMode::ShufflePlaylists:
-            i = shufflePlaylists(in, true);
-            break;
-        default:
-            break;
-    }
+    i = shuffled(in, i, i - 1, true);
     Playlist& list = playing(in);
     list.CurrentIndex = i;
 
@@ -150,33 +149,10 @@ TrackChoice chooseNextTrack(const TrackChoiceInput& in) {
 TrackChoice choosePreviousTrack(const TrackChoiceInput& in) {
     if (!guardPasses(in)) return {};
     int i = playing(in).CurrentIndex;
-    switch (in.mode) {
-        case PlayMode::ShuffleTracks: {
-            const int n = playing(in).count();
-            if (n < 2) {
-                i = 0;
-            } else {
-                int r;
-                do {
-                    r = in.random->pick(n);
-                } while (r == i);
-                i = r;
-            }
-            break;
-        }
-        case PlayMode::ShuffleAlbums:
-            i = pickDifferent(playing(in), *in.random, *in.lastShuffleAlbum, albumOf);
-            break;
-        case PlayMode::ShuffleFolders:
-            i = pickDifferent(playing(in), *in.random, *in.lastShuffleFolder, folderOf);
-            break;
-        case PlayMode::ShufflePlaylists:
-            i = shufflePlaylists(in, false);
-            break;
-        default:
-            --i;
-            break;
-    }
+    // Backwards a shuffle picks afresh (avoiding the entry that plays); otherwise one entry back.
+    const bool shuffle = in.mode != PlayMode::None && in.mode != PlayMode::RepeatTrack &&
+                         in.mode != PlayMode::RepeatAll;
+    i = shuffle ? shuffled(in, i, i, false) : i - 1;
     playing(in).CurrentIndex = i;
     if (i < 0) return {TrackChoice::EndOfPlaylist, *in.playingPlaylist, i};
     return {TrackChoice::Play, *in.playingPlaylist, i};
