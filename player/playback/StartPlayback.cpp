@@ -104,9 +104,9 @@ void setButtonImage(QAction* button, int image) {
 
 namespace {
 
-// Guards the skip after a failure: when every entry fails, the chain of Next commands started from
-// inside this routine stops after one round instead of recursing without end.
-int gFailureSkips = 0;
+// Failures in a row since the last item that opened. A skip runs Next from the event loop, after
+// the failing open has returned; when every entry fails, the skips stop after one round.
+int gFailuresInARow = 0;
 
 void reportOpenFailure(const QString& path, int code) {
     if (!Form39) return;
@@ -124,10 +124,14 @@ int playingPlaylistCount() {
 
 // Runs Next after a failure, unless a chain of skips has already gone once round the playlist.
 bool skipAfterFailure() {
-    if (gFailureSkips > playingPlaylistCount()) return false;
-    ++gFailureSkips;
-    Form1->Next3Click();
-    --gFailureSkips;
+    if (gFailuresInARow >= playingPlaylistCount()) {
+        gFailuresInARow = 0;
+        return false;
+    }
+    ++gFailuresInARow;
+    QTimer::singleShot(0, Form1, [] {
+        if (Form1) Form1->Next3Click();
+    });
     return true;
 }
 
@@ -294,5 +298,6 @@ bool TForm1::StartPlayback(const QString& requestedPath, bool dvd,
     if (Duration != 0) Timer1->start();
     ShowCoverArt(1);
     kvl::setButtonImage(ToolButton3, 2);
+    gFailuresInARow = 0;
     return true;
 }

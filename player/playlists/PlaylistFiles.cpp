@@ -128,31 +128,6 @@ QString GetCueAudioFile(const QString& cueFile) {
     return GetCueAudioFile(cueFile, normalizeCueSetting());
 }
 
-bool addPlaylistFileEntries(TForm1& form, const QString& path) {
-    const QString ext = GetFileExtension(path);
-    const bool kvl = ext == QLatin1String("kvl"),
-               m3u = ext == QLatin1String("m3u") || ext == QLatin1String("m3u8"),
-               pls = ext == QLatin1String("pls"), cue = ext == QLatin1String("cue");
-    if (!kvl && !m3u && !pls && !cue) return false;
-
-    // The lists being expanded now, so that a list naming itself ends instead of recursing.
-    static QSet<QString> expanding;
-    const QString key = QFileInfo(path).absoluteFilePath();
-    if (expanding.contains(key)) return true;
-    expanding.insert(key);
-    if (kvl) {
-        for (const QString& p : kvlPlaylistPaths(path)) {
-            if (QFileInfo(p).isFile()) form.AddFileToPlaylist(p);
-        }
-    } else if (m3u || pls) {
-        addEachFile(form, m3u ? LoadM3uPlaylist(path) : LoadPlsPlaylist(path), false);
-    } else {
-        form.LoadCueSheet(path);
-    }
-    expanding.remove(key);
-    return true;
-}
-
 }  // namespace kvl
 
 // --- The main window's commands ---

@@ -39,10 +39,5 @@ bool playOnPlaylistOpenSetting();
 // The audio file of a CUE sheet under the current "Normalize Cue Sheet" setting.
 QString GetCueAudioFile(const QString& cueFile);
 
-// When path names a playlist file (kvl, m3u, m3u8, pls, cue), adds the files it lists to the
-// current playlist through TForm1::AddFileToPlaylist (a sheet through TForm1::LoadCueSheet) and
-// returns true; false for any other file. A list that names itself, directly or through other
-// lists, is expanded once.
-bool addPlaylistFileEntries(TForm1& form, const QString& path);
 
 }  // namespace kvl

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QRandomGenerator>
 #include <QSlider>
+#include <QTest>
 #include <QTimer>
 
 #include "player/playback/StartPlayback.h"
@@ -125,6 +126,9 @@ TEST_F(AudioPathTest, WithSkipOnAFailedFileMovesToTheNextEntry) {
     ASSERT_TRUE(kvltest::makeTone(good, 1.0, 440));
     kvl::Playlist* p = playlistOf({bad, good});
     EXPECT_FALSE(form->StartPlayback(bad, false));
+    // The next entry opens from the event loop, after the failing open has returned.
+    EXPECT_EQ(form->AudioStream, 0u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->AudioStream != 0; }, 10000));
     EXPECT_EQ(p->CurrentIndex, 1);
     EXPECT_NE(form->AudioStream, 0u);
     EXPECT_TRUE(Form39->lines().isEmpty());
@@ -141,8 +145,10 @@ TEST_F(AudioPathTest, SkippingAPlaylistOfFailuresEndsAfterOneRound) {
     }
     playlistOf(bad);
     EXPECT_FALSE(form->StartPlayback(bad[0], false));
+    // The round ends with a report instead of a skip.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Form39->lines().isEmpty(); }, 10000));
+    QTest::qWait(200);  // no further skip is queued
     EXPECT_EQ(form->AudioStream, 0u);
-    EXPECT_FALSE(Form39->lines().isEmpty());  // the round ends with a report instead of a skip
 }
 
 TEST_F(AudioPathTest, CueTrackStartsAtItsIndexAndTakesItsEntrysLength) {

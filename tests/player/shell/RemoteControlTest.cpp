@@ -159,6 +159,32 @@ TEST(RemoteProcess, QueriesCommandsAndMalformedRequests) {
     EXPECT_EQ(sendMessage(*player.window, {WM_USER, 0, 0, 0, {}}), 20496);
 }
 
+TEST(RemoteProcess, PositionQueriesWhileAFilePlaysAndPauses) {
+    QDir(dataFolder()).removeRecursively();
+    const QString file = dataFile("media/long.wav");
+    ASSERT_TRUE(kvltest::makeTone(file, 60.0, 440, {}, 8000, 1));
+    RunningPlayer player;
+    ASSERT_TRUE(player.window);
+    EXPECT_EQ(player.secondStart({file}), 0);
+    const auto query = [&](qint64 lParam, qint64 wParam = 0) {
+        return sendMessage(*player.window, {WM_USER, wParam, lParam, 0, {}});
+    };
+    EXPECT_EQ(query(104), 0);
+    EXPECT_EQ(query(105), -1);
+    sendMessage(*player.window, {WM_COMMAND, 40045, 0, 0, {}});  // nothing open: Play
+    ASSERT_TRUE(QTest::qWaitFor([&] { return query(104) == 1; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return query(105) > 200; }, 60000));
+    const qint64 playing = query(105);
+    EXPECT_GE(playing, 0);
+    EXPECT_LE(playing, 60000);
+    EXPECT_EQ(query(105, 1), 0);
+    sendMessage(*player.window, {WM_COMMAND, 40045, 0, 0, {}});  // an item is open: Pause
+    const qint64 paused = query(105);
+    QTest::qWait(400);
+    EXPECT_EQ(query(105), paused);
+    EXPECT_EQ(query(104), 1);
+}
+
 TEST(RemoteProcess, SendToPlaylistCreatesTheNamedTabOnce) {
     QDir(dataFolder()).removeRecursively();
     IniFile ini(dataFile(QStringLiteral("options.ini")));
