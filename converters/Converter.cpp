@@ -27,6 +27,7 @@
 #include "converters/ConverterShell.h"
 #include "platform/core/Paths.h"
 #include "platform/messaging/WindowMessages.h"
+#include "platform/shell/FileManager.h"
 
 namespace kvl::converter {
 
@@ -424,7 +425,7 @@ void ConverterWindow::SelectNone1Click() {
 
 void ConverterWindow::FileLocation1Click() {
     const QList<int> rows = ListView1->selectedRowNumbers();
-    if (!rows.isEmpty()) showFileInFolder(files_.at(rows.first()).path);
+    if (!rows.isEmpty()) kvl::shell::showItemInFolder(files_.at(rows.first()).path);
 }
 
 void ConverterWindow::Properties1Click() {

@@ -17,6 +17,7 @@
 #include "converters/ConverterFileInfo.h"
 #include "converters/ConverterShell.h"
 #include "platform/ini/IniFile.h"
+#include "platform/shell/FileManager.h"
 
 namespace kvl::converter {
 
@@ -215,7 +216,7 @@ void ConverterFileInfoWindow::Copy1Click() {
 }
 
 void ConverterFileInfoWindow::ToolButton4Click() {
-    if (!Edit1->text().isEmpty()) showFileInFolder(Edit1->text());
+    if (!Edit1->text().isEmpty()) kvl::shell::showItemInFolder(Edit1->text());
 }
 
 void ConverterFileInfoWindow::stepTo(int row) {
