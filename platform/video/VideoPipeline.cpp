@@ -326,8 +326,10 @@ bool VideoPipeline::open(const QString& pathOrUrl, const Options& options) {
 
 int VideoPipeline::onSyncMessage(GstBus*, GstMessage* message, void* data) {
     // On a streaming thread: the message itself goes to the owner's thread and leaves the bus, so
-    // that none is left behind after the owner last looked. A message whose delivery is dropped
-    // (the owner is gone) is released with the call.
+    // that none is left behind after the owner last looked. Dropping it from the bus hands us the
+    // bus's reference, which travels with the queued call and is released with it, delivered or
+    // not (the owner is gone). A message kept longer would keep its source element, and with it
+    // the whole pipeline, alive.
     const BusHook* hook = static_cast<BusHook*>(data);
     VideoPipeline* self = hook->self;
     const quint64 generation = hook->generation;
@@ -341,7 +343,7 @@ int VideoPipeline::onSyncMessage(GstBus*, GstMessage* message, void* data) {
         }
         if (error) g_error_free(error);
     }
-    std::shared_ptr<GstMessage> held(gst_message_ref(message), gst_message_unref);
+    std::shared_ptr<GstMessage> held(message, gst_message_unref);
     QMetaObject::invokeMethod(
         self,
         [self, generation, held] {

@@ -5,6 +5,7 @@
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -219,4 +220,50 @@ TEST(VideoRegistry, ListsFactoriesWithClassAndRankAndTheDefaultOutputFirst) {
     EXPECT_TRUE(found);
     EXPECT_EQ(VideoPipeline::audioRenderers().value(0),
               QStringLiteral("Default DirectSound Device"));
+}
+
+namespace {
+
+int openDescriptors() {
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+}
+
+void countFinalised(gpointer counter, GObject*) {
+    ++*static_cast<int*>(counter);
+}
+
+// Lets every queued report of the closed items run (or be dropped) so that what it held goes.
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+}  // namespace
+
+TEST_F(VideoPipelineTest, OpeningAndClosingItemsReleasesEveryPipeline) {
+    VideoPipeline::setSinkOverrides(QStringLiteral("fakesink sync=false"),
+                                    QStringLiteral("fakesink sync=false"));
+    VideoPipeline p;
+    QSignalSpy opened(&p, &VideoPipeline::opened);
+    int finalised = 0;
+    auto playOne = [&] {
+        const qsizetype before = opened.count();
+        if (!p.open(clip_, {})) return false;
+        if (opened.count() == before && !opened.wait(20000)) return false;
+        GstElement* playbin = p.element(QStringLiteral("playbin"));
+        if (!playbin) return false;
+        g_object_weak_ref(G_OBJECT(playbin), &countFinalised, &finalised);
+        gst_object_unref(playbin);
+        p.close();
+        settle();
+        return true;
+    };
+    ASSERT_TRUE(playOne());  // the first item sets up what GStreamer keeps for the process
+    const int descriptors = openDescriptors();
+    constexpr int kItems = 50;
+    for (int i = 0; i < kItems; ++i) ASSERT_TRUE(playOne()) << "item " << i;
+    EXPECT_EQ(finalised, kItems + 1);
+    EXPECT_LE(openDescriptors(), descriptors + 2);
 }
