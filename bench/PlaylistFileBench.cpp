@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "platform/core/TextFile.h"
-#include "player/playlists/KvlFile.h"
+#include "player/core/KvlFile.h"
 #include "player/playlists/PlaylistFiles.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include "platform/core/Paths.h"
 #include "platform/messaging/WindowMessages.h"
-#include "player/playlists/AutosaveStore.h"
+#include "player/core/AutosaveStore.h"
 #include "player/shell/Kelvoplayer.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 
+#include "player/core/PlaylistTabs.h"
 #include "player/playlists/SearchFiles.h"
 #include "player/settings/Settings.h"
 #include "player/shell/GeneralMessages.h"
@@ -118,9 +119,10 @@ void TForm28::Button2Click() {
         if (Form39) Form39->addLine(messages.value(9, QStringLiteral("-")));
         return;
     }
-    if (Form1->TabControl1->count() == 0 || CheckBox1->isChecked()) Form1->NewPlaylist6Click();
+    const kvl::PlaylistTabs& tabs = Form1->playlistTabs();
+    if (tabs.isEmpty() || CheckBox1->isChecked()) Form1->NewPlaylist6Click();
     hide();
-    if (Form1->currentTab() < 0) return;
+    if (tabs.currentTab() < 0) return;
     Form7->Label1->clear();
     Form7->show();
     const int mode = chosenMode();

@@ -58,9 +58,9 @@ SizeCalculator::SizeCalculator(const kvl::Playlist& playlist, quint64 request, Q
     : QThread(parent), request_(request) {
     paths_.reserve(playlist.count());
     durations_.reserve(playlist.count());
-    for (const kvl::PlaylistEntry& e : playlist.entries()) {
-        paths_.append(e.Path);
-        durations_.append(e.Duration);
+    for (int row = 0; row < playlist.count(); ++row) {
+        paths_.append(playlist.at(row).path());
+        durations_.append(playlist.at(row).duration());
     }
 }
 
@@ -88,7 +88,7 @@ TimeCalculator::TimeCalculator(const std::vector<const kvl::Playlist*>& playlist
     for (const kvl::Playlist* p : playlists) {
         QStringList durations;
         if (p) {
-            for (const kvl::PlaylistEntry& e : p->entries()) durations.append(e.Duration);
+            for (int row = 0; row < p->count(); ++row) durations.append(p->at(row).duration());
         }
         durations_.push_back(std::move(durations));
     }

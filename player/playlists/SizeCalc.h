@@ -8,7 +8,7 @@
 #include <QThread>
 #include <vector>
 
-#include "player/playlists/Playlist.h"
+#include "player/core/Playlist.h"
 
 namespace kvl {
 

@@ -161,7 +161,6 @@ qint64 TForm1::HandleRemoteQuery(qint64 wParam, qint64 lParam) {
                         blockedRefusal();
                     } else {
                         p->clear();
-                        refreshPlaylistView();
                     }
                 }
             }
@@ -191,7 +190,6 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
         const QStringList tracks = kvl::shell::audioCdTrackFiles(path);
         if (!tracks.isEmpty()) {
             if (kvl::Playlist* p = currentPlaylist()) p->clear();
-            refreshPlaylistView();
             for (const QString& track : tracks) AddFileToPlaylist(track);
             if (!runMenuCommand("Play4")) Play4Click();
         }
@@ -216,7 +214,6 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
     if (Form3 && checked(Form3->CheckBox3)) bringToFront();
     if (code == 23) {
         if (kvl::Playlist* p = currentPlaylist()) p->clear();
-        refreshPlaylistView();
     } else if (code == 24 || code == 25) {
         createPlaylist(QStringLiteral("Playlist %1").arg(Playlists.size() + 1));
         QString folder = path;

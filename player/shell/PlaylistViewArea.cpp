@@ -14,7 +14,7 @@
 #include <QTreeView>
 
 #include "platform/shell/FileManager.h"
-#include "player/playlists/PlaylistSort.h"
+#include "player/core/PlaylistSort.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SizeCalc.h"
 #include "player/shell/Kelvoplayer.h"
@@ -137,7 +137,6 @@ void TForm1::ListView1ColumnClick(int tag) {
     SortToggle = !SortToggle;
     SortDirection = SortToggle ? 1 : 0;
     kvl::sortPlaylistByTag(*playlist, tag, SortDirection == 1, settingChecked("CheckBox93", false));
-    ListModel->repaintAll();
 }
 
 void TForm1::sortByMenuItem(int tag) {
@@ -205,7 +204,7 @@ void TForm1::ListView1MiddleButton(const QPoint& pos, Qt::KeyboardModifiers modi
         // "File Location": the entry's folder with the file selected.
         kvl::Playlist* playlist = currentPlaylist();
         if (playlist && index.row() < playlist->count())
-            kvl::shell::showItemInFolder(playlist->at(index.row()).Path);
+            kvl::shell::showItemInFolder(playlist->at(index.row()).path());
     }
 }
 
@@ -216,7 +215,7 @@ void TForm1::ListView1SelectItem() {
     if (!playlist) return;
     QStringList paths;
     for (int row : selectedRows()) {
-        if (row < playlist->count()) paths.append(playlist->at(row).Path);
+        if (row < playlist->count()) paths.append(playlist->at(row).path());
     }
     auto* worker = new SizeCalculator(paths, ++selectionRequest_);
     connect(

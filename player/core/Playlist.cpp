@@ -1,0 +1,462 @@
+#include "player/core/Playlist.h"
+
+#include <QAnyStringView>
+#include <QHashFunctions>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <numeric>
+
+#include "platform/core/TextFile.h"
+#include "player/core/Utf8Lines.h"
+
+namespace kvl {
+
+namespace {
+
+using FieldPtr = QString PlaylistEntry::*;
+constexpr std::array<FieldPtr, PlaylistEntry::FieldCount> kFields = {
+    &PlaylistEntry::Title,    &PlaylistEntry::Number, &PlaylistEntry::Artist,
+    &PlaylistEntry::Album,    &PlaylistEntry::Track,  &PlaylistEntry::Year,
+    &PlaylistEntry::Duration, &PlaylistEntry::Genre,  &PlaylistEntry::Bitrate,
+    &PlaylistEntry::FileName, &PlaylistEntry::Path,   &PlaylistEntry::Extension};
+
+constexpr size_t kPath = PlaylistEntry::PathField;
+constexpr size_t kFileName = PlaylistEntry::FileNameField;
+
+size_t hashOf(std::string_view s) {
+    return qHashBits(s.data(), s.size(), 0);
+}
+
+bool isAscii(const char* p, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i) {
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+    }
+    return true;
+}
+
+// A field's bytes laid end to end, on the stack for all but very long paths.
+using FieldBytes = QVarLengthArray<char, 512>;
+void joinField(const Utf8Field& f, FieldBytes& out) {
+    out.clear();
+    out.append(f.head.data(), static_cast<qsizetype>(f.head.size()));
+    out.append(f.tail.data(), static_cast<qsizetype>(f.tail.size()));
+}
+
+}  // namespace
+
+QString& PlaylistEntry::field(int i) {
+    return this->*kFields[static_cast<size_t>(i)];
+}
+const QString& PlaylistEntry::field(int i) const {
+    return this->*kFields[static_cast<size_t>(i)];
+}
+
+// --- TextPool ---
+
+TextPool::TextPool() {
+    clear();
+}
+
+void TextPool::clear() {
+    bytes_ = {'-'};
+    offsets_ = {0, 0, 1};  // text 0 "", text 1 "-"
+    slots_.assign(16, 0);
+}
+
+quint32 TextPool::intern(std::string_view s) {
+    if (s.empty()) return EmptyText;
+    if (s.size() == 1 && s[0] == '-') return DashText;
+    // Offsets are 32 bits: a pool never holds more than 4 GiB of text. A text past that is kept
+    // as an empty field rather than ending the program.
+    if (bytes_.size() + s.size() > std::numeric_limits<quint32>::max()) return EmptyText;
+    if ((static_cast<size_t>(count()) + 1) * 2 > slots_.size()) rehash(slots_.size() * 2);
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hashOf(s) & mask;; i = (i + 1) & mask) {
+        const quint32 slot = slots_[i];
+        if (slot == 0) {
+            const auto id = static_cast<quint32>(count());
+            bytes_.insert(bytes_.end(), s.begin(), s.end());
+            offsets_.push_back(static_cast<quint32>(bytes_.size()));
+            slots_[i] = id + 1;
+            return id;
+        }
+        if (view(slot - 1) == s) return slot - 1;
+    }
+}
+
+QString TextPool::text(quint32 id) const {
+    const std::string_view v = view(id);
+    return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
+}
+
+void TextPool::rehash(size_t tableSize) {
+    slots_.assign(tableSize, 0);
+    const size_t mask = tableSize - 1;
+    for (quint32 id = DashText + 1; id < static_cast<quint32>(count()); ++id) {
+        size_t i = hashOf(view(id)) & mask;
+        while (slots_[i] != 0) i = (i + 1) & mask;
+        slots_[i] = id + 1;
+    }
+}
+
+void TextPool::reserve(qsizetype texts, qsizetype bytes) {
+    offsets_.reserve(static_cast<size_t>(std::max<qsizetype>(texts, 0)) + 3);
+    bytes_.reserve(static_cast<size_t>(std::max<qsizetype>(bytes, 0)) + 1);
+    size_t tableSize = slots_.size();
+    while (tableSize < static_cast<size_t>(texts) * 2) tableSize *= 2;
+    if (tableSize != slots_.size()) rehash(tableSize);
+}
+
+void TextPool::squeeze() {
+    bytes_.shrink_to_fit();
+    offsets_.shrink_to_fit();
+    size_t tableSize = 16;
+    while (tableSize < static_cast<size_t>(count()) * 2) tableSize *= 2;
+    if (tableSize < slots_.size()) rehash(tableSize);
+}
+
+// --- EntryRef ---
+
+QString EntryRef::field(int f) const {
+    return playlist_->text(row_, f);
+}
+
+bool EntryRef::isEmptyOrDash(int f) const {
+    if (f == PlaylistEntry::PathField) {
+        const Utf8Field u = playlist_->utf8(row_, f);
+        return u.size() == 0 || (u.size() == 1 && (u.head == "-" || u.tail == "-"));
+    }
+    const quint32 id = playlist_->textId(row_, f);
+    return id == TextPool::EmptyText || id == TextPool::DashText;
+}
+
+PlaylistEntry EntryRef::toEntry() const {
+    return playlist_->entry(row_);
+}
+
+// --- Playlist ---
+
+Playlist::Playlist(QObject* parent) : QObject(parent) {}
+
+Playlist::~Playlist() = default;
+
+Utf8Field Playlist::utf8(int row, int field) const {
+    const Record& r = record(row);
+    if (field != PlaylistEntry::PathField) return {pool_.view(r[static_cast<size_t>(field)]), {}};
+    const quint32 path = r[kPath];
+    if (path & FolderPlusName)
+        return {pool_.view(path & ~FolderPlusName), pool_.view(r[kFileName])};
+    return {pool_.view(path), {}};
+}
+
+QString Playlist::text(int row, int field) const {
+    const Utf8Field u = utf8(row, field);
+    if (u.tail.empty())
+        return QString::fromUtf8(u.head.data(), static_cast<qsizetype>(u.head.size()));
+    FieldBytes bytes;
+    joinField(u, bytes);
+    return QString::fromUtf8(bytes.constData(), bytes.size());
+}
+
+PlaylistEntry Playlist::entry(int row) const {
+    PlaylistEntry e;
+    for (int f = 0; f < PlaylistEntry::FieldCount; ++f) e.field(f) = text(row, f);
+    return e;
+}
+
+bool Playlist::fieldEquals(int row, int field, QStringView text, Qt::CaseSensitivity cs) const {
+    const Utf8Field u = utf8(row, field);
+    if (u.tail.empty()) {
+        return QAnyStringView::compare(
+                   QUtf8StringView(u.head.data(), static_cast<qsizetype>(u.head.size())), text,
+                   cs) == 0;
+    }
+    FieldBytes bytes;
+    joinField(u, bytes);
+    return QAnyStringView::compare(QUtf8StringView(bytes.constData(), bytes.size()), text, cs) == 0;
+}
+
+quint32 Playlist::internText(const QString& text) {
+    if (text.isEmpty()) return TextPool::EmptyText;
+    if (text.size() == 1 && text[0] == u'-') return TextPool::DashText;
+    const QByteArray bytes = text.toUtf8();
+    return pool_.intern({bytes.constData(), static_cast<size_t>(bytes.size())});
+}
+
+Playlist::Record Playlist::packUtf8(
+    const std::array<std::string_view, PlaylistEntry::FieldCount>& fields) {
+    Record r;
+    for (size_t f = 0; f < r.size(); ++f) {
+        if (f != kPath) r[f] = pool_.intern(fields[f]);
+    }
+    // The path is the folder plus the file name when it ends in the file name after a "/" (or is
+    // the file name alone); otherwise (a URL's query, a renamed entry) it is kept whole.
+    const std::string_view path = fields[kPath];
+    const std::string_view name = fields[kFileName];
+    if (path.size() >= name.size() && path.substr(path.size() - name.size()) == name) {
+        const std::string_view folder = path.substr(0, path.size() - name.size());
+        if (folder.empty() || folder.back() == '/') {
+            r[kPath] = pool_.intern(folder) | FolderPlusName;
+            return r;
+        }
+    }
+    r[kPath] = pool_.intern(path);
+    return r;
+}
+
+Playlist::Record Playlist::pack(const PlaylistEntry& entry) {
+    std::array<QByteArray, PlaylistEntry::FieldCount> bytes;
+    std::array<std::string_view, PlaylistEntry::FieldCount> views;
+    for (int f = 0; f < PlaylistEntry::FieldCount; ++f) {
+        const QString& text = entry.field(f);
+        if (text.isEmpty()) {
+            views[static_cast<size_t>(f)] = {};
+        } else if (text.size() == 1 && text[0] == u'-') {
+            views[static_cast<size_t>(f)] = "-";
+        } else {
+            QByteArray& b = bytes[static_cast<size_t>(f)];
+            b = text.toUtf8();
+            views[static_cast<size_t>(f)] = {b.constData(), static_cast<size_t>(b.size())};
+        }
+    }
+    return packUtf8(views);
+}
+
+void Playlist::changedRow(int row) {
+    if (row >= 0 && row < count()) emit entriesChanged(this, row, row);
+}
+
+void Playlist::setCurrentIndex(int row) {
+    if (row == current_) return;
+    const int old = current_;
+    current_ = row;
+    changedRow(old);
+    changedRow(row);
+}
+
+void Playlist::appendRecords(std::vector<Record>&& records) {
+    if (records.empty()) return;
+    const int first = count();
+    const int last = first + static_cast<int>(records.size()) - 1;
+    emit entriesAboutToBeInserted(this, first, last);
+    if (records_.empty()) {
+        records_ = std::move(records);
+    } else {
+        records_.insert(records_.end(), records.begin(), records.end());
+    }
+    emit entriesInserted(this, first, last);
+}
+
+void Playlist::append(const PlaylistEntry& entry) {
+    insert(count(), entry);
+}
+
+void Playlist::append(const std::vector<PlaylistEntry>& entries) {
+    std::vector<Record> records;
+    records.reserve(entries.size());
+    for (const PlaylistEntry& e : entries) records.push_back(pack(e));
+    appendRecords(std::move(records));
+}
+
+void Playlist::insert(int row, const PlaylistEntry& entry) {
+    row = std::clamp(row, 0, count());
+    const Record r = pack(entry);
+    emit entriesAboutToBeInserted(this, row, row);
+    records_.insert(records_.begin() + row, r);
+    emit entriesInserted(this, row, row);
+}
+
+void Playlist::replace(int row, const PlaylistEntry& entry) {
+    if (row < 0 || row >= count()) return;
+    records_[static_cast<size_t>(row)] = pack(entry);
+    changedRow(row);
+}
+
+void Playlist::setText(int row, int field, const QString& text) {
+    if (row < 0 || row >= count() || field < 0 || field >= PlaylistEntry::FieldCount) return;
+    // The file name is part of the path: the entry is packed again as a whole.
+    PlaylistEntry e = entry(row);
+    e.field(field) = text;
+    replace(row, e);
+}
+
+void Playlist::removeAt(int row) {
+    if (row < 0 || row >= count()) return;
+    emit entriesAboutToBeRemoved(this, row, row);
+    records_.erase(records_.begin() + row);
+    emit entriesRemoved(this, row, row);
+}
+
+void Playlist::clear() {
+    if (records_.empty()) return;
+    const int last = count() - 1;
+    emit entriesAboutToBeRemoved(this, 0, last);
+    records_.clear();
+    records_.shrink_to_fit();
+    pool_.clear();
+    emit entriesRemoved(this, 0, last);
+}
+
+void Playlist::move(int from, int to) {
+    if (from < 0 || from >= count() || to < 0 || to >= count() || from == to) return;
+    emit entryAboutToBeMoved(this, from, to);
+    const Record r = records_[static_cast<size_t>(from)];
+    records_.erase(records_.begin() + from);
+    records_.insert(records_.begin() + to, r);
+    if (current_ == from) {
+        current_ = to;
+    } else if (from < current_ && to >= current_) {
+        --current_;
+    } else if (from > current_ && to <= current_ && current_ >= 0) {
+        ++current_;
+    }
+    emit entryMoved(this, from, to);
+}
+
+void Playlist::swap(int a, int b) {
+    if (a < 0 || b < 0 || a >= count() || b >= count() || a == b) return;
+    std::swap(records_[static_cast<size_t>(a)], records_[static_cast<size_t>(b)]);
+    if (current_ == a) {
+        current_ = b;
+    } else if (current_ == b) {
+        current_ = a;
+    }
+    changedRow(a);
+    changedRow(b);
+}
+
+void Playlist::stableSort(const std::function<bool(const EntryRef&, const EntryRef&)>& less) {
+    std::vector<int> order(records_.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(at(a), at(b)); });
+    reorder(order);
+}
+
+void Playlist::reorder(const std::vector<int>& order) {
+    if (order.size() != records_.size() || records_.empty()) return;
+    emit entriesAboutToBeReordered(this);
+    std::vector<Record> sorted;
+    sorted.reserve(records_.size());
+    int newCurrent = -1;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i] == current_) newCurrent = static_cast<int>(i);
+        sorted.push_back(records_[static_cast<size_t>(order[i])]);
+    }
+    records_ = std::move(sorted);
+    current_ = newCurrent;
+    emit entriesReordered(this);
+}
+
+void Playlist::assign(const Playlist& other) {
+    if (&other == this) return;
+    emit entriesAboutToBeReset(this);
+    pool_ = other.pool_;
+    records_ = other.records_;
+    current_ = other.current_;
+    emit entriesReset(this);
+}
+
+void Playlist::reserve(qsizetype entries, qsizetype textBytes) {
+    records_.reserve(static_cast<size_t>(std::max<qsizetype>(entries, 0)));
+    // Most entries bring a title, a number and a file name of their own.
+    pool_.reserve(entries * 3, textBytes);
+}
+
+void Playlist::squeeze() {
+    records_.shrink_to_fit();
+    pool_.squeeze();
+}
+
+QStringList Playlist::toLines() const {
+    QStringList lines;
+    lines.reserve(lineCount());
+    for (int row = 0; row < count(); ++row) {
+        for (int f = 0; f < PlaylistEntry::FieldCount; ++f) lines.append(text(row, f));
+    }
+    return lines;
+}
+
+void Playlist::appendLines(const QStringList& lines) {
+    const qsizetype whole = lines.size() / 12;
+    std::vector<Record> records;
+    records.reserve(static_cast<size_t>(whole));
+    for (qsizetype k = 0; k < whole; ++k) {
+        PlaylistEntry e;
+        for (int f = 0; f < PlaylistEntry::FieldCount; ++f) e.field(f) = lines[k * 12 + f];
+        records.push_back(pack(e));
+    }
+    appendRecords(std::move(records));
+}
+
+void Playlist::appendUtf8Lines(const char* data, qsizetype size) {
+    std::vector<Record> records;
+    // What reserve() set aside is used for the new records, which then become the playlist's.
+    if (records_.empty()) records.swap(records_);
+    std::array<std::string_view, PlaylistEntry::FieldCount> fields;
+    // Lines that are not valid UTF-8 are read as the decoder reads them (each bad sequence a
+    // replacement character), so the pool only ever holds valid UTF-8.
+    std::array<QByteArray, PlaylistEntry::FieldCount> mended;
+    size_t field = 0;
+    forEachUtf8Line(data, data + size, [&](qsizetype, const char* p, const char* stop) {
+        const auto length = stop - p;
+        if (isAscii(p, length) || isValidUtf8(QByteArray::fromRawData(p, length))) {
+            fields[field] = {p, static_cast<size_t>(length)};
+        } else {
+            mended[field] = QString::fromUtf8(p, length).toUtf8();
+            fields[field] = {mended[field].constData(), static_cast<size_t>(mended[field].size())};
+        }
+        if (++field == fields.size()) {
+            records.push_back(packUtf8(fields));
+            field = 0;
+        }
+    });
+    appendRecords(std::move(records));
+}
+
+bool isBlockedCaption(const QString& caption) {
+    return caption.startsWith(QLatin1Char('#'));
+}
+
+bool isShuffleExcludedCaption(const QString& caption) {
+    return caption.endsWith(QLatin1Char('@'));
+}
+
+QString FormatDuration(qint64 seconds) {
+    if (seconds <= 0) return QStringLiteral("-");
+    const qint64 m = seconds / 60;
+    const qint64 r = seconds - 60 * m;
+    return QStringLiteral("%1:%2").arg(m, 2, 10, QLatin1Char('0')).arg(r, 2, 10, QLatin1Char('0'));
+}
+
+PlaylistEntry makeTrackEntry(const QString& title, const QString& artist, const QString& album,
+                             const QString& track, const QString& year, qint64 seconds,
+                             const QString& genre, int bitrate, const QString& fileName,
+                             const QString& path, const QString& extension, int number) {
+    PlaylistEntry e;
+    e.Title = title;
+    e.Number = QString::number(number);
+    e.Artist = artist;
+    e.Album = album;
+    e.Track = track;
+    e.Year = year;
+    e.Duration = FormatDuration(seconds);
+    e.Genre = genre;
+    e.Bitrate =
+        bitrate != 0 ? QString::number(bitrate) + QStringLiteral(" kbps") : QStringLiteral("-");
+    e.FileName = fileName;
+    e.Path = path;
+    e.Extension = extension;
+    return e;
+}
+
+void appendTrack(Playlist& playlist, const QString& title, const QString& artist,
+                 const QString& album, const QString& track, const QString& year, qint64 seconds,
+                 const QString& genre, int bitrate, const QString& fileName, const QString& path,
+                 const QString& extension) {
+    playlist.append(makeTrackEntry(title, artist, album, track, year, seconds, genre, bitrate,
+                                   fileName, path, extension, playlist.count() + 1));
+}
+
+}  // namespace kvl
