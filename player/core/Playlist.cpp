@@ -5,7 +5,6 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <numeric>
 
 #include "platform/core/TextFile.h"
@@ -27,6 +26,13 @@ constexpr size_t kFileName = PlaylistEntry::FileNameField;
 
 size_t hashOf(std::string_view s) {
     return qHashBits(s.data(), s.size(), 0);
+}
+
+// The power of two that keeps a table of this many texts at most half full.
+size_t tableSizeFor(qsizetype texts) {
+    size_t size = 16;
+    while (size < static_cast<size_t>(texts) * 2) size *= 2;
+    return size;
 }
 
 bool isAscii(const char* p, qsizetype n) {
@@ -60,29 +66,34 @@ TextPool::TextPool() {
 }
 
 void TextPool::clear() {
-    bytes_ = {'-'};
-    offsets_ = {0, 0, 1};  // text 0 "", text 1 "-"
-    slots_.assign(16, 0);
+    bytes_ = {0, 1, '-'};  // text 0 "", text 1 "-"
+    count_ = 2;
+    std::vector<quint32>().swap(slots_);
 }
 
 quint32 TextPool::intern(std::string_view s) {
     if (s.empty()) return EmptyText;
     if (s.size() == 1 && s[0] == '-') return DashText;
-    // Offsets are 32 bits: a pool never holds more than 4 GiB of text. A text past that is kept
-    // as an empty field rather than ending the program.
-    if (bytes_.size() + s.size() > std::numeric_limits<quint32>::max()) return EmptyText;
-    if ((static_cast<size_t>(count()) + 1) * 2 > slots_.size()) rehash(slots_.size() * 2);
+    // Text numbers stay below 2^31 (a playlist's path slot uses the top bit): a text past that
+    // is kept as an empty field rather than ending the program.
+    if (bytes_.size() + s.size() + 10 > 0x7FFFFFFFu) return EmptyText;
+    if ((static_cast<size_t>(count_) + 1) * 2 > slots_.size())
+        rehash(std::max<size_t>(slots_.size() * 2, tableSizeFor(count_ + 1)));
     const size_t mask = slots_.size() - 1;
     for (size_t i = hashOf(s) & mask;; i = (i + 1) & mask) {
         const quint32 slot = slots_[i];
         if (slot == 0) {
-            const auto id = static_cast<quint32>(count());
+            const auto id = static_cast<quint32>(bytes_.size());
+            for (size_t length = s.size();; length >>= 7) {
+                bytes_.push_back(static_cast<char>((length & 0x7F) | (length > 0x7F ? 0x80 : 0)));
+                if (length <= 0x7F) break;
+            }
             bytes_.insert(bytes_.end(), s.begin(), s.end());
-            offsets_.push_back(static_cast<quint32>(bytes_.size()));
-            slots_[i] = id + 1;
+            ++count_;
+            slots_[i] = id;
             return id;
         }
-        if (view(slot - 1) == s) return slot - 1;
+        if (view(slot) == s) return slot;
     }
 }
 
@@ -94,27 +105,31 @@ QString TextPool::text(quint32 id) const {
 void TextPool::rehash(size_t tableSize) {
     slots_.assign(tableSize, 0);
     const size_t mask = tableSize - 1;
-    for (quint32 id = DashText + 1; id < static_cast<quint32>(count()); ++id) {
-        size_t i = hashOf(view(id)) & mask;
+    // Every text after "", "-" in turn: each one's bytes end where the next one starts.
+    for (size_t id = 3; id < bytes_.size();) {
+        const std::string_view text = view(static_cast<quint32>(id));
+        size_t i = hashOf(text) & mask;
         while (slots_[i] != 0) i = (i + 1) & mask;
-        slots_[i] = id + 1;
+        slots_[i] = static_cast<quint32>(id);
+        id = static_cast<size_t>(text.data() + text.size() - bytes_.data());
     }
 }
 
 void TextPool::reserve(qsizetype texts, qsizetype bytes) {
-    offsets_.reserve(static_cast<size_t>(std::max<qsizetype>(texts, 0)) + 3);
-    bytes_.reserve(static_cast<size_t>(std::max<qsizetype>(bytes, 0)) + 1);
-    size_t tableSize = slots_.size();
-    while (tableSize < static_cast<size_t>(texts) * 2) tableSize *= 2;
-    if (tableSize != slots_.size()) rehash(tableSize);
+    bytes_.reserve(
+        static_cast<size_t>(std::max<qsizetype>(bytes, 0) + std::max<qsizetype>(texts, 0)) + 3);
+    const size_t tableSize = tableSizeFor(texts);
+    if (tableSize > slots_.size()) rehash(tableSize);
 }
 
 void TextPool::squeeze() {
     bytes_.shrink_to_fit();
-    offsets_.shrink_to_fit();
-    size_t tableSize = 16;
-    while (tableSize < static_cast<size_t>(count()) * 2) tableSize *= 2;
-    if (tableSize < slots_.size()) rehash(tableSize);
+    // The lookup table serves only texts still to come; it is made again when one comes.
+    std::vector<quint32>().swap(slots_);
+}
+
+qint64 TextPool::memoryBytes() const {
+    return static_cast<qint64>(bytes_.capacity() + slots_.capacity() * sizeof(quint32));
 }
 
 // --- EntryRef ---
@@ -367,6 +382,10 @@ void Playlist::reserve(qsizetype entries, qsizetype textBytes) {
 void Playlist::squeeze() {
     records_.shrink_to_fit();
     pool_.squeeze();
+}
+
+qint64 Playlist::memoryBytes() const {
+    return static_cast<qint64>(records_.capacity() * sizeof(Record)) + pool_.memoryBytes();
 }
 
 QStringList Playlist::toLines() const {

@@ -51,7 +51,10 @@ struct PlaylistEntry {
 };
 
 // The distinct texts of one playlist, as UTF-8, each under a number. Text 0 is "" and text 1 is
-// "-", the two most frequent values. Texts are never removed one by one; clear() drops them all.
+// "-", the two most frequent values. Texts lie end to end, each after its length (seven bits a
+// byte, the last byte without the top bit); a text's number is where it starts, so no table of
+// offsets is kept. Numbers stay below 2^31. Texts are never removed one by one; clear() drops them
+// all.
 class TextPool {
 public:
     static constexpr quint32 EmptyText = 0;
@@ -61,22 +64,32 @@ public:
     // The number of the text, adding it when it is new. The bytes must be valid UTF-8.
     quint32 intern(std::string_view utf8);
     std::string_view view(quint32 id) const {
-        return {bytes_.data() + offsets_[id], offsets_[id + 1] - offsets_[id]};
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data()) + id;
+        size_t length = 0;
+        for (int shift = 0;; shift += 7) {
+            length |= static_cast<size_t>(*p & 0x7F) << shift;
+            if (!(*p++ & 0x80)) break;
+        }
+        return {reinterpret_cast<const char*>(p), length};
     }
     QString text(quint32 id) const;
-    qsizetype count() const { return static_cast<qsizetype>(offsets_.size()) - 1; }
+    qsizetype count() const { return count_; }
     // Room for this many texts and bytes of text, so that loading a file reallocates nothing.
     void reserve(qsizetype texts, qsizetype bytes);
-    // Gives back capacity that a reserve left unused.
+    // Gives back the room a reserve left unused, and the lookup table until a text is added.
     void squeeze();
     void clear();
+    // The bytes the pool holds, room included.
+    qint64 memoryBytes() const;
 
 private:
     void rehash(size_t tableSize);
 
     std::vector<char> bytes_;
-    std::vector<quint32> offsets_;  // text i is bytes_[offsets_[i], offsets_[i + 1])
-    std::vector<quint32> slots_;    // open addressing by hash: text number + 1, 0 when free
+    qsizetype count_ = 0;
+    // Open addressing by hash: the numbers of the texts after "-", 0 when free; empty until a text
+    // is added.
+    std::vector<quint32> slots_;
 };
 
 // A field's UTF-8 bytes without making a string: the text, or for a path the folder and the name.
@@ -164,6 +177,8 @@ public:
     void reserve(qsizetype entries, qsizetype textBytes = 0);
     // Gives back the room a reserve left unused.
     void squeeze();
+    // The bytes the entries take, room included (the object itself aside).
+    qint64 memoryBytes() const;
 
     QStringList toLines() const;
     // Appends the entries of lines; an incomplete last block (fewer than 12 lines) is dropped.

@@ -16,27 +16,29 @@ QString foldedKey(const QString& text, bool ignoreThe) {
 // once and ranked, equal keys getting equal ranks.
 std::vector<quint32> ranksByText(const Playlist& playlist, int field, bool ignoreThe) {
     const TextPool& pool = playlist.pool();
-    std::vector<quint32> used(static_cast<size_t>(pool.count()), 0);
-    for (int row = 0; row < playlist.count(); ++row) used[playlist.textId(row, field)] = 1;
-    std::vector<quint32> texts;
-    std::vector<QString> keys(used.size());
-    for (quint32 id = 0; id < used.size(); ++id) {
-        if (!used[id]) continue;
-        texts.push_back(id);
-        keys[id] = foldedKey(pool.text(id), ignoreThe);
-    }
-    std::sort(texts.begin(), texts.end(), [&keys](quint32 a, quint32 b) {
+    std::vector<quint32> texts(static_cast<size_t>(playlist.count()));
+    for (int row = 0; row < playlist.count(); ++row)
+        texts[static_cast<size_t>(row)] = playlist.textId(row, field);
+    std::sort(texts.begin(), texts.end());
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    std::vector<QString> keys(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) keys[i] = foldedKey(pool.text(texts[i]), ignoreThe);
+    std::vector<size_t> byKey(texts.size());
+    std::iota(byKey.begin(), byKey.end(), 0);
+    std::sort(byKey.begin(), byKey.end(), [&keys](size_t a, size_t b) {
         return QString::compare(keys[a], keys[b], Qt::CaseSensitive) < 0;
     });
-    std::vector<quint32> rankOfText(used.size(), 0);
+    std::vector<quint32> rankOfText(texts.size());
     quint32 rank = 0;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        if (i > 0 && keys[texts[i]] != keys[texts[i - 1]]) ++rank;
-        rankOfText[texts[i]] = rank;
+    for (size_t i = 0; i < byKey.size(); ++i) {
+        if (i > 0 && keys[byKey[i]] != keys[byKey[i - 1]]) ++rank;
+        rankOfText[byKey[i]] = rank;
     }
     std::vector<quint32> ranks(static_cast<size_t>(playlist.count()));
-    for (int row = 0; row < playlist.count(); ++row)
-        ranks[static_cast<size_t>(row)] = rankOfText[playlist.textId(row, field)];
+    for (int row = 0; row < playlist.count(); ++row) {
+        const auto at = std::lower_bound(texts.begin(), texts.end(), playlist.textId(row, field));
+        ranks[static_cast<size_t>(row)] = rankOfText[static_cast<size_t>(at - texts.begin())];
+    }
     return ranks;
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/shell/FileManager.h"
 #include "player/core/PlaylistSort.h"
+#include "player/playlists/PlaylistRowDelegate.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SizeCalc.h"
 #include "player/shell/Kelvoplayer.h"
@@ -51,6 +52,7 @@ private:
 }  // namespace
 
 void TForm1::buildPlaylistView() {
+    ListView1->setItemDelegate(new PlaylistRowDelegate(ListView1));
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setDragEnabled(true);
     QHeaderView* header = ListView1->header();
