@@ -48,6 +48,11 @@ const PlaylistRowDelegate::LaidOut& PlaylistRowDelegate::fitted(
 
 void PlaylistRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
+    // The one cell with the playing mark is painted the standard way.
+    if (index.column() == 0 && index.data(Qt::DecorationRole).isValid()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
     QStyleOptionViewItem opt(option);
     opt.index = index;
     const QVariant background = index.data(Qt::BackgroundRole);
@@ -56,24 +61,15 @@ void PlaylistRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
 
-    QRect area = opt.rect;
-    if (index.column() == 0) {
-        const QVariant decoration = index.data(Qt::DecorationRole);
-        if (decoration.isValid()) {
-            const QIcon icon = qvariant_cast<QIcon>(decoration);
-            const QSize size = opt.decorationSize;
-            const QRect iconRect(area.left() + 2, area.top() + (area.height() - size.height()) / 2,
-                                 size.width(), size.height());
-            icon.paint(painter, iconRect, Qt::AlignCenter,
-                       (opt.state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled);
-            area.setLeft(iconRect.right() + 3);
-        }
-    }
     const QString text = index.data(Qt::DisplayRole).toString();
     if (!text.isEmpty()) {
         useFont(opt.font);
+        // The text's place as the style lays it out (inside grid lines of a style sheet), less the
+        // style's text margin.
+        opt.features |= QStyleOptionViewItem::HasDisplay;
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect textRect = area.adjusted(margin, 0, -margin, 0);
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget)
+                                   .adjusted(margin, 0, -margin, 0);
         const LaidOut& shown = fitted(text, textRect.width(), opt);
         const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
                                            : (opt.state & QStyle::State_Active)

@@ -2,9 +2,9 @@
 // Paints the cells of the playlist view. A playlist shows tens of rows of twelve columns at once
 // and repaints them whenever the playing mark moves, so each cell is painted directly: the
 // style's item panel (selection, the playing row's colour, grid lines from the view's style
-// sheet), then the one text the column shows, cut with "..." when it does not fit, and the
-// playing mark in column "P". The model is asked for the cell's text once, and for nothing the
-// cell does not show.
+// sheet), then the one text the column shows, cut with "..." when it does not fit. The model is
+// asked for the cell's text once, and for nothing the cell does not show. The one cell with the
+// playing mark is left to the standard painting.
 //
 // Laying a text out is what painting a cell costs most, and the same texts fill many cells
 // (artists, albums, years, bit rates), so laid-out texts and their cut forms are kept for the
