@@ -189,6 +189,24 @@ TEST_F(SettingsWindowTest, FirstExitWritesTheDocumentedFile) {
     EXPECT_TRUE(kvltest::readFile(path()).contains("\r\n"));
 }
 
+// A file with a value away from its default under every key, in another order than the exit order,
+// with keys of other windows between them: the exit rewrites it to exactly the bytes it wrote
+// before the settings moved into the options store.
+TEST_F(SettingsWindowTest, ExitWritesTheSameBytesForTheSameSettings) {
+    const QString fixtures = S(KVL_SOURCE_DIR) + "/tests/player/settings/fixtures/";
+    TForm3::services().audioRenderers = [] {
+        return QStringList{"Default DirectSound Device", "Speakers (USB)"};
+    };
+    TForm3::services().setNice = [](int) { return true; };
+    TForm3::services().keepScreenAwake = [](bool) {};
+    ASSERT_TRUE(
+        kvltest::writeFile(path(), kvltest::readFile(fixtures + "golden-start-options.ini")));
+    open();
+    close();
+    EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join('|').toStdString();
+    EXPECT_EQ(kvltest::readFile(path()), kvltest::readFile(fixtures + "golden-exit-options.ini"));
+}
+
 namespace {
 struct StoredValue {
     const char* section;
