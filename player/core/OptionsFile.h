@@ -9,7 +9,7 @@
 #include <QHash>
 #include <QString>
 
-#include "player/settings/OptionsTable.h"
+#include "player/core/OptionsTable.h"
 
 namespace kvl {
 
@@ -28,17 +28,17 @@ public:
 
     // The id under which a row's value travels: the holder's name, with the part of a font
     // sample (".name", ".colour", ".size", ".style") appended.
-    static QString valueId(const options::Option& row);
+    static QString valueId(const optiontable::Option& row);
     static QString hotkeyId(int row);
     // The default of a row as stored text (the logo beside the executable, the snapshot folder
     // under the user's pictures computed here).
-    static QString defaultValue(const options::Option& row);
+    static QString defaultValue(const optiontable::Option& row);
     static QString hotkeyDefault() { return QStringLiteral("-"); }
 
     // Values of every row read in one of the given stages, in table order (a later row of the
     // same holder wins), plus the hot-key rows when Start is asked for.
     OptionValues read(unsigned stages) const;
-    static QString readValue(const IniFile& ini, const options::Option& row);
+    static QString readValue(const IniFile& ini, const optiontable::Option& row);
     // The defaults of every stored row and of the hot-key rows.
     static OptionValues defaults();
 
