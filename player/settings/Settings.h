@@ -33,36 +33,33 @@ class QSpinBox;
 class QTabWidget;
 class QTreeWidget;
 
+// clang-format off
 // QCheckBox
 #define KVL_SETTINGS_CHECKBOX(X)                                                                   \
     X(CheckBox1)                                                                                   \
     X(CheckBox2)                                                                                   \
     X(CheckBox3)                                                                                   \
-    X(CheckBox4)                                                                                   \
-    X(CheckBox5)                                                                                   \
-    X(CheckBox6)                                                                                   \
-    X(CheckBox7) X(CheckBox8) X(CheckBox9) X(CheckBox10) X(CheckBox11) X(CheckBox12) X(CheckBox13) \
-        X(CheckBox14) X(CheckBox15) X(CheckBox16) X(CheckBox17) X(CheckBox18) X(CheckBox19) X(     \
-            CheckBox20) X(CheckBox21) X(CheckBox22) X(CheckBox23) X(CheckBox24) X(CheckBox25)      \
-            X(CheckBox26) X(CheckBox27) X(CheckBox28) X(CheckBox29) X(CheckBox30) X(CheckBox31) X( \
-                CheckBox32) X(CheckBox33) X(CheckBox34) X(CheckBox35) X(CheckBox36) X(CheckBox37)  \
-                X(CheckBox38) X(CheckBox39) X(CheckBox40) X(CheckBox41) X(CheckBox42)              \
-                    X(CheckBox43) X(CheckBox44) X(CheckBox45) X(CheckBox46) X(CheckBox47)          \
-                        X(CheckBox48) X(CheckBox49) X(CheckBox50) X(CheckBox51) X(CheckBox52) X(   \
-                            CheckBox53) X(CheckBox54) X(CheckBox56) X(CheckBox57) X(CheckBox58)    \
-                            X(CheckBox59) X(CheckBox60) X(CheckBox61) X(CheckBox62) X(CheckBox63)  \
-                                X(CheckBox64) X(CheckBox65) X(CheckBox66) X(CheckBox67)            \
-                                    X(CheckBox68) X(CheckBox69) X(CheckBox70) X(CheckBox71)        \
-                                        X(CheckBox72) X(CheckBox77) X(CheckBox78) X(CheckBox79)    \
-                                            X(CheckBox80) X(CheckBox81) X(CheckBox82)              \
-                                                X(CheckBox83) X(CheckBox84) X(CheckBox85)          \
-                                                    X(CheckBox86) X(CheckBox87) X(CheckBox88)      \
-                                                        X(CheckBox89) X(CheckBox90) X(CheckBox91)  \
-                                                            X(CheckBox92) X(CheckBox93)            \
-                                                                X(CheckBox94) X(CheckBox95)        \
-                                                                    X(CheckBox96) X(CheckBox97)    \
-                                                                        X(CheckBox98) X(SWM)       \
-                                                                            X(UseBASS)
+    X(CheckBox4) X(CheckBox5) X(CheckBox6) X(CheckBox7) X(CheckBox8) X(CheckBox9) X(CheckBox10) X( \
+        CheckBox11) X(CheckBox12) X(CheckBox13) X(CheckBox14) X(CheckBox15) X(CheckBox16)          \
+        X(CheckBox17) X(CheckBox18) X(CheckBox19) X(CheckBox20) X(CheckBox21) X(CheckBox22) X(     \
+            CheckBox23) X(CheckBox24) X(CheckBox25) X(CheckBox26) X(CheckBox27) X(CheckBox28)      \
+            X(CheckBox29) X(CheckBox30) X(CheckBox31) X(CheckBox32) X(CheckBox33) X(CheckBox34) X( \
+                CheckBox35) X(CheckBox36) X(CheckBox37) X(CheckBox38) X(CheckBox39) X(CheckBox40)  \
+                X(CheckBox41) X(CheckBox42) X(CheckBox43) X(CheckBox44) X(CheckBox45)              \
+                    X(CheckBox46) X(CheckBox47) X(CheckBox48) X(CheckBox49) X(CheckBox50)          \
+                        X(CheckBox51) X(CheckBox52) X(CheckBox53) X(CheckBox54) X(CheckBox56) X(   \
+                            CheckBox57) X(CheckBox58) X(CheckBox59) X(CheckBox60) X(CheckBox61)    \
+                            X(CheckBox62) X(CheckBox63) X(CheckBox64) X(CheckBox65) X(CheckBox66)  \
+                                X(CheckBox67) X(CheckBox68) X(CheckBox69) X(CheckBox70)            \
+                                    X(CheckBox71) X(CheckBox72) X(CheckBox77) X(CheckBox78)        \
+                                        X(CheckBox79) X(CheckBox80) X(CheckBox81) X(CheckBox82)    \
+                                            X(CheckBox83) X(CheckBox84) X(CheckBox85)              \
+                                                X(CheckBox86) X(CheckBox87) X(CheckBox88)          \
+                                                    X(CheckBox89) X(CheckBox90) X(CheckBox91)      \
+                                                        X(CheckBox92) X(CheckBox93) X(CheckBox94)  \
+                                                            X(CheckBox95) X(CheckBox96)            \
+                                                                X(CheckBox97) X(CheckBox98) X(SWM) \
+                                                                    X(UseBASS)
 
 // QRadioButton
 #define KVL_SETTINGS_RADIOBUTTON(X) X(RadioButton1) X(RadioButton3)
@@ -77,15 +74,13 @@ class QTreeWidget;
     X(TrackBar1) X(TrackBar2) X(TrackBar3) X(TrackBar4) X(TrackBar5) X(TrackBar8)
 
 // QComboBox
-#define KVL_SETTINGS_COMBOBOX(X)                                                                   \
-    X(ComboBox1)                                                                                   \
-    X(ComboBox2)                                                                                   \
-    X(ComboBox3)                                                                                   \
-    X(ComboBox4)                                                                                   \
-    X(ComboBox5)                                                                                   \
-    X(ComboBox6)                                                                                   \
-    X(ComboBox7) X(ComboBox8) X(ComboBox9) X(ComboBox10) X(ComboBox11) X(ComboBox12) X(ComboBox13) \
-        X(ComboBox14) X(ComboBox15) X(ComboBox16) X(ComboBox17) X(ComboBox18) X(ComboBox19)
+#define KVL_SETTINGS_COMBOBOX(X)                                                                \
+    X(ComboBox1)                                                                                \
+    X(ComboBox2)                                                                                \
+    X(ComboBox3)                                                                                \
+    X(ComboBox4) X(ComboBox5) X(ComboBox6) X(ComboBox7) X(ComboBox8) X(ComboBox9) X(ComboBox10) \
+        X(ComboBox11) X(ComboBox12) X(ComboBox13) X(ComboBox14) X(ComboBox15) X(ComboBox16)     \
+            X(ComboBox17) X(ComboBox18) X(ComboBox19)
 
 // kvl::RadioGroup
 #define KVL_SETTINGS_RADIOGROUP(X) \
@@ -101,15 +96,12 @@ class QTreeWidget;
 #define KVL_SETTINGS_FONTSAMPLE(X) X(Panel11) X(Panel12) X(Panel13) X(Panel14)
 
 // QLineEdit
-#define KVL_SETTINGS_EDIT(X)                                                                \
-    X(Edit1)                                                                                \
-    X(Edit2)                                                                                \
-    X(Edit3)                                                                                \
-    X(Edit4)                                                                                \
-    X(Edit5)                                                                                \
-    X(Edit6)                                                                                \
-    X(Edit7) X(Edit8) X(Edit11) X(Edit12) X(Edit13) X(Edit14) X(Edit15) X(Edit17) X(Edit18) \
-        X(Edit19) X(Edit20)
+#define KVL_SETTINGS_EDIT(X)                                                                       \
+    X(Edit1)                                                                                       \
+    X(Edit2)                                                                                       \
+    X(Edit3)                                                                                       \
+    X(Edit4) X(Edit5) X(Edit6) X(Edit7) X(Edit8) X(Edit11) X(Edit12) X(Edit13) X(Edit14) X(Edit15) \
+        X(Edit17) X(Edit18) X(Edit19) X(Edit20)
 
 // QListWidget
 #define KVL_SETTINGS_LISTBOX(X) X(ListBox1) X(ListBox2) X(ListBox4) X(ListBox5)
@@ -125,17 +117,15 @@ class QTreeWidget;
     X(StaticText1) X(StaticText2) X(StaticText3) X(StaticText4) X(StaticText5) X(StaticText6)
 
 // QPushButton
-#define KVL_SETTINGS_BUTTON(X)                                                                  \
-    X(Button3)                                                                                  \
-    X(Button5)                                                                                  \
-    X(Button6)                                                                                  \
-    X(Button7)                                                                                  \
-    X(Button8)                                                                                  \
-    X(Button9)                                                                                  \
-    X(Button10) X(Button11) X(Button12) X(Button13) X(Button14) X(Button15) X(Button16)         \
-        X(Button17) X(Button18) X(Button19) X(Button20) X(Button22) X(Button24) X(Button26)     \
-            X(Button28) X(Button29) X(Button30) X(Button31) X(Button32) X(Button33) X(Button34) \
-                X(Color) X(Font) X(SpeedButton1) X(SpeedButton2)
+#define KVL_SETTINGS_BUTTON(X)                                                                   \
+    X(Button3)                                                                                   \
+    X(Button5)                                                                                   \
+    X(Button6)                                                                                   \
+    X(Button7) X(Button8) X(Button9) X(Button10) X(Button11) X(Button12) X(Button13) X(Button14) \
+        X(Button15) X(Button16) X(Button17) X(Button18) X(Button19) X(Button20) X(Button22)      \
+            X(Button24) X(Button26) X(Button28) X(Button29) X(Button30) X(Button31) X(Button32)  \
+                X(Button33) X(Button34) X(Color) X(Font) X(SpeedButton1) X(SpeedButton2)
+// clang-format on
 
 class TForm3 : public QWidget {
     Q_OBJECT

@@ -46,6 +46,7 @@ protected:
     void SetUp() override {
         kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink sync=false"),
                                              QStringLiteral("fakesink sync=false"));
+        kvl::options().resetAll();
         Form3 = new TForm3();
         Form39 = new TForm39();
         Form31 = new TForm31();
