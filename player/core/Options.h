@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <type_traits>
 
 #include "player/core/OptionsFile.h"
 #include "player/core/OptionsTable.h"
@@ -27,42 +28,20 @@ namespace kvl {
 
 namespace optiontable {
 
-// The C++ type of each kind of value: a colour is the options file's 32-bit colour value.
-template <Kind kind>
-struct KindType {
-    using type = int;
-};
-template <>
-struct KindType<Kind::Bool> {
-    using type = bool;
-};
-template <>
-struct KindType<Kind::Colour> {
-    using type = qint32;
-};
-template <>
-struct KindType<Kind::FontColour> {
-    using type = qint32;
-};
-template <>
-struct KindType<Kind::Int64> {
-    using type = qint64;
-};
-template <>
-struct KindType<Kind::Text> {
-    using type = QString;
-};
-template <>
-struct KindType<Kind::FontName> {
-    using type = QString;
-};
-
-template <OptionId id>
-using ValueType = typename KindType<rowOf(id).kind>::type;
-
 constexpr bool isTextKind(Kind kind) {
     return kind == Kind::Text || kind == Kind::FontName;
 }
+
+// The C++ type of each kind of value: a truth value, a text, a 64-bit number, or else a 32-bit
+// number (a colour is the options file's 32-bit colour value).
+template <Kind kind>
+using KindType =
+    std::conditional_t<kind == Kind::Bool, bool,
+                       std::conditional_t<isTextKind(kind), QString,
+                                          std::conditional_t<kind == Kind::Int64, qint64, qint32>>>;
+
+template <OptionId id>
+using ValueType = KindType<rowOf(id).kind>;
 
 }  // namespace optiontable
 

@@ -1,11 +1,11 @@
 #pragma once
-// options.ini, the persistent image of the settings window. Values travel as the text that the
-// file holds (a bool as "1" or "0", a colour as its signed number), keyed by the control or member
-// that holds them (valueId()). Reading applies the file's rules: a number that does not parse, an
-// empty number or an absent key gives the default; a text is cut to 2047 characters. Writing opens
-// the file afresh and changes only the keys of the settings window, so keys that other windows
-// wrote meanwhile ([Interface] Skin, [DefaultRenderer] AudioDevice, [PlaybackPos], the main
-// window's sections) stay as they are; the file is replaced atomically.
+// options.ini, the persistent image of the options store (Options.h). Values travel as the text
+// that the file holds (a bool as "1" or "0", a colour as its signed number), keyed by the control
+// or member of the settings window that holds them (valueId()). Reading applies the file's rules: a
+// number that does not parse, an empty number or an absent key gives the default; a text is cut to
+// 2047 characters. Writing opens the file afresh and changes only the keys of the options table, so
+// keys that other windows wrote meanwhile ([Interface] Skin, [DefaultRenderer] AudioDevice,
+// [PlaybackPos], the main window's sections) stay as they are; the file is replaced atomically.
 #include <QHash>
 #include <QString>
 
