@@ -649,7 +649,7 @@ void TForm3::bindOptions() {
 }
 
 void TForm3::showOption(OptionId id) {
-    if (loading_) return;
+    if (loading_ || destroyed_) return;
     const Option& row = kvl::optiontable::rowOf(id);
     if (row.widget == Widget::Member) return;
     const QString value = options_.text(id);
@@ -657,6 +657,8 @@ void TForm3::showOption(OptionId id) {
 }
 
 void TForm3::takeFromControl(const Option& row) {
+    // Once the settings are written, controls that go with the window change the store no more.
+    if (destroyed_) return;
     options_.setText(row.id, valueOf(row));
 }
 
