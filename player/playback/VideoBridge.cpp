@@ -3,9 +3,9 @@
 #include <QAction>
 #include <QTimer>
 
+#include "player/core/Options.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/playback/Eq.h"
-#include "player/playback/PlaybackSettings.h"
 #include "player/playback/Playercore.h"
 #include "player/playback/StartPlayback.h"
 #include "player/shell/Kelvoplayer.h"
@@ -18,7 +18,6 @@ constexpr qint64 kUnitsPerSecond = 10000000;  // the video engine counts 100-ns 
 
 bool openItem(TForm1* form, const QString& path, bool dvd, const QString& extension,
               const PlaylistEntry* entry) {
-    const PlaybackSettings settings = playbackSettings();
     form->Player = new Playercore(form);
     if (!form->Player->Open(path, dvd)) {
         // The engine has reported the cause itself.
@@ -35,7 +34,7 @@ bool openItem(TForm1* form, const QString& path, bool dvd, const QString& extens
     const bool hasPlaying = list && row >= 0 && row < list->count();
     const QString durationText =
         entry ? entry->Duration : (hasPlaying ? list->at(row).duration() : QString());
-    if (extension == QLatin1String("mlp") && settings.mlpLength) {
+    if (extension == QLatin1String("mlp") && options().mlpLength()) {
         if (durationText.size() < 4) {
             form->Duration = form->Player->ProbeDuration();
             if (hasPlaying && (!entry || entry->Path == list->at(row).path())) {

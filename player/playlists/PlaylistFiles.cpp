@@ -1,23 +1,11 @@
 #include "player/playlists/PlaylistFiles.h"
 
-#include <QCheckBox>
-
 #include "player/core/KvlFile.h"
+#include "player/core/Options.h"
 #include "player/playlists/M3u_pls.h"
 #include "player/playlists/MediaLength.h"
-#include "player/settings/Settings.h"
 
 namespace kvl {
-
-namespace {
-
-bool settingChecked(const char* name) {
-    if (!Form3) return false;
-    const auto* box = Form3->findChild<QCheckBox*>(QLatin1String(name));
-    return box && box->isChecked();
-}
-
-}  // namespace
 
 QStringList m3uPairs(const Playlist& playlist) {
     QStringList pairs;
@@ -62,10 +50,10 @@ std::vector<PlaylistEntry> cueSheetEntries(const QString& cueFile, bool normaliz
 }
 
 bool normalizeCueSetting() {
-    return settingChecked("CheckBox56");
+    return options().normalizeCueSheets();
 }
 bool playOnPlaylistOpenSetting() {
-    return settingChecked("CheckBox48");
+    return options().playOnPlaylistOpen();
 }
 
 QString GetCueAudioFile(const QString& cueFile) {

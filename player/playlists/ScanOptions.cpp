@@ -10,9 +10,9 @@
 #include <QSpinBox>
 #include <QTabBar>
 
+#include "player/core/Options.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/playlists/SearchFiles.h"
-#include "player/settings/Settings.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 
@@ -115,8 +115,7 @@ qint64 TForm28::minimumSizeBytes() const {
 void TForm28::Button2Click() {
     if (!Form1 || !Form7 || Form7->scanRunning()) return;
     if (Edit1->text().isEmpty()) {
-        const QStringList& messages = Form3 ? Form3->Messages : QStringList();
-        if (Form39) Form39->addLine(messages.value(9, QStringLiteral("-")));
+        if (Form39) Form39->addLine(kvl::options().message(9));
         return;
     }
     const kvl::PlaylistTabs& tabs = Form1->playlistTabs();

@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTreeView>
 
+#include "player/core/Options.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/TabRules.h"
 #include "player/playlists/AddFiles.h"
@@ -214,7 +215,7 @@ bool TForm1::longCommandRunning() const {
 void TForm1::NewPlaylist6Click() {
     QString name = kvl::tabs::defaultName(tabs_->count() + 1);
     // The name dialog; without a name no playlist is made.
-    if (settingChecked("CheckBox27", false) && Form29 && !Form29->askName(&name)) return;
+    if (kvl::options().askPlaylistName() && Form29 && !Form29->askName(&name)) return;
     switchingTabs_ = true;
     tabs_->add(name);
     switchingTabs_ = false;
@@ -353,7 +354,7 @@ void TForm1::TabControl1Change() {
         Label2->clear();
         Label3->clear();
     }
-    if (settingChecked("CheckBox67", false)) Play4Click();
+    if (kvl::options().playOnTabPress()) Play4Click();
     Label4->clear();
 }
 
