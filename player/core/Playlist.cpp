@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <optional>
 
 #include "platform/core/TextFile.h"
 #include "player/core/Utf8Lines.h"
@@ -26,6 +27,17 @@ constexpr size_t kFileName = PlaylistEntry::FileNameField;
 
 size_t hashOf(std::string_view s) {
     return qHashBits(s.data(), s.size(), 0);
+}
+
+// The value of a whole number written plainly (digits only, no leading zero, below 10^9).
+std::optional<quint32> plainNumber(std::string_view s) {
+    if (s.size() > 9 || (s.size() > 1 && s[0] == '0')) return std::nullopt;
+    quint32 value = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<quint32>(c - '0');
+    }
+    return value;
 }
 
 // The power of two that keeps a table of this many texts at most half full.
@@ -74,9 +86,10 @@ void TextPool::clear() {
 quint32 TextPool::intern(std::string_view s) {
     if (s.empty()) return EmptyText;
     if (s.size() == 1 && s[0] == '-') return DashText;
-    // Text numbers stay below 2^31 (a playlist's path slot uses the top bit): a text past that
-    // is kept as an empty field rather than ending the program.
-    if (bytes_.size() + s.size() + 10 > 0x7FFFFFFFu) return EmptyText;
+    if (const std::optional<quint32> number = plainNumber(s)) return NumberBit | *number;
+    // Texts start below NumberBit (1 GiB of text in one playlist): a text past that is kept as an
+    // empty field rather than ending the program.
+    if (bytes_.size() + s.size() + 10 > NumberBit) return EmptyText;
     if ((static_cast<size_t>(count_) + 1) * 2 > slots_.size())
         rehash(std::max<size_t>(slots_.size() * 2, tableSizeFor(count_ + 1)));
     const size_t mask = slots_.size() - 1;
@@ -98,6 +111,7 @@ quint32 TextPool::intern(std::string_view s) {
 }
 
 QString TextPool::text(quint32 id) const {
+    if (isNumber(id)) return QString::number(id & ~NumberBit);
     const std::string_view v = view(id);
     return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
 }
@@ -132,6 +146,24 @@ qint64 TextPool::memoryBytes() const {
     return static_cast<qint64>(bytes_.capacity() + slots_.capacity() * sizeof(quint32));
 }
 
+// --- Utf8Field ---
+
+Utf8Field::Utf8Field(const TextPool& pool, quint32 id, quint32 tailId)
+    : head(part(pool, id)), tail(tailId == NoText ? std::string_view() : part(pool, tailId)) {}
+
+std::string_view Utf8Field::part(const TextPool& pool, quint32 id) {
+    if (!TextPool::isNumber(id)) return pool.view(id);
+    // At most one part of a field is a number: a folder never is.
+    char* end = digits_ + sizeof(digits_);
+    char* at = end;
+    quint32 value = id & ~TextPool::NumberBit;
+    do {
+        *--at = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return {at, static_cast<size_t>(end - at)};
+}
+
 // --- EntryRef ---
 
 QString EntryRef::field(int f) const {
@@ -159,11 +191,10 @@ Playlist::~Playlist() = default;
 
 Utf8Field Playlist::utf8(int row, int field) const {
     const Record& r = record(row);
-    if (field != PlaylistEntry::PathField) return {pool_.view(r[static_cast<size_t>(field)]), {}};
+    if (field != PlaylistEntry::PathField) return Utf8Field(pool_, r[static_cast<size_t>(field)]);
     const quint32 path = r[kPath];
-    if (path & FolderPlusName)
-        return {pool_.view(path & ~FolderPlusName), pool_.view(r[kFileName])};
-    return {pool_.view(path), {}};
+    if (path & FolderPlusName) return Utf8Field(pool_, path & ~FolderPlusName, r[kFileName]);
+    return Utf8Field(pool_, path);
 }
 
 QString Playlist::text(int row, int field) const {

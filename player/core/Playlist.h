@@ -53,16 +53,21 @@ struct PlaylistEntry {
 // The distinct texts of one playlist, as UTF-8, each under a number. Text 0 is "" and text 1 is
 // "-", the two most frequent values. Texts lie end to end, each after its length (seven bits a
 // byte, the last byte without the top bit); a text's number is where it starts, so no table of
-// offsets is kept. Numbers stay below 2^31. Texts are never removed one by one; clear() drops them
-// all.
+// offsets is kept. A whole number written plainly ("7", "2001", not "007") is kept in its text
+// number itself (NumberBit and the value) and takes no room in the pool: entry numbers, track
+// numbers and years are most of the texts of that kind. Numbers stay below 2^31. Texts are never
+// removed one by one; clear() drops them all.
 class TextPool {
 public:
     static constexpr quint32 EmptyText = 0;
     static constexpr quint32 DashText = 1;
+    static constexpr quint32 NumberBit = 0x40000000u;
 
     TextPool();
     // The number of the text, adding it when it is new. The bytes must be valid UTF-8.
     quint32 intern(std::string_view utf8);
+    static bool isNumber(quint32 id) { return id & NumberBit; }
+    // The bytes of a text kept in the pool (not a number).
     std::string_view view(quint32 id) const {
         const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data()) + id;
         size_t length = 0;
@@ -73,6 +78,7 @@ public:
         return {reinterpret_cast<const char*>(p), length};
     }
     QString text(quint32 id) const;
+    // The texts kept in the pool (numbers aside).
     qsizetype count() const { return count_; }
     // Room for this many texts and bytes of text, so that loading a file reallocates nothing.
     void reserve(qsizetype texts, qsizetype bytes);
@@ -93,10 +99,23 @@ private:
 };
 
 // A field's UTF-8 bytes without making a string: the text, or for a path the folder and the name.
-struct Utf8Field {
+// A number kept in a text number is written out into the object itself, so the object is not
+// copied: it is taken as Playlist::utf8() gives it.
+class Utf8Field {
+public:
+    static constexpr quint32 NoText = 0xFFFFFFFFu;
+    // The text id of pool, followed by the text tailId (for a path: its file name).
+    Utf8Field(const TextPool& pool, quint32 id, quint32 tailId = NoText);
+    Utf8Field(const Utf8Field&) = delete;
+    Utf8Field& operator=(const Utf8Field&) = delete;
+
     std::string_view head;
     std::string_view tail;
     size_t size() const { return head.size() + tail.size(); }
+
+private:
+    std::string_view part(const TextPool& pool, quint32 id);
+    char digits_[10];
 };
 
 class Playlist;

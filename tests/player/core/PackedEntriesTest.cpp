@@ -65,7 +65,11 @@ std::map<QString, QByteArray> filesOf(const QString& folder) {
 }
 
 TEST(PackedEntries, EveryFieldComesBackAsItWentIn) {
-    const std::vector<PlaylistEntry> entries = goldenEntries();
+    std::vector<PlaylistEntry> entries = goldenEntries();
+    // Numbers, which are kept in the entry itself when written plainly, and texts that only
+    // look like them.
+    entries.push_back(fields(
+        {"007", "0", "123456789", "1234567890", "-5", "3.0", "00", "", "", "123", "123", "9"}));
     Playlist p;
     for (const PlaylistEntry& e : entries) p.append(e);
     Playlist copy;
@@ -94,12 +98,12 @@ TEST(PackedEntries, RepeatedTextsAndTheFileNameAreStoredOnce) {
     p.append(makeTrackEntry("One", "Artist", "Album", "1", "2001", 61, "Rock", 320, "01 One.flac",
                             "/music/Artist/Album/01 One.flac", "flac", 1));
     const qsizetype before = p.pool().count();
-    // Another track of the same album: only its title, its number (which is also its track
-    // number), its duration and its file name are new; the path adds nothing: its folder is
-    // stored already and its name is the file name.
+    // Another track of the same album: only its title, its duration and its file name are new
+    // texts (its numbers are kept in the entry); the path adds nothing: its folder is stored
+    // already and its name is the file name.
     p.append(makeTrackEntry("Two", "Artist", "Album", "2", "2001", 62, "Rock", 320, "02 Two.flac",
                             "/music/Artist/Album/02 Two.flac", "flac", 2));
-    EXPECT_EQ(p.pool().count(), before + 4);
+    EXPECT_EQ(p.pool().count(), before + 3);
     EXPECT_EQ(p.at(1).path(), QStringLiteral("/music/Artist/Album/02 Two.flac"));
 }
 
