@@ -224,13 +224,6 @@ bool Playlist::fieldEquals(int row, int field, QStringView text, Qt::CaseSensiti
     return QAnyStringView::compare(QUtf8StringView(bytes.constData(), bytes.size()), text, cs) == 0;
 }
 
-quint32 Playlist::internText(const QString& text) {
-    if (text.isEmpty()) return TextPool::EmptyText;
-    if (text.size() == 1 && text[0] == u'-') return TextPool::DashText;
-    const QByteArray bytes = text.toUtf8();
-    return pool_.intern({bytes.constData(), static_cast<size_t>(bytes.size())});
-}
-
 Playlist::Record Playlist::packUtf8(
     const std::array<std::string_view, PlaylistEntry::FieldCount>& fields) {
     Record r;

@@ -231,7 +231,6 @@ private:
     const Record& record(int row) const { return records_[static_cast<size_t>(row)]; }
     Record pack(const PlaylistEntry& entry);
     Record packUtf8(const std::array<std::string_view, PlaylistEntry::FieldCount>& fields);
-    quint32 internText(const QString& text);
     void changedRow(int row);
     // Appends records made beforehand, announcing them as one insertion.
     void appendRecords(std::vector<Record>&& records);

@@ -1,5 +1,5 @@
 #pragma once
-// Loading and saving whole playlists: the pieces that the commands Load Playlist and Save Playlist
+// Loading and saving whole playlists: what the commands Load Playlist and Save Playlist
 // of the main window (player/shell/PlaylistMenu.cpp) are made of, as plain functions.
 //
 // The format is the one of the dialog's filter: 1 own format (kvl), 2 M3U, 3 PLS, 4 CUE (loading
