@@ -6,17 +6,19 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "platform/core/TextFile.h"
-#include "player/playlists/KvlFile.h"
+#include "player/core/KvlFile.h"
 #include "player/playlists/PlaylistFiles.h"
 
 namespace {
 
 constexpr int kEntries = 100000;
 
-kvl::Playlist bigPlaylist() {
-    kvl::Playlist p;
+std::unique_ptr<kvl::Playlist> bigPlaylist() {
+    auto list = std::make_unique<kvl::Playlist>();
+    kvl::Playlist& p = *list;
     p.reserve(kEntries);
     for (int i = 0; i < kEntries; ++i) {
         const QString folder = QStringLiteral("/music/Artist %1/Album %2").arg(i / 200).arg(i / 12);
@@ -30,7 +32,7 @@ kvl::Playlist bigPlaylist() {
             QStringLiteral("Rock"), 320, name, folder + QLatin1Char('/') + name,
             QStringLiteral("flac"), i + 1));
     }
-    return p;
+    return list;
 }
 
 template <typename Plain, typename Subject>
@@ -50,7 +52,8 @@ void timeAgainst(benchmark::State& state, Plain plain, Subject subject) {
 }
 
 void BM_SaveKvl(benchmark::State& state) {
-    const kvl::Playlist p = bigPlaylist();
+    const auto list = bigPlaylist();
+    const kvl::Playlist& p = *list;
     const QByteArray bytes = kvl::encodeKvl(p);
     QTemporaryDir tmp;
     const QString plainFile = tmp.filePath(QStringLiteral("plain.kvl"));
@@ -65,7 +68,7 @@ template <typename Subject>
 void timeLoadAgainstPlainRead(benchmark::State& state, Subject subject) {
     QTemporaryDir tmp;
     const QString file = tmp.filePath(QStringLiteral("list.kvl"));
-    kvl::writeKvlFile(file, bigPlaylist());
+    kvl::writeKvlFile(file, *bigPlaylist());
     timeAgainst(
         state,
         [&] {
@@ -79,8 +82,7 @@ void timeLoadAgainstPlainRead(benchmark::State& state, Subject subject) {
 void BM_LoadKvl(benchmark::State& state) {
     timeLoadAgainstPlainRead(state, [](const QString& file) {
         kvl::Playlist p;
-        kvl::StringPool pool;
-        kvl::readKvlFile(file, &p, &pool);
+        kvl::readKvlFile(file, &p);
         benchmark::DoNotOptimize(p.count());
     });
 }
@@ -88,7 +90,7 @@ void BM_LoadKvl(benchmark::State& state) {
 // The paths that Load Playlist hands on, one per entry.
 void BM_LoadKvlPaths(benchmark::State& state) {
     timeLoadAgainstPlainRead(state, [](const QString& file) {
-        benchmark::DoNotOptimize(kvl::kvlPlaylistPaths(file).size());
+        benchmark::DoNotOptimize(kvl::readKvlPaths(file).size());
     });
 }
 

@@ -15,7 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include "player/playlists/Playlist.h"
+#include "player/core/Playlist.h"
 #include "player/shell/Kelvoplayer.h"
 
 namespace {
@@ -91,7 +91,8 @@ int wrongEntries(const kvl::Playlist& p) {
         static_cast<quint64>(QFileInfo(folder() + QStringLiteral("/source.flac")).size()) * 8 / 30 /
         1000;
     int wrong = 0;
-    for (const kvl::PlaylistEntry& e : p.entries()) {
+    for (int row = 0; row < p.count(); ++row) {
+        const kvl::PlaylistEntry e = p.entry(row);
         const bool mp3 = e.Extension == QLatin1String("mp3");
         const QString bitrate = QString::number(mp3 ? mp3Kbps : flacKbps) + QStringLiteral(" kbps");
         if (e.Title != QLatin1String("Bench Title") || e.Artist != QLatin1String("Bench Artist") ||

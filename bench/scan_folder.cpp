@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include "player/core/PlaylistTabs.h"
 #include "player/playlists/SearchFiles.h"
 #include "player/shell/Kelvoplayer.h"
 
@@ -117,8 +118,7 @@ void BM_ScanTaggedTree(benchmark::State& state) {
     plainReadSeconds();  // warm the cache
     for (auto _ : state) {
         state.PauseTiming();
-        Form1->Playlists.clear();
-        Form1->TabControl1->removeTab(0);
+        while (!Form1->playlistTabs().isEmpty()) Form1->playlistTabs().remove(0);
         Form1->createPlaylist(QStringLiteral("Scan"));
         QElapsedTimer sinceTick;
         QTimer ticker;

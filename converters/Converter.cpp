@@ -28,6 +28,7 @@
 #include "platform/core/Paths.h"
 #include "platform/messaging/WindowMessages.h"
 #include "platform/shell/FileManager.h"
+#include "player/core/KvlFile.h"
 
 namespace kvl::converter {
 
@@ -383,7 +384,7 @@ void ConverterWindow::addFiles(const QStringList& paths) {
 void ConverterWindow::loadPlaylist(const QString& path, int filter) {
     QStringList paths;
     if (filter == 1) {
-        for (const QString& p : LoadKvlPaths(path)) {
+        for (const QString& p : kvl::readKvlPaths(path)) {
             if (QFileInfo::exists(p)) paths.append(p);
         }
     } else if (filter == 2) {

@@ -6,9 +6,6 @@ namespace kvl::converter {
 
 namespace {
 
-constexpr int kKvlBlock = 12;
-constexpr int kKvlPathLine = 10;
-
 bool readLines(const QString& path, QStringList* lines, bool* ok) {
     const bool read = readTextLines(path, lines);
     if (ok) *ok = read;
@@ -63,16 +60,6 @@ QStringList LoadPlsPlaylist(const QString& playlistPath, bool* ok) {
             continue;
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         paths.append(ResolvePlaylistPath(playlistPath, eq < 0 ? line : line.mid(eq + 1)));
-    }
-    return paths;
-}
-
-QStringList LoadKvlPaths(const QString& playlistPath, bool* ok) {
-    QStringList lines;
-    QStringList paths;
-    if (!readLines(playlistPath, &lines, ok)) return paths;
-    for (qsizetype block = 0; block + kKvlPathLine < lines.size(); block += kKvlBlock) {
-        paths.append(lines[block + kKvlPathLine]);
     }
     return paths;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The converters' own readers of the playlists a user loads into the file list: the player's KVL
-// file, M3U and PLS. They give paths only; no tags are read.
+// The converters' readers of the playlists a user loads into the file list: M3U and PLS. They give
+// paths only; no tags are read. The player's own KVL file is read by the player's reader
+// (kvl::readKvlPaths in player/core/KvlFile.h).
 //
 // Paths in a playlist made on Windows (a drive letter such as C:, or a leading "\") name nothing
 // here and are kept as written; so are URLs (any entry with "://"). A path starting with "/" is
@@ -16,9 +17,5 @@ QString ResolvePlaylistPath(const QString& playlistPath, const QString& entry);
 // gives no paths (ok is false only when the file could not be read).
 QStringList LoadM3uPlaylist(const QString& playlistPath, bool* ok = nullptr);
 QStringList LoadPlsPlaylist(const QString& playlistPath, bool* ok = nullptr);
-// The Path line (index 10) of every twelve-line block; a last block too short to hold one gives
-// nothing.
-// Whether the files exist is the caller's test.
-QStringList LoadKvlPaths(const QString& playlistPath, bool* ok = nullptr);
 
 }  // namespace kvl::converter

@@ -44,8 +44,7 @@ kvl::TrackChoiceInput choiceInput(TForm1* f) {
 // The end (or start) of the playlist: nothing plays, the visible tab's playlist has no current
 // entry.
 void endOfPlaylist(TForm1* f) {
-    if (kvl::Playlist* visible = f->currentPlaylist()) visible->CurrentIndex = -1;
-    f->ListModel->repaintAll();
+    if (kvl::Playlist* visible = f->currentPlaylist()) visible->setCurrentIndex(-1);
     f->NowPlayingText.clear();
     f->Stop3Click();
     f->ShowNowPlayingText();
@@ -56,9 +55,8 @@ void endOfPlaylist(TForm1* f) {
     }
 }
 
-// Marks the chosen entry in the view and remembers it for the message windows' skip.
+// Remembers the chosen entry for the message windows' skip (the view shows the mark by itself).
 void markEntry(TForm1* f, int index) {
-    f->ListModel->repaintAll();
     setTag(f->ListView1, index);
 }
 
@@ -83,29 +81,28 @@ void TForm1::PlayNextTrack() {
             setTag(Next3, 0);
             return;
         case kvl::TrackChoice::FollowCursor: {
-            for (auto& p : Playlists) p->CurrentIndex = -1;
-            ListModel->repaintAll();
+            for (const auto& p : Playlists) p->setCurrentIndex(-1);
             const QList<int> rows = selectedRows();
             kvl::Playlist* visible = currentPlaylist();
             if (rows.isEmpty() || !visible || rows.first() >= visible->count()) return;
-            visible->CurrentIndex = rows.first();
+            visible->setCurrentIndex(rows.first());
             PlayingPlaylist = currentTab();
-            entry = visible->at(rows.first());
+            entry = visible->entry(rows.first());
             path = entry.Path;
             break;
         }
         case kvl::TrackChoice::FolderPlay: {
             const kvl::Playlist& p = *Playlists[static_cast<size_t>(choice.playlist)];
-            path = NextFileInFolder(p.at(0).Path);
+            path = NextFileInFolder(p.at(0).path());
             if (path.isEmpty()) return;
             break;
         }
         case kvl::TrackChoice::Play:
-            entry = Playlists[static_cast<size_t>(choice.playlist)]->at(choice.index);
+            entry = Playlists[static_cast<size_t>(choice.playlist)]->entry(choice.index);
             path = entry.Path;
             break;
     }
-    markEntry(this, Playlists[static_cast<size_t>(PlayingPlaylist)]->CurrentIndex);
+    markEntry(this, Playlists[static_cast<size_t>(PlayingPlaylist)]->currentIndex());
     // A file found by folder play is not the entry: it opens without the entry's CUE track.
     const bool started = choice.kind == kvl::TrackChoice::FolderPlay
                              ? StartPlayback(path, false)
@@ -118,8 +115,8 @@ void TForm1::PlayNextTrack() {
     }
     if (kvl::options().followPlayingTrack()) {
         const kvl::Playlist& p = *Playlists[static_cast<size_t>(PlayingPlaylist)];
-        if (currentTab() == PlayingPlaylist && p.CurrentIndex >= 0)
-            ListView1->scrollTo(ListModel->index(p.CurrentIndex, 0));
+        if (currentTab() == PlayingPlaylist && p.currentIndex() >= 0)
+            ListView1->scrollTo(ListModel->index(p.currentIndex(), 0));
     }
 }
 
@@ -131,7 +128,7 @@ void TForm1::PlayPreviousTrack() {
         return;
     }
     const kvl::PlaylistEntry entry =
-        Playlists[static_cast<size_t>(choice.playlist)]->at(choice.index);
+        Playlists[static_cast<size_t>(choice.playlist)]->entry(choice.index);
     markEntry(this, choice.index);
     if (StartPlayback(entry.Path, false, &entry)) UpdateTrackInfo();
 }

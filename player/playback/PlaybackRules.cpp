@@ -3,7 +3,7 @@
 #include <QFile>
 #include <cmath>
 
-#include "player/playlists/Playlist.h"
+#include "player/core/Playlist.h"
 
 namespace kvl {
 

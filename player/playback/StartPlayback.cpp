@@ -174,22 +174,20 @@ void TForm1::buildAudioControls() {
     Image1->setAlignment(Qt::AlignCenter);
 }
 
-const kvl::PlaylistEntry* TForm1::playingEntry() const {
+std::optional<kvl::PlaylistEntry> TForm1::playingEntry() const {
     if (PlayingPlaylist < 0 || PlayingPlaylist >= static_cast<int>(Playlists.size()))
-        return nullptr;
+        return std::nullopt;
     const kvl::Playlist& p = *Playlists[static_cast<size_t>(PlayingPlaylist)];
-    if (p.CurrentIndex < 0 || p.CurrentIndex >= p.count()) return nullptr;
-    return &p.at(p.CurrentIndex);
+    if (p.currentIndex() < 0 || p.currentIndex() >= p.count()) return std::nullopt;
+    return p.entry(p.currentIndex());
 }
 
 void TForm1::ReadCueTrackTimes(QString& path, int& start, int& length,
                                const kvl::PlaylistEntry* entry) {
     // Track and length come from the entry being opened; without one, from the playing entry when
     // it is this sheet (a sheet opened from elsewhere plays its first INDEX to the file's end).
-    if (!entry) {
-        const kvl::PlaylistEntry* playing = playingEntry();
-        if (playing && playing->Path == path) entry = playing;
-    }
+    const std::optional<kvl::PlaylistEntry> playing = entry ? std::nullopt : playingEntry();
+    if (playing && playing->Path == path) entry = &*playing;
     QStringList sheet;
     kvl::readTextLines(path, &sheet);
     const kvl::CueTrackTimes times = kvl::cueTrackTimes(sheet, entry ? entry->Track : QString(),

@@ -129,7 +129,7 @@ kvl::Playlist* playingPlaylist(TForm1* f) {
 
 void writeHistory(TForm1* f) {
     if (!kvl::options().playbackHistory()) return;
-    const kvl::PlaylistEntry* entry = f->playingEntry();
+    const std::optional<kvl::PlaylistEntry> entry = f->playingEntry();
     if (!entry) return;
     // A history file that cannot be written costs the line, not the end of the item.
     kvl::appendHistoryLine(kvl::dataFile(QStringLiteral("playbackhistory.txt")),
@@ -148,10 +148,10 @@ bool stopsAfterEntry(const kvl::PlaylistEntry& entry) {
 // Starts the interrupted entry again at the position it had; true when it was resumed.
 bool resumeInterrupted(TForm1* f, kvl::Playlist& playlist) {
     if (!f->ResumePending || !kvl::options().resumeInterrupted() || playlist.isEmpty() ||
-        playlist.CurrentIndex < 0 || playlist.CurrentIndex >= playlist.count())
+        playlist.currentIndex() < 0 || playlist.currentIndex() >= playlist.count())
         return false;
     f->ResumePending = false;
-    const kvl::PlaylistEntry entry = playlist.at(playlist.CurrentIndex);
+    const kvl::PlaylistEntry entry = playlist.entry(playlist.currentIndex());
     if (!f->StartPlayback(entry.Path, false, &entry)) return true;
     if (f->AudioStream != 0) {
         audio::ChannelSetPosition(
@@ -172,24 +172,21 @@ bool endOfItem(TForm1* f) {
     f->Timer1->stop();
 
     kvl::Playlist* playlist = playingPlaylist(f);
-    if (playlist && kvl::options().removePlayedItem() && playlist->CurrentIndex >= 0 &&
-        playlist->CurrentIndex < playlist->count()) {
-        playlist->removeAt(playlist->CurrentIndex);
-        playlist->CurrentIndex -= 1;
-        f->refreshPlaylistView();
+    if (playlist && kvl::options().removePlayedItem() && playlist->currentIndex() >= 0 &&
+        playlist->currentIndex() < playlist->count()) {
+        playlist->removeAt(playlist->currentIndex());
+        playlist->setCurrentIndex(playlist->currentIndex() - 1);
     }
     if (f->Stopaftercurrent1->isChecked()) {
-        if (playlist) playlist->CurrentIndex = -1;
-        f->ListModel->repaintAll();
+        if (playlist) playlist->setCurrentIndex(-1);
         f->Stopaftercurrent1->setChecked(false);
         return false;
     }
     // The sleep timer's "On playlist finished" trigger comes in here once the sleep timer runs.
     if (!playlist) return true;
-    const kvl::PlaylistEntry* entry = f->playingEntry();
+    const std::optional<kvl::PlaylistEntry> entry = f->playingEntry();
     if (entry && stopsAfterEntry(*entry)) {
-        playlist->CurrentIndex = -1;
-        f->ListModel->repaintAll();
+        playlist->setCurrentIndex(-1);
         return true;
     }
     if (resumeInterrupted(f, *playlist)) return false;

@@ -50,11 +50,11 @@ int pickDifferent(const Playlist& p, ShuffleRandom& random, QString& lastKey, Ke
     return i;
 }
 
-QString albumOf(const PlaylistEntry& e) {
-    return e.Album;
+QString albumOf(const EntryRef& e) {
+    return e.album();
 }
-QString folderOf(const PlaylistEntry& e) {
-    return folderOfPath(e.Path);
+QString folderOf(const EntryRef& e) {
+    return folderOfPath(e.path());
 }
 
 std::vector<int> nonEmptyPlaylists(const Lists& lists) {
@@ -68,7 +68,7 @@ std::vector<int> nonEmptyPlaylists(const Lists& lists) {
 // Moves the playing playlist to a random non-empty one and picks an entry in it. With
 // skipExcluded the pick avoids captions that end in "@" (at most 10,000 tries).
 int shufflePlaylists(const TrackChoiceInput& in, bool skipExcluded) {
-    Lists& lists = *in.playlists;
+    const Lists& lists = *in.playlists;
     const std::vector<int> candidates = nonEmptyPlaylists(lists);
     const int n = static_cast<int>(candidates.size());
     int r = in.random->pick(n);
@@ -79,7 +79,7 @@ int shufflePlaylists(const TrackChoiceInput& in, bool skipExcluded) {
             r = in.random->pick(n);
         }
     }
-    lists[static_cast<size_t>(*in.playingPlaylist)]->CurrentIndex = -1;
+    lists[static_cast<size_t>(*in.playingPlaylist)]->setCurrentIndex(-1);
     *in.playingPlaylist = candidates[static_cast<size_t>(r)];
     return in.random->pick(lists[static_cast<size_t>(*in.playingPlaylist)]->count());
 }
@@ -116,23 +116,23 @@ int shuffled(const TrackChoiceInput& in, int i, int avoid, bool forward) {
 
 TrackChoice chooseNextTrack(const TrackChoiceInput& in) {
     if (!guardPasses(in)) return {};
-    Lists& lists = *in.playlists;
+    const Lists& lists = *in.playlists;
     int& p = *in.playingPlaylist;
 
-    if (in.playNextPlaylist &&
-        lists[static_cast<size_t>(p)]->CurrentIndex >= lastIndex(*lists[static_cast<size_t>(p)])) {
-        lists[static_cast<size_t>(p)]->CurrentIndex = -1;
+    if (in.playNextPlaylist && lists[static_cast<size_t>(p)]->currentIndex() >=
+                                   lastIndex(*lists[static_cast<size_t>(p)])) {
+        lists[static_cast<size_t>(p)]->setCurrentIndex(-1);
         p = (p + 1) % static_cast<int>(lists.size());
         // An empty playlist has nothing to go on with: the end of the playlist.
         if (lists[static_cast<size_t>(p)]->isEmpty()) return {TrackChoice::EndOfPlaylist, p, -1};
     }
-    int i = playing(in).CurrentIndex;
+    int i = playing(in).currentIndex();
     if (in.mode == PlayMode::RepeatAll && i >= lastIndex(playing(in))) i = -1;
     if (in.mode != PlayMode::RepeatTrack || in.userNext) ++i;
 
     i = shuffled(in, i, i - 1, true);
     Playlist& list = playing(in);
-    list.CurrentIndex = i;
+    list.setCurrentIndex(i);
 
     const bool single = in.folderPlay && list.count() == 1;
     if (in.followsCursor) return {TrackChoice::FollowCursor, p, i};
@@ -140,7 +140,7 @@ TrackChoice chooseNextTrack(const TrackChoiceInput& in) {
     if (i < 0 || (i > lastIndex(list) && !single)) return {TrackChoice::EndOfPlaylist, p, i};
     if (single) {
         // Folder play goes on from the single entry, whatever the steps above did to the index.
-        list.CurrentIndex = 0;
+        list.setCurrentIndex(0);
         return {TrackChoice::FolderPlay, p, 0};
     }
     return {TrackChoice::Play, p, i};
@@ -148,12 +148,12 @@ TrackChoice chooseNextTrack(const TrackChoiceInput& in) {
 
 TrackChoice choosePreviousTrack(const TrackChoiceInput& in) {
     if (!guardPasses(in)) return {};
-    int i = playing(in).CurrentIndex;
+    int i = playing(in).currentIndex();
     // Backwards a shuffle picks afresh (avoiding the entry that plays); otherwise one entry back.
     const bool shuffle = in.mode != PlayMode::None && in.mode != PlayMode::RepeatTrack &&
                          in.mode != PlayMode::RepeatAll;
     i = shuffle ? shuffled(in, i, i, false) : i - 1;
-    playing(in).CurrentIndex = i;
+    playing(in).setCurrentIndex(i);
     if (i < 0) return {TrackChoice::EndOfPlaylist, *in.playingPlaylist, i};
     return {TrackChoice::Play, *in.playingPlaylist, i};
 }

@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "player/playlists/Playlist.h"
+#include "player/core/Playlist.h"
 
 namespace kvl {
 
@@ -44,7 +44,7 @@ ShuffleRandom& shuffleRandom();
 QString folderOfPath(const QString& path);
 
 struct TrackChoiceInput {
-    std::vector<std::unique_ptr<Playlist>>* playlists = nullptr;
+    const std::vector<std::unique_ptr<Playlist>>* playlists = nullptr;
     QStringList captions;  // the tab captions, one per playlist
     int* playingPlaylist = nullptr;
     PlayMode mode = PlayMode::None;

@@ -181,7 +181,7 @@ void TForm1::buildTransportControls() {
 void TForm1::Play4Click() {
     kvl::Playlist* playlist = currentPlaylist();
     if (!playlist || playlist->isEmpty()) return;
-    for (auto& p : Playlists) p->CurrentIndex = -1;
+    for (const auto& p : Playlists) p->setCurrentIndex(-1);
     QList<int> rows = selectedRows();
     if (rows.isEmpty()) {
         ListView1->setCurrentIndex(ListModel->index(0, 0));
@@ -189,15 +189,13 @@ void TForm1::Play4Click() {
     }
     const int row = rows.first();
     if (row >= playlist->count()) return;
-    playlist->CurrentIndex = row;
+    playlist->setCurrentIndex(row);
     setTag(ListView1, row);
     PlayingPlaylist = currentTab();
-    ListModel->repaintAll();
-    const kvl::PlaylistEntry entry = playlist->at(row);
+    const kvl::PlaylistEntry entry = playlist->entry(row);
     if (!StartPlayback(entry.Path, false, &entry)) return;
     UpdateTrackInfo();
     Pause2->setChecked(false);
-    ListModel->repaintAll();
 }
 
 void TForm1::ToolButton3Click() {
@@ -220,7 +218,6 @@ void TForm1::Pause3Click() {
             Timer1->start();
         }
         showPaused(this, !Pause2->isChecked());
-        ListModel->repaintAll();
         return;
     }
     if (AudioStream == 0 || !kvl::options().useEngine()) return;
@@ -247,7 +244,6 @@ void TForm1::Pause3Click() {
     }
     showPaused(this, !playing);
     ShowNowPlayingText();
-    ListModel->repaintAll();
 }
 
 void TForm1::Stop3Click() {
@@ -270,8 +266,7 @@ void TForm1::Stop3Click() {
             form = nullptr;
         }
     }
-    if (kvl::Playlist* playlist = currentPlaylist()) playlist->CurrentIndex = -1;
-    ListModel->repaintAll();
+    if (kvl::Playlist* playlist = currentPlaylist()) playlist->setCurrentIndex(-1);
     PositionText = kvl::clockText(0);
     Pause2->setChecked(false);
     ToolButton3->setProperty("Down", false);
@@ -363,7 +358,7 @@ void jumpAndPlay(TForm1* form, Target target) {
     kvl::Playlist* playlist = form->currentPlaylist();
     if (!playlist || playlist->isEmpty()) return;
     const int row =
-        std::clamp(target(playlist->CurrentIndex, playlist->count()), 0, playlist->count() - 1);
+        std::clamp(target(playlist->currentIndex(), playlist->count()), 0, playlist->count() - 1);
     form->ListView1->setCurrentIndex(form->ListModel->index(row, 0));
     form->Play4Click();
 }

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "player/core/Options.h"
+#include "player/core/PlaylistTabs.h"
 #include "player/playback/Eq.h"
 #include "player/playback/Playercore.h"
 #include "player/playback/StartPlayback.h"
@@ -28,26 +29,23 @@ bool openItem(TForm1* form, const QString& path, bool dvd, const QString& extens
     }
     setButtonImage(form->ToolButton3, 2);
     // An MLP entry's length is its Duration text; one without a length is probed and written back.
-    PlaylistEntry* playing = nullptr;
-    if (form->PlayingPlaylist >= 0 &&
-        form->PlayingPlaylist < static_cast<int>(form->Playlists.size())) {
-        Playlist& p = *form->Playlists[static_cast<size_t>(form->PlayingPlaylist)];
-        if (p.CurrentIndex >= 0 && p.CurrentIndex < p.count()) playing = &p[p.CurrentIndex];
-    }
+    Playlist* list = form->playlistTabs().playing();
+    const int row = list ? list->currentIndex() : -1;
+    const bool hasPlaying = list && row >= 0 && row < list->count();
     const QString durationText =
-        entry ? entry->Duration : (playing ? playing->Duration : QString());
+        entry ? entry->Duration : (hasPlaying ? list->at(row).duration() : QString());
     if (extension == QLatin1String("mlp") && options().mlpLength()) {
         if (durationText.size() < 4) {
             form->Duration = form->Player->ProbeDuration();
-            if (playing && (!entry || entry->Path == playing->Path)) {
-                playing->Duration = FormatDuration(form->Duration / kUnitsPerSecond);
+            if (hasPlaying && (!entry || entry->Path == list->at(row).path())) {
+                list->setText(row, PlaylistEntry::DurationField,
+                              FormatDuration(form->Duration / kUnitsPerSecond));
             }
         } else {
             const QStringList fields = durationText.split(QLatin1Char(':'));
             form->Duration = (fields.value(0).toLongLong() * 60 + fields.value(1).toLongLong()) *
                              kUnitsPerSecond;
         }
-        form->refreshPlaylistView();
     } else {
         form->Duration = form->Player->GetDuration();
     }

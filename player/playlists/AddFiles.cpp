@@ -3,16 +3,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QItemSelectionModel>
-#include <QProgressBar>
-#include <QTreeView>
 
 #include "platform/dialogs/MessageBox.h"
+#include "player/core/KvlFile.h"
 #include "player/core/Options.h"
+#include "player/core/PlaylistTabs.h"
 #include "player/playlists/M3u_pls.h"
-#include "player/playlists/PlaylistFiles.h"
-#include "player/playlists/PlaylistViewModel.h"
-#include "player/playlists/ProgressWindow.h"
 #include "player/playlists/SearchFiles.h"
 #include "player/shell/Kelvoplayer.h"
 
@@ -30,19 +26,22 @@ bool skipDuplicatesSetting() {
     return options().skipDuplicates();
 }
 
-bool currentPlaylistHolds(const TForm1& form, const QString& path) {
-    const Playlist* playlist = form.currentPlaylist();
-    if (!playlist) return false;
-    for (const PlaylistEntry& e : playlist->entries()) {
-        for (int i = 0; i < PlaylistEntry::FieldCount; ++i) {
-            if (e.field(i).compare(path, Qt::CaseInsensitive) == 0) return true;
+bool playlistHolds(const Playlist& playlist, const QString& path) {
+    for (int row = 0; row < playlist.count(); ++row) {
+        for (int f = 0; f < PlaylistEntry::FieldCount; ++f) {
+            if (playlist.fieldEquals(row, f, path, Qt::CaseInsensitive)) return true;
         }
     }
     return false;
 }
 
+bool currentPlaylistHolds(const QString& path) {
+    const PlaylistTabs* tabs = PlaylistTabs::instance();
+    return tabs && tabs->current() && playlistHolds(*tabs->current(), path);
+}
+
 bool PlaylistAdder::add(const QString& path) {
-    if (skipDuplicatesSetting() && currentPlaylistHolds(form_, path)) return true;
+    if (skipDuplicatesSetting() && currentPlaylistHolds(path)) return true;
     const AddFileResult r = readFileForPlaylist(path, currentAddFileSettings());
     switch (r.Action) {
         case AddAction::Entry: {
@@ -75,7 +74,7 @@ bool PlaylistAdder::expand(const QString& path, AddAction kind) {
         if (!QFile(path).open(QIODevice::ReadOnly)) {
             return fail(QStringLiteral("Cannot read the playlist file %1.").arg(path));
         }
-        items = kvlPlaylistPaths(path);
+        items = readKvlPaths(path);
     } else {
         items = kind == AddAction::M3uPlaylist ? LoadM3uPlaylist(path) : LoadPlsPlaylist(path);
     }
@@ -107,41 +106,3 @@ void addFileToPlaylist(TForm1& form, const QString& path) {
 }
 
 }  // namespace kvl
-
-// --- The main window's Rescan Tags commands ---
-
-void TForm1::RescanTags1Click() {
-    QItemSelectionModel* selection = ListView1->selectionModel();
-    if (!selection || !selection->hasSelection()) return;
-    // The reads go straight to the files: no audio device is set up around them.
-    setTag(Form17, 0);
-    if (ListModel->rowCount() > 500) {
-        Form17->show();
-        Form17->ProgressBar1->setMaximum(ListModel->rowCount());
-    }
-    for (int i = 0; i < ListModel->rowCount(); ++i) {
-        if (selection->isSelected(ListModel->index(i, 0))) {
-            kvl::Playlist* playlist = currentPlaylist();
-            if (playlist && i < playlist->count()) {
-                if (const std::optional<kvl::TagTexts> tags =
-                        kvl::readRescanTags(playlist->at(i).Path)) {
-                    kvl::putTagTexts((*playlist)[i], *tags);
-                }
-            }
-        }
-        Form17->ProgressBar1->setValue(i);
-        QCoreApplication::processEvents();
-        if (tagOf(Form17) == 1) break;
-    }
-    if (const int rows = ListModel->rowCount(); rows > 0) {
-        emit ListModel->dataChanged(ListModel->index(0, 0),
-                                    ListModel->index(rows - 1, ListModel->columnCount() - 1));
-    }
-    selection->clearSelection();
-    Form17->close();
-}
-
-void TForm1::RescanTags2Click() {
-    ListView1->selectAll();
-    RescanTags1Click();
-}

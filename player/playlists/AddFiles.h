@@ -1,6 +1,5 @@
 #pragma once
-// Adding a file to the current playlist (TForm1::AddFileToPlaylist) and rescanning the tags of
-// entries (TForm1::RescanTags1Click, whose handlers are defined in AddFiles.cpp).
+// Adding a file to the current playlist (TForm1::AddFileToPlaylist).
 //
 // An add reads the file through the tag readers (player/tags/AddFile.h) and appends its entry
 // through TForm1::AppendTrack; playlist files (kvl, m3u, m3u8, pls) are expanded item by item
@@ -12,7 +11,7 @@
 #include <QSet>
 #include <QString>
 
-#include "player/playlists/Playlist.h"
+#include "player/core/Playlist.h"
 #include "player/tags/AddFile.h"
 
 class TForm1;
@@ -24,8 +23,10 @@ AddFileSettings currentAddFileSettings();
 // "Do not add dublicate files (a bit slower)".
 bool skipDuplicatesSetting();
 
-// True when any field of any entry of the current playlist equals path, letter case ignored.
-bool currentPlaylistHolds(const TForm1& form, const QString& path);
+// True when any field of any entry of the playlist equals path, letter case ignored.
+bool playlistHolds(const Playlist& playlist, const QString& path);
+// The same for the current playlist of the tabs (false without one).
+bool currentPlaylistHolds(const QString& path);
 
 // One add with the playlist files it expands.
 class PlaylistAdder {

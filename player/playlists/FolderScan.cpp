@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/core/Paths.h"
-#include "player/playlists/Playlist.h"
+#include "player/core/Playlist.h"
 
 namespace kvl {
 
@@ -161,7 +161,8 @@ void FolderScanner::rebuildKnownPaths(const Playlist* playlist) {
     knownCount_ = playlist ? playlist->count() : 0;
     if (!playlist) return;
     knownPaths_.reserve(knownCount_);
-    for (const PlaylistEntry& e : playlist->entries()) knownPaths_.insert(e.Path.toCaseFolded());
+    for (int row = 0; row < playlist->count(); ++row)
+        knownPaths_.insert(playlist->at(row).path().toCaseFolded());
 }
 
 void FolderScanner::afterEntry() {

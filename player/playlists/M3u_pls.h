@@ -14,7 +14,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "player/playlists/Playlist.h"
+#include "player/core/Playlist.h"
 
 namespace kvl {
 

@@ -51,7 +51,7 @@ QByteArray encodeHtmlExport(const Playlist& playlist) {
         "color: white;}</style></head><body bgcolor=\"#000000\"><P>\r\n");
     for (int i = 0; i < playlist.count(); ++i) {
         out.append(QByteArray::number(i + 1)).append(". ");
-        out.append(htmlEscaped(playlist.at(i).FileName).toUtf8()).append("</br>\r\n");
+        out.append(htmlEscaped(playlist.at(i).fileName()).toUtf8()).append("</br>\r\n");
     }
     out.append("</P></body></html>\r\n");
     return out;
@@ -63,7 +63,7 @@ QByteArray encodeCsvExport(const Playlist& playlist) {
                               "Bitrate; File name; File path; Ext\r\n")
                    .toUtf8());
     for (int i = 0; i < playlist.count(); ++i) {
-        const PlaylistEntry& e = playlist.at(i);
+        const EntryRef e = playlist.at(i);
         QStringList fields;
         fields.reserve(PlaylistEntry::FieldCount);
         for (int f = 0; f < PlaylistEntry::FieldCount; ++f) {

@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "player/playlists/Playlist.h"
+#include "player/core/Playlist.h"
 
 namespace kvl {
 

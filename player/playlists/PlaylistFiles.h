@@ -1,7 +1,6 @@
 #pragma once
-// Loading and saving whole playlists: the commands Load Playlist and Save Playlist of the main
-// window (their handlers are defined in PlaylistFiles.cpp), the HTML and CSV export, the CUE
-// loader, and the pieces they are made of, as plain functions.
+// Loading and saving whole playlists: what the commands Load Playlist and Save Playlist
+// of the main window (player/shell/PlaylistMenu.cpp) are made of, as plain functions.
 //
 // The format is the one of the dialog's filter: 1 own format (kvl), 2 M3U, 3 PLS, 4 CUE (loading
 // only). A loaded own file is read again from its media files: only the path of each entry is
@@ -10,17 +9,11 @@
 #include <QStringList>
 #include <vector>
 
-#include "player/playlists/Playlist.h"
-
-class TForm1;
+#include "player/core/Playlist.h"
 
 namespace kvl {
 
 enum PlaylistFilter { KvlFilter = 1, M3uFilter = 2, PlsFilter = 3, CueFilter = 4 };
-
-// The Path line of every 12-line block of a kvl file, in order; a trailing incomplete block
-// counts when it reaches its Path line.
-QStringList kvlPlaylistPaths(const QString& file);
 
 // The pairs the list writers take: M3U "Artist - Title" then the path; PLS the path then the title.
 QStringList m3uPairs(const Playlist& playlist);
@@ -38,6 +31,5 @@ bool normalizeCueSetting();
 bool playOnPlaylistOpenSetting();
 // The audio file of a CUE sheet under the current "Normalize Cue Sheet" setting.
 QString GetCueAudioFile(const QString& cueFile);
-
 
 }  // namespace kvl

@@ -7,6 +7,7 @@ constexpr std::array<const char*, 13> kCaptions = {
     "P",        "Title", "#",       "Artist",    "Album",     "Track #", "Year",
     "Duration", "Genre", "Bitrate", "File Name", "File Path", "Ext"};
 constexpr std::array<int, 13> kShownWidths = {20, 100, 40, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50};
+constexpr int kLastColumn = 12;
 }  // namespace
 
 PlaylistViewModel::PlaylistViewModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -19,31 +20,73 @@ int PlaylistViewModel::shownWidth(int tag) {
     return (tag >= 0 && tag < 13) ? kShownWidths[static_cast<size_t>(tag)] : 50;
 }
 
-QString PlaylistViewModel::listCaption(const kvl::PlaylistEntry& e, bool showAlbums) {
-    if (e.Artist.isEmpty() || e.Title.isEmpty() || e.Artist == QLatin1String("-"))
-        return e.FileName;
+QString PlaylistViewModel::listCaption(const kvl::EntryRef& e, bool showAlbums) {
+    using kvl::PlaylistEntry;
+    const QString title = e.title();
+    if (title.isEmpty() || e.isEmptyOrDash(PlaylistEntry::ArtistField)) return e.fileName();
     if (showAlbums) {
-        if (e.Album.isEmpty() || e.Album == QLatin1String("-")) return e.FileName;
-        return e.Album + QStringLiteral(" - ") + e.Artist + QStringLiteral(" - ") + e.Title;
+        if (e.isEmptyOrDash(PlaylistEntry::AlbumField)) return e.fileName();
+        return e.album() + QStringLiteral(" - ") + e.artist() + QStringLiteral(" - ") + title;
     }
-    return e.Artist + QStringLiteral(" - ") + e.Title;
+    return e.artist() + QStringLiteral(" - ") + title;
 }
 
-void PlaylistViewModel::setPlaylist(const kvl::Playlist* playlist) {
+void PlaylistViewModel::setPlaylist(kvl::Playlist* playlist) {
+    if (playlist == playlist_) return;
     beginResetModel();
+    if (playlist_) disconnect(playlist_, nullptr, this, nullptr);
     playlist_ = playlist;
+    if (playlist) follow(playlist);
     endResetModel();
 }
 
-void PlaylistViewModel::reset() {
+void PlaylistViewModel::follow(kvl::Playlist* playlist) {
+    using kvl::Playlist;
+    connect(playlist, &Playlist::entriesAboutToBeInserted, this,
+            [this](Playlist*, int first, int last) { beginInsertRows({}, first, last); });
+    connect(playlist, &Playlist::entriesInserted, this, [this] { endInsertRows(); });
+    connect(playlist, &Playlist::entriesAboutToBeRemoved, this,
+            [this](Playlist*, int first, int last) { beginRemoveRows({}, first, last); });
+    connect(playlist, &Playlist::entriesRemoved, this, [this] { endRemoveRows(); });
+    connect(playlist, &Playlist::entryAboutToBeMoved, this, [this](Playlist*, int from, int to) {
+        // A row moved down lands before the row that follows its new place.
+        beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+    });
+    connect(playlist, &Playlist::entryMoved, this,
+            [this](Playlist*, int from, int to) { onMoved(from, to); });
+    // A sort keeps the rows where they are (the selection keeps its rows); their texts change.
+    connect(playlist, &Playlist::entriesAboutToBeReordered, this,
+            [this] { emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint); });
+    connect(playlist, &Playlist::entriesReordered, this,
+            [this] { emit layoutChanged({}, QAbstractItemModel::VerticalSortHint); });
+    connect(playlist, &Playlist::entriesChanged, this,
+            [this](Playlist*, int first, int last) { repaintRows(first, last); });
+    connect(playlist, &Playlist::entriesAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(playlist, &Playlist::entriesReset, this, [this] { endResetModel(); });
+    connect(playlist, &QObject::destroyed, this, &PlaylistViewModel::onPlaylistDestroyed);
+}
+
+void PlaylistViewModel::onMoved(int from, int to) {
+    endMoveRows();
+    // The row numbers in column "#" of the rows between shift with the move.
+    repaintRows(std::min(from, to), std::max(from, to));
+}
+
+void PlaylistViewModel::onPlaylistDestroyed() {
     beginResetModel();
     endResetModel();
+}
+
+void PlaylistViewModel::repaintRows(int first, int last) {
+    first = std::max(first, 0);
+    last = std::min(last, rowCount() - 1);
+    if (first <= last) emit dataChanged(index(first, 0), index(last, kLastColumn));
 }
 
 void PlaylistViewModel::setListMode(bool list, bool showAlbums) {
     listMode_ = list;
     showAlbums_ = showAlbums;
-    repaintAll();
+    repaintRows(0, rowCount() - 1);
 }
 
 void PlaylistViewModel::setPlayingIcons(const QIcon& playing, const QIcon& paused) {
@@ -54,11 +97,7 @@ void PlaylistViewModel::setPlayingIcons(const QIcon& playing, const QIcon& pause
 void PlaylistViewModel::setPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
-    repaintAll();
-}
-
-void PlaylistViewModel::repaintAll() {
-    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 12));
+    if (playlist_) repaintRows(playlist_->currentIndex(), playlist_->currentIndex());
 }
 
 int PlaylistViewModel::rowCount(const QModelIndex& parent) const {
@@ -73,19 +112,18 @@ QVariant PlaylistViewModel::data(const QModelIndex& index, int role) const {
     if (!playlist_ || !index.isValid() || index.row() >= playlist_->count()) return {};
     const int row = index.row();
     const int tag = index.column();
-    const bool playing = row == playlist_->CurrentIndex;
     switch (role) {
-        case Qt::DisplayRole: {
-            const kvl::PlaylistEntry& e = playlist_->at(row);
-            if (tag == 0) return listMode_ ? listCaption(e, showAlbums_) : QString();
+        case Qt::DisplayRole:
+            if (tag == 0)
+                return listMode_ ? listCaption(playlist_->at(row), showAlbums_) : QString();
             if (tag == 2) return QString::number(row + 1);
-            return e.field(tag - 1);
-        }
+            return playlist_->text(row, tag - 1);
         case Qt::DecorationRole:
-            if (tag == 0 && playing && !listMode_) return paused_ ? pausedIcon_ : playingIcon_;
+            if (tag == 0 && row == playlist_->currentIndex() && !listMode_)
+                return paused_ ? pausedIcon_ : playingIcon_;
             return {};
         case Qt::BackgroundRole:
-            if (playing) return playingColour_;
+            if (row == playlist_->currentIndex()) return playingColour_;
             return {};
         default:
             return {};

@@ -1,13 +1,18 @@
 #pragma once
 // The playlist view's model over the current playlist: one row per entry, thirteen columns keyed
 // by their tags (0 "P" the playing mark, 1 "Title", 2 "#" the row number, 3 "Artist" ... 12 "Ext").
-// It holds no copy of the entries. In the List style the views show column 0, whose text is then
-// the row's caption.
+// It holds no copy of the entries and makes the text of a cell only when the view asks for it.
+// In the List style the views show column 0, whose text is then the row's caption.
+//
+// It follows its playlist by itself: every change the playlist announces reaches the views as the
+// matching model change (rows inserted, removed, moved, a layout change for a sort, data changed,
+// a reset), so no command refreshes the view by hand.
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QIcon>
+#include <QPointer>
 
-#include "player/playlists/Playlist.h"
+#include "player/core/Playlist.h"
 
 class PlaylistViewModel : public QAbstractTableModel {
     Q_OBJECT
@@ -18,21 +23,16 @@ public:
     // Width a column gets when the column menu shows it.
     static int shownWidth(int tag);
     // The caption of a row in the List style.
-    static QString listCaption(const kvl::PlaylistEntry& e, bool showAlbums);
+    static QString listCaption(const kvl::EntryRef& e, bool showAlbums);
 
-    void setPlaylist(const kvl::Playlist* playlist);
+    // The playlist shown; the views are reset to it.
+    void setPlaylist(kvl::Playlist* playlist);
     const kvl::Playlist* playlist() const { return playlist_; }
-    void reset();
     void setListMode(bool list, bool showAlbums);
     bool listMode() const { return listMode_; }
     void setPlayingColour(const QColor& colour) { playingColour_ = colour; }
     void setPlayingIcons(const QIcon& playing, const QIcon& paused);
     void setPaused(bool paused);
-    // Brackets an append of one entry at row, so the view shows it without a reset.
-    void beginInsertRowsFor(int row) { beginInsertRows({}, row, row); }
-    void endInsertRowsFor() { endInsertRows(); }
-    // Repaints every row (after the playing entry or the paused state changed).
-    void repaintAll();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -40,7 +40,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    const kvl::Playlist* playlist_ = nullptr;
+    void follow(kvl::Playlist* playlist);
+    void onMoved(int from, int to);
+    void onPlaylistDestroyed();
+    void repaintRows(int first, int last);
+
+    QPointer<kvl::Playlist> playlist_;
     bool listMode_ = false;
     bool showAlbums_ = false;
     bool paused_ = false;

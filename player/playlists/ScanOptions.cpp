@@ -11,6 +11,7 @@
 #include <QTabBar>
 
 #include "player/core/Options.h"
+#include "player/core/PlaylistTabs.h"
 #include "player/playlists/SearchFiles.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
@@ -117,9 +118,10 @@ void TForm28::Button2Click() {
         if (Form39) Form39->addLine(kvl::options().message(9));
         return;
     }
-    if (Form1->TabControl1->count() == 0 || CheckBox1->isChecked()) Form1->NewPlaylist6Click();
+    const kvl::PlaylistTabs& tabs = Form1->playlistTabs();
+    if (tabs.isEmpty() || CheckBox1->isChecked()) Form1->NewPlaylist6Click();
     hide();
-    if (Form1->currentTab() < 0) return;
+    if (tabs.currentTab() < 0) return;
     Form7->Label1->clear();
     Form7->show();
     const int mode = chosenMode();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "player/core/Options.h"
+#include "player/core/PlaylistTabs.h"
 #include "player/playlists/ScanOptions.h"
 #include "player/shell/Kelvoplayer.h"
 
@@ -22,7 +23,8 @@ public:
     explicit ScanWindowTarget(TForm7& window) : window_(window) {}
 
     const kvl::Playlist* playlist() const override {
-        return Form1 ? Form1->currentPlaylist() : nullptr;
+        const kvl::PlaylistTabs* tabs = kvl::PlaylistTabs::instance();
+        return tabs ? tabs->current() : nullptr;
     }
     void append(const std::vector<kvl::ScanTrack>& tracks) override {
         for (const kvl::ScanTrack& t : tracks) {
@@ -102,9 +104,11 @@ void TForm7::AddTrack(const QString& title, const QString& artist, const QString
                       const QString& track, const QString& year, qint64 seconds,
                       const QString& genre, int bitrate, const QString& fileName,
                       const QString& path, const QString& extension) {
-    if (!Form1) return;
-    Form1->AppendTrack(title, artist, album, track, year, seconds, genre, bitrate, fileName, path,
-                       extension);
+    const kvl::PlaylistTabs* tabs = kvl::PlaylistTabs::instance();
+    kvl::Playlist* playlist = tabs ? tabs->current() : nullptr;
+    if (!playlist) return;
+    kvl::appendTrack(*playlist, title, artist, album, track, year, seconds, genre, bitrate,
+                     fileName, path, extension);
     ++FoundCount;
     Label1->setText(QString::number(FoundCount));
 }

@@ -9,8 +9,8 @@
 // lets the event loop run) is refused.
 #include <QWidget>
 
+#include "player/core/Playlist.h"
 #include "player/playlists/FolderScan.h"
-#include "player/playlists/Playlist.h"
 
 class QLabel;
 class QLineEdit;
@@ -45,7 +45,8 @@ public:
     // How often a scan lets the event loop run (tests use 0: after every entry).
     int KeepAliveMs = kvl::FolderScanner::kKeepAliveMs;
 
-    // Appends one entry to the current playlist as TForm1::AppendTrack does, then counts it.
+    // Appends one entry to the current playlist as TForm1::AppendTrack does, then counts it
+    // (nothing without a current playlist).
     void AddTrack(const QString& title, const QString& artist, const QString& album,
                   const QString& track, const QString& year, qint64 seconds, const QString& genre,
                   int bitrate, const QString& fileName, const QString& path,

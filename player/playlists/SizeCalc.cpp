@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <algorithm>
 
 namespace kvl {
 
@@ -47,32 +48,62 @@ QString formatSizeText(qint64 totalBytes) {
 }
 
 qint64 fileSizeOrZero(const QString& path) {
+    return fileSizeOrZero(QFile::encodeName(path).constData());
+}
+
+qint64 fileSizeOrZero(const char* nativePath) {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    if (::stat(nativePath, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
     return static_cast<qint64>(st.st_size);
 }
 
 }  // namespace kvl
 
+namespace {
+
+// Appends the field up to its first zero byte (as far as a file system call reads a path).
+void appendField(std::string& out, const kvl::Utf8Field& field) {
+    const size_t start = out.size();
+    out.append(field.head).append(field.tail);
+    out.resize(std::min(out.size(), out.find('\0', start)));
+    out.push_back('\0');
+}
+
+// Calls take(text, size) for each zero-ended text of bytes.
+template <typename Take>
+void forEachText(const std::string& bytes, Take take) {
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t end = bytes.find('\0', at);
+        take(bytes.data() + at, end - at);
+        at = end + 1;
+    }
+}
+
+}  // namespace
+
 SizeCalculator::SizeCalculator(const kvl::Playlist& playlist, quint64 request, QObject* parent)
     : QThread(parent), request_(request) {
-    paths_.reserve(playlist.count());
-    durations_.reserve(playlist.count());
-    for (const kvl::PlaylistEntry& e : playlist.entries()) {
-        paths_.append(e.Path);
-        durations_.append(e.Duration);
+    // On Linux a path's UTF-8 bytes are what the file system takes.
+    for (int row = 0; row < playlist.count(); ++row) {
+        appendField(paths_, playlist.utf8(row, kvl::PlaylistEntry::PathField));
+        appendField(durations_, playlist.utf8(row, kvl::PlaylistEntry::DurationField));
     }
 }
 
 SizeCalculator::SizeCalculator(QStringList paths, quint64 request, QObject* parent)
-    : QThread(parent), ListMode(true), paths_(std::move(paths)), request_(request) {}
+    : QThread(parent), ListMode(true), request_(request) {
+    for (const QString& path : paths) paths_.append(QFile::encodeName(path)).push_back('\0');
+}
 
 void SizeCalculator::run() {
     kvl::DurationSum sum;
     TotalBytes = 0;
-    for (qsizetype i = 0; i < paths_.size(); ++i) {
-        TotalBytes += kvl::fileSizeOrZero(paths_[i]);
-        if (!ListMode) sum.add(durations_[i]);
+    forEachText(paths_,
+                [this](const char* path, size_t) { TotalBytes += kvl::fileSizeOrZero(path); });
+    if (!ListMode) {
+        forEachText(durations_, [&sum](const char* text, size_t size) {
+            sum.add(QString::fromUtf8(text, static_cast<qsizetype>(size)));
+        });
     }
     SizeText = kvl::formatSizeText(TotalBytes);
     if (ListMode) {
@@ -88,7 +119,7 @@ TimeCalculator::TimeCalculator(const std::vector<const kvl::Playlist*>& playlist
     for (const kvl::Playlist* p : playlists) {
         QStringList durations;
         if (p) {
-            for (const kvl::PlaylistEntry& e : p->entries()) durations.append(e.Duration);
+            for (int row = 0; row < p->count(); ++row) durations.append(p->at(row).duration());
         }
         durations_.push_back(std::move(durations));
     }

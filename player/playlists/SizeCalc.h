@@ -1,14 +1,15 @@
 #pragma once
 // Size and time totals of playlists, worked out off the user-interface thread. A worker gets a
-// copy of the paths and durations it needs, taken on the user-interface thread when it is made,
-// so the user can change or delete the playlist meanwhile; it hands its texts back through a
-// queued signal. Each result carries the number of its request, so a caller can drop a result that
-// arrives after a newer request.
+// copy of the paths and durations it needs, taken on the user-interface thread when it is made
+// (their bytes only: the strings are made by the worker), so the user can change or delete the
+// playlist meanwhile; it hands its texts back through a queued signal. Each result carries the
+// number of its request, so a caller can drop a result that arrives after a newer request.
 #include <QStringList>
 #include <QThread>
+#include <string>
 #include <vector>
 
-#include "player/playlists/Playlist.h"
+#include "player/core/Playlist.h"
 
 namespace kvl {
 
@@ -26,6 +27,8 @@ QString formatTimeText(const DurationSum& sum);
 QString formatSizeText(qint64 totalBytes);
 // Size of a file in bytes; 0 when it cannot be read.
 qint64 fileSizeOrZero(const QString& path);
+// The same for a path as the file system takes it (zero-terminated).
+qint64 fileSizeOrZero(const char* nativePath);
 
 }  // namespace kvl
 
@@ -51,8 +54,10 @@ protected:
     void run() override;
 
 private:
-    QStringList paths_;
-    QStringList durations_;
+    // Each path as the file system takes it, and each Duration text in UTF-8, one after the other,
+    // every one ended by a zero byte.
+    std::string paths_;
+    std::string durations_;
     quint64 request_ = 0;
 };
 

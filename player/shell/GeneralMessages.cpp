@@ -16,7 +16,7 @@ void skipFailedEntry() {
     if (!Form1) return;
     const int playing = Form1->PlayingPlaylist;
     if (playing >= 0 && playing < static_cast<int>(Form1->Playlists.size())) {
-        Form1->Playlists[static_cast<size_t>(playing)]->CurrentIndex = tagOf(Form1->ListView1);
+        Form1->Playlists[static_cast<size_t>(playing)]->setCurrentIndex(tagOf(Form1->ListView1));
     }
     Form1->Next3Click();
 }

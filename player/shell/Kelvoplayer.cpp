@@ -24,10 +24,9 @@
 #include "platform/core/CommandLine.h"
 #include "platform/core/Paths.h"
 #include "platform/ini/IniFile.h"
+#include "player/core/AutosaveStore.h"
 #include "player/core/Options.h"
-#include "player/playlists/AddFiles.h"
-#include "player/playlists/AutosaveStore.h"
-#include "player/playlists/PlaylistFiles.h"
+#include "player/core/PlaylistTabs.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/settings/Settings.h"
 #include "player/shell/GeneralMessages.h"
@@ -91,7 +90,11 @@ QString S(const char* text) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent),
+      tabs_(std::make_unique<kvl::PlaylistTabs>()),
+      Playlists(tabs_->playlists()),
+      PlayingPlaylist(tabs_->playingTabNumber()) {
     Form1 = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kCaption));
@@ -101,6 +104,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     buildMenus();
     buildPlaylistView();
     buildTabMenu();
+    followPlaylistTabs();
     buildMessageHandling();
     loadImageLists();
     ListModel->setPlayingIcons(ImageList1.value(1), ImageList1.value(2));
@@ -194,8 +198,6 @@ void TForm1::buildControls() {
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar1Bar"));
     setStatusBar(StatusBar);
-
-    connect(TabControl1, &QTabBar::currentChanged, this, &TForm1::onTabChanged);
 }
 
 void TForm1::buildMenus() {
@@ -352,17 +354,10 @@ void TForm1::readOwnKeys(const kvl::IniFile& ini) {
 }
 
 void TForm1::restoreAutosavedPlaylists() {
-    kvl::AutosaveContents store = kvl::loadAutosaveStore(kvl::autosaveFolder());
-    if (store.playlists.empty()) return;
-    const QSignalBlocker block(TabControl1);
-    for (kvl::StoredPlaylist& stored : store.playlists) {
-        stored.playlist->CurrentIndex = -1;
-        Playlists.push_back(std::move(stored.playlist));
-        TabControl1->addTab(stored.caption);
-    }
-    TabControl1->setVisible(true);
-    TabControl1->setCurrentIndex(std::max(store.selected, 0));
-    refreshPlaylistView();
+    // Restoring is no tab change by the user: nothing else runs for it.
+    switchingTabs_ = true;
+    tabs_->restore(kvl::autosaveFolder());
+    switchingTabs_ = false;
 }
 
 void TForm1::FormShow() {
@@ -432,7 +427,7 @@ void TForm1::FormClose() {
             PlayingPlaylist >= 0 && PlayingPlaylist < static_cast<int>(Playlists.size());
         ini.writeInteger(
             QStringLiteral("PlaybackPos"), QStringLiteral("PlPos"),
-            valid ? Playlists[static_cast<size_t>(PlayingPlaylist)]->CurrentIndex : -1);
+            valid ? Playlists[static_cast<size_t>(PlayingPlaylist)]->currentIndex() : -1);
     }
     ini.flush();
 }
@@ -456,11 +451,7 @@ void TForm1::FormDestroy() {
 }
 
 void TForm1::saveAutosavedPlaylists() {
-    std::vector<kvl::PlaylistToSave> tabs;
-    for (size_t i = 0; i < Playlists.size(); ++i)
-        tabs.push_back({tabCaption(static_cast<int>(i)), Playlists[i].get()});
-    if (!kvl::writeAutosaveStore(kvl::autosaveFolder(), tabs, currentTab(), AutosavePlaylists) &&
-        Form39) {
+    if (!tabs_->save(kvl::autosaveFolder(), AutosavePlaylists) && Form39) {
         Form39->addLine(
             QStringLiteral("The playlists could not be saved; the previous ones are kept."));
     }
@@ -509,62 +500,4 @@ int TForm1::ColumnIndexByTag(int tag) const {
 
 int TForm1::volumeLevel() const {
     return tagOf(ToolButton21);
-}
-
-kvl::Playlist* TForm1::currentPlaylist() const {
-    const int i = currentTab();
-    return (i >= 0 && i < static_cast<int>(Playlists.size()))
-               ? Playlists[static_cast<size_t>(i)].get()
-               : nullptr;
-}
-
-int TForm1::currentTab() const {
-    return TabControl1->currentIndex();
-}
-
-QString TForm1::tabCaption(int index) const {
-    return TabControl1->tabText(index);
-}
-
-kvl::Playlist* TForm1::createPlaylist(const QString& name) {
-    NewPlaylist = std::make_unique<kvl::Playlist>();
-    Playlists.push_back(std::move(NewPlaylist));
-    TabControl1->setVisible(true);
-    const int index = TabControl1->addTab(name);
-    TabControl1->setCurrentIndex(index);
-    refreshPlaylistView();
-    return Playlists.back().get();
-}
-
-void TForm1::AppendTrack(const QString& title, const QString& artist, const QString& album,
-                         const QString& track, const QString& year, qint64 seconds,
-                         const QString& genre, int bitrate, const QString& fileName,
-                         const QString& path, const QString& extension) {
-    kvl::Playlist* playlist = currentPlaylist();
-    if (!playlist) return;
-    const int row = playlist->count();
-    ListModel->beginInsertRowsFor(row);
-    playlist->append(kvl::makeTrackEntry(title, artist, album, track, year, seconds, genre, bitrate,
-                                         fileName, path, extension, row + 1));
-    ListModel->endInsertRowsFor();
-}
-
-void TForm1::AddFileToPlaylist(const QString& path) {
-    kvl::addFileToPlaylist(*this, path);
-}
-
-void TForm1::refreshPlaylistView() {
-    if (ListModel->playlist() != currentPlaylist()) {
-        ListModel->setPlaylist(currentPlaylist());
-    } else {
-        ListModel->reset();
-    }
-}
-
-void TForm1::onTabChanged(int) {
-    if (!switchingTabs_) TabControl1Change();
-}
-
-void TForm1::blockedRefusal() {
-    if (Form39) Form39->addLine(QStringLiteral("Playlist is blocked."));
 }

@@ -1,17 +1,18 @@
 #pragma once
-// The main window (`TForm1`): owns the playlists, the handles of what plays and the run-time
-// state that the rest of the player shares, its own keys of options.ini, the resume record and the
-// autosave store.
+// The main window (`TForm1`): owns the tabs' playlists (the core's PlaylistTabs, which also reads
+// and writes the autosave store), the handles of what plays and the run-time state that the rest
+// of the player shares, its own keys of options.ini and the resume record.
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/dialogs/FileDialog.h"
 #include "platform/messaging/WindowMessages.h"
-#include "player/playlists/Playlist.h"
+#include "player/core/Playlist.h"
 
 class QAction;
 class QLabel;
@@ -30,6 +31,7 @@ class PlaylistViewModel;
 
 namespace kvl {
 class IniFile;
+class PlaylistTabs;
 }
 
 // The Tag every component carries: an integer a command keeps on it.
@@ -38,6 +40,9 @@ void setTag(QObject* object, int tag);
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
+    // The tabs' playlists; declared first, so that the names below can be bound to it.
+    std::unique_ptr<kvl::PlaylistTabs> tabs_;
+
 public:
     static constexpr const char* kCaption = "Kelvo Media Player";
     static constexpr int kColumnCount = 13;  // tags 0 ("P") to 12 ("Ext")
@@ -45,10 +50,10 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // --- Playlists ---
-    std::vector<std::unique_ptr<kvl::Playlist>> Playlists;
-    std::unique_ptr<kvl::Playlist> NewPlaylist;
-    int PlayingPlaylist = 0;
+    // --- Playlists: the names under which the rest of the player finds the tabs' playlists ---
+    kvl::PlaylistTabs& playlistTabs() const { return *tabs_; }
+    const std::vector<std::unique_ptr<kvl::Playlist>>& Playlists;  // in tab order
+    int& PlayingPlaylist;  // the playing playlist's tab number
     QStringList TrackClipboard;
 
     // --- What plays ---
@@ -113,7 +118,7 @@ public:
     void FormClose();
     void FormDestroy();
 
-    // --- Playlist model services ---
+    // --- Playlist services (player/shell/PlaylistTabsArea.cpp) ---
     kvl::Playlist* currentPlaylist() const;
     int currentTab() const;
     // A new empty playlist with its tab, appended and selected.
@@ -126,14 +131,12 @@ public:
     static QString FormatDuration(qint64 seconds) { return kvl::FormatDuration(seconds); }
     // Appends the entry of one file to the current playlist.
     void AddFileToPlaylist(const QString& path);
-    // Tells the view that the current playlist changed.
-    void refreshPlaylistView();
     // Refuses a command on a blocked playlist: adds the line to the message window.
     void blockedRefusal();
 
     int ColumnIndexByTag(int tag) const;
 
-    // --- Playlist files (the handlers live in player/playlists/PlaylistFiles.cpp) ---
+    // --- Playlist files (the handlers live in player/shell/PlaylistMenu.cpp) ---
     QAction* LoadPlaylist4 = nullptr;  // "Load Playlist"; its Tag is 1 while a load runs
     QAction* SavePlaylist3 = nullptr;  // "Save Playlist"
     QAction* HTML1 = nullptr;          // "Save Playlist as..." > "HTML"
@@ -154,13 +157,13 @@ public:
     // Appends the tracks of a CUE sheet to the current playlist (creating one when there is none).
     void LoadCueSheet(const QString& cueFile);
 
-    // --- Rescan Tags (the handlers live in player/playlists/AddFiles.cpp) ---
+    // --- Rescan Tags (the handlers live in player/shell/PlaylistMenu.cpp) ---
     QAction* RescanTags1 = nullptr;  // entry menu > "Menage Entries" > "Rescan Tags": the selection
     QAction* RescanTags2 = nullptr;  // "Miscellaneous" > "Rescan Tags": the whole playlist
     void RescanTags1Click();
     void RescanTags2Click();
 
-    // --- Playlist view (player/playlists/PlaylistView.cpp) ---
+    // --- Playlist view (player/shell/PlaylistViewArea.cpp) ---
     int SortColumn = 0;
     bool SortToggle = false;
     int SortDirection = 1;         // 1 ascending, 0 descending
@@ -192,7 +195,7 @@ public:
     // Starts a totals worker on the current playlist (Label3).
     void startSizeCalculator();
 
-    // --- Playlist tabs (player/playlists/PlaylistTabCommands.cpp) ---
+    // --- Playlist tabs (player/shell/PlaylistTabsArea.cpp) ---
     QMenu* PopupMenu9 = nullptr;  // tab menu
     QLineEdit* Edit2 = nullptr;   // the rename box
     QPoint TabPopupPoint;
@@ -358,8 +361,8 @@ public:
     void ShowNowPlayingText();
     void Timer4Timer();
     void ShowCoverArt(int mode);
-    // The playing entry, or nullptr.
-    const kvl::PlaylistEntry* playingEntry() const;
+    // The playing entry, or nothing.
+    std::optional<kvl::PlaylistEntry> playingEntry() const;
 
     // --- The playback clock, next and previous track and the transport commands
     //     (player/playback/Timer.cpp, NextTrack.cpp and Transport.cpp) ---
@@ -425,7 +428,9 @@ private:
     void writeOwnKeys(kvl::IniFile& ini);
     void restoreAutosavedPlaylists();
     void saveAutosavedPlaylists();
-    void onTabChanged(int index);
+    // The tab strip and the view follow the tabs' playlists.
+    void followPlaylistTabs();
+    void onCurrentTabChanged(int index);
     void buildPlaylistView();
     void buildTabMenu();
     void buildMessageHandling();

@@ -156,7 +156,6 @@ qint64 TForm1::HandleRemoteQuery(qint64 wParam, qint64 lParam) {
                         blockedRefusal();
                     } else {
                         p->clear();
-                        refreshPlaylistView();
                     }
                 }
             }
@@ -186,7 +185,6 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
         const QStringList tracks = kvl::shell::audioCdTrackFiles(path);
         if (!tracks.isEmpty()) {
             if (kvl::Playlist* p = currentPlaylist()) p->clear();
-            refreshPlaylistView();
             for (const QString& track : tracks) AddFileToPlaylist(track);
             if (!runMenuCommand("Play4")) Play4Click();
         }
@@ -210,7 +208,6 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
     if (kvl::options().bringToFrontOnAdd()) bringToFront();
     if (code == 23) {
         if (kvl::Playlist* p = currentPlaylist()) p->clear();
-        refreshPlaylistView();
     } else if (code == 24 || code == 25) {
         createPlaylist(QStringLiteral("Playlist %1").arg(Playlists.size() + 1));
         QString folder = path;

@@ -12,8 +12,8 @@
 
 #include "platform/core/Paths.h"
 #include "player/core/Options.h"
+#include "player/core/Playlist.h"
 #include "player/playback/FullscreenWindow.h"
-#include "player/playlists/Playlist.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MiniPlayer.h"
@@ -99,7 +99,7 @@ QString findCoverFile(const QString& folder) {
 
 void TForm1::UpdateTrackInfo() {
     const kvl::Options& s = kvl::options();
-    const kvl::PlaylistEntry* entry = playingEntry();
+    const std::optional<kvl::PlaylistEntry> entry = playingEntry();
     NowPlayingText.clear();
     if (Form15) Form15->Label1->clear();
     if (!entry) {
@@ -177,7 +177,7 @@ void TForm1::ShowCoverArt(int mode) {
     const int selected = ListView1->currentIndex().isValid() ? ListView1->currentIndex().row() : -1;
     if (mode == 3 && selected >= 0 && current && !current->isEmpty() &&
         selected < current->count()) {
-        folder = QFileInfo(current->at(selected).Path).absolutePath();
+        folder = QFileInfo(current->at(selected).path()).absolutePath();
     } else if ((Player || AudioStream != 0) && playingEntry()) {
         folder = QFileInfo(playingEntry()->Path).absolutePath();
     }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "converters/ConverterPlaylists.h"
+#include "converters/Tonesmith.h"
+#include "player/core/KvlFile.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kvl::converter;
@@ -51,12 +54,12 @@ TEST(PlaylistReaders, EmptyOrUnreadableFilesGiveNoPaths) {
     EXPECT_TRUE(LoadM3uPlaylist(empty, &ok).isEmpty());
     EXPECT_TRUE(ok);
     EXPECT_TRUE(LoadPlsPlaylist(empty).isEmpty());
-    EXPECT_TRUE(LoadKvlPaths(empty).isEmpty());
+    EXPECT_TRUE(kvl::readKvlPaths(empty).isEmpty());
     EXPECT_TRUE(LoadM3uPlaylist(dir.filePath(QStringLiteral("missing.m3u")), &ok).isEmpty());
     EXPECT_FALSE(ok);
 }
 
-TEST(LoadKvlPaths, TakesThePathLineOfEachBlockAndDropsAShortLastBlock) {
+TEST(KvlPaths, TakesThePathLineOfEachBlockAndDropsAShortLastBlock) {
     QTemporaryDir dir;
     QByteArray text;
     for (int e = 0; e < 2; ++e) {
@@ -67,5 +70,38 @@ TEST(LoadKvlPaths, TakesThePathLineOfEachBlockAndDropsAShortLastBlock) {
     text += "a\nb\nc\n";  // a last block too short to hold a path
     const QString path = dir.filePath(QStringLiteral("p.kvl"));
     kvltest::writeFile(path, "\xEF\xBB\xBF" + text);
-    EXPECT_EQ(LoadKvlPaths(path), (QStringList{"/m/0", "/m/1"}));
+    EXPECT_EQ(kvl::readKvlPaths(path), (QStringList{"/m/0", "/m/1"}));
+}
+
+// The converters read the player's own playlist file with the player's reader: a list loaded into
+// the converter holds the files the player's Load Playlist takes from the same file.
+TEST(KvlPaths, ConverterAndPlayerTakeTheSameFilesFromOneFile) {
+    QTemporaryDir dir;
+    const QStringList files = {dir.filePath(QStringLiteral("a.wav")),
+                               dir.filePath(QString::fromUtf8("Bj\u00f6rk \u65e5.flac")),
+                               dir.filePath(QStringLiteral("gone.mp3")),
+                               dir.filePath(QStringLiteral("c.ogg"))};
+    for (const QString& f : {files[0], files[1], files[3]}) ASSERT_TRUE(kvltest::writeFile(f, "x"));
+    // Blocks with CR LF and with LF, and a last block that ends on its Path line.
+    QByteArray kvl = "\xEF\xBB\xBF";
+    for (qsizetype k = 0; k < files.size(); ++k) {
+        const QByteArray end = k % 2 ? "\n" : "\r\n";
+        const bool last = k + 1 == files.size();
+        for (int i = 0; i < (last ? 11 : 12); ++i)
+            kvl += (i == 10 ? files[k].toUtf8() : QByteArray("-")) + (last && i == 10 ? "" : end);
+    }
+    const QString list = dir.filePath(QStringLiteral("l.kvl"));
+    ASSERT_TRUE(kvltest::writeFile(list, kvl));
+
+    QStringList player;
+    for (const QString& p : kvl::readKvlPaths(list)) {
+        if (QFileInfo(p).isFile()) player.append(p);
+    }
+    EXPECT_EQ(player, (QStringList{files[0], files[1], files[3]}));
+    tonesmith::TForm1 converter;
+    converter.loadPlaylist(list, 1);
+    QStringList taken;
+    for (int i = 0; i < converter.files()->count(); ++i)
+        taken.append(converter.files()->at(i).path);
+    EXPECT_EQ(taken, player);
 }

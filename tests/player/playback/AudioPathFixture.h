@@ -69,7 +69,7 @@ protected:
             e.Extension = kvl::GetFileExtension(path);
             p->append(e);
         }
-        p->CurrentIndex = current;
+        p->setCurrentIndex(current);
         form->PlayingPlaylist = 0;
         setTag(form->ListView1, current);
         return p;

@@ -42,12 +42,13 @@ protected:
         }
         kvl::Playlist* p = playlistOf(paths);
         for (int k = 0; k < count; ++k) {
-            (*p)[k].Title = QStringLiteral("T%1").arg(k);
-            (*p)[k].Artist = QStringLiteral("Ann");
-            (*p)[k].Album = QStringLiteral("Album");
-            (*p)[k].Duration = QStringLiteral("00:00");
+            kvl::PlaylistEntry e = p->entry(k);
+            e.Title = QStringLiteral("T%1").arg(k);
+            e.Artist = QStringLiteral("Ann");
+            e.Album = QStringLiteral("Album");
+            e.Duration = QStringLiteral("00:00");
+            p->replace(k, e);
         }
-        form->refreshPlaylistView();
         return p;
     }
     // Plays from the first entry and ticks until the clock stops or `ticks` have passed; the files
@@ -111,14 +112,14 @@ TEST_F(PlaybackClockTest, WithoutRepeatTheEndOfThePlaylistStops) {
     EXPECT_EQ(historyTitles(), (QStringList{"T0", "T1", "T2"}));
     EXPECT_FALSE(form->Timer1->isActive());
     EXPECT_EQ(form->AudioStream, 0u);
-    EXPECT_EQ(form->Playlists[0]->CurrentIndex, -1);
+    EXPECT_EQ(form->Playlists[0]->currentIndex(), -1);
 }
 
 TEST_F(PlaybackClockTest, PlayNextPlaylistMovesOnToTheNextTab) {
     kvl::options().setEndOfPlaylist(0);
     tones(2, 1.2);
     kvl::Playlist* second = form->createPlaylist(QStringLiteral("Second"));
-    kvl::PlaylistEntry e = form->Playlists[0]->at(0);
+    kvl::PlaylistEntry e = form->Playlists[0]->entry(0);
     e.Title = QStringLiteral("S0");
     second->append(e);
     form->TabControl1->setCurrentIndex(0);
@@ -135,7 +136,7 @@ TEST_F(PlaybackClockTest, StopAfterCurrentEndsAfterOneItemAndUnchecksItself) {
     EXPECT_EQ(historyTitles(), QStringList{"T0"});
     EXPECT_FALSE(form->Timer1->isActive());
     EXPECT_FALSE(form->Stopaftercurrent1->isChecked());
-    EXPECT_EQ(form->Playlists[0]->CurrentIndex, -1);
+    EXPECT_EQ(form->Playlists[0]->currentIndex(), -1);
 }
 
 TEST_F(PlaybackClockTest, DemoModeCutsEachItemAfterItsSecondsWithoutHistory) {
@@ -144,7 +145,7 @@ TEST_F(PlaybackClockTest, DemoModeCutsEachItemAfterItsSecondsWithoutHistory) {
     form->ListView1->setCurrentIndex(form->ListModel->index(0, 0));
     form->Play4Click();
     int ticks = 0;
-    while (form->Playlists[0]->CurrentIndex == 0 && ticks < 80) {
+    while (form->Playlists[0]->currentIndex() == 0 && ticks < 80) {
         capture->render(kTick);
         capture->takeRecording();
         form->Timer1Timer();
@@ -153,7 +154,7 @@ TEST_F(PlaybackClockTest, DemoModeCutsEachItemAfterItsSecondsWithoutHistory) {
     // The first tick at 6 whole seconds ends it: 60 ticks and the output's buffer, not 80.
     EXPECT_GE(ticks, 58);
     EXPECT_LE(ticks, 72);
-    EXPECT_EQ(form->Playlists[0]->CurrentIndex, 1);
+    EXPECT_EQ(form->Playlists[0]->currentIndex(), 1);
     EXPECT_TRUE(history().isEmpty());
 }
 
@@ -166,7 +167,6 @@ TEST_F(PlaybackClockTest, FolderPlayWalksTheFolderInNameOrderThenStops) {
     playlistOf({folder + QStringLiteral("b.wav")});
     kvl::options().setFolderPlay(true);
     kvl::options().setAudioMasks(QStringLiteral("*.wav; *.mp3"));
-    form->refreshPlaylistView();
     const QStringList started = playAll(200);
     EXPECT_EQ(started, (QStringList{"b.wav", "A.wav", "b.wav", "c.wav"}));
     EXPECT_FALSE(form->Timer1->isActive());
@@ -192,14 +192,14 @@ TEST_F(PlaybackClockTest, EachAfterPlaybackActionReachesTheRecorderOnce) {
         });
         form->AfterPlaybackItems[static_cast<size_t>(c.item)]->setChecked(true);
         form->Stop3Click();
-        form->Playlists[0]->CurrentIndex = -1;
+        form->Playlists[0]->setCurrentIndex(-1);
         playAll(20);
         kvl::power::setPowerHandler(nullptr);
         EXPECT_EQ(seen.size(), c.action ? 1 : 0) << c.item;
         if (c.action && !seen.isEmpty()) {
             EXPECT_EQ(seen.first(), *c.action) << c.item;
         }
-        EXPECT_EQ(form->Playlists[0]->CurrentIndex == 1, c.goesOn) << c.item;
+        EXPECT_EQ(form->Playlists[0]->currentIndex() == 1, c.goesOn) << c.item;
         if (c.item == 3) {
             EXPECT_TRUE(form->AfterPlaybackItems[6]->isChecked());
         }
@@ -273,13 +273,13 @@ TEST_F(PlaybackClockTest, UserNextAdvancesUnderRepeatTrackAndTheEndRepeats) {
     form->ListView1->setCurrentIndex(form->ListModel->index(0, 0));
     form->Play4Click();
     form->Next3Click();
-    EXPECT_EQ(form->Playlists[0]->CurrentIndex, 1);
+    EXPECT_EQ(form->Playlists[0]->currentIndex(), 1);
     EXPECT_EQ(tagOf(form->Next3), 0);
     run(20);
     EXPECT_EQ(historyTitles(), QStringList{"T1"});
-    EXPECT_EQ(form->Playlists[0]->CurrentIndex, 1);
+    EXPECT_EQ(form->Playlists[0]->currentIndex(), 1);
     form->Previous3Click();
-    EXPECT_EQ(form->Playlists[0]->CurrentIndex, 0);
+    EXPECT_EQ(form->Playlists[0]->currentIndex(), 0);
     form->Previous3Click();  // before the first entry: stops
     EXPECT_EQ(form->AudioStream, 0u);
 }
@@ -289,13 +289,13 @@ TEST_F(PlaybackClockTest, ShuffleWithAFixedSeedPlaysTheSameOrder) {
     tones(5, 1.2);
     auto order = [this] {
         kvl::shuffleRandom().seed(5);
-        form->Playlists[0]->CurrentIndex = -1;
+        form->Playlists[0]->setCurrentIndex(-1);
         form->ListView1->setCurrentIndex(form->ListModel->index(0, 0));
         form->Play4Click();
         QList<int> seen;
         for (int k = 0; k < 6; ++k) {
             form->Next3Click();
-            seen << form->Playlists[0]->CurrentIndex;
+            seen << form->Playlists[0]->currentIndex();
         }
         return seen;
     };

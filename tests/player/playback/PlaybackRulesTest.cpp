@@ -3,8 +3,8 @@
 
 #include <QTemporaryDir>
 
+#include "player/core/Playlist.h"
 #include "player/playback/PlaybackRules.h"
-#include "player/playlists/Playlist.h"
 #include "tests/support/TestSupport.h"
 
 TEST(PlaybackRules, ClockText) {

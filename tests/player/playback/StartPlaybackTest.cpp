@@ -129,7 +129,7 @@ TEST_F(AudioPathTest, WithSkipOnAFailedFileMovesToTheNextEntry) {
     // The next entry opens from the event loop, after the failing open has returned.
     EXPECT_EQ(form->AudioStream, 0u);
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->AudioStream != 0; }, 10000));
-    EXPECT_EQ(p->CurrentIndex, 1);
+    EXPECT_EQ(p->currentIndex(), 1);
     EXPECT_NE(form->AudioStream, 0u);
     EXPECT_TRUE(Form39->lines().isEmpty());
     EXPECT_GT(rms(play(4410)), 0.01);
@@ -175,7 +175,7 @@ TEST_F(AudioPathTest, CueTrackStartsAtItsIndexAndTakesItsEntrysLength) {
     playing.Duration = QStringLiteral("00:01");
     kvl::Playlist* p = form->createPlaylist(QStringLiteral("P"));
     p->append(playing);
-    p->CurrentIndex = 0;
+    p->setCurrentIndex(0);
     ASSERT_TRUE(form->StartPlayback(sheet, false, &track2));
     EXPECT_TRUE(form->IsCueTrack);
     EXPECT_EQ(form->CueStart, 1);

@@ -44,7 +44,8 @@ struct Lists {
         in.random = &random;
         return in;
     }
-    int& current(int p) { return playlists[static_cast<size_t>(p)]->CurrentIndex; }
+    int current(int p) const { return playlists[static_cast<size_t>(p)]->currentIndex(); }
+    void setCurrent(int p, int i) { playlists[static_cast<size_t>(p)]->setCurrentIndex(i); }
 };
 
 }  // namespace
@@ -155,7 +156,7 @@ TEST(TrackChoice, NextForRepeatModesAndEndOfPlaylist) {
     for (const Case& c : cases) {
         Lists lists(c.counts);
         lists.playing = c.playing;
-        if (c.playing < static_cast<int>(c.counts.size())) lists.current(c.playing) = c.current;
+        if (c.playing < static_cast<int>(c.counts.size())) lists.setCurrent(c.playing, c.current);
         kvl::TrackChoiceInput in = lists.input(c.mode);
         in.userNext = c.userNext;
         in.playNextPlaylist = c.nextPlaylist;
@@ -168,8 +169,8 @@ TEST(TrackChoice, NextForRepeatModesAndEndOfPlaylist) {
 
 TEST(TrackChoice, NextPlaylistLeavesTheOldPlaylistWithoutCurrentEntry) {
     Lists lists({2, 3});
-    lists.current(0) = 1;
-    lists.current(1) = 0;  // the playlist moved to keeps its own index
+    lists.setCurrent(0, 1);
+    lists.setCurrent(1, 0);  // the playlist moved to keeps its own index
     kvl::TrackChoiceInput in = lists.input(PlayMode::None);
     in.playNextPlaylist = true;
     EXPECT_EQ(kvl::chooseNextTrack(in), (TrackChoice{TrackChoice::Play, 1, 1}));
@@ -178,7 +179,7 @@ TEST(TrackChoice, NextPlaylistLeavesTheOldPlaylistWithoutCurrentEntry) {
 
 TEST(TrackChoice, FolderPlayAndFollowsCursor) {
     Lists lists({1});
-    lists.current(0) = 0;
+    lists.setCurrent(0, 0);
     kvl::TrackChoiceInput in = lists.input(PlayMode::None);
     in.folderPlay = true;
     EXPECT_EQ(kvl::chooseNextTrack(in), (TrackChoice{TrackChoice::FolderPlay, 0, 0}));
@@ -188,7 +189,7 @@ TEST(TrackChoice, FolderPlayAndFollowsCursor) {
     EXPECT_EQ(kvl::chooseNextTrack(in), (TrackChoice{TrackChoice::FolderPlay, 0, 0}));
 
     Lists cursor({3});
-    cursor.current(0) = 2;
+    cursor.setCurrent(0, 2);
     kvl::TrackChoiceInput follow = cursor.input(PlayMode::None);
     follow.followsCursor = true;
     EXPECT_EQ(kvl::chooseNextTrack(follow).kind, TrackChoice::FollowCursor);
@@ -230,8 +231,8 @@ TEST(TrackChoice, ShuffleAlbumsAndFoldersChangeAlbumOrFolder) {
     for (int k = 0; k < 20; ++k) {
         const QString before = lists.lastAlbum;
         const TrackChoice c = kvl::chooseNextTrack(lists.input(PlayMode::ShuffleAlbums));
-        EXPECT_NE(lists.playlists[0]->at(c.index).Album, before);
-        EXPECT_EQ(lists.lastAlbum, lists.playlists[0]->at(c.index).Album);
+        EXPECT_NE(lists.playlists[0]->at(c.index).album(), before);
+        EXPECT_EQ(lists.lastAlbum, lists.playlists[0]->at(c.index).album());
     }
     // All entries in one folder: 101 picks, the last one stays.
     kvl::TrackChoiceInput in = lists.input(PlayMode::ShuffleFolders);
@@ -260,7 +261,7 @@ TEST(TrackChoice, ShufflePlaylistsKeepsOutMarkedPlaylistsOnlyGoingForward) {
     // All marked: it lands on one anyway, and the old playlist loses its current entry.
     Lists marked({2, 2});
     marked.captions = {QStringLiteral("a@"), QStringLiteral("b@")};
-    marked.current(0) = 1;
+    marked.setCurrent(0, 1);
     EXPECT_EQ(kvl::chooseNextTrack(marked.input(PlayMode::ShufflePlaylists)).kind,
               TrackChoice::Play);
     if (marked.playing == 1) {
@@ -270,13 +271,13 @@ TEST(TrackChoice, ShufflePlaylistsKeepsOutMarkedPlaylistsOnlyGoingForward) {
 
 TEST(TrackChoice, Previous) {
     Lists lists({3});
-    lists.current(0) = 2;
+    lists.setCurrent(0, 2);
     EXPECT_EQ(kvl::choosePreviousTrack(lists.input(PlayMode::RepeatTrack)),
               (TrackChoice{TrackChoice::Play, 0, 1}));
-    lists.current(0) = 0;
+    lists.setCurrent(0, 0);
     EXPECT_EQ(kvl::choosePreviousTrack(lists.input(PlayMode::RepeatAll)),
               (TrackChoice{TrackChoice::EndOfPlaylist, 0, -1}));
-    lists.current(0) = 1;
+    lists.setCurrent(0, 1);
     for (int k = 0; k < 20; ++k) {
         const int before = lists.current(0);
         EXPECT_NE(kvl::choosePreviousTrack(lists.input(PlayMode::ShuffleTracks)).index, before);

@@ -11,9 +11,10 @@
 #include <QTemporaryDir>
 
 #include "platform/dialogs/MessageBox.h"
+#include "player/core/KvlFile.h"
 #include "player/core/Options.h"
+#include "player/core/PlaylistTabs.h"
 #include "player/playlists/AddFiles.h"
-#include "player/playlists/KvlFile.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SearchFiles.h"
 #include "player/settings/Settings.h"
@@ -58,7 +59,7 @@ protected:
     }
     QStringList paths(const Playlist* p) const {
         QStringList out;
-        for (const PlaylistEntry& e : p->entries()) out.append(e.Path);
+        for (int row = 0; row < p->count(); ++row) out.append(p->at(row).path());
         return out;
     }
     QStringList paths() const { return paths(form->currentPlaylist()); }
@@ -78,7 +79,7 @@ TEST_F(AddFileToPlaylistTest, EntryHoldsTheTwelveStrings) {
     form->AddFileToPlaylist(media(QStringLiteral("first.dsf")));
     form->AddFileToPlaylist(mp3);
     ASSERT_EQ(form->currentPlaylist()->count(), 2);
-    const PlaylistEntry& e = form->currentPlaylist()->at(1);
+    const PlaylistEntry e = form->currentPlaylist()->entry(1);
     const quint32 kbps = static_cast<quint32>(QFileInfo(mp3).size()) / (65 * 125) & ~1u;
     PlaylistEntry want;
     want.Title = QStringLiteral("T");
@@ -90,7 +91,7 @@ TEST_F(AddFileToPlaylistTest, EntryHoldsTheTwelveStrings) {
     want.Path = mp3;
     want.Extension = QStringLiteral("mp3");
     EXPECT_EQ(e, want);
-    const PlaylistEntry& dsd = form->currentPlaylist()->at(0);
+    const PlaylistEntry dsd = form->currentPlaylist()->entry(0);
     EXPECT_EQ(dsd.Title, QStringLiteral("first.dsf"));
     EXPECT_EQ(dsd.Artist, QStringLiteral("-"));
     EXPECT_EQ(dsd.Duration, QStringLiteral("-"));
@@ -149,7 +150,7 @@ TEST_F(AddFileToPlaylistTest, DuplicatesAreSkippedOnlyWhenTheSettingIsOn) {
     EXPECT_EQ(form->currentPlaylist()->count(), 1);
     // Any string of any entry counts, not only the paths.
     const QString b = media(QStringLiteral("b.dsf"));
-    (*form->currentPlaylist())[0].Genre = b;
+    form->currentPlaylist()->setText(0, PlaylistEntry::GenreField, b);
     form->AddFileToPlaylist(b);
     EXPECT_EQ(form->currentPlaylist()->count(), 1);
     kvl::options().setSkipDuplicates(false);
@@ -163,8 +164,8 @@ TEST_F(AddFileToPlaylistTest, MasksOfTheSettingsWindowDecide) {
     kvl::options().setAudioMasks(QStringLiteral("*.mp3; *.m3u"));
     form->AddFileToPlaylist(m3u);
     ASSERT_EQ(form->currentPlaylist()->count(), 1);
-    EXPECT_EQ(form->currentPlaylist()->at(0).Path, m3u);  // listed, not expanded
-    EXPECT_EQ(form->currentPlaylist()->at(0).Title, QStringLiteral("l.m3u"));
+    EXPECT_EQ(form->currentPlaylist()->at(0).path(), m3u);  // listed, not expanded
+    EXPECT_EQ(form->currentPlaylist()->at(0).title(), QStringLiteral("l.m3u"));
 }
 
 // A CD track that cannot be read ends the add and every expansion around it, with one message.
@@ -199,8 +200,7 @@ TEST_F(AddFileToPlaylistTest, PlaylistDeletedWhileAListExpands) {
     QMetaObject::invokeMethod(
         qApp,
         [&] {
-            form->Playlists.erase(form->Playlists.begin());
-            form->TabControl1->removeTab(0);
+            form->playlistTabs().remove(0);
             deleted = true;
         },
         Qt::QueuedConnection);

@@ -114,7 +114,8 @@ TEST(LoadPlsPlaylist, FileLinesInFileOrder) {
 }
 
 TEST(SaveLists, ExactBytesOfTheHandWrittenFixtures) {
-    const kvl::Playlist p = kvltest::twoEntryPlaylist();
+    const auto list = kvltest::twoEntryPlaylist();
+    const kvl::Playlist& p = *list;
     QTemporaryDir tmp;
     const QString m3u = tmp.filePath(QStringLiteral("out.m3u"));
     const QString pls = tmp.filePath(QStringLiteral("out.pls"));
@@ -157,8 +158,10 @@ TEST(SaveLists, PythonConfigParserReadsOurPls) {
     if (!kvltest::haveProgram(QStringLiteral("python3"))) GTEST_SKIP() << "python3 missing";
     QTemporaryDir tmp;
     const QString pls = tmp.filePath(QStringLiteral("c.pls"));
-    kvl::Playlist p = kvltest::twoEntryPlaylist();
-    p[0].Title = QStringLiteral("100% = ; # [x]");
+    std::vector<kvl::PlaylistEntry> entries = kvltest::twoEntries();
+    entries[0].Title = QStringLiteral("100% = ; # [x]");
+    kvl::Playlist p;
+    p.append(entries);
     ASSERT_TRUE(savePlaylistFile(p, pls, PlsFilter));
     const QString script = QStringLiteral(
         "import configparser, sys\n"

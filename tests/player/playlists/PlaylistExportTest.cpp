@@ -7,9 +7,9 @@
 using namespace kvl;
 
 TEST(PlaylistExport, ExactBytesOfTheHandWrittenFixtures) {
-    const Playlist p = kvltest::twoEntryPlaylist();
-    EXPECT_EQ(encodeHtmlExport(p), kvltest::fixture(QStringLiteral("two.html")));
-    EXPECT_EQ(encodeCsvExport(p), kvltest::fixture(QStringLiteral("two.csv")));
+    const auto p = kvltest::twoEntryPlaylist();
+    EXPECT_EQ(encodeHtmlExport(*p), kvltest::fixture(QStringLiteral("two.html")));
+    EXPECT_EQ(encodeCsvExport(*p), kvltest::fixture(QStringLiteral("two.csv")));
 }
 
 TEST(PlaylistExport, OneLinePerEntryAndEmptyFieldsKeepTheirColumn) {

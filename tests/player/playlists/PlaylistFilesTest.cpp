@@ -12,8 +12,8 @@
 #include <QTimer>
 
 #include "platform/dialogs/FileDialog.h"
+#include "player/core/KvlFile.h"
 #include "player/core/Options.h"
-#include "player/playlists/KvlFile.h"
 #include "player/playlists/PlaylistFiles.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SearchFiles.h"
@@ -58,9 +58,8 @@ protected:
 
     QStringList paths(int tab) const {
         QStringList out;
-        for (const PlaylistEntry& e : form->Playlists.at(static_cast<size_t>(tab))->entries()) {
-            out.append(e.Path);
-        }
+        const Playlist& p = *form->Playlists.at(static_cast<size_t>(tab));
+        for (int row = 0; row < p.count(); ++row) out.append(p.at(row).path());
         return out;
     }
 
@@ -113,7 +112,7 @@ TEST_F(PlaylistCommands, OwnFileReadsEveryExistingFileAgain) {
     form->LoadPlaylist4Click();
     ASSERT_EQ(form->Playlists.size(), 1u);
     EXPECT_EQ(paths(0), QStringList{flac});
-    const PlaylistEntry& e = form->currentPlaylist()->at(0);
+    const PlaylistEntry e = form->currentPlaylist()->entry(0);
     EXPECT_NE(e.Title, QStringLiteral("Stale Title"));
     EXPECT_EQ(e.FileName, QStringLiteral("song.flac"));
     EXPECT_EQ(tagOf(form->LoadPlaylist4), 0);
@@ -126,13 +125,13 @@ TEST_F(PlaylistCommands, OwnFileBlocksAndTheLoadRunningFlag) {
     QByteArray text = kvlBlock(QStringLiteral("A"), a) + kvlBlock(QStringLiteral("B"), b) + "x\r\n";
     const QString list25 = tmp.filePath(QStringLiteral("25.kvl"));
     ASSERT_TRUE(kvltest::writeFile(list25, text));
-    EXPECT_EQ(kvlPlaylistPaths(list25), (QStringList{a, b}));
+    EXPECT_EQ(readKvlPaths(list25), (QStringList{a, b}));
     // A last block that reaches its Path line counts.
     const QByteArray partial = kvlBlock(QStringLiteral("C"), c)
                                    .left(kvlBlock(QStringLiteral("C"), c).lastIndexOf("-\r\n"));
     const QString list35 = tmp.filePath(QStringLiteral("35.kvl"));
     ASSERT_TRUE(kvltest::writeFile(list35, text.left(text.size() - 3) + partial));
-    EXPECT_EQ(kvlPlaylistPaths(list35), (QStringList{a, b, c}));
+    EXPECT_EQ(readKvlPaths(list35), (QStringList{a, b, c}));
 
     int flagDuringLoad = -1;
     QTimer::singleShot(0, form.get(), [&] { flagDuringLoad = tagOf(form->LoadPlaylist4); });
@@ -196,9 +195,9 @@ TEST_F(PlaylistCommands, CueSheetWithoutAPlaylistMakesOne) {
     form->LoadPlaylist4Click();
     ASSERT_EQ(form->Playlists.size(), 1u);
     ASSERT_EQ(form->currentPlaylist()->count(), 2);
-    EXPECT_EQ(form->currentPlaylist()->at(0).Duration, QStringLiteral("01:00"));
+    EXPECT_EQ(form->currentPlaylist()->at(0).duration(), QStringLiteral("01:00"));
     // The audio file is missing: the last track's length is unknown.
-    EXPECT_EQ(form->currentPlaylist()->at(1).Duration, QStringLiteral("-"));
+    EXPECT_EQ(form->currentPlaylist()->at(1).duration(), QStringLiteral("-"));
     EXPECT_EQ(form->ListModel->rowCount(), 2);
 
     // An empty sheet adds nothing and changes no entry that was there before.
@@ -206,8 +205,8 @@ TEST_F(PlaylistCommands, CueSheetWithoutAPlaylistMakesOne) {
     ASSERT_TRUE(kvltest::writeFile(empty, ""));
     form->LoadCueSheet(empty);
     ASSERT_EQ(form->currentPlaylist()->count(), 2);
-    EXPECT_EQ(form->currentPlaylist()->at(1).Duration, QStringLiteral("-"));
-    EXPECT_EQ(form->currentPlaylist()->at(1).Title, QStringLiteral("Two"));
+    EXPECT_EQ(form->currentPlaylist()->at(1).duration(), QStringLiteral("-"));
+    EXPECT_EQ(form->currentPlaylist()->at(1).title(), QStringLiteral("Two"));
 
     // With "Normalize Cue Sheet" on, the sheet's file is found under its real extension.
     touch(QStringLiteral("s.flac"));
@@ -215,7 +214,7 @@ TEST_F(PlaylistCommands, CueSheetWithoutAPlaylistMakesOne) {
         true);  // "Normalize Cue Sheet if FILE != actual extension"
     form->LoadCueSheet(cue);
     ASSERT_EQ(form->currentPlaylist()->count(), 4);
-    EXPECT_EQ(form->currentPlaylist()->at(3).FileName, QStringLiteral("s.flac"));
+    EXPECT_EQ(form->currentPlaylist()->at(3).fileName(), QStringLiteral("s.flac"));
     EXPECT_EQ(GetCueAudioFile(cue), tmp.filePath(QStringLiteral("s.flac")));
 }
 
@@ -242,7 +241,7 @@ TEST_F(PlaylistCommands, SaveWritesTheFormatOfTheChosenFilter) {
     form->createPlaylist(QStringLiteral("P"));
     form->SavePlaylist3Click();
     EXPECT_EQ(dialogs, 0);  // no entries
-    *form->currentPlaylist() = kvltest::twoEntryPlaylist();
+    form->currentPlaylist()->append(kvltest::twoEntries());
     const struct {
         int filter;
         const char* fixture;
@@ -270,7 +269,7 @@ TEST_F(PlaylistCommands, ExportPresetsTheFilterOfItsMenuItemAndWritesTheChosenOn
     form->HTML1Click(form->HTML1);
     EXPECT_EQ(dialogs, 0);
     form->createPlaylist(QStringLiteral("P"));
-    *form->currentPlaylist() = kvltest::twoEntryPlaylist();
+    form->currentPlaylist()->append(kvltest::twoEntries());
     const QString out = tmp.filePath(QStringLiteral("e.csv"));
     choose(out, 1);  // started from "CSV", the user picks HTML
     form->CSV2->trigger();
@@ -297,24 +296,4 @@ TEST_F(PlaylistCommands, AddingAPlaylistFileAddsWhatItLists) {
     EXPECT_EQ(paths(0), (QStringList{a, a}));
     form->AddFileToPlaylist(own);
     EXPECT_EQ(paths(0), (QStringList{a, a, a}));
-}
-
-TEST(KvlPlaylistPaths, LineEndsAndEncodings) {
-    QTemporaryDir tmp;
-    const QString file = tmp.filePath(QStringLiteral("l.kvl"));
-    const QString expected = QStringLiteral("/p/\u00e9.mp3");
-    // Ten lines with every kind of line end, then the Path line without one.
-    const QByteArray head = "t\rn\nA\r\nB\nC\rD\r\rF\nG\nH\n";
-    for (const QByteArray& path : {QByteArray("/p/\xc3\xa9.mp3"), QByteArray("/p/\xe9.mp3")}) {
-        ASSERT_TRUE(kvltest::writeFile(file, head + path));
-        EXPECT_EQ(kvlPlaylistPaths(file), QStringList{expected});
-    }
-    const QString text =
-        QStringLiteral("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj\r\n") + expected;
-    QByteArray utf16("\xff\xfe");
-    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    ASSERT_TRUE(kvltest::writeFile(file, utf16));
-    EXPECT_EQ(kvlPlaylistPaths(file), QStringList{expected});
-    ASSERT_TRUE(kvltest::writeFile(file, "\xef\xbb\xbf" + head.left(head.size() - 2) + "\r\n"));
-    EXPECT_TRUE(kvlPlaylistPaths(file).isEmpty());
 }

@@ -1,14 +1,15 @@
 #pragma once
 // The playlist that the hand-written files in fixtures/ hold, and small helpers of these tests.
 #include <QString>
+#include <memory>
+#include <vector>
 
-#include "player/playlists/Playlist.h"
+#include "player/core/Playlist.h"
 #include "tests/support/TestSupport.h"
 
 namespace kvltest {
 
-inline kvl::Playlist twoEntryPlaylist() {
-    kvl::Playlist p;
+inline std::vector<kvl::PlaylistEntry> twoEntries() {
     kvl::PlaylistEntry a;
     a.Title = QStringLiteral("Song One");
     a.Number = QStringLiteral("7");
@@ -22,7 +23,6 @@ inline kvl::Playlist twoEntryPlaylist() {
     a.FileName = QStringLiteral("01 Song One.flac");
     a.Path = QStringLiteral("/music/Band/01 Song One.flac");
     a.Extension = QStringLiteral("flac");
-    p.append(a);
     kvl::PlaylistEntry b;
     b.Title = QStringLiteral("Say \"Gr\u00fc\u00dfe\"");
     b.Number = QStringLiteral("3");
@@ -33,7 +33,12 @@ inline kvl::Playlist twoEntryPlaylist() {
     b.FileName = QStringLiteral("02 a<b> & \"c\".mp3");
     b.Path = QStringLiteral("/music/Band/02 a<b> & \"c\".mp3");
     b.Extension = QStringLiteral("mp3");
-    p.append(b);
+    return {a, b};
+}
+
+inline std::unique_ptr<kvl::Playlist> twoEntryPlaylist() {
+    auto p = std::make_unique<kvl::Playlist>();
+    p->append(twoEntries());
     return p;
 }
 

@@ -42,7 +42,7 @@ protected:
                           QStringLiteral("Old Genre"), 320, QStringLiteral("f"), path,
                           GetFileExtension(path));
     }
-    const PlaylistEntry& at(int i) const { return form->currentPlaylist()->at(i); }
+    PlaylistEntry at(int i) const { return form->currentPlaylist()->entry(i); }
     void select(int row) {
         form->ListView1->selectionModel()->select(
             form->ListModel->index(row, 0),
@@ -103,7 +103,7 @@ TEST_F(RescanTagsTest, FlacRetaggedWithMetaflac) {
               0);
     entry(flac, QStringLiteral("Old"));
     form->RescanTags2Click();
-    const PlaylistEntry& e = at(0);
+    const PlaylistEntry e = at(0);
     EXPECT_EQ(tagsOf(e), (TagTexts{"Other", "Them", "Second", "9", "2025", "Folk"}));
     EXPECT_EQ(e.Duration, QStringLiteral("02:05"));
     EXPECT_EQ(e.Bitrate, QStringLiteral("320 kbps"));
@@ -115,7 +115,7 @@ TEST_F(RescanTagsTest, MissingFilesAndFormatsWithoutTags) {
     entry(tmp.filePath(QStringLiteral("x.wma")), QStringLiteral("Wma"));
     entry(tmp.filePath(QStringLiteral("x.wav")), QStringLiteral("Wav"));
     form->RescanTags2Click();
-    const PlaylistEntry& flac = at(0);
+    const PlaylistEntry flac = at(0);
     for (const QString* field :
          {&flac.Title, &flac.Artist, &flac.Album, &flac.Track, &flac.Year, &flac.Genre}) {
         EXPECT_TRUE(field->isEmpty());
@@ -159,7 +159,6 @@ TEST_F(RescanTagsTest, ProgressWindowAndAbort) {
     // The next rescan starts with its abort mark cleared and goes through all entries; with 500
     // entries or fewer the window stays hidden.
     form->currentPlaylist()->removeAt(500);
-    form->refreshPlaylistView();
     QMetaObject::invokeMethod(
         qApp, [&] { shown = Form17->isVisible(); }, Qt::QueuedConnection);
     form->RescanTags2Click();

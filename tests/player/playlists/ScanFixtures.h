@@ -5,8 +5,8 @@
 #include <QtEndian>
 #include <vector>
 
+#include "player/core/Playlist.h"
 #include "player/playlists/FolderScan.h"
-#include "player/playlists/Playlist.h"
 #include "tests/support/TestSupport.h"
 
 namespace kvltest {

@@ -16,8 +16,6 @@
 #include "TestSupport.h"
 #include "platform/core/Paths.h"
 #include "player/playlists/PlaylistNamePrompt.h"
-#include "player/playlists/PlaylistSort.h"
-#include "player/playlists/PlaylistTabs.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SizeCalc.h"
 #include "player/shell/GeneralMessages.h"
@@ -27,108 +25,10 @@ using namespace kvl;
 
 namespace {
 
-PlaylistEntry withField(int tag, const QString& text, const QString& title = {}) {
-    PlaylistEntry e;
-    e.field(tag - 1) = text;
-    if (!title.isEmpty()) e.Title = title;
-    return e;
-}
-
 QStringList column(const Playlist& p, int tag) {
     QStringList out;
-    for (const PlaylistEntry& e : p.entries()) out.append(e.field(tag - 1));
+    for (int row = 0; row < p.count(); ++row) out.append(p.text(row, tag - 1));
     return out;
-}
-
-TEST(PlaylistSort, KeysCompareAsText) {
-    struct Case {
-        int tag;
-        QStringList in;
-        bool ascending;
-        bool ignoreThe;
-        QStringList out;
-    } cases[] = {
-        {7,
-         {"10:00", "100:00", "09:59", "99:00"},
-         true,
-         false,
-         {"09:59", "100:00", "10:00", "99:00"}},
-        {5, {"2", "10", "1"}, true, false, {"1", "10", "2"}},
-        {9, {"96 kbps", "128 kbps"}, true, false, {"128 kbps", "96 kbps"}},
-        {1,
-         {"b", "A", "a", "C"},
-         false,
-         false,
-         {"C", "b", "A", "a"}},  // equal keys keep their order
-        {3,
-         {"The Beatles", "Theatre", "ABBA", "the cure"},
-         true,
-         true,
-         {"ABBA", "The Beatles", "the cure", "Theatre"}},
-        {3, {"The Beatles", "ABBA"}, true, false, {"ABBA", "The Beatles"}},
-        {4,
-         {"The Wall", "Abbey Road"},
-         true,
-         true,
-         {"Abbey Road", "The Wall"}},  // "The " only for Artist
-    };
-    for (const Case& c : cases) {
-        Playlist p;
-        for (const QString& s : c.in) p.append(withField(c.tag, s));
-        ASSERT_TRUE(sortPlaylistByTag(p, c.tag, c.ascending, c.ignoreThe));
-        EXPECT_EQ(column(p, c.tag), c.out) << c.tag << " " << c.in.join(',').toStdString();
-    }
-    Playlist p;
-    p.append(withField(1, "x"));
-    EXPECT_FALSE(sortPlaylistByTag(p, 0, true, false));
-    EXPECT_FALSE(sortPlaylistByTag(p, 2, true, false));
-}
-
-TEST(PlaylistSort, PlayingEntryKeepsItsMarkAndNumbersStay) {
-    Playlist p;
-    for (const char* t : {"c", "a", "b"}) {
-        PlaylistEntry e = withField(1, t);
-        e.Number = QString::fromLatin1(t).toUpper();
-        p.append(e);
-    }
-    p.CurrentIndex = 0;  // "c"
-    sortPlaylistByTag(p, 1, true, false);
-    EXPECT_EQ(p.CurrentIndex, 2);
-    EXPECT_EQ(p.at(2).Number, QStringLiteral("C"));
-    Playlist other = p;
-    other.CurrentIndex = -1;
-    sortPlaylistByTag(other, 1, false, false);
-    EXPECT_EQ(other.CurrentIndex, -1);
-}
-
-TEST(PlaylistTabs, NameAndMarkerRules) {
-    EXPECT_EQ(tabs::cleanName("a|b"), QStringLiteral("ab"));
-    EXPECT_EQ(tabs::cleanName("a:*b"), QStringLiteral("ab"));
-    EXPECT_EQ(tabs::cleanName("\\/:*?\"<>|"), QString());
-    const std::pair<const char*, const char*> blocks[] = {
-        {"#Rock", "Rock"}, {"Rock", "#Rock"}, {"", "#"}};
-    for (const auto& [in, out] : blocks)
-        EXPECT_EQ(tabs::toggleBlocked(in), QString::fromLatin1(out));
-    const std::pair<const char*, const char*> excludes[] = {
-        {"Rock@", "Rock"}, {"#Rock", "#Rock@"}, {"@", ""}};
-    for (const auto& [in, out] : excludes)
-        EXPECT_EQ(tabs::toggleExcluded(in), QString::fromLatin1(out));
-    EXPECT_EQ(tabs::defaultName(3), QStringLiteral("Playlist 3"));
-}
-
-TEST(PlaylistTabs, Orders) {
-    EXPECT_EQ(tabs::sortedOrder({"b", "A", "a", "C"}), (std::vector<int>{1, 2, 0, 3}));
-    EXPECT_EQ(tabs::compareText("_", "a"), 1);  // letters fold to upper case: '_' comes after 'A'
-    EXPECT_EQ(*tabs::moveOrder(3, 1, -1), (std::vector<int>{1, 0, 2}));
-    EXPECT_FALSE(tabs::moveOrder(3, 0, -1));
-    EXPECT_FALSE(tabs::moveOrder(3, 2, +1));
-    // Dropping tab 3 on the left part of tab 1 (right edge 200): 3 takes place 1.
-    EXPECT_EQ(*tabs::dropOrder(4, 3, 1, 150, 200), (std::vector<int>{0, 3, 1, 2}));
-    EXPECT_FALSE(tabs::dropOrder(4, 3, 1, 180, 200));  // rightmost 25 pixels of a tab to the left
-    EXPECT_EQ(*tabs::dropOrder(4, 0, 2, 190, 200), (std::vector<int>{1, 2, 0, 3}));
-    EXPECT_FALSE(tabs::dropOrder(4, 0, 2, 100, 200));  // left part of a tab to the right
-    EXPECT_EQ(tabs::playingAfterDelete(0, 2), 1);
-    EXPECT_EQ(tabs::playingAfterDelete(2, 2), 2);
 }
 
 TEST(SizeCalc, TotalsTexts) {
@@ -220,13 +120,13 @@ TEST_F(TabCommandsTest, PlayingPlaylistFollowsItsObject) {
     form->createPlaylist("Same");
     add("second");
     form->createPlaylist("A");
-    form->Playlists[1]->CurrentIndex = 0;
+    form->Playlists[1]->setCurrentIndex(0);
     form->PlayingPlaylist = 1;
     const Playlist* playing = form->Playlists[1].get();
     form->SortTabs2Click();
     EXPECT_EQ(captions(), (QStringList{"A", "Same", "Same"}));
     EXPECT_EQ(form->Playlists[static_cast<size_t>(form->PlayingPlaylist)].get(), playing);
-    EXPECT_EQ(form->Playlists[static_cast<size_t>(form->PlayingPlaylist)]->at(0).Title,
+    EXPECT_EQ(form->Playlists[static_cast<size_t>(form->PlayingPlaylist)]->at(0).title(),
               QStringLiteral("second"));
     EXPECT_EQ(form->currentPlaylist()->count(), 0);  // the selection followed "A"
 
@@ -307,20 +207,22 @@ TEST_F(TabCommandsTest, LateTotalIsDropped) {
 TEST(PlaylistViewModel, ListCaptionsAndRowNumbers) {
     PlaylistEntry e =
         makeTrackEntry("Song", "Artist", "Album", "", "", 0, "", 0, "f.mp3", "/f.mp3", "mp3", 9);
-    EXPECT_EQ(PlaylistViewModel::listCaption(e, false), QStringLiteral("Artist - Song"));
-    EXPECT_EQ(PlaylistViewModel::listCaption(e, true), QStringLiteral("Album - Artist - Song"));
-    e.Album = "-";
-    EXPECT_EQ(PlaylistViewModel::listCaption(e, true), QStringLiteral("f.mp3"));
-    e.Artist = "-";
-    EXPECT_EQ(PlaylistViewModel::listCaption(e, false), QStringLiteral("f.mp3"));
     Playlist p;
     p.append(e);
+    e.Album = "-";
     p.append(e);
+    e.Artist = "-";
+    p.append(e);
+    EXPECT_EQ(PlaylistViewModel::listCaption(p.at(0), false), QStringLiteral("Artist - Song"));
+    EXPECT_EQ(PlaylistViewModel::listCaption(p.at(0), true),
+              QStringLiteral("Album - Artist - Song"));
+    EXPECT_EQ(PlaylistViewModel::listCaption(p.at(1), true), QStringLiteral("f.mp3"));
+    EXPECT_EQ(PlaylistViewModel::listCaption(p.at(2), false), QStringLiteral("f.mp3"));
     PlaylistViewModel model;
     model.setPlaylist(&p);
     EXPECT_EQ(model.data(model.index(1, 2), Qt::DisplayRole).toString(),
               QStringLiteral("2"));  // not Number
-    p.CurrentIndex = 1;
+    p.setCurrentIndex(1);
     EXPECT_TRUE(model.data(model.index(1, 5), Qt::BackgroundRole).isValid());
     EXPECT_FALSE(model.data(model.index(0, 5), Qt::BackgroundRole).isValid());
 }

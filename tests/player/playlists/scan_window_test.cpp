@@ -55,8 +55,8 @@ protected:
 
     QStringList paths(int tab) const {
         QStringList p;
-        for (const auto& e : Form1->Playlists[static_cast<size_t>(tab)]->entries())
-            p.append(e.Path);
+        const kvl::Playlist& list = *Form1->Playlists[static_cast<size_t>(tab)];
+        for (int row = 0; row < list.count(); ++row) p.append(list.at(row).path());
         return p;
     }
 
@@ -83,7 +83,7 @@ TEST_F(ScanWindow, SearchScansTheFolderShownIntoANewPlaylist) {
     ASSERT_EQ(Form1->TabControl1->count(), 1);
     EXPECT_EQ(paths(0), (QStringList{tmp.filePath("a.wav"), tmp.filePath("b.wav"),
                                      tmp.filePath("other/o.wav"), tmp.filePath("sub/c.wav")}));
-    EXPECT_EQ(Form1->Playlists[0]->at(3).Number, "4");
+    EXPECT_EQ(Form1->Playlists[0]->at(3).number(), "4");
     EXPECT_EQ(Form7->Label1->text(), "4");
     EXPECT_EQ(Form7->FoundCount, 4);
     EXPECT_FALSE(Form7->isVisible());

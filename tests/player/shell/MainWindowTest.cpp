@@ -10,7 +10,7 @@
 #include "TestSupport.h"
 #include "platform/core/Paths.h"
 #include "platform/ini/IniFile.h"
-#include "player/playlists/AutosaveStore.h"
+#include "player/core/AutosaveStore.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/Kelvoplayer.h"
 
@@ -122,11 +122,11 @@ TEST_F(MainWindowTest, PlaylistsSurviveARestart) {
     EXPECT_EQ(again.currentTab(), 1);  // the selected tab, counted as restored
     const kvl::Playlist& first = *again.Playlists[0];
     ASSERT_EQ(first.count(), 2);
-    EXPECT_EQ(first.at(1).Number, QStringLiteral("2"));
-    EXPECT_EQ(first.at(0).Duration, QStringLiteral("01:15"));
-    EXPECT_EQ(first.at(0).Bitrate, QStringLiteral("192 kbps"));
-    EXPECT_EQ(first.at(1).Bitrate, QStringLiteral("-"));
-    EXPECT_EQ(first.CurrentIndex, -1);
+    EXPECT_EQ(first.at(1).number(), QStringLiteral("2"));
+    EXPECT_EQ(first.at(0).duration(), QStringLiteral("01:15"));
+    EXPECT_EQ(first.at(0).bitrate(), QStringLiteral("192 kbps"));
+    EXPECT_EQ(first.at(1).bitrate(), QStringLiteral("-"));
+    EXPECT_EQ(first.currentIndex(), -1);
     EXPECT_EQ(again.ListModel->rowCount(), 1);
 }
 
@@ -136,7 +136,7 @@ TEST_F(MainWindowTest, NumberIsTheCountBeforeTheAppendPlusOne) {
     for (const char* t : {"a", "b", "c"}) form.AppendTrack(t, "", "", "", "", 0, "", 0, "", "", "");
     form.currentPlaylist()->removeAt(0);
     form.AppendTrack("d", "", "", "", "", 0, "", 0, "", "", "");
-    EXPECT_EQ(form.currentPlaylist()->at(2).Number, QStringLiteral("3"));
+    EXPECT_EQ(form.currentPlaylist()->at(2).number(), QStringLiteral("3"));
     EXPECT_EQ(form.currentPlaylist()->lineCount(), 36);
     form.AutosavePlaylists = false;  // exit empties the store
 }
@@ -149,7 +149,7 @@ TEST_F(MainWindowTest, PlayerMessageWithoutTabsMakesTheFirstPlaylist) {
     ASSERT_EQ(form.Playlists.size(), 1u);
     EXPECT_EQ(form.TabControl1->tabText(0), QStringLiteral("Playlist 1"));
     ASSERT_EQ(form.currentPlaylist()->count(), 1);
-    EXPECT_EQ(form.currentPlaylist()->at(0).Path, file);
+    EXPECT_EQ(form.currentPlaylist()->at(0).path(), file);
     form.WMCopyData(23, QByteArray("\0", 1));
     EXPECT_EQ(form.currentPlaylist()->count(), 0);
     form.AutosavePlaylists = false;

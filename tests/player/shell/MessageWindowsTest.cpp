@@ -17,7 +17,7 @@ TEST_F(AudioPathTest, ASecondFailureDoesNotPostponeTheSkip) {
         ASSERT_TRUE(kvltest::makeTone(paths.last(), 1.0, 440 + 100 * i));
     }
     kvl::Playlist* p = playlistOf(paths, 0);
-    p->CurrentIndex = 2;  // the view moved on; the skip counts from the entry that failed (Tag 0)
+    p->setCurrentIndex(2);  // the view moved on; the skip counts from the entry that failed (Tag 0)
     Form39->addLine(QStringLiteral("File:") + paths[0]);
     QSignalSpy fired(Form39->Timer1, &QTimer::timeout);
     QElapsedTimer clock;
@@ -32,7 +32,7 @@ TEST_F(AudioPathTest, ASecondFailureDoesNotPostponeTheSkip) {
     EXPECT_EQ(fired.size(), 1);
     EXPECT_FALSE(Form39->Timer1->isActive());
     EXPECT_FALSE(Form39->isVisible());
-    EXPECT_EQ(p->CurrentIndex, 1);
+    EXPECT_EQ(p->currentIndex(), 1);
     EXPECT_NE(form->AudioStream, 0u);
 }
 
@@ -60,7 +60,7 @@ TEST_F(AudioPathTest, RenderFailureWindowSkipsOnceEvenWhenClosedFirst) {
     window.Button1Click();  // closing does not cancel the skip
     EXPECT_TRUE(window.Timer1->isActive());
     ASSERT_TRUE(fired.wait(5000));
-    EXPECT_EQ(p->CurrentIndex, 1);
+    EXPECT_EQ(p->currentIndex(), 1);
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST_F(AudioPathTest, TrackInfoFillsTheStatusPanelAndInfoBarText) {
     Form15 = new TForm15();
     kvl::Playlist* p = form->createPlaylist(QStringLiteral("Playlist 1"));
     p->append(sampleEntry());
-    p->CurrentIndex = 0;
+    p->setCurrentIndex(0);
     form->PlayingPlaylist = 0;
     kvl::options().setStatusBarTitle(true);
     form->UpdateTrackInfo();

@@ -11,7 +11,7 @@
 #include "platform/core/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "platform/messaging/WindowMessages.h"
-#include "player/playlists/AutosaveStore.h"
+#include "player/core/AutosaveStore.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/RemoteControl.h"
 
@@ -203,7 +203,7 @@ TEST(RemoteProcess, SendToPlaylistCreatesTheNamedTabOnce) {
     ASSERT_EQ(store.playlists.size(), 1u);  // "Playlist 1" stayed empty and was not kept
     EXPECT_EQ(store.playlists[0].caption, QStringLiteral("Sent"));
     ASSERT_EQ(store.playlists[0].playlist->count(), 2);
-    EXPECT_EQ(store.playlists[0].playlist->at(1).Path, b);
+    EXPECT_EQ(store.playlists[0].playlist->at(1).path(), b);
 }
 
 TEST(RemoteProcess, FolderHandOverBecomesANewTab) {
@@ -221,7 +221,7 @@ TEST(RemoteProcess, FolderHandOverBecomesANewTab) {
     EXPECT_EQ(store.playlists[0].caption, QStringLiteral("Playlist 2"));
     EXPECT_EQ(store.selected, 0);
     ASSERT_EQ(store.playlists[0].playlist->count(), 2);
-    EXPECT_EQ(store.playlists[0].playlist->at(0).Path, folder + "/01.wav");
+    EXPECT_EQ(store.playlists[0].playlist->at(0).path(), folder + "/01.wav");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "platform/core/Paths.h"
 #include "platform/messaging/NamedMutex.h"
 #include "platform/messaging/WindowMessages.h"
-#include "player/playlists/AutosaveStore.h"
+#include "player/core/AutosaveStore.h"
 #include "player/shell/Startup.h"
 
 using namespace kvl;
@@ -154,7 +154,7 @@ TEST(StartupProcess, FullStartAddsItsOwnFileAndKeepsItAfterExit) {
     ASSERT_EQ(store.playlists.size(), 1u);
     EXPECT_EQ(store.playlists[0].caption, QStringLiteral("Playlist 1"));
     ASSERT_EQ(store.playlists[0].playlist->count(), 1);
-    EXPECT_EQ(store.playlists[0].playlist->at(0).Path, file);
+    EXPECT_EQ(store.playlists[0].playlist->at(0).path(), file);
 }
 
 TEST(StartupProcess, NewPlayerIgnoresItsArgumentsAndRunsBesideTheFirst) {

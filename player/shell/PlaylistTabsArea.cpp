@@ -1,5 +1,6 @@
-// The playlist tab commands of the main window: new, delete, rename, select, move, sort, block and
-// exclude, the tab menu and dragging tabs.
+// The playlist tabs of the main window: the tab strip and the view following the core's
+// PlaylistTabs, the playlist services the rest of the player calls, and the tab commands (new,
+// delete, rename, select, move, sort, block and exclude, the tab menu and dragging tabs).
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -10,10 +11,13 @@
 #include <QTreeView>
 
 #include "player/core/Options.h"
+#include "player/core/PlaylistTabs.h"
+#include "player/core/TabRules.h"
+#include "player/playlists/AddFiles.h"
 #include "player/playlists/PlaylistNamePrompt.h"
-#include "player/playlists/PlaylistTabs.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SearchFiles.h"
+#include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 
 namespace {
@@ -93,6 +97,75 @@ private:
 
 }  // namespace
 
+// --- The tab strip and the view follow the tabs' playlists ---
+
+void TForm1::followPlaylistTabs() {
+    kvl::PlaylistTabs* tabs = tabs_.get();
+    connect(tabs, &kvl::PlaylistTabs::tabInserted, this, [this](int tab) {
+        const QSignalBlocker block(TabControl1);
+        TabControl1->insertTab(tab, tabs_->caption(tab));
+        TabControl1->setVisible(true);
+    });
+    connect(tabs, &kvl::PlaylistTabs::tabRemoved, this, [this](int tab) {
+        const QSignalBlocker block(TabControl1);
+        TabControl1->removeTab(tab);
+        if (TabControl1->count() == 0) TabControl1->setVisible(false);
+    });
+    connect(tabs, &kvl::PlaylistTabs::captionChanged, this,
+            [this](int tab) { TabControl1->setTabText(tab, tabs_->caption(tab)); });
+    connect(tabs, &kvl::PlaylistTabs::tabsReordered, this, [this] {
+        for (int i = 0; i < tabs_->count(); ++i) TabControl1->setTabText(i, tabs_->caption(i));
+    });
+    connect(tabs, &kvl::PlaylistTabs::currentChanged, this, &TForm1::onCurrentTabChanged);
+    // A tab the user picks becomes the current one.
+    connect(TabControl1, &QTabBar::currentChanged, tabs, &kvl::PlaylistTabs::setCurrentTab);
+}
+
+void TForm1::onCurrentTabChanged(int index) {
+    if (TabControl1->currentIndex() != index) {
+        const QSignalBlocker block(TabControl1);
+        TabControl1->setCurrentIndex(index);
+    }
+    ListModel->setPlaylist(tabs_->current());
+    if (!switchingTabs_) TabControl1Change();
+}
+
+kvl::Playlist* TForm1::currentPlaylist() const {
+    return tabs_->current();
+}
+
+int TForm1::currentTab() const {
+    return tabs_->currentTab();
+}
+
+QString TForm1::tabCaption(int index) const {
+    return tabs_->caption(index);
+}
+
+kvl::Playlist* TForm1::createPlaylist(const QString& name) {
+    return tabs_->add(name);
+}
+
+void TForm1::AppendTrack(const QString& title, const QString& artist, const QString& album,
+                         const QString& track, const QString& year, qint64 seconds,
+                         const QString& genre, int bitrate, const QString& fileName,
+                         const QString& path, const QString& extension) {
+    if (kvl::Playlist* playlist = currentPlaylist()) {
+        kvl::appendTrack(*playlist, title, artist, album, track, year, seconds, genre, bitrate,
+                         fileName, path, extension);
+    }
+}
+
+void TForm1::AddFileToPlaylist(const QString& path) {
+    kvl::addFileToPlaylist(*this, path);
+}
+
+void TForm1::blockedRefusal() {
+    if (Form39) Form39->addLine(QStringLiteral("Playlist is blocked."));
+}
+
+// --- The tab commands ---
+
 void TForm1::buildTabMenu() {
     TabControl1->setMovable(false);
     TabControl1->setMouseTracking(true);
@@ -140,22 +213,12 @@ bool TForm1::longCommandRunning() const {
 }
 
 void TForm1::NewPlaylist6Click() {
-    Playlists.push_back(std::make_unique<kvl::Playlist>());
-    QString name = kvl::tabs::defaultName(static_cast<int>(Playlists.size()));
-    if (kvl::options().askPlaylistName() && Form29) {
-        // The name dialog; without a name the new playlist goes again, so every playlist keeps
-        // its tab.
-        if (!Form29->askName(&name)) {
-            Playlists.pop_back();
-            return;
-        }
-    }
+    QString name = kvl::tabs::defaultName(tabs_->count() + 1);
+    // The name dialog; without a name no playlist is made.
+    if (kvl::options().askPlaylistName() && Form29 && !Form29->askName(&name)) return;
     switchingTabs_ = true;
-    TabControl1->setVisible(true);
-    const int index = TabControl1->addTab(name);
-    TabControl1->setCurrentIndex(index);
+    tabs_->add(name);
     switchingTabs_ = false;
-    refreshPlaylistView();
     Label2->clear();
     Label3->clear();
     Label4->clear();
@@ -163,22 +226,16 @@ void TForm1::NewPlaylist6Click() {
 
 void TForm1::DeletePlaylist2Click() {
     const int tab = currentTab();
-    if (tab >= 0 && kvl::isBlockedCaption(tabCaption(tab))) {
+    if (tab >= 0 && tabs_->isBlocked(tab)) {
         blockedRefusal();
         return;
     }
     if (tab < 0 || longCommandRunning()) return;
-    Playlists.erase(Playlists.begin() + tab);
-    PlayingPlaylist = kvl::tabs::playingAfterDelete(tab, PlayingPlaylist);
     switchingTabs_ = true;
-    TabControl1->removeTab(tab);
-    if (TabControl1->count() > 0)
-        TabControl1->setCurrentIndex(std::min(tab, TabControl1->count() - 1));
+    tabs_->remove(tab);
     switchingTabs_ = false;
-    refreshPlaylistView();
     Label4->clear();
-    if (TabControl1->count() == 0) {
-        TabControl1->setVisible(false);
+    if (tabs_->isEmpty()) {
         Label2->clear();
         Label3->clear();
     } else {
@@ -188,23 +245,23 @@ void TForm1::DeletePlaylist2Click() {
 }
 
 void TForm1::Delete4Click() {
-    for (int i = 0; i < TabControl1->count(); ++i) {
-        if (kvl::isBlockedCaption(tabCaption(i))) {
+    for (int i = 0; i < tabs_->count(); ++i) {
+        if (tabs_->isBlocked(i)) {
             blockedRefusal();
             return;
         }
     }
-    while (TabControl1->count() > 0) {
-        const int before = TabControl1->count();
+    while (!tabs_->isEmpty()) {
+        const int before = tabs_->count();
         DeletePlaylist2Click();
-        if (TabControl1->count() == before) return;  // refused
+        if (tabs_->count() == before) return;  // refused
     }
 }
 
 void TForm1::RenamePlaylist3Click() {
     const int tab = currentTab();
     if (tab < 0) return;
-    if (kvl::isBlockedCaption(tabCaption(tab))) {
+    if (tabs_->isBlocked(tab)) {
         blockedRefusal();
         return;
     }
@@ -218,99 +275,77 @@ void TForm1::RenamePlaylist3Click() {
 
 void TForm1::Edit2KeyEnter() {
     const int tab = currentTab();
-    if (tab >= 0) TabControl1->setTabText(tab, Edit2->text());
+    if (tab >= 0) tabs_->setCaption(tab, Edit2->text());
     Edit2->setVisible(false);
     ListView1->setFocus();
 }
 
 void TForm1::NextPlaylist2Click() {
     const int tab = currentTab();
-    if (tab + 1 >= TabControl1->count()) return;
+    if (tab + 1 >= tabs_->count()) return;
     TabControl1Changing();
-    TabControl1->setCurrentIndex(tab + 1);
+    tabs_->setCurrentTab(tab + 1);
 }
 
 void TForm1::PreviousPlaylist2Click() {
     const int tab = currentTab();
     if (tab < 1) return;
     TabControl1Changing();
-    TabControl1->setCurrentIndex(tab - 1);
+    tabs_->setCurrentTab(tab - 1);
 }
 
 void TForm1::applyTabOrder(const std::vector<int>& order) {
-    const kvl::Playlist* playing =
-        (PlayingPlaylist >= 0 && PlayingPlaylist < static_cast<int>(Playlists.size()))
-            ? Playlists[static_cast<size_t>(PlayingPlaylist)].get()
-            : nullptr;
-    const kvl::Playlist* selected = currentPlaylist();
-    std::vector<std::unique_ptr<kvl::Playlist>> moved;
-    QStringList captions;
-    for (int from : order) {
-        moved.push_back(std::move(Playlists[static_cast<size_t>(from)]));
-        captions.append(tabCaption(from));
-    }
-    Playlists = std::move(moved);
     switchingTabs_ = true;
-    for (int i = 0; i < captions.size(); ++i) TabControl1->setTabText(i, captions[i]);
-    for (size_t i = 0; i < Playlists.size(); ++i) {
-        if (Playlists[i].get() == playing) PlayingPlaylist = static_cast<int>(i);
-        if (Playlists[i].get() == selected) TabControl1->setCurrentIndex(static_cast<int>(i));
-    }
+    tabs_->reorder(order);
     switchingTabs_ = false;
     TabControl1Change();
 }
 
 void TForm1::MoveLeft1Click() {
     const int tab = TabControl1->tabAt(TabPopupPoint);
-    if (const auto order = kvl::tabs::moveOrder(TabControl1->count(), tab, -1))
-        applyTabOrder(*order);
+    if (const auto order = kvl::tabs::moveOrder(tabs_->count(), tab, -1)) applyTabOrder(*order);
 }
 
 void TForm1::MoveRight1Click() {
     const int tab = TabControl1->tabAt(TabPopupPoint);
-    if (const auto order = kvl::tabs::moveOrder(TabControl1->count(), tab, +1))
-        applyTabOrder(*order);
+    if (const auto order = kvl::tabs::moveOrder(tabs_->count(), tab, +1)) applyTabOrder(*order);
 }
 
 void TForm1::SortTabs2Click() {
-    if (TabControl1->count() == 0) return;
-    QStringList captions;
-    for (int i = 0; i < TabControl1->count(); ++i) captions.append(tabCaption(i));
-    applyTabOrder(kvl::tabs::sortedOrder(captions));
+    if (tabs_->isEmpty()) return;
+    applyTabOrder(kvl::tabs::sortedOrder(tabs_->captions()));
 }
 
 void TForm1::BlockPlaylistClick() {
     const int tab = currentTab();
-    if (tab >= 0) TabControl1->setTabText(tab, kvl::tabs::toggleBlocked(tabCaption(tab)));
+    if (tab >= 0) tabs_->setCaption(tab, kvl::tabs::toggleBlocked(tabCaption(tab)));
 }
 
 void TForm1::Excludefromshuffle1Click() {
     const int tab = currentTab();
-    if (tab >= 0) TabControl1->setTabText(tab, kvl::tabs::toggleExcluded(tabCaption(tab)));
+    if (tab >= 0) tabs_->setCaption(tab, kvl::tabs::toggleExcluded(tabCaption(tab)));
 }
 
 void TForm1::PopupMenu9Popup(const QPoint& tabBarPos) {
     TabPopupPoint = tabBarPos;
-    if (TabControl1->count() <= 1) {
+    if (tabs_->count() <= 1) {
         MoveLeft1->setEnabled(false);
         MoveRight1->setEnabled(false);
     } else {
         const int tab = TabControl1->tabAt(tabBarPos);
         if (tab >= 0) {
             MoveLeft1->setEnabled(tab > 0);
-            MoveRight1->setEnabled(tab < TabControl1->count() - 1);
+            MoveRight1->setEnabled(tab < tabs_->count() - 1);
         }
     }
-    const QString caption = currentTab() >= 0 ? tabCaption(currentTab()) : QString();
-    BlockPlaylist->setChecked(kvl::isBlockedCaption(caption));
-    Excludefromshuffle1->setChecked(kvl::isShuffleExcludedCaption(caption));
+    BlockPlaylist->setChecked(tabs_->isBlocked(currentTab()));
+    Excludefromshuffle1->setChecked(tabs_->isShuffleExcluded(currentTab()));
 }
 
 void TForm1::TabControl1Changing() {}
 
 void TForm1::TabControl1Change() {
     if (isVisible()) ListView1->setFocus();
-    refreshPlaylistView();
     const kvl::Playlist* playlist = currentPlaylist();
     if (playlist && !playlist->isEmpty()) {
         ListView1Change();
@@ -327,8 +362,8 @@ void TForm1::dropTab(const QPoint& pos) {
     const int t = TabControl1->tabAt(pos);
     if (t < 0) return;
     const int s = currentTab();
-    if (const auto order = kvl::tabs::dropOrder(TabControl1->count(), s, t, pos.x(),
-                                                TabControl1->tabRect(t).right())) {
+    if (const auto order =
+            kvl::tabs::dropOrder(tabs_->count(), s, t, pos.x(), TabControl1->tabRect(t).right())) {
         applyTabOrder(*order);
     } else {
         TabControl1Change();

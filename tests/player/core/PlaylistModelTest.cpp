@@ -4,9 +4,9 @@
 #include <QTemporaryDir>
 
 #include "TestSupport.h"
-#include "player/playlists/AutosaveStore.h"
-#include "player/playlists/KvlFile.h"
-#include "player/playlists/Playlist.h"
+#include "player/core/AutosaveStore.h"
+#include "player/core/KvlFile.h"
+#include "player/core/Playlist.h"
 
 using namespace kvl;
 
@@ -46,26 +46,25 @@ TEST(PlaylistModel, LinesRoundTripAndIncompleteBlockDropped) {
     QStringList lines;
     for (int i = 0; i < 24 + 7; ++i) lines.append(QString::number(i));
     Playlist p;
-    StringPool pool;
-    p.appendLines(lines, &pool);
+    p.appendLines(lines);
     EXPECT_EQ(p.count(), 2);
     EXPECT_EQ(p.toLines(), lines.mid(0, 24));
-    EXPECT_EQ(Playlist().CurrentIndex, -1);
+    EXPECT_EQ(Playlist().currentIndex(), -1);
 }
 
 TEST(PlaylistModel, ReorderingCarriesTheCurrentEntry) {
     Playlist p;
     for (const char* t : {"a", "b", "c", "d"}) p.append(entry(t));
-    p.CurrentIndex = 1;  // "b"
+    p.setCurrentIndex(1);  // "b"
     p.move(1, 3);
-    EXPECT_EQ(p.at(p.CurrentIndex).Title, QStringLiteral("b"));
+    EXPECT_EQ(p.at(p.currentIndex()).title(), QStringLiteral("b"));
     p.move(0, 2);
-    EXPECT_EQ(p.at(p.CurrentIndex).Title, QStringLiteral("b"));
-    p.swap(p.CurrentIndex, 0);
-    EXPECT_EQ(p.at(p.CurrentIndex).Title, QStringLiteral("b"));
-    p.stableSort([](const PlaylistEntry& x, const PlaylistEntry& y) { return x.Title > y.Title; });
-    EXPECT_EQ(p.at(p.CurrentIndex).Title, QStringLiteral("b"));
-    EXPECT_EQ(p.at(0).Title, QStringLiteral("d"));
+    EXPECT_EQ(p.at(p.currentIndex()).title(), QStringLiteral("b"));
+    p.swap(p.currentIndex(), 0);
+    EXPECT_EQ(p.at(p.currentIndex()).title(), QStringLiteral("b"));
+    p.stableSort([](const EntryRef& x, const EntryRef& y) { return x.title() > y.title(); });
+    EXPECT_EQ(p.at(p.currentIndex()).title(), QStringLiteral("b"));
+    EXPECT_EQ(p.at(0).title(), QStringLiteral("d"));
 }
 
 TEST(PlaylistModel, CaptionMarkers) {
@@ -87,6 +86,26 @@ TEST(KvlFile, BytesAndLineBreaksInFields) {
         QByteArray(
             "\xEF\xBB\xBFTwo  lines\r\n1\r\nArtist\r\n\xC3\x89t\xC3\xA9\r\n1\r\n2001\r\n01:01\r\n"
             "Rock\r\n128 kbps\r\na.flac\r\n/m/a.flac\r\nflac\r\n"));
+}
+
+TEST(KvlFile, PathsOfEveryBlockWithAnyLineEndAndEncoding) {
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath(QStringLiteral("l.kvl"));
+    const QString expected = QStringLiteral("/p/\u00e9.mp3");
+    // Ten lines with every kind of line end, then the Path line without one.
+    const QByteArray head = "t\rn\nA\r\nB\nC\rD\r\rF\nG\nH\n";
+    for (const QByteArray& path : {QByteArray("/p/\xc3\xa9.mp3"), QByteArray("/p/\xe9.mp3")}) {
+        ASSERT_TRUE(kvltest::writeFile(file, head + path));
+        EXPECT_EQ(readKvlPaths(file), QStringList{expected});
+    }
+    const QString text =
+        QStringLiteral("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj\r\n") + expected;
+    QByteArray utf16("\xff\xfe");
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    ASSERT_TRUE(kvltest::writeFile(file, utf16));
+    EXPECT_EQ(readKvlPaths(file), QStringList{expected});
+    ASSERT_TRUE(kvltest::writeFile(file, "\xef\xbb\xbf" + head.left(head.size() - 2) + "\r\n"));
+    EXPECT_TRUE(readKvlPaths(file).isEmpty());
 }
 
 class AutosaveStoreTest : public ::testing::Test {
@@ -134,7 +153,8 @@ TEST_F(AutosaveStoreTest, CaptionsThatAreNoPlainFileNameComeBackUnchanged) {
     ASSERT_EQ(back.playlists.size(), static_cast<size_t>(captions.size()));
     for (int i = 0; i < captions.size(); ++i) {
         EXPECT_EQ(back.playlists[static_cast<size_t>(i)].caption, captions[i]);
-        EXPECT_EQ(back.playlists[static_cast<size_t>(i)].playlist->at(0).Title, QString::number(i));
+        EXPECT_EQ(back.playlists[static_cast<size_t>(i)].playlist->at(0).title(),
+                  QString::number(i));
     }
 }
 
@@ -183,7 +203,7 @@ TEST_F(AutosaveStoreTest, FailedWriteKeepsTheOldStore) {
     if (written) GTEST_SKIP() << "the blocker could be removed";
     const AutosaveContents back = loadAutosaveStore(folder());
     ASSERT_EQ(back.playlists.size(), 1u);
-    EXPECT_EQ(back.playlists[0].playlist->at(0).Title, QStringLiteral("kept"));
+    EXPECT_EQ(back.playlists[0].playlist->at(0).title(), QStringLiteral("kept"));
 }
 
 TEST_F(AutosaveStoreTest, InterruptedSwapIsRecovered) {

@@ -1,4 +1,4 @@
-#include "player/playlists/AutosaveStore.h"
+#include "player/core/AutosaveStore.h"
 
 #include <malloc.h>
 
@@ -8,7 +8,7 @@
 
 #include "platform/core/Paths.h"
 #include "platform/core/TextFile.h"
-#include "player/playlists/KvlFile.h"
+#include "player/core/KvlFile.h"
 
 namespace kvl {
 
@@ -90,13 +90,12 @@ AutosaveContents loadAutosaveStore(const QString& folder) {
     contents.indexFound = true;
     if (index.isEmpty()) return contents;
     const QString selectedLine = index.takeLast();
-    StringPool pool;
     for (const QString& line : index) {
         if (!isPlainName(line)) continue;
         const QString path = dir.filePath(line);
         if (!QFileInfo(path).isFile()) continue;
         auto playlist = std::make_unique<Playlist>();
-        if (!readKvlFile(path, playlist.get(), &pool)) continue;
+        if (!readKvlFile(path, playlist.get())) continue;
         contents.playlists.push_back({captionFromStoreName(line), std::move(playlist)});
     }
 #ifdef __GLIBC__

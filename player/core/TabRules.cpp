@@ -1,4 +1,4 @@
-#include "player/playlists/PlaylistTabs.h"
+#include "player/core/TabRules.h"
 
 #include <algorithm>
 #include <numeric>

@@ -5,7 +5,7 @@
 // as text ("10:00" before "9:59"). The sort is stable and the playing entry keeps its mark.
 #include <QString>
 
-#include "player/playlists/Playlist.h"
+#include "player/core/Playlist.h"
 
 namespace kvl {
 

@@ -15,7 +15,8 @@
 
 #include "platform/shell/FileManager.h"
 #include "player/core/Options.h"
-#include "player/playlists/PlaylistSort.h"
+#include "player/core/PlaylistSort.h"
+#include "player/playlists/PlaylistRowDelegate.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SizeCalc.h"
 #include "player/shell/Kelvoplayer.h"
@@ -52,6 +53,7 @@ private:
 }  // namespace
 
 void TForm1::buildPlaylistView() {
+    ListView1->setItemDelegate(new PlaylistRowDelegate(ListView1));
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setDragEnabled(true);
     QHeaderView* header = ListView1->header();
@@ -138,7 +140,6 @@ void TForm1::ListView1ColumnClick(int tag) {
     SortToggle = !SortToggle;
     SortDirection = SortToggle ? 1 : 0;
     kvl::sortPlaylistByTag(*playlist, tag, SortDirection == 1, kvl::options().ignoreArticleThe());
-    ListModel->repaintAll();
 }
 
 void TForm1::sortByMenuItem(int tag) {
@@ -206,7 +207,7 @@ void TForm1::ListView1MiddleButton(const QPoint& pos, Qt::KeyboardModifiers modi
         // "File Location": the entry's folder with the file selected.
         kvl::Playlist* playlist = currentPlaylist();
         if (playlist && index.row() < playlist->count())
-            kvl::shell::showItemInFolder(playlist->at(index.row()).Path);
+            kvl::shell::showItemInFolder(playlist->at(index.row()).path());
     }
 }
 
@@ -217,7 +218,7 @@ void TForm1::ListView1SelectItem() {
     if (!playlist) return;
     QStringList paths;
     for (int row : selectedRows()) {
-        if (row < playlist->count()) paths.append(playlist->at(row).Path);
+        if (row < playlist->count()) paths.append(playlist->at(row).path());
     }
     auto* worker = new SizeCalculator(paths, ++selectionRequest_);
     connect(

@@ -1,0 +1,117 @@
+#include "player/core/KvlFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/TextFile.h"
+#include "player/core/Utf8Lines.h"
+
+namespace kvl {
+
+namespace {
+
+constexpr char kBom[] = "\xEF\xBB\xBF";
+
+enum class KvlText { Utf8, Decoded };
+
+// How a file's bytes are read: UTF-8 as it stands (after its mark, if any), or decoded first.
+KvlText kvlTextOf(const QByteArray& bytes, qsizetype* skip) {
+    *skip = 0;
+    if (bytes.startsWith(kBom)) {
+        *skip = 3;
+        return KvlText::Utf8;
+    }
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || !isValidUtf8(bytes))
+        return KvlText::Decoded;
+    return KvlText::Utf8;
+}
+
+qsizetype countLineEnds(const char* p, const char* end) {
+    qsizetype n = 0;
+    while (p < end) {
+        const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
+        if (!nl) break;
+        ++n;
+        p = static_cast<const char*>(nl) + 1;
+    }
+    return n;
+}
+
+}  // namespace
+
+QByteArray encodeKvl(const Playlist& playlist) {
+    // One buffer for the whole file: each field's bytes are copied straight into it.
+    qsizetype bytes = 3;
+    for (int row = 0; row < playlist.count(); ++row) {
+        for (int f = 0; f < PlaylistEntry::FieldCount; ++f)
+            bytes += static_cast<qsizetype>(playlist.utf8(row, f).size()) + 2;
+    }
+    QByteArray out;
+    out.resize(bytes);
+    char* at = std::copy_n(kBom, 3, out.data());
+    const auto put = [&at](std::string_view text) {
+        char* const start = at;
+        at = std::copy(text.begin(), text.end(), at);
+        // A line break inside a field would shift every later entry: it becomes a blank.
+        std::replace_if(
+            start, at, [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    };
+    for (int row = 0; row < playlist.count(); ++row) {
+        for (int f = 0; f < PlaylistEntry::FieldCount; ++f) {
+            const Utf8Field field = playlist.utf8(row, f);
+            put(field.head);
+            put(field.tail);
+            *at++ = '\r';
+            *at++ = '\n';
+        }
+    }
+    return out;
+}
+
+bool writeKvlFile(const QString& path, const Playlist& playlist) {
+    return writeFileAtomic(path, encodeKvl(playlist));
+}
+
+bool readKvlFile(const QString& path, Playlist* playlist) {
+    QByteArray bytes;
+    if (!readFileBytes(path, &bytes)) return false;
+    qsizetype skip = 0;
+    if (kvlTextOf(bytes, &skip) == KvlText::Decoded) {
+        playlist->appendLines(splitLines(decodeText(bytes)));
+        return true;
+    }
+    const char* begin = bytes.constData() + skip;
+    const char* end = bytes.constData() + bytes.size();
+    const qsizetype lines = countLineEnds(begin, end) + 1;
+    playlist->reserve(playlist->count() + lines / PlaylistEntry::FieldCount, end - begin);
+    playlist->appendUtf8Lines(begin, end - begin);
+    playlist->squeeze();
+    return true;
+}
+
+QStringList readKvlPaths(const QString& path, bool* ok) {
+    QByteArray bytes;
+    const bool read = readFileBytes(path, &bytes);
+    if (ok) *ok = read;
+    if (!read) return {};
+    QStringList paths;
+    qsizetype skip = 0;
+    if (kvlTextOf(bytes, &skip) == KvlText::Decoded) {
+        const QStringList lines = splitLines(decodeText(bytes));
+        for (qsizetype at = PlaylistEntry::PathField; at < lines.size();
+             at += PlaylistEntry::FieldCount) {
+            paths.append(lines[at]);
+        }
+        return paths;
+    }
+    // Only the Path lines are decoded.
+    const char* begin = bytes.constData() + skip;
+    const char* end = bytes.constData() + bytes.size();
+    forEachUtf8Line(begin, end, [&paths](qsizetype n, const char* p, const char* stop) {
+        if (n % PlaylistEntry::FieldCount == PlaylistEntry::PathField)
+            paths.append(QString::fromUtf8(p, stop - p));
+    });
+    return paths;
+}
+
+}  // namespace kvl

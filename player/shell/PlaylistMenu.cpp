@@ -1,0 +1,134 @@
+// The Playlist menu's commands of the main window: Load Playlist (own files, M3U, PLS and CUE
+// sheets), Save Playlist, the HTML and CSV export and Rescan Tags.
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QProgressBar>
+#include <QTreeView>
+
+#include "player/core/KvlFile.h"
+#include "player/core/RescanTags.h"
+#include "player/playlists/M3u_pls.h"
+#include "player/playlists/PlaylistExport.h"
+#include "player/playlists/PlaylistFiles.h"
+#include "player/playlists/PlaylistViewModel.h"
+#include "player/playlists/ProgressWindow.h"
+#include "player/playlists/SearchFiles.h"
+#include "player/shell/GeneralMessages.h"
+#include "player/shell/Kelvoplayer.h"
+
+namespace {
+
+// New Playlist as the loads run it: a playlist with the default name, appended and selected.
+void newPlaylistForLoad(TForm1& form) {
+    form.createPlaylist(QStringLiteral("Playlist ") +
+                        QString::number(static_cast<int>(form.Playlists.size()) + 1));
+}
+
+// Adds each path (only files that exist when onlyFiles is set), letting the user act between.
+void addEachFile(TForm1& form, const QStringList& paths, bool onlyFiles) {
+    for (const QString& path : paths) {
+        if (!onlyFiles || QFileInfo(path).isFile()) form.AddFileToPlaylist(path);
+        QCoreApplication::processEvents();
+    }
+}
+
+void reportWriteFailure(const QString& file) {
+    if (Form39) Form39->addLine(QStringLiteral("Cannot write ") + file);
+}
+
+}  // namespace
+
+void TForm1::LoadPlaylist4Click() {
+    if (!OpenDialog3.execute(this)) return;
+    const QString file = OpenDialog3.FileName;
+    setTag(LoadPlaylist4, 1);
+    switch (OpenDialog3.FilterIndex) {
+        case kvl::KvlFilter:
+            // The own format is read again from its media files: only the paths are used.
+            newPlaylistForLoad(*this);
+            addEachFile(*this, kvl::readKvlPaths(file), true);
+            break;
+        case kvl::M3uFilter:
+        case kvl::PlsFilter: {
+            const QStringList paths = OpenDialog3.FilterIndex == kvl::M3uFilter
+                                          ? kvl::LoadM3uPlaylist(file)
+                                          : kvl::LoadPlsPlaylist(file);
+            if (!paths.isEmpty()) {
+                newPlaylistForLoad(*this);
+                addEachFile(*this, paths, false);
+            }
+            setTag(LoadPlaylist4, 0);
+            if (kvl::playOnPlaylistOpenSetting()) {
+                if (auto* play = findChild<QAction*>(QStringLiteral("Play4"))) play->trigger();
+            }
+            return;
+        }
+        case kvl::CueFilter:
+            LoadCueSheet(file);
+            break;
+        default:
+            break;
+    }
+    setTag(LoadPlaylist4, 0);
+}
+
+void TForm1::SavePlaylist3Click() {
+    const kvl::Playlist* playlist = currentPlaylist();
+    if (!playlist || playlist->isEmpty()) return;
+    if (!SaveDialog2.execute(this)) return;
+    if (!kvl::savePlaylistFile(*playlist, SaveDialog2.FileName, SaveDialog2.FilterIndex))
+        reportWriteFailure(SaveDialog2.FileName);
+}
+
+void TForm1::HTML1Click(QObject* sender) {
+    const kvl::Playlist* playlist = currentPlaylist();
+    if (!playlist || playlist->isEmpty()) return;
+    SaveDialog1.FilterIndex = sender == CSV2 ? 2 : 1;
+    if (!SaveDialog1.execute(this)) return;
+    if (!kvl::exportPlaylist(*playlist, SaveDialog1.FileName, SaveDialog1.FilterIndex))
+        reportWriteFailure(SaveDialog1.FileName);
+}
+
+void TForm1::CSV2Click() {
+    HTML1Click(CSV2);
+}
+
+void TForm1::LoadCueSheet(const QString& cueFile) {
+    if (!currentPlaylist()) newPlaylistForLoad(*this);
+    if (kvl::countCueFileLines(cueFile) > 1 && !(Form7 && Form7->isVisible())) {
+        // A sheet of several audio files: its folder's media files are added instead.
+        if (Form7) Form7->ScanFolder(QFileInfo(cueFile).absolutePath(), -1, 0, QString());
+        return;
+    }
+    currentPlaylist()->append(kvl::cueSheetEntries(cueFile, kvl::normalizeCueSetting()));
+}
+
+void TForm1::RescanTags1Click() {
+    QItemSelectionModel* selection = ListView1->selectionModel();
+    if (!selection || !selection->hasSelection()) return;
+    // The reads go straight to the files: no audio device is set up around them.
+    setTag(Form17, 0);
+    const int rows = ListModel->rowCount();
+    if (rows > 500) {
+        Form17->show();
+        Form17->ProgressBar1->setMaximum(rows);
+    }
+    for (int i = 0; i < rows; ++i) {
+        // The playlist is looked up afresh: the user may act while events are processed.
+        if (selection->isSelected(ListModel->index(i, 0))) {
+            if (kvl::Playlist* playlist = currentPlaylist()) kvl::rescanEntryTags(*playlist, i);
+        }
+        Form17->ProgressBar1->setValue(i);
+        QCoreApplication::processEvents();
+        if (tagOf(Form17) == 1) break;
+    }
+    selection->clearSelection();
+    Form17->close();
+}
+
+void TForm1::RescanTags2Click() {
+    ListView1->selectAll();
+    RescanTags1Click();
+}
