@@ -1,24 +1,15 @@
 #pragma once
-// The converters' own readers of the playlists a user loads into the file list: the player's KVL
-// file, M3U and PLS. They give paths only; no tags are read.
-//
-// Paths in a playlist made on Windows (a drive letter such as C:, or a leading "\") name nothing
-// here and are kept as written; so are URLs (any entry with "://"). A path starting with "/" is
-// taken as it stands; any other entry is joined to the playlist's folder.
+// The converters' reader of the player's own playlist file (kvl), which the user loads into the
+// file list. It gives paths only; no tags are read. M3U and PLS lists go through the player's
+// readers (player/core/PlaylistPaths.h).
 #include <QString>
 #include <QStringList>
 
 namespace kvl::converter {
 
-QString ResolvePlaylistPath(const QString& playlistPath, const QString& entry);
-
-// Each reader returns the paths in file order; a file that cannot be read, or an empty one,
-// gives no paths (ok is false only when the file could not be read).
-QStringList LoadM3uPlaylist(const QString& playlistPath, bool* ok = nullptr);
-QStringList LoadPlsPlaylist(const QString& playlistPath, bool* ok = nullptr);
 // The Path line (index 10) of every twelve-line block; a last block too short to hold one gives
-// nothing.
-// Whether the files exist is the caller's test.
+// nothing. A file that cannot be read, or an empty one, gives no paths (ok is false only when the
+// file could not be read). Whether the files exist is the caller's test.
 QStringList LoadKvlPaths(const QString& playlistPath, bool* ok = nullptr);
 
 }  // namespace kvl::converter
