@@ -46,6 +46,7 @@ QString videoMasks() {
 
 QString chosenAudioRenderer() {
     if (Form3 && Form3->ListBox1) {
+        Form3->ensureAudioRenderers();
         if (QListWidgetItem* item = Form3->ListBox1->item(Form3->AudioRendererIndex))
             return item->text();
     }

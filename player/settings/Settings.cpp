@@ -612,12 +612,37 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
 // --- Reading and writing ---
 
 void TForm3::EnumAudioRenderers() {
+    listAudioRenderers(services().audioRenderers ? services().audioRenderers() : QStringList());
+}
+
+void TForm3::ensureAudioRenderers() {
+    if (!renderersListed_) EnumAudioRenderers();
+}
+
+void TForm3::listAudioRenderers(const QStringList& names) {
     ListBox1->clear();
-    if (services().audioRenderers) ListBox1->addItems(services().audioRenderers());
+    ListBox1->addItems(names);
+    renderersListed_ = true;
+    if (storedRenderer_) {
+        const QString name = *storedRenderer_;
+        storedRenderer_.reset();
+        selectStoredRenderer(name);
+    }
+}
+
+void TForm3::selectStoredRenderer(const QString& name) {
+    const QList<QListWidgetItem*> found = ListBox1->findItems(name, Qt::MatchExactly);
+    AudioRendererIndex = found.isEmpty() ? -1 : ListBox1->row(found.first());
+    ListBox1->setCurrentRow(AudioRendererIndex);
+    if (AudioRendererIndex < 0) {
+        kvl::showMessageBox(Form1, QStringLiteral("No Default DirectSound Device renderer found!"),
+                            QString(), kvl::MB_ICONWARNING);
+        AudioRendererIndex = 0;
+    }
+    if (ListBox1->count() > 0) StaticText2->setText(ListBox1->item(AudioRendererIndex)->text());
 }
 
 void TForm3::FormCreate() {
-    EnumAudioRenderers();
     const OptionsFile file;
     applyValues(file.read(kvl::options::Start), kvl::options::Start);
     readListSelections();
@@ -718,17 +743,11 @@ void TForm3::applyValue(const Option& row, const QString& value) {
             if (name == "DvdAudioLanguage") DvdAudioLanguage = static_cast<int>(number);
             if (name == "DvdSubtitleLanguage") DvdSubtitleLanguage = static_cast<int>(number);
             if (name == "AudioRendererIndex") {
-                const QList<QListWidgetItem*> found = ListBox1->findItems(value, Qt::MatchExactly);
-                AudioRendererIndex = found.isEmpty() ? -1 : ListBox1->row(found.first());
-                ListBox1->setCurrentRow(AudioRendererIndex);
-                if (AudioRendererIndex < 0) {
-                    kvl::showMessageBox(
-                        Form1, QStringLiteral("No Default DirectSound Device renderer found!"),
-                        QString(), kvl::MB_ICONWARNING);
-                    AudioRendererIndex = 0;
+                if (renderersListed_) {
+                    selectStoredRenderer(value);
+                } else {
+                    storedRenderer_ = value;
                 }
-                if (ListBox1->count() > 0)
-                    StaticText2->setText(ListBox1->item(AudioRendererIndex)->text());
             }
             break;
         default:
@@ -787,7 +806,9 @@ QString TForm3::valueOf(const Option& row) const {
             if (name == "DvdAudioLanguage") return QString::number(DvdAudioLanguage);
             if (name == "DvdSubtitleLanguage") return QString::number(DvdSubtitleLanguage);
             if (name == "AudioRendererIndex") {
-                // Without any renderer the default name is kept.
+                // A list never made keeps the stored name; without any renderer the default name
+                // is kept.
+                if (storedRenderer_) return *storedRenderer_;
                 const QListWidgetItem* item = ListBox1->item(AudioRendererIndex);
                 return item ? item->text() : OptionsFile::defaultValue(row);
             }
@@ -830,6 +851,7 @@ void TForm3::showEvent(QShowEvent* event) {
 
 void TForm3::FormShow() {
     StaticText3->setText(rules::playedTimeText(PlayedTimeMs));
+    ensureAudioRenderers();
     ListBox1->setCurrentRow(AudioRendererIndex);
 }
 

@@ -207,8 +207,14 @@ public:
     // Reads the 20 list and radio-group selections; the language loader calls this again after it
     // has replaced the items' texts.
     void readListSelections();
-    // Fills the renderer list (ListBox1) from Services::audioRenderers.
+    // Fills the renderer list (ListBox1) from Services::audioRenderers. Listing them sets up
+    // GStreamer, so the window does it when the list is first needed (ensureAudioRenderers) or
+    // when a start-up worker hands the names over (listAudioRenderers), never while it is made;
+    // the stored renderer is selected then.
     void EnumAudioRenderers();
+    void ensureAudioRenderers();
+    void listAudioRenderers(const QStringList& names);
+    bool audioRenderersListed() const { return renderersListed_; }
 
     // The stored values of the controls and members, as the exit writer writes them.
     kvl::OptionValues collectValues() const;
@@ -306,8 +312,12 @@ private:
     void chooseLabelColour(QWidget* window);
     void applyMainWindowValues(const kvl::OptionValues& values);
 
+    void selectStoredRenderer(const QString& name);
+
     bool destroyed_ = false;
     bool hintsOn_ = true;
+    bool renderersListed_ = false;
+    std::optional<QString> storedRenderer_;  // read before the list was made
     QColor subtitleColour_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTabBar>
@@ -240,6 +241,33 @@ TEST(RemoteProcess, PositionQueriesWhileAFilePlaysAndPauses) {
     QTest::qWait(400);
     EXPECT_EQ(query(105), paused);
     EXPECT_EQ(query(104), 1);
+}
+
+// The shared objects mapped into a process whose file names contain one of the given texts.
+QStringList mappedLibraries(qint64 pid, const QStringList& names) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly)) return {QStringLiteral("unreadable")};
+    QStringList found;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        for (const QString& name : names) {
+            if (line.contains(name.toUtf8()) && !found.contains(name)) found << name;
+        }
+    }
+    return found;
+}
+
+// FFmpeg and FluidSynth (with the hundred shared objects they bring) are opened at their first
+// call; the audio engine's tests call them through the same forwarders.
+TEST(RemoteProcess, StartsWithoutTheDecoderAndSynthesiserLibraries) {
+    QDir(dataFolder()).removeRecursively();
+    RunningPlayer player;
+    ASSERT_TRUE(player.window);
+    EXPECT_EQ(sendMessage(*player.window, {WM_USER, 0, 0, 0, {}}), 20496);
+    EXPECT_EQ(
+        mappedLibraries(player.process.processId(),
+                        {QStringLiteral("libavformat.so"), QStringLiteral("libavcodec.so"),
+                         QStringLiteral("libswresample.so"), QStringLiteral("libfluidsynth.so")}),
+        QStringList());
 }
 
 TEST(RemoteProcess, SendToPlaylistCreatesTheNamedTabOnce) {
