@@ -116,3 +116,12 @@ TEST(IconLists, ShippedFilesCoverEveryButton) {
         EXPECT_EQ(qAlpha(image.pixel(0, 15)), 0) << "icons are drawn on a clear background";
     }
 }
+
+// The built-in icons are drawn by the style when first shown, and then look as the style's own.
+TEST(IconLists, BuiltInIconsDrawTheStylesIcons) {
+    const QList<QIcon> icons = kvl::builtInControlIcons(qApp->style());
+    ASSERT_EQ(icons.size(), 9);
+    EXPECT_FALSE(icons[1].isNull());
+    EXPECT_EQ(icons[1].pixmap(16, 16).toImage(),
+              qApp->style()->standardIcon(QStyle::SP_MediaPlay).pixmap(16, 16).toImage());
+}
