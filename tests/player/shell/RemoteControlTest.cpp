@@ -256,9 +256,9 @@ QStringList mappedLibraries(qint64 pid, const QStringList& names) {
     return found;
 }
 
-// FFmpeg and FluidSynth (with the hundred shared objects they bring) are opened at their first
-// call; the audio engine's tests call them through the same forwarders.
-TEST(RemoteProcess, StartsWithoutTheDecoderAndSynthesiserLibraries) {
+// FFmpeg, FluidSynth and MediaInfo (with the hundred shared objects they bring) are opened at
+// their first call; the engines' and readers' tests call them through the same forwarders.
+TEST(RemoteProcess, StartsWithoutTheDecoderSynthesiserAndMediaInfoLibraries) {
     QDir(dataFolder()).removeRecursively();
     RunningPlayer player;
     ASSERT_TRUE(player.window);
@@ -266,7 +266,8 @@ TEST(RemoteProcess, StartsWithoutTheDecoderAndSynthesiserLibraries) {
     EXPECT_EQ(
         mappedLibraries(player.process.processId(),
                         {QStringLiteral("libavformat.so"), QStringLiteral("libavcodec.so"),
-                         QStringLiteral("libswresample.so"), QStringLiteral("libfluidsynth.so")}),
+                         QStringLiteral("libswresample.so"), QStringLiteral("libfluidsynth.so"),
+                         QStringLiteral("libmediainfo.so")}),
         QStringList());
 }
 
