@@ -1,16 +1,12 @@
 #include "player/playback/AudioOutput.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QSignalBlocker>
-#include <QSlider>
 #include <QTimer>
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Paths.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/ini/IniFile.h"
-#include "player/playback/PlaybackSettings.h"
+#include "player/core/Options.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
 
@@ -106,7 +102,6 @@ bool AudioOutputSetup::switchOn(int index) {
 bool AudioOutputSetup::initialiseOutput(int index) {
     index_ = index;
     const Choice choice = choose(index);
-    const PlaybackSettings settings = playbackSettings();
     bool ok = false;
     if (choice.role == Role::DirectSound) {
         audio::SetConfig(audio::CONFIG_UPDATEPERIOD, 100);
@@ -125,7 +120,7 @@ bool AudioOutputSetup::initialiseOutput(int index) {
             MixerStream = audio::MixerStreamCreate(
                 info.freq, info.chans,
                 audio::STREAM_DECODE | audio::SAMPLE_FLOAT |
-                    (settings.softwareMixing ? audio::SAMPLE_SOFTWARE : 0u));
+                    (options().softwareMixing() ? audio::SAMPLE_SOFTWARE : 0u));
             audio::OutputStart();
             UseDirectSound = false;
         }
@@ -142,7 +137,7 @@ bool AudioOutputSetup::initialiseOutput(int index) {
     MixerStream = 0;
     running_ = false;
     releaseOpenStream();
-    if (Form3 && Form3->UseBASS) Form3->UseBASS->setChecked(false);
+    options().setUseEngine(false);
     showMessageBox(nullptr, QStringLiteral("Can't initialize device"), QString::number(code),
                    MB_ICONERROR);
     return false;
@@ -177,29 +172,24 @@ void AudioOutputSetup::attach(TForm3* form) {
             switchOff();
         }
     });
-    connect(form, &TForm3::bufferLengthChanged, this, [this, form](int ms) {
-        if (form->UseBASS->isChecked()) setBufferLength(ms);
+    connect(form, &TForm3::bufferLengthChanged, this, [this](int ms) {
+        if (options().useEngine()) setBufferLength(ms);
     });
     connect(form, &TForm3::exitStarted, this, &AudioOutputSetup::switchOff);
-    connect(form->ComboBox12, &QComboBox::activated, this,
-            [this](int index) { changeDevice(index); });
-    if (form->UseBASS->isChecked()) {
+    connect(form, &TForm3::outputDeviceChosen, this, [this](int index) { changeDevice(index); });
+    if (options().useEngine()) {
         switchOnFrom(form);
-        if (form->TrackBar3) setBufferLength(form->TrackBar3->value());
+        setBufferLength(options().bufferLength());
     }
 }
 
 bool AudioOutputSetup::switchOnFrom(TForm3* form) {
     const QStringList entries = buildDeviceList();
     const int stored = storedDeviceIndex();
-    {
-        const QSignalBlocker block(form->ComboBox12);
-        form->ComboBox12->clear();
-        form->ComboBox12->addItems(entries);
-        // A stored index past the end of the rebuilt list selects nothing: the default device.
-        form->ComboBox12->setCurrentIndex(stored >= 0 && stored < entries.size() ? stored : -1);
-    }
-    return switchOn(form->ComboBox12->currentIndex());
+    form->setOutputDevices(entries);
+    // A stored index past the end of the rebuilt list selects nothing: the default device.
+    options().setOutputDevice(stored >= 0 && stored < entries.size() ? stored : -1);
+    return switchOn(options().outputDevice());
 }
 
 void AudioOutputSetup::setBufferLength(int ms) {

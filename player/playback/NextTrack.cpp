@@ -2,29 +2,16 @@
 // settings; these steps open it (through StartPlayback), mark it and show it, or end playback at
 // the end (or start) of the playlist.
 #include <QAction>
-#include <QLineEdit>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeView>
 
+#include "player/core/Options.h"
 #include "player/playback/TrackChoice.h"
 #include "player/playlists/PlaylistViewModel.h"
-#include "player/settings/Settings.h"
-#include "player/settings/SettingsControls.h"
 #include "player/shell/Kelvoplayer.h"
 
 namespace {
-
-QString settingText(const char* name) {
-    const auto* edit = Form3 ? Form3->findChild<QLineEdit*>(QString::fromLatin1(name)) : nullptr;
-    return edit ? edit->text() : QString();
-}
-
-int radioIndex(const char* name, int def) {
-    const auto* group =
-        Form3 ? Form3->findChild<kvl::RadioGroup*>(QString::fromLatin1(name)) : nullptr;
-    return group ? group->itemIndex() : def;
-}
 
 kvl::PlayMode playMode(const TForm1* f) {
     const std::pair<QAction*, kvl::PlayMode> items[] = {
@@ -81,9 +68,9 @@ void TForm1::PlayNextTrack() {
     // The play queue comes first once the queue window holds items.
     kvl::TrackChoiceInput in = choiceInput(this);
     in.userNext = tagOf(Next3) == 1;
-    in.playNextPlaylist = radioIndex("RadioGroup1", 1) == 0;
+    in.playNextPlaylist = kvl::options().endOfPlaylist() == 0;  // "Play next playlist"
     in.followsCursor = PlaybackFollowsCursor2 && PlaybackFollowsCursor2->isChecked();
-    in.folderPlay = settingChecked("CheckBox58", false);
+    in.folderPlay = kvl::options().folderPlay();
     const kvl::TrackChoice choice = kvl::chooseNextTrack(in);
 
     QString path;
@@ -126,10 +113,10 @@ void TForm1::PlayNextTrack() {
     if (started || Player) setTag(Next3, 0);
     if (!started) return;
     UpdateTrackInfo();
-    if (settingChecked("CheckBox37", false) && currentTab() != PlayingPlaylist) {
+    if (kvl::options().showPlayingPlaylist() && currentTab() != PlayingPlaylist) {
         TabControl1->setCurrentIndex(PlayingPlaylist);
     }
-    if (settingChecked("CheckBox28", false)) {
+    if (kvl::options().followPlayingTrack()) {
         const kvl::Playlist& p = *Playlists[static_cast<size_t>(PlayingPlaylist)];
         if (currentTab() == PlayingPlaylist && p.CurrentIndex >= 0)
             ListView1->scrollTo(ListModel->index(p.CurrentIndex, 0));
@@ -150,5 +137,5 @@ void TForm1::PlayPreviousTrack() {
 }
 
 QString TForm1::NextFileInFolder(const QString& path) {
-    return kvl::nextFileInFolder(path, settingText("Edit6"), FoundFiles);
+    return kvl::nextFileInFolder(path, kvl::options().audioMasks(), FoundFiles);
 }

@@ -2,12 +2,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QCheckBox>
 #include <QDialog>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QScreen>
 #include <QSlider>
@@ -16,6 +13,7 @@
 
 #include "platform/core/Paths.h"
 #include "platform/video/VideoRules.h"
+#include "player/core/Options.h"
 #include "player/playback/Eq.h"
 #include "player/playback/FilterProperties.h"
 #include "player/playback/FullscreenWindow.h"
@@ -33,24 +31,6 @@ namespace {
 RenderFailureReporter& reporter() {
     static RenderFailureReporter r;
     return r;
-}
-
-// A check box of the settings window; its default while the window does not exist.
-bool setting(QCheckBox* TForm3::*box, bool fallback) {
-    return Form3 && Form3->*box ? (Form3->*box)->isChecked() : fallback;
-}
-
-QString videoMasks() {
-    return Form3 && Form3->Edit5 ? Form3->Edit5->text() : QStringLiteral("*.avi; *.mkv");
-}
-
-QString chosenAudioRenderer() {
-    if (Form3 && Form3->ListBox1) {
-        Form3->ensureAudioRenderers();
-        if (QListWidgetItem* item = Form3->ListBox1->item(Form3->AudioRendererIndex))
-            return item->text();
-    }
-    return QString::fromLatin1(kDefaultAudioRenderer);
 }
 
 void addMessageLine(const QString& line) {
@@ -78,7 +58,7 @@ void reportRenderFailure(const QString& path, const QString& reason) {
         return;
     }
     if (!Form31) return;
-    if (setting(&TForm3::CheckBox70, false)) {
+    if (kvl::options().skipFailed()) {
         if (auto* timer = Form31->findChild<QTimer*>(QStringLiteral("Timer1"))) timer->start();
     }
     Form31->show();
@@ -134,18 +114,18 @@ bool Playercore::Open(const QString& path, bool isDvd) {
     if (isDvd) return OpenDvd(path);
 
     FileExt = kvl::GetFileExtension(path);
-    IsVideo = kvl::maskMatches(FileExt, kvl::videoMasks());
+    const kvl::Options& settings = kvl::options();
+    IsVideo = kvl::maskMatches(FileExt, settings.videoMasks());
     if (IsVideo && Form1) {
-        if (kvl::setting(&TForm3::CheckBox16, false) && Form1->VideoMode1 &&
-            !Form1->VideoMode1->isChecked()) {
+        if (settings.fullSizeOnPlay() && Form1->VideoMode1 && !Form1->VideoMode1->isChecked()) {
             Form1->VideoMode1Click();
         }
         kvl::clickMenuItem(Form1->NoVisualization1);
     }
 
     kvl::VideoPipeline::Options options;
-    options.equalizer = kvl::setting(&TForm3::CheckBox5, true);
-    options.audioDevice = kvl::chosenAudioRenderer();
+    options.equalizer = settings.videoEqualizer();
+    options.audioDevice = settings.audioRenderer();
     ensureSurface(chooseHost());
     if (VideoWindow) options.windowHandle = static_cast<quintptr>(VideoWindow->winId());
 
@@ -156,8 +136,8 @@ bool Playercore::Open(const QString& path, bool isDvd) {
     if (Form1) SetVolume(Form1->PlayerVolume);
     ApplyEqualizer();
 
-    if (kvl::setting(&TForm3::CheckBox33, false) && Form1) kvl::clickMenuItem(Form1->Fullscreen3);
-    if (kvl::setting(&TForm3::CheckBox34, false) && Form1) {
+    if (settings.fullscreenOnPlay() && Form1) kvl::clickMenuItem(Form1->Fullscreen3);
+    if (settings.centreOnPlay() && Form1) {
         const QRect screen =
             Form1->screen() ? Form1->screen()->geometry() : QRect(0, 0, 1280, 1024);
         Form1->move(screen.width() / 2 - Form1->width() / 2,
@@ -193,7 +173,7 @@ void Playercore::onOpened() {
     if (Form1 && Form1->Player == this && Form1->Duration <= 0 && !Form1->IsCueTrack) {
         Form1->Duration = GetDuration();
     }
-    if (kvl::setting(&TForm3::CheckBox10, false)) {
+    if (kvl::options().showFilters()) {
         FillFiltersMenu();
         if (Form1 && Form1->ToolButton32) Form1->ToolButton32->setVisible(true);
     }
@@ -311,7 +291,7 @@ qint64 Playercore::ProbeDuration() {
 }
 
 void Playercore::ApplyEqualizer() {
-    if (!kvl::setting(&TForm3::CheckBox5, true) || !Graph->hasEqualizer()) return;
+    if (!kvl::options().videoEqualizer() || !Graph->hasEqualizer()) return;
     std::array<double, 18> gains{};
     bool on = false;
     if (Form11) {
@@ -424,8 +404,7 @@ void Playercore::ShowFilterProperties(const QString& name, QWidget* parent) {
         });
     if (!dialog) {
         LastResult = -1;
-        kvl::addMessageLine(Form3 ? Form3->Messages.value(15, QStringLiteral("-"))
-                                  : QStringLiteral("-"));
+        kvl::addMessageLine(kvl::options().message(15));
         return;
     }
     dialog->setAttribute(Qt::WA_DeleteOnClose);

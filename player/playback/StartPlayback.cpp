@@ -35,10 +35,10 @@ int engineFormatIndex(const QString& extension) {
     return kNotAnEngineFormat;
 }
 
-quint32 engineStreamFlags(const PlaybackSettings& settings, bool mixerOutput) {
+quint32 engineStreamFlags(const Options& settings, bool mixerOutput) {
     quint32 flags = audio::UNICODE_PATH;
-    if (settings.floatOutput) flags |= audio::SAMPLE_FLOAT;
-    if (settings.softwareMixing) flags |= audio::SAMPLE_SOFTWARE;
+    if (settings.floatOutput()) flags |= audio::SAMPLE_FLOAT;
+    if (settings.softwareMixing()) flags |= audio::SAMPLE_SOFTWARE;
     if (mixerOutput) flags |= audio::STREAM_DECODE;
     return flags;
 }
@@ -202,7 +202,7 @@ void TForm1::ReadCueTrackTimes(QString& path, int& start, int& length,
 bool TForm1::StartPlayback(const QString& requestedPath, bool dvd,
                            const kvl::PlaylistEntry* entry) {
     QString path = requestedPath;
-    const kvl::PlaybackSettings settings = kvl::playbackSettings();
+    const kvl::Options& settings = kvl::options();
     // 1-3: release what the last item left.
     kvl::setButtonImage(ToolButton3, 1);
     Timer1->stop();
@@ -215,7 +215,7 @@ bool TForm1::StartPlayback(const QString& requestedPath, bool dvd,
         ReadCueTrackTimes(path, CueStart, CueLength, entry);
         IsCueTrack = true;
     }
-    if (!settings.useEngine) return kvl::video::openItem(this, path, dvd, ext, entry);
+    if (!settings.useEngine()) return kvl::video::openItem(this, path, dvd, ext, entry);
 
     // 6: the previous channel goes first, also when the new item is not the engine's.
     if (AudioStream != 0) {
@@ -239,14 +239,14 @@ bool TForm1::StartPlayback(const QString& requestedPath, bool dvd,
     if (AudioStream == 0) {
         const int code = audio::ErrorGetCode();
         kvl::setButtonImage(ToolButton3, 1);
-        if (!settings.skipFailed || !skipAfterFailure()) reportOpenFailure(path, code);
+        if (!settings.skipFailed() || !skipAfterFailure()) reportOpenFailure(path, code);
         return false;
     }
 
     // 9: start of a CUE track, effects, equalizer.
     if (IsCueTrack)
         audio::ChannelSetPosition(AudioStream, audio::ChannelSeconds2Bytes(AudioStream, CueStart));
-    if (settings.effects) {
+    if (settings.vstEffects()) {
         for (QWidget*& form : VstEditorForms) {
             delete form;
             form = nullptr;
@@ -274,11 +274,12 @@ bool TForm1::StartPlayback(const QString& requestedPath, bool dvd,
 
     // 11: volume, DSP modules, start.
     const float volume =
-        Mute2->isChecked() ? 0.0f
-                           : static_cast<float>(volumeLevel()) /
-                                 static_cast<float>(std::max(settings.volumeSensitivity, 1) * 100);
+        Mute2->isChecked()
+            ? 0.0f
+            : static_cast<float>(volumeLevel()) /
+                  static_cast<float>(std::max(settings.volumeSensitivity(), 1) * 100);
     audio::ChannelSetAttribute(AudioStream, audio::ATTRIB_VOL, volume);
-    if (settings.dsp) {
+    if (settings.dsp()) {
         for (KvlDspModule* module : kvl::startedDspModules())
             audio::ChannelSetDspModule(AudioStream, module, 0);
     }
@@ -288,7 +289,7 @@ bool TForm1::StartPlayback(const QString& requestedPath, bool dvd,
     } else if (!audio::ChannelPlay(AudioStream, false)) {
         const int code = audio::ErrorGetCode();
         kvl::setButtonImage(ToolButton3, 1);
-        if (settings.skipFailed) skipAfterFailure();
+        if (settings.skipFailed()) skipAfterFailure();
         reportOpenFailure(path, code);
         return false;
     }

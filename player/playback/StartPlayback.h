@@ -10,7 +10,7 @@
 #include "platform/audio/WinampDsp.h"
 
 class QAction;
-#include "player/playback/PlaybackSettings.h"
+#include "player/core/Options.h"
 
 namespace kvl {
 
@@ -26,7 +26,7 @@ constexpr int kNotAnEngineFormat = 33;
 int engineFormatIndex(const QString& extension);
 // The flags of a new stream: 32-bit output and software mixing from the settings, decoding for
 // the mixer-fed outputs.
-quint32 engineStreamFlags(const PlaybackSettings& settings, bool mixerOutput);
+quint32 engineStreamFlags(const Options& settings, bool mixerOutput);
 
 // Whole seconds of a "minutes:seconds[:frames]" text (an INDEX time or a Duration); the fields are
 // split on ":", so times of 100 minutes and more read right. 0 for an empty or malformed text.

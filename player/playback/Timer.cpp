@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QDateTime>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTimer>
 #include <QTreeView>
 
@@ -14,13 +13,12 @@
 #include "platform/core/Paths.h"
 #include "platform/power/Power.h"
 #include "platform/shell/LauncherEntry.h"
+#include "player/core/Options.h"
 #include "player/playback/PlaybackRules.h"
-#include "player/playback/PlaybackSettings.h"
 #include "player/playback/Playercore.h"
 #include "player/playback/StartPlayback.h"
 #include "player/playback/VideoBridge.h"
 #include "player/playlists/PlaylistViewModel.h"
-#include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
 
 namespace audio = kvl::audio;
@@ -29,14 +27,9 @@ namespace {
 
 constexpr qint64 kUnitsPerSecond = 10000000;
 
-QString settingText(const char* name) {
-    const auto* edit = Form3 ? Form3->findChild<QLineEdit*>(QString::fromLatin1(name)) : nullptr;
-    return edit ? edit->text() : QString();
-}
-
 // The item plays through Playercore when the audio engine is off or does not take its format.
 bool videoItem(const TForm1* f) {
-    return !kvl::playbackSettings().useEngine || f->FormatIndex == kvl::kNotAnEngineFormat;
+    return !kvl::options().useEngine() || f->FormatIndex == kvl::kNotAnEngineFormat;
 }
 
 // The time label of the main window, when the seek bar has been built.
@@ -135,7 +128,7 @@ kvl::Playlist* playingPlaylist(TForm1* f) {
 }
 
 void writeHistory(TForm1* f) {
-    if (!settingChecked("CheckBox72", false)) return;
+    if (!kvl::options().playbackHistory()) return;
     const kvl::PlaylistEntry* entry = f->playingEntry();
     if (!entry) return;
     // A history file that cannot be written costs the line, not the end of the item.
@@ -147,15 +140,14 @@ void writeHistory(TForm1* f) {
 // or "... video").
 bool stopsAfterEntry(const kvl::PlaylistEntry& entry) {
     const QString ext = kvl::GetFileExtension(entry.Path);
-    return (settingChecked("CheckBox36", false) &&
-            kvl::extensionInMasks(ext, settingText("Edit6"))) ||
-           (settingChecked("CheckBox96", false) &&
-            kvl::extensionInMasks(ext, settingText("Edit5")));
+    const kvl::Options& options = kvl::options();
+    return (options.stopAfterEachSong() && kvl::extensionInMasks(ext, options.audioMasks())) ||
+           (options.stopAfterEachVideo() && kvl::extensionInMasks(ext, options.videoMasks()));
 }
 
 // Starts the interrupted entry again at the position it had; true when it was resumed.
 bool resumeInterrupted(TForm1* f, kvl::Playlist& playlist) {
-    if (!f->ResumePending || !settingChecked("CheckBox86", false) || playlist.isEmpty() ||
+    if (!f->ResumePending || !kvl::options().resumeInterrupted() || playlist.isEmpty() ||
         playlist.CurrentIndex < 0 || playlist.CurrentIndex >= playlist.count())
         return false;
     f->ResumePending = false;
@@ -173,14 +165,14 @@ bool resumeInterrupted(TForm1* f, kvl::Playlist& playlist) {
 // The end of an item; false when the tick ends.
 bool endOfItem(TForm1* f) {
     clearClock(f);
-    if (settingChecked("CheckBox9", false)) releaseVideo(f);  // and leave full screen
+    if (kvl::options().exitFullscreenAtEnd()) releaseVideo(f);  // and leave full screen
     if (!afterPlayback(f)) return false;
     writeHistory(f);
     releaseVideo(f);
     f->Timer1->stop();
 
     kvl::Playlist* playlist = playingPlaylist(f);
-    if (playlist && settingChecked("CheckBox29", false) && playlist->CurrentIndex >= 0 &&
+    if (playlist && kvl::options().removePlayedItem() && playlist->CurrentIndex >= 0 &&
         playlist->CurrentIndex < playlist->count()) {
         playlist->removeAt(playlist->CurrentIndex);
         playlist->CurrentIndex -= 1;
@@ -221,11 +213,11 @@ void TForm1::Timer1Timer() {
     if (video) shown /= kUnitsPerSecond;
     PositionSeconds = static_cast<int>(shown);
 
-    if (settingChecked("CheckBox65", false)) kvl::shell::setLauncherProgress(Position, Duration);
+    if (kvl::options().taskbarProgress()) kvl::shell::setLauncherProgress(Position, Duration);
 
     if (!thumbDragged(this)) {
         showClockText(this, kvl::clockText(shown));
-        if (Form3) Form3->PlayedTimeMs += 100;
+        kvl::options().setPlayedTimeMs(kvl::options().playedTimeMs() + 100);
         // Repeat A-B and the seek-bar fills and thumbs follow here with their windows.
     }
 

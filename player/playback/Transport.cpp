@@ -6,23 +6,20 @@
 // the commands test isDvd().
 #include <QAction>
 #include <QActionGroup>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSpinBox>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 
 #include "platform/audio/AudioEngine.h"
+#include "player/core/Options.h"
 #include "player/playback/AudioOutput.h"
 #include "player/playback/PlaybackRules.h"
-#include "player/playback/PlaybackSettings.h"
 #include "player/playback/Playercore.h"
 #include "player/playback/StartPlayback.h"
 #include "player/playback/VideoBridge.h"
 #include "player/playlists/PlaylistViewModel.h"
-#include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
 
 namespace audio = kvl::audio;
@@ -42,10 +39,7 @@ bool mixerOutput() {
 
 // "Rewind after pause", whole seconds (not kept in options.ini).
 int rewindAfterPauseSeconds() {
-    if (!Form3) return 0;
-    if (const auto* box = Form3->findChild<QLineEdit*>(QStringLiteral("Edit11")))
-        return box->text().trimmed().toInt();
-    return 0;
+    return kvl::options().rewindAfterPause();
 }
 
 // Shows the play state on the play/pause button: paused (down, play glyph) or playing.
@@ -229,7 +223,7 @@ void TForm1::Pause3Click() {
         ListModel->repaintAll();
         return;
     }
-    if (AudioStream == 0 || !kvl::playbackSettings().useEngine) return;
+    if (AudioStream == 0 || !kvl::options().useEngine()) return;
     bool playing;
     if (mixerOutput()) {
         playing = !audio::OutputIsStarted();

@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QTimer>
 
+#include "player/core/Options.h"
 #include "player/playback/Eq.h"
-#include "player/playback/PlaybackSettings.h"
 #include "player/playback/Playercore.h"
 #include "player/playback/StartPlayback.h"
 #include "player/shell/Kelvoplayer.h"
@@ -17,7 +17,6 @@ constexpr qint64 kUnitsPerSecond = 10000000;  // the video engine counts 100-ns 
 
 bool openItem(TForm1* form, const QString& path, bool dvd, const QString& extension,
               const PlaylistEntry* entry) {
-    const PlaybackSettings settings = playbackSettings();
     form->Player = new Playercore(form);
     if (!form->Player->Open(path, dvd)) {
         // The engine has reported the cause itself.
@@ -37,7 +36,7 @@ bool openItem(TForm1* form, const QString& path, bool dvd, const QString& extens
     }
     const QString durationText =
         entry ? entry->Duration : (playing ? playing->Duration : QString());
-    if (extension == QLatin1String("mlp") && settings.mlpLength) {
+    if (extension == QLatin1String("mlp") && options().mlpLength()) {
         if (durationText.size() < 4) {
             form->Duration = form->Player->ProbeDuration();
             if (playing && (!entry || entry->Path == playing->Path)) {

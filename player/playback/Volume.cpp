@@ -11,7 +11,7 @@
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/OutputDevices.h"
-#include "player/playback/PlaybackSettings.h"
+#include "player/core/Options.h"
 #include "player/playback/StartPlayback.h"
 #include "player/playback/VideoBridge.h"
 #include "player/playback/VolumePopup.h"
@@ -50,7 +50,7 @@ protected:
                 form_->VolumeButtonMouseUp();
                 break;
             case QEvent::Enter:
-                if (playbackSettings().popupVolume && Form20) Form20->showAt(form_, false);
+                if (options().popupVolume() && Form20) Form20->showAt(form_, false);
                 break;
             default:
                 break;
@@ -87,16 +87,16 @@ void replaceHintWindow(TForm1* form) {
 }
 
 int sensitivity() {
-    return std::clamp(kvl::playbackSettings().volumeSensitivity, 1, 10);
+    return std::clamp(kvl::options().volumeSensitivity(), 1, 10);
 }
 
 }  // namespace
 
 void TForm1::SetVolume() {
-    const kvl::PlaybackSettings settings = kvl::playbackSettings();
+    const kvl::Options& settings = kvl::options();
     const int maximum = 100 * sensitivity();
     setTag(ToolButton21, kvl::steppedLevel(volumeLevel(), tagOf(ToolButton20) == 1,
-                                           std::clamp(settings.volumeStep, 1, 10), maximum));
+                                           std::clamp(settings.volumeStep(), 1, 10), maximum));
     ApplyVolume();
 }
 
@@ -106,7 +106,7 @@ void TForm1::SetVolumeLevel(int level) {
 }
 
 void TForm1::ApplyVolume() {
-    const kvl::PlaybackSettings settings = kvl::playbackSettings();
+    const kvl::Options& settings = kvl::options();
     const int sens = sensitivity();
     const int maximum = 100 * sens;
     const int level = volumeLevel();
@@ -114,7 +114,7 @@ void TForm1::ApplyVolume() {
     if (level < 0 || level > maximum) return;
     PlayerVolume = kvl::playerVolumeFor(level, sens);
     const float scalar = static_cast<float>(level) / static_cast<float>(maximum);
-    if (settings.systemVolume) {
+    if (settings.systemVolume()) {
         // The item plays at full volume; the desktop's default output takes the level.
         if (Player) {
             kvl::video::setVolume(this, 0);
@@ -129,7 +129,7 @@ void TForm1::ApplyVolume() {
     }
     VolumeText = kvl::volumeText(level, sens);
     Label5->setText(VolumeText);
-    if (!ShowVolume1->isChecked() && settings.showHint && HintWindow) {
+    if (!ShowVolume1->isChecked() && settings.showHints() && HintWindow) {
         HintWindow->setText(VolumeText);
         HintWindow->adjustSize();
         const QRect screen = QGuiApplication::primaryScreen()
@@ -170,7 +170,7 @@ void TForm1::VolumeButtonMouseDown(bool up, bool rightButton) {
 void TForm1::VolumeButtonMouseUp() {
     Timer3->stop();
     setTag(Timer3, 0);
-    if (kvl::playbackSettings().scrollTitles) Timer4->start();
+    if (kvl::options().scrollTitles()) Timer4->start();
 }
 
 void TForm1::Timer3Timer() {

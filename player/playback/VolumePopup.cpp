@@ -6,7 +6,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "player/playback/PlaybackSettings.h"
+#include "player/core/Options.h"
 #include "player/playback/StartPlayback.h"
 #include "player/shell/Kelvoplayer.h"
 
@@ -38,7 +38,7 @@ void TForm20::showAt(TForm1* form, bool toolWindow) {
 
 void TForm20::FormShow() {
     if (!Form1) return;
-    const int maximum = 100 * std::clamp(kvl::playbackSettings().volumeSensitivity, 1, 10);
+    const int maximum = 100 * std::clamp(kvl::options().volumeSensitivity(), 1, 10);
     const bool wasActive = Active;
     Active = false;  // moving the slider here is no change of the user's
     TrackBar1->setMaximum(maximum);

@@ -1,37 +1,33 @@
 #include "player/playlists/AddFiles.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QTreeView>
 
 #include "platform/dialogs/MessageBox.h"
+#include "player/core/Options.h"
 #include "player/playlists/M3u_pls.h"
 #include "player/playlists/PlaylistFiles.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/ProgressWindow.h"
 #include "player/playlists/SearchFiles.h"
-#include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
 
 namespace kvl {
 
 AddFileSettings currentAddFileSettings() {
     AddFileSettings s;
-    if (Form3) {
-        s.VideoMasks = Form3->Edit5->text();
-        s.AudioMasks = Form3->Edit6->text();
-    }
+    s.VideoMasks = options().videoMasks();
+    s.AudioMasks = options().audioMasks();
     if (Form7) s.MediaInfoHandle = Form7->MediaInfoHandle;
     return s;
 }
 
 bool skipDuplicatesSetting() {
-    return Form3 && Form3->CheckBox45->isChecked();
+    return options().skipDuplicates();
 }
 
 bool currentPlaylistHolds(const TForm1& form, const QString& path) {

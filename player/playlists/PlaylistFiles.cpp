@@ -1,32 +1,25 @@
 #include "player/playlists/PlaylistFiles.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSet>
 
 #include "platform/core/Paths.h"
 #include "platform/core/TextFile.h"
+#include "player/core/Options.h"
 #include "player/playlists/KvlFile.h"
 #include "player/playlists/M3u_pls.h"
 #include "player/playlists/MediaLength.h"
 #include "player/playlists/PlaylistExport.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SearchFiles.h"
-#include "player/settings/Settings.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 
 namespace kvl {
 
 namespace {
-
-bool settingChecked(const char* name) {
-    if (!Form3) return false;
-    const auto* box = Form3->findChild<QCheckBox*>(QLatin1String(name));
-    return box && box->isChecked();
-}
 
 // New Playlist as the loads run it: a playlist with the default name, appended and selected.
 void newPlaylistForLoad(TForm1& form) {
@@ -118,10 +111,10 @@ std::vector<PlaylistEntry> cueSheetEntries(const QString& cueFile, bool normaliz
 }
 
 bool normalizeCueSetting() {
-    return settingChecked("CheckBox56");
+    return options().normalizeCueSheets();
 }
 bool playOnPlaylistOpenSetting() {
-    return settingChecked("CheckBox48");
+    return options().playOnPlaylistOpen();
 }
 
 QString GetCueAudioFile(const QString& cueFile) {

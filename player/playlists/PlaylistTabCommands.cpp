@@ -9,6 +9,7 @@
 #include <QTabBar>
 #include <QTreeView>
 
+#include "player/core/Options.h"
 #include "player/playlists/PlaylistNamePrompt.h"
 #include "player/playlists/PlaylistTabs.h"
 #include "player/playlists/PlaylistViewModel.h"
@@ -141,7 +142,7 @@ bool TForm1::longCommandRunning() const {
 void TForm1::NewPlaylist6Click() {
     Playlists.push_back(std::make_unique<kvl::Playlist>());
     QString name = kvl::tabs::defaultName(static_cast<int>(Playlists.size()));
-    if (settingChecked("CheckBox27", false) && Form29) {
+    if (kvl::options().askPlaylistName() && Form29) {
         // The name dialog; without a name the new playlist goes again, so every playlist keeps
         // its tab.
         if (!Form29->askName(&name)) {
@@ -318,7 +319,7 @@ void TForm1::TabControl1Change() {
         Label2->clear();
         Label3->clear();
     }
-    if (settingChecked("CheckBox67", false)) Play4Click();
+    if (kvl::options().playOnTabPress()) Play4Click();
     Label4->clear();
 }
 

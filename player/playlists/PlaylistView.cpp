@@ -14,6 +14,7 @@
 #include <QTreeView>
 
 #include "platform/shell/FileManager.h"
+#include "player/core/Options.h"
 #include "player/playlists/PlaylistSort.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SizeCalc.h"
@@ -91,7 +92,7 @@ void TForm1::buildPlaylistView() {
         connect(view, &QAbstractItemView::doubleClicked, this, [this] { ListView1DblClick(); });
         connect(view, &QAbstractItemView::activated, this, [this] { ListView1DblClick(); });
         connect(view, &QAbstractItemView::clicked, this, [this] {
-            if (settingChecked("CheckBox35", false)) ListView1DblClick();
+            if (kvl::options().singleClickPlay()) ListView1DblClick();
         });
     }
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -136,7 +137,7 @@ void TForm1::ListView1ColumnClick(int tag) {
     SortColumn = tag;
     SortToggle = !SortToggle;
     SortDirection = SortToggle ? 1 : 0;
-    kvl::sortPlaylistByTag(*playlist, tag, SortDirection == 1, settingChecked("CheckBox93", false));
+    kvl::sortPlaylistByTag(*playlist, tag, SortDirection == 1, kvl::options().ignoreArticleThe());
     ListModel->repaintAll();
 }
 
@@ -174,7 +175,7 @@ void TForm1::Report1Click() {
 void TForm1::List1Click() {
     List1->setChecked(true);
     Report1->setChecked(false);
-    ListModel->setListMode(true, settingChecked("CheckBox84", false));
+    ListModel->setListMode(true, kvl::options().albumsInListMode());
     ListView1->setVisible(false);
     ListStyleView->setVisible(true);
     ListStyleView->scrollToTop();
@@ -190,17 +191,17 @@ void TForm1::ListView1MiddleButton(const QPoint& pos, Qt::KeyboardModifiers modi
     if (!index.isValid()) return;
     ListView1->selectionModel()->select(index,
                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    const char* setting = "ComboBox11";
+    const kvl::Options& options = kvl::options();
+    int action = options.middleButtonAction();
     if (modifiers & Qt::AltModifier) {
-        setting = "ComboBox16";
+        action = options.altMiddleButtonAction();
     } else if (modifiers & Qt::ControlModifier) {
-        setting = "ComboBox17";
+        action = options.ctrlMiddleButtonAction();
     } else if (modifiers & Qt::ShiftModifier) {
-        setting = "ComboBox18";
+        action = options.shiftMiddleButtonAction();
     }
     // The actions (queue, favorites, file information, editing commands) belong to their own
     // windows; each runs the named command once it exists.
-    const int action = settingIndex(setting, 0);
     if (action == 4 && Form1) {
         // "File Location": the entry's folder with the file selected.
         kvl::Playlist* playlist = currentPlaylist();
@@ -210,7 +211,7 @@ void TForm1::ListView1MiddleButton(const QPoint& pos, Qt::KeyboardModifiers modi
 }
 
 void TForm1::ListView1SelectItem() {
-    if (!settingChecked("CheckBox80", false) || !(QApplication::mouseButtons() & Qt::LeftButton))
+    if (!kvl::options().showSelectionSize() || !(QApplication::mouseButtons() & Qt::LeftButton))
         return;
     kvl::Playlist* playlist = currentPlaylist();
     if (!playlist) return;

@@ -10,8 +10,8 @@
 #include <QSpinBox>
 #include <QTabBar>
 
+#include "player/core/Options.h"
 #include "player/playlists/SearchFiles.h"
-#include "player/settings/Settings.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 
@@ -114,8 +114,7 @@ qint64 TForm28::minimumSizeBytes() const {
 void TForm28::Button2Click() {
     if (!Form1 || !Form7 || Form7->scanRunning()) return;
     if (Edit1->text().isEmpty()) {
-        const QStringList& messages = Form3 ? Form3->Messages : QStringList();
-        if (Form39) Form39->addLine(messages.value(9, QStringLiteral("-")));
+        if (Form39) Form39->addLine(kvl::options().message(9));
         return;
     }
     if (Form1->TabControl1->count() == 0 || CheckBox1->isChecked()) Form1->NewPlaylist6Click();

@@ -7,8 +7,8 @@
 #include <QPushButton>
 
 #include "platform/loader/MediaInfo.h"
+#include "player/core/Options.h"
 #include "player/playlists/ScanOptions.h"
-#include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
 
 TForm7* Form7 = nullptr;
@@ -38,11 +38,6 @@ public:
 private:
     TForm7& window_;
 };
-
-template <typename T>
-T* setting(const char* name) {
-    return Form3 ? Form3->findChild<T*>(QLatin1String(name)) : nullptr;
-}
 
 }  // namespace
 
@@ -77,12 +72,10 @@ kvl::ScanOptions TForm7::currentOptions(int mode, qint64 minimumSize, const QStr
     o.customList = customList;
     o.includeSubfolders = !Form28 || Form28->CheckBox2->isChecked();
     o.newFilesOnly = Form28 && Form28->CheckBox3->isChecked();
-    const auto* duplicates = setting<QCheckBox>("CheckBox45");
-    o.noDuplicates = duplicates && duplicates->isChecked();
-    const auto* video = setting<QLineEdit>("Edit5");
-    const auto* audio = setting<QLineEdit>("Edit6");
-    o.videoMasks = video ? video->text() : QStringLiteral("*.avi; *.mkv");
-    o.audioMasks = audio ? audio->text() : QStringLiteral("*.mp3; *.flac");
+    const kvl::Options& settings = kvl::options();
+    o.noDuplicates = settings.skipDuplicates();
+    o.videoMasks = settings.videoMasks();
+    o.audioMasks = settings.audioMasks();
     return o;
 }
 

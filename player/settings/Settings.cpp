@@ -1,16 +1,9 @@
 #include "player/settings/Settings.h"
 
-#include "platform/video/VideoPipeline.h"
-
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDBusConnection>
-#include <QDBusInterface>
-#include <QDBusReply>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -40,27 +33,29 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <cerrno>
 #include <limits>
 #include <map>
 
 #include "platform/core/Paths.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/ini/IniFile.h"
+#include "platform/power/ProcessPriority.h"
+#include "platform/power/ScreenSaver.h"
+#include "platform/video/VideoPipeline.h"
+#include "player/core/SettingsRules.h"
 #include "player/playback/FiltersDialog.h"
 #include "player/playback/FullscreenWindow.h"
 #include "player/playback/SubtitleWindow.h"
-#include "player/settings/SettingsRules.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
 
 TForm3* Form3 = nullptr;
 
+using kvl::OptionId;
 using kvl::OptionsFile;
-using kvl::OptionValues;
-using kvl::options::Kind;
-using kvl::options::Option;
-using kvl::options::Widget;
+using kvl::optiontable::Kind;
+using kvl::optiontable::Option;
+using kvl::optiontable::Widget;
 namespace rules = kvl::settings;
 
 namespace {
@@ -97,25 +92,6 @@ void setTextColour(QWidget* widget, const QColor& colour) {
     widget->setPalette(p);
 }
 
-// The screen-saver inhibit call of the desktop session, released when switched off.
-void inhibitScreenSaver(bool on) {
-    static uint cookie = 0;
-    QDBusInterface saver(QStringLiteral("org.freedesktop.ScreenSaver"),
-                         QStringLiteral("/org/freedesktop/ScreenSaver"),
-                         QStringLiteral("org.freedesktop.ScreenSaver"),
-                         QDBusConnection::sessionBus());
-    if (!saver.isValid()) return;
-    if (on && cookie == 0) {
-        const QDBusReply<uint> reply =
-            saver.call(QStringLiteral("Inhibit"), QStringLiteral("KelvoMediaPlayer"),
-                       QStringLiteral("Playback"));
-        if (reply.isValid()) cookie = reply.value();
-    } else if (!on && cookie != 0) {
-        saver.call(QStringLiteral("UnInhibit"), cookie);
-        cookie = 0;
-    }
-}
-
 TForm3::Services makeServices() {
     TForm3::Services s;
     s.audioRenderers = [] { return kvl::VideoPipeline::audioRenderers(); };
@@ -137,11 +113,6 @@ TForm3::Services makeServices() {
     s.openDocument = [](const QString& path) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
-    s.setNice = [](int nice) {
-        errno = 0;
-        return setpriority(PRIO_PROCESS, 0, nice) == 0;
-    };
-    s.keepScreenAwake = inhibitScreenSaver;
     return s;
 }
 
@@ -253,8 +224,8 @@ QWidget* makeControl(const Option& row, QWidget* parent) {
             c->setAllColumnsShowFocus(true);
             c->setColumnWidth(0, 350);
             c->setColumnWidth(1, 100);
-            for (int i = 0; i < kvl::options::kHotkeyCount; ++i) {
-                new QTreeWidgetItem(c, {S(kvl::options::kHotkeyActions[static_cast<size_t>(i)]),
+            for (int i = 0; i < kvl::optiontable::kHotkeyCount; ++i) {
+                new QTreeWidgetItem(c, {S(kvl::optiontable::kHotkeyActions[static_cast<size_t>(i)]),
                                         kvl::OptionsFile::hotkeyDefault(), QStringLiteral("no")});
             }
             return c;
@@ -279,14 +250,20 @@ TForm3::Services& TForm3::services() {
     return s;
 }
 
-TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+TForm3::TForm3(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), options_(kvl::options()) {
     Form3 = this;
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Settings"));
-    for (int i = 0; i < 20; ++i) Messages.append(QStringLiteral("-"));
+    // No language has been applied to a new window: every message is "-" until one is.
+    for (int i = 0; i < kvl::Options::kMessageCount; ++i)
+        options_.setMessage(i, QStringLiteral("-"));
     buildPages();
     bindControls();
     buildTrayIcons();
+    // The store's side of a control is connected before the control's handler, so that a handler
+    // and whatever it calls find the store already changed.
+    bindOptions();
     connectHandlers();
     qApp->installEventFilter(this);
     FormCreate();
@@ -309,10 +286,10 @@ void TForm3::buildPages() {
     auto* rows = new QGridLayout(strip);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(2);
-    const int perRow = static_cast<int>(kvl::options::kPages.size() + 1) / 2;
-    for (int p = 0; p < static_cast<int>(kvl::options::kPages.size()); ++p) {
+    const int perRow = static_cast<int>(kvl::optiontable::kPages.size() + 1) / 2;
+    for (int p = 0; p < static_cast<int>(kvl::optiontable::kPages.size()); ++p) {
         auto* tab = new QToolButton(strip);
-        tab->setText(S(kvl::options::kPages[static_cast<size_t>(p)].caption));
+        tab->setText(S(kvl::optiontable::kPages[static_cast<size_t>(p)].caption));
         tab->setCheckable(true);
         tab->setAutoExclusive(true);
         tab->setChecked(p == 0);
@@ -336,10 +313,10 @@ void TForm3::buildPages() {
         Block* loose = nullptr;  // the current run of controls without a group
         std::vector<std::unique_ptr<Block>> looseBlocks;
     };
-    std::array<PageParts, kvl::options::kPages.size()> pages;
+    std::array<PageParts, kvl::optiontable::kPages.size()> pages;
     for (size_t p = 0; p < pages.size(); ++p) {
         auto* scroll = new QScrollArea;
-        scroll->setObjectName(S(kvl::options::kPages[p].name));
+        scroll->setObjectName(S(kvl::optiontable::kPages[p].name));
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         auto* content = new QWidget;
@@ -356,10 +333,10 @@ void TForm3::buildPages() {
         columns->addStretch(1);
         scroll->setWidget(content);
         pages[p].content = content;
-        PageControl1->addTab(scroll, S(kvl::options::kPages[p].caption));
+        PageControl1->addTab(scroll, S(kvl::optiontable::kPages[p].caption));
     }
 
-    for (const Option& row : kvl::options::kOptions) {
+    for (const Option& row : kvl::optiontable::kOptions) {
         if (row.page < 0 || row.widget == Widget::Member) continue;
         if (findChild<QWidget*>(S(row.name))) continue;  // a control stored under two keys
         PageParts& page = pages[static_cast<size_t>(row.page)];
@@ -593,6 +570,7 @@ void TForm3::connectHandlers() {
     // A list whose item is set from code runs nothing: only the user's choice counts.
     connect(ComboBox3, &QComboBox::activated, this, &TForm3::ComboBox3Change);
     connect(ComboBox6, &QComboBox::activated, this, &TForm3::ComboBox6Change);
+    connect(ComboBox12, &QComboBox::activated, this, &TForm3::outputDeviceChosen);
     connect(RadioGroup4, &kvl::RadioGroup::indexChanged, this, &TForm3::RadioGroup4Click);
     connect(RadioGroup5, &kvl::RadioGroup::indexChanged, this, &TForm3::RadioGroup5Click);
     connect(RadioButton1, &QRadioButton::toggled, this, &TForm3::RadioButton1Click);
@@ -609,6 +587,81 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+// --- The options store ---
+
+void TForm3::bindOptions() {
+    // One connection per option from its control, made from the table; a font sample holds
+    // several options, one per part.
+    std::vector<bool> bound(kvl::kOptionCount, false);
+    for (const Option& row : kvl::optiontable::kOptions) {
+        if (row.id == OptionId::None || row.widget == Widget::Member) continue;
+        if (bound[static_cast<size_t>(row.id)]) continue;  // a further key of a bound option
+        bound[static_cast<size_t>(row.id)] = true;
+        QWidget* control = findChild<QWidget*>(S(row.name));
+        const auto take = [this, r = &row] { takeFromControl(*r); };
+        switch (row.widget) {
+            case Widget::CheckBox:
+                connect(static_cast<QCheckBox*>(control), &QCheckBox::toggled, this, take);
+                break;
+            case Widget::UpDown:
+                connect(static_cast<QSpinBox*>(control), &QSpinBox::valueChanged, this, take);
+                break;
+            case Widget::TrackBar:
+                connect(static_cast<QSlider*>(control), &QSlider::valueChanged, this, take);
+                break;
+            case Widget::ComboBox:
+                connect(static_cast<QComboBox*>(control), &QComboBox::currentIndexChanged, this,
+                        take);
+                break;
+            case Widget::RadioGroup:
+                connect(static_cast<kvl::RadioGroup*>(control), &kvl::RadioGroup::indexChanged,
+                        this, take);
+                break;
+            case Widget::Swatch:
+                connect(static_cast<kvl::ColorSwatch*>(control),
+                        &kvl::ColorSwatch::colorValueChanged, this, take);
+                break;
+            case Widget::FontSample: {
+                auto* sample = static_cast<kvl::FontSample*>(control);
+                if (row.kind == Kind::FontColour) {
+                    connect(sample, &kvl::FontSample::colorValueChanged, this, take);
+                } else {
+                    connect(sample, &kvl::FontSample::sampleFontChanged, this, take);
+                }
+                break;
+            }
+            case Widget::Edit:
+            case Widget::ReadOnlyEdit:
+                connect(static_cast<QLineEdit*>(control), &QLineEdit::textChanged, this, take);
+                break;
+            default:
+                break;
+        }
+    }
+    connect(&options_, &kvl::Options::changed, this, &TForm3::showOption);
+    connect(&options_, &kvl::Options::hotkeyChanged, this, [this](int action) {
+        if (QTreeWidgetItem* item = ListView1->topLevelItem(action))
+            item->setText(1, options_.hotkey(action));
+    });
+    connect(ListView1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (column == 1) options_.setHotkey(ListView1->indexOfTopLevelItem(item), item->text(1));
+    });
+}
+
+void TForm3::showOption(OptionId id) {
+    if (loading_ || destroyed_) return;
+    const Option& row = kvl::optiontable::rowOf(id);
+    if (row.widget == Widget::Member) return;
+    const QString value = options_.text(id);
+    if (valueOf(row) != value) showValue(row, value);
+}
+
+void TForm3::takeFromControl(const Option& row) {
+    // Once the settings are written, controls that go with the window change the store no more.
+    if (destroyed_) return;
+    options_.setText(row.id, valueOf(row));
+}
+
 // --- Reading and writing ---
 
 void TForm3::EnumAudioRenderers() {
@@ -623,15 +676,12 @@ void TForm3::listAudioRenderers(const QStringList& names) {
     ListBox1->clear();
     ListBox1->addItems(names);
     renderersListed_ = true;
-    if (storedRenderer_) {
-        const QString name = *storedRenderer_;
-        storedRenderer_.reset();
-        selectStoredRenderer(name);
-    }
+    selectStoredRenderer();
 }
 
-void TForm3::selectStoredRenderer(const QString& name) {
-    const QList<QListWidgetItem*> found = ListBox1->findItems(name, Qt::MatchExactly);
+void TForm3::selectStoredRenderer() {
+    const QList<QListWidgetItem*> found =
+        ListBox1->findItems(options_.audioRenderer(), Qt::MatchExactly);
     AudioRendererIndex = found.isEmpty() ? -1 : ListBox1->row(found.first());
     ListBox1->setCurrentRow(AudioRendererIndex);
     if (AudioRendererIndex < 0) {
@@ -640,30 +690,56 @@ void TForm3::selectStoredRenderer(const QString& name) {
         AudioRendererIndex = 0;
     }
     if (ListBox1->count() > 0) StaticText2->setText(ListBox1->item(AudioRendererIndex)->text());
+    options_.setAudioRenderer(chosenRendererName());
+}
+
+void TForm3::setOutputDevices(const QStringList& entries) {
+    {
+        const QSignalBlocker block(ComboBox12);
+        ComboBox12->clear();
+        ComboBox12->addItems(entries);
+        ComboBox12->setCurrentIndex(-1);
+    }
+    // Nothing is chosen until the engine has picked its entry through the store.
+    takeFromControl(kvl::optiontable::rowOf(OptionId::outputDevice));
 }
 
 void TForm3::FormCreate() {
-    const OptionsFile file;
-    applyValues(file.read(kvl::options::Start), kvl::options::Start);
+    // Values the player holds only while it runs are not in the file: the window shows the
+    // store's.
+    for (int i = 0; i < kvl::kOptionCount; ++i) {
+        const Option& row = kvl::optiontable::rowOf(static_cast<OptionId>(i));
+        if (!row.section) showOption(row.id);
+    }
+    loading_ = true;
+    options_.load(OptionsFile(), kvl::optiontable::Start);
+    loading_ = false;
+    showStoredValues(kvl::optiontable::Start);
     readListSelections();
 }
 
 void TForm3::readListSelections() {
-    applyValues(OptionsFile().read(kvl::options::Language), kvl::options::Language);
+    loading_ = true;
+    options_.load(OptionsFile(), kvl::optiontable::Language);
+    loading_ = false;
+    showStoredValues(kvl::optiontable::Language);
 }
 
-void TForm3::applyValues(const OptionValues& values, unsigned stages) {
-    for (const Option& row : kvl::options::kOptions) {
-        if (!row.section || !(row.stages & stages)) continue;
-        const auto it = values.constFind(OptionsFile::valueId(row));
-        if (it == values.constEnd()) continue;
-        applyValue(row, *it);
+void TForm3::showStoredValues(unsigned stages) {
+    // The values as read: a handler that runs on the way may change a later control, which the
+    // later row then sets as the file has it.
+    std::vector<QString> read(kvl::kOptionCount);
+    for (int i = 0; i < kvl::kOptionCount; ++i)
+        read[static_cast<size_t>(i)] = options_.text(static_cast<OptionId>(i));
+    for (const Option& row : kvl::optiontable::kOptions) {
+        if (row.id == OptionId::None || !row.section || !(row.stages & stages)) continue;
+        loadValue(row, read[static_cast<size_t>(row.id)]);
+        // The store keeps what the control took (a slider clamps, a list may hold no such line).
+        if (row.widget != Widget::Member) takeFromControl(row);
     }
-    if (stages & kvl::options::Start) {
-        for (int n = 0; n < kvl::options::kHotkeyCount; ++n) {
-            const auto it = values.constFind(OptionsFile::hotkeyId(n));
-            if (it != values.constEnd()) ListView1->topLevelItem(n)->setText(1, *it);
-        }
+    if (stages & kvl::optiontable::Start) {
+        for (int n = 0; n < kvl::optiontable::kHotkeyCount; ++n)
+            ListView1->topLevelItem(n)->setText(1, options_.hotkey(n));
         // These run whatever the box held before.
         CheckBox11Click();
         CheckBox6Click();
@@ -674,18 +750,44 @@ void TForm3::applyValues(const OptionValues& values, unsigned stages) {
         TrackBar5Change();
         applyColours();
         applyFonts();
-        applyMainWindowValues(values);
+        applyMainWindowValues();
     }
 }
 
-void TForm3::applyValue(const Option& row, const QString& value) {
+void TForm3::loadValue(const Option& row, const QString& value) {
     const std::string_view name = row.name;
+    if (name == "CheckBox92") {
+        // "Start playing on startup" is only ever switched on here.
+        if (toNumber(value) != 0) CheckBox92->setChecked(true);
+        return;
+    }
+    if (name == "Edit15") {
+        // The custom icon's path is read only while a custom icon is chosen; the icon is loaded
+        // then and becomes the seventh tray icon.
+        if (!CheckBox63->isChecked()) return;
+        Edit15->setText(value);
+        QPixmap icon;
+        if (!value.isEmpty() && icon.load(value)) {
+            ImageList1.append(QIcon(icon));
+            TrackBar5->setMaximum(6);
+        }
+        return;
+    }
+    if (name == "AudioRendererIndex") {
+        // The store holds the name; it is looked up when the list is made.
+        if (renderersListed_) selectStoredRenderer();
+        return;
+    }
+    // The other members (language and skin file, played time, DVD languages, volume and mute)
+    // have no control: the store holds them.
+    if (row.widget != Widget::Member) showValue(row, value);
+}
+
+void TForm3::showValue(const Option& row, const QString& value) {
     const qint64 number = toNumber(value);
-    QWidget* control = row.widget == Widget::Member ? nullptr : findChild<QWidget*>(S(row.name));
+    QWidget* control = findChild<QWidget*>(S(row.name));
     switch (row.widget) {
         case Widget::CheckBox:
-            // "Start playing on startup" is only ever switched on here.
-            if (name == "CheckBox92" && number == 0) break;
             static_cast<QCheckBox*>(control)->setChecked(number != 0);
             break;
         case Widget::UpDown:
@@ -721,58 +823,23 @@ void TForm3::applyValue(const Option& row, const QString& value) {
         }
         case Widget::Edit:
         case Widget::ReadOnlyEdit:
-            // The custom icon's path is read only while a custom icon is chosen; the icon is
-            // loaded then and becomes the seventh tray icon.
-            if (name == "Edit15") {
-                if (!CheckBox63->isChecked()) break;
-                Edit15->setText(value);
-                QPixmap icon;
-                if (!value.isEmpty() && icon.load(value)) {
-                    ImageList1.append(QIcon(icon));
-                    TrackBar5->setMaximum(6);
-                }
-                break;
-            }
             static_cast<QLineEdit*>(control)->setText(value);
-            break;
-        case Widget::Member:
-            if (name == "LanguageFile") LanguageFile = value;
-            if (name == "SkinFile") SkinFile = value;
-            if (name == "PlayedTimeMs") PlayedTimeMs = number;
-            if (name == "DvdMenuLanguage") DvdMenuLanguage = static_cast<int>(number);
-            if (name == "DvdAudioLanguage") DvdAudioLanguage = static_cast<int>(number);
-            if (name == "DvdSubtitleLanguage") DvdSubtitleLanguage = static_cast<int>(number);
-            if (name == "AudioRendererIndex") {
-                if (renderersListed_) {
-                    selectStoredRenderer(value);
-                } else {
-                    storedRenderer_ = value;
-                }
-            }
             break;
         default:
             break;
     }
 }
 
-void TForm3::applyMainWindowValues(const OptionValues& values) {
+void TForm3::applyMainWindowValues() {
     if (!Form1) return;
     // The volume level lives in the Tag of the volume button; the volume routine of the main
     // window applies it when the audio engine plays.
-    if (values.contains(QStringLiteral("Volume")) && Form1->ToolButton21) {
-        setTag(
-            Form1->ToolButton21,
-            std::max<int>(0, static_cast<int>(toNumber(values.value(QStringLiteral("Volume"))))));
-    }
-    if (toNumber(values.value(QStringLiteral("Mute"))) != 0 && Form1->Mute2 &&
-        !Form1->Mute2->isChecked()) {
-        Form1->Mute2->trigger();
-    }
+    if (Form1->ToolButton21) setTag(Form1->ToolButton21, std::max(0, options_.volume()));
+    if (options_.mute() && Form1->Mute2 && !Form1->Mute2->isChecked()) Form1->Mute2->trigger();
 }
 
 QString TForm3::valueOf(const Option& row) const {
-    const std::string_view name = row.name;
-    auto* control = row.widget == Widget::Member ? nullptr : findChild<QWidget*>(S(row.name));
+    auto* control = findChild<QWidget*>(S(row.name));
     switch (row.widget) {
         case Widget::CheckBox:
             return static_cast<QCheckBox*>(control)->isChecked() ? QStringLiteral("1")
@@ -798,36 +865,16 @@ QString TForm3::valueOf(const Option& row) const {
         case Widget::Edit:
         case Widget::ReadOnlyEdit:
             return static_cast<QLineEdit*>(control)->text();
-        case Widget::Member:
-            if (name == "LanguageFile") return LanguageFile;
-            if (name == "SkinFile") return SkinFile;
-            if (name == "PlayedTimeMs") return QString::number(PlayedTimeMs);
-            if (name == "DvdMenuLanguage") return QString::number(DvdMenuLanguage);
-            if (name == "DvdAudioLanguage") return QString::number(DvdAudioLanguage);
-            if (name == "DvdSubtitleLanguage") return QString::number(DvdSubtitleLanguage);
-            if (name == "AudioRendererIndex") {
-                // A list never made keeps the stored name; without any renderer the default name
-                // is kept.
-                if (storedRenderer_) return *storedRenderer_;
-                const QListWidgetItem* item = ListBox1->item(AudioRendererIndex);
-                return item ? item->text() : OptionsFile::defaultValue(row);
-            }
-            return QString();
         default:
-            return QString();
+            return options_.text(row.id);
     }
 }
 
-OptionValues TForm3::collectValues() const {
-    OptionValues values;
-    for (const Option& row : kvl::options::kOptions) {
-        if (row.section && (row.stages & kvl::options::Exit))
-            values.insert(OptionsFile::valueId(row), valueOf(row));
-    }
-    for (int n = 0; n < kvl::options::kHotkeyCount; ++n) {
-        values.insert(OptionsFile::hotkeyId(n), ListView1->topLevelItem(n)->text(1));
-    }
-    return values;
+QString TForm3::chosenRendererName() const {
+    // Without any renderer the default name is kept.
+    const QListWidgetItem* item = ListBox1->item(AudioRendererIndex);
+    return item ? item->text()
+                : OptionsFile::defaultValue(kvl::optiontable::rowOf(OptionId::audioRenderer));
 }
 
 bool TForm3::FormDestroy() {
@@ -835,7 +882,7 @@ bool TForm3::FormDestroy() {
     destroyed_ = true;
     emit exitStarted();
     const OptionsFile file;
-    const bool ok = file.writeExitKeys(collectValues());
+    const bool ok = options_.save(file);
     if (!ok) {
         kvl::showMessageBox(nullptr, QStringLiteral("Cannot write %1").arg(file.path()), QString(),
                             kvl::MB_ICONERROR);
@@ -850,7 +897,7 @@ void TForm3::showEvent(QShowEvent* event) {
 }
 
 void TForm3::FormShow() {
-    StaticText3->setText(rules::playedTimeText(PlayedTimeMs));
+    StaticText3->setText(rules::playedTimeText(options_.playedTimeMs()));
     ensureAudioRenderers();
     ListBox1->setCurrentRow(AudioRendererIndex);
 }
@@ -866,7 +913,7 @@ void TForm3::Button2Click() {
 }
 
 void TForm3::Button4Click() {
-    if (kvl::showMessageBox(this, Messages.value(6), Messages.value(7),
+    if (kvl::showMessageBox(this, options_.message(6), options_.message(7),
                             kvl::MB_OKCANCEL | kvl::MB_ICONWARNING) != kvl::IDOK) {
         return;
     }
@@ -967,16 +1014,8 @@ void TForm3::SwatchClick(kvl::ColorSwatch* swatch) {
 }
 
 void TForm3::Button16Click() {
-    // Every swatch gets the colour the main window takes from it, so what is shown is what is
-    // saved (the control bar's start colour is the three-dimensional light on both).
-    const qint32 window = static_cast<qint32>(toNumber(S(kvl::options::kSysWindow)));
-    const qint32 face = static_cast<qint32>(toNumber(S(kvl::options::kSysButtonFace)));
-    for (kvl::ColorSwatch* s : {Panel2, Panel3, Panel9}) s->setColorValue(window);
-    Panel4->setColorValue(static_cast<qint32>(toNumber(S(kvl::options::kSys3DLight))));
-    for (kvl::ColorSwatch* s : {Panel5, Panel6}) s->setColorValue(face);
-    for (kvl::ColorSwatch* s : {Panel8, Panel17}) s->setColorValue(14079702);
-    Panel19->setColorValue(static_cast<qint32>(toNumber(S(kvl::options::kSysInactiveGradient))));
-    Panel20->setColorValue(static_cast<qint32>(toNumber(S(kvl::options::kSysHotLight))));
+    // The store resets the colours; the swatches follow it, then the main window takes them.
+    options_.resetColours();
     applyColours();
 }
 
@@ -1012,12 +1051,8 @@ void TForm3::applyFonts() {
 }
 
 void TForm3::Button17Click() {
-    QFont f(QStringLiteral("Segoe UI"));
-    f.setPointSize(8);
-    for (kvl::FontSample* s : {Panel11, Panel12, Panel13, Panel14}) {
-        s->setSampleFont(f);
-        s->setColorValue(0);
-    }
+    options_.resetFonts();
+    Panel12->setColorValue(0);  // the tab font's colour is kept nowhere
     applyFonts();
 }
 
@@ -1143,6 +1178,7 @@ void TForm3::Button3Click() {
     if (row < 0) return;
     AudioRendererIndex = row;
     StaticText2->setText(ListBox1->item(row)->text());
+    options_.setAudioRenderer(chosenRendererName());
     emit audioRendererChosen(row);
 }
 
@@ -1222,10 +1258,8 @@ void TForm3::CheckBox47Click() {
 // --- System ---
 
 void TForm3::RadioGroup5Click() {
-    if (const auto nice = rules::niceForPriority(RadioGroup5->itemIndex());
-        nice && services().setNice) {
-        services().setNice(*nice);
-    }
+    if (const auto nice = rules::niceForPriority(RadioGroup5->itemIndex()))
+        kvl::power::setProcessNice(*nice);
 }
 
 void TForm3::CheckBox25Click() {
@@ -1239,7 +1273,7 @@ void TForm3::CheckBox25Click() {
 }
 
 void TForm3::CheckBox32Click() {
-    if (services().keepScreenAwake) services().keepScreenAwake(CheckBox32->isChecked());
+    kvl::power::keepScreenAwake(CheckBox32->isChecked());
 }
 
 void TForm3::CheckBox61Click() {
@@ -1266,7 +1300,7 @@ void TForm3::CheckBox17Click() {
 
 void TForm3::Button31Click() {
     StaticText3->setText(QStringLiteral("0 00:00:00"));
-    PlayedTimeMs = 0;
+    options_.setPlayedTimeMs(0);
 }
 
 void TForm3::Button14Click() {

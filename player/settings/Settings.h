@@ -1,13 +1,16 @@
 #pragma once
-// The settings window (`TForm3`): its controls hold the player's settings at run time, every other
-// window reads them there, and options.ini keeps them between runs. The window builds its sixteen
-// pages from the options table (OptionsTable.h), puts the stored values into the controls through
-// their own setters at creation (so that a handler runs whenever a value differs from the control's
-// state) and writes them back at exit through OptionsFile.
+// The settings window (`TForm3`): the face of the options store (player/core/Options.h). It builds
+// its sixteen pages from the options table, and each control follows its option both ways: a value
+// set in the store reaches the control through the control's own setter (so a handler runs
+// whenever the value differs from the control's state), and a change of the control, by the user
+// or by a handler, reaches the store. At creation the window has the store read options.ini and
+// puts the values in; at exit it has the store write them back. No other window reads a control of
+// this one: they ask the store.
 //
 // Services that other parts of the player provide reach the window through Services (the audio
-// renderers, the dialogs, opening a file on the desktop, process priority, keeping the screen
-// awake), so that tests can answer for them; the audio engine listens to the signals below.
+// renderers, the dialogs, opening a file on the desktop), so that tests can answer for them; the
+// process priority and the screen-saver inhibit are the power layer's (platform/power). The audio
+// engine listens to the signals below.
 #include <QList>
 #include <QListWidget>
 #include <QStringList>
@@ -15,7 +18,7 @@
 #include <functional>
 #include <optional>
 
-#include "player/settings/OptionsFile.h"
+#include "player/core/Options.h"
 #include "player/settings/SettingsControls.h"
 
 class QCheckBox;
@@ -30,6 +33,7 @@ class QSpinBox;
 class QTabWidget;
 class QTreeWidget;
 
+// clang-format off
 // QCheckBox
 #define KVL_SETTINGS_CHECKBOX(X)                                                                   \
     X(CheckBox1)                                                                                   \
@@ -121,6 +125,7 @@ class QTreeWidget;
         X(Button15) X(Button16) X(Button17) X(Button18) X(Button19) X(Button20) X(Button22)      \
             X(Button24) X(Button26) X(Button28) X(Button29) X(Button30) X(Button31) X(Button32)  \
                 X(Button33) X(Button34) X(Color) X(Font) X(SpeedButton1) X(SpeedButton2)
+// clang-format on
 
 class TForm3 : public QWidget {
     Q_OBJECT
@@ -139,10 +144,6 @@ public:
         std::function<QString(QWidget* owner, const QString& start)> chooseFolder;
         // Opens a file in the desktop's application for it.
         std::function<void(const QString& path)> openDocument;
-        // Sets the process's nice value; false when refused.
-        std::function<bool(int nice)> setNice;
-        // Keeps the screen awake while on (the desktop's screen-saver inhibit call).
-        std::function<void(bool on)> keepScreenAwake;
     };
     static Services& services();
 
@@ -182,26 +183,21 @@ public:
     QPushButton* Button2 = nullptr;  // "Reset"
     QPushButton* Button4 = nullptr;  // "Reset All"
 
-    // --- Run-time members ---
-    QString LanguageFile;
+    // --- Run-time members (the settings themselves, the language's messages and the played time
+    // are the store's) ---
     QString LanguageAuthor;
-    QString SkinFile;
-    int AudioRendererIndex = 0;
-    QString CurrentFile;   // the path now playing
-    QStringList Messages;  // the 20 localised message texts, "-" where the language gives none
+    int AudioRendererIndex = 0;  // the row of ListBox1 whose renderer the video engine uses
+    QString CurrentFile;         // the path now playing
     QString TimerComboItem2Text, TimerComboItem3Text, EjectText, ExpandText, CollapseText;
     QList<int> DirectSoundDevices, WasapiDevices, WasapiExclusiveDevices;
-    qint64 PlayedTimeMs = 0;
-    int DvdMenuLanguage = 0;
-    int DvdAudioLanguage = 0;
-    int DvdSubtitleLanguage = 0;
     QList<QIcon> ImageList1;  // the tray icons; a seventh is the custom icon
 
     // --- Life cycle ---
-    // Reads options.ini into the controls and members (the start keys, then the list selections).
+    // Has the store read options.ini (the start keys, then the list selections) and puts the
+    // values into the controls through their setters, in table order.
     void FormCreate();
-    // Writes every exit key back to options.ini; false when the file could not be written (the
-    // failure is shown in a message box).
+    // Has the store write every exit key back to options.ini; false when the file could not be
+    // written (the failure is shown in a message box).
     bool FormDestroy();
     void FormShow();
     // Reads the 20 list and radio-group selections; the language loader calls this again after it
@@ -215,11 +211,8 @@ public:
     void ensureAudioRenderers();
     void listAudioRenderers(const QStringList& names);
     bool audioRenderersListed() const { return renderersListed_; }
-
-    // The stored values of the controls and members, as the exit writer writes them.
-    kvl::OptionValues collectValues() const;
-    // Puts values into the controls and members through their setters, in table order.
-    void applyValues(const kvl::OptionValues& values, unsigned stages);
+    // Fills the device list of the audio engine (ComboBox12) without running its handler.
+    void setOutputDevices(const QStringList& entries);
 
     // --- Handlers ---
     void Button1Click();
@@ -291,6 +284,8 @@ signals:
     void bufferLengthChanged(int ms);
     void dspChanged(bool on);
     void audioRendererChosen(int index);
+    // The user chose another entry of the device list (ComboBox12).
+    void outputDeviceChosen(int index);
     // Emitted first at exit, before the settings are written: the engines shut down.
     void exitStarted();
 
@@ -301,23 +296,36 @@ protected:
 private:
     void buildPages();
     void bindControls();
+    void bindOptions();
     void connectHandlers();
     void buildTrayIcons();
-    void applyValue(const kvl::options::Option& row, const QString& value);
-    QString valueOf(const kvl::options::Option& row) const;
+    // The stored values of the stages into the controls, in table order, by the start rules.
+    void showStoredValues(unsigned stages);
+    void loadValue(const kvl::optiontable::Option& row, const QString& value);
+    // A value into a control through its setter; the control's value as the store's text.
+    void showValue(const kvl::optiontable::Option& row, const QString& value);
+    QString valueOf(const kvl::optiontable::Option& row) const;
+    // An option changed in the store: its control follows.
+    void showOption(kvl::OptionId id);
+    // A control changed: its option follows.
+    void takeFromControl(const kvl::optiontable::Option& row);
+    QString chosenRendererName() const;
     void applyToolbarColours();
     void applyPlaylistLook();
     // The font or the colour of the text line (Label1) of the info bar or the subtitle window.
     void chooseLabelFont(QWidget* window);
     void chooseLabelColour(QWidget* window);
-    void applyMainWindowValues(const kvl::OptionValues& values);
+    void applyMainWindowValues();
 
-    void selectStoredRenderer(const QString& name);
+    // Selects the store's renderer in the list made; the first one, with a warning, when it is
+    // not there.
+    void selectStoredRenderer();
 
+    kvl::Options& options_;
+    bool loading_ = false;  // the store reads the file; the controls get the values after
     bool destroyed_ = false;
     bool hintsOn_ = true;
     bool renderersListed_ = false;
-    std::optional<QString> storedRenderer_;  // read before the list was made
     QColor subtitleColour_;
 };
 

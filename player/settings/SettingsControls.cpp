@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "player/settings/SettingsRules.h"
+#include "player/core/SettingsRules.h"
 
 namespace kvl {
 
@@ -69,8 +69,10 @@ ColorSwatch::ColorSwatch(QWidget* parent) : QFrame(parent) {
 }
 
 void ColorSwatch::setColorValue(qint32 value) {
+    if (value == value_) return;
     value_ = value;
     paintValue();
+    emit colorValueChanged(value_);
 }
 
 QColor ColorSwatch::color() const {
@@ -104,13 +106,17 @@ FontSample::FontSample(const QString& caption, QWidget* parent) : QLabel(caption
 }
 
 void FontSample::setSampleFont(const QFont& font) {
+    if (font == font_) return;
     font_ = font;
     paintSample();
+    emit sampleFontChanged();
 }
 
 void FontSample::setColorValue(qint32 value) {
+    if (value == colour_) return;
     colour_ = value;
     paintSample();
+    emit colorValueChanged(colour_);
 }
 
 void FontSample::paintSample() {

@@ -30,7 +30,8 @@ private:
     int index_ = -1;
 };
 
-// A panel that shows a colour of the options file (RGB or a system colour) and reports clicks.
+// A panel that shows a colour of the options file (RGB or a system colour) and reports clicks and
+// changes of its value.
 class ColorSwatch : public QFrame {
     Q_OBJECT
 public:
@@ -41,6 +42,7 @@ public:
 
 signals:
     void clicked();
+    void colorValueChanged(qint32 value);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -51,7 +53,8 @@ private:
     qint32 value_ = 0;
 };
 
-// A panel that carries a font (name, size, style) and its colour value, shown in its caption.
+// A panel that carries a font (name, size, style) and its colour value, shown in its caption; it
+// reports clicks and changes of either.
 class FontSample : public QLabel {
     Q_OBJECT
 public:
@@ -63,6 +66,8 @@ public:
 
 signals:
     void clicked();
+    void sampleFontChanged();
+    void colorValueChanged(qint32 value);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

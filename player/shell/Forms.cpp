@@ -1,5 +1,6 @@
 #include "player/shell/Forms.h"
 
+#include "player/core/Options.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/playback/FullscreenWindow.h"
 #include "player/shell/About.h"
@@ -44,6 +45,8 @@
 namespace kvl {
 
 void createAutoForms() {
+    // The options store stands before the windows; the settings window fills it from the file.
+    options();
     Form1 = new TForm1();
     Form8 = new TForm8();
     Form2 = new TForm2();

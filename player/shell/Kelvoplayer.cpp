@@ -3,9 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -26,6 +24,7 @@
 #include "platform/core/CommandLine.h"
 #include "platform/core/Paths.h"
 #include "platform/ini/IniFile.h"
+#include "player/core/Options.h"
 #include "player/playlists/AddFiles.h"
 #include "player/playlists/AutosaveStore.h"
 #include "player/playlists/PlaylistFiles.h"
@@ -35,18 +34,6 @@
 #include "player/shell/IconLists.h"
 
 TForm1* Form1 = nullptr;
-
-bool settingChecked(const char* name, bool def) {
-    const QCheckBox* box =
-        Form3 ? Form3->findChild<QCheckBox*>(QString::fromLatin1(name)) : nullptr;
-    return box ? box->isChecked() : def;
-}
-
-int settingIndex(const char* name, int def) {
-    const QComboBox* box =
-        Form3 ? Form3->findChild<QComboBox*>(QString::fromLatin1(name)) : nullptr;
-    return box ? box->currentIndex() : def;
-}
 
 int tagOf(const QObject* object) {
     return object ? object->property("Tag").toInt() : 0;
@@ -432,13 +419,14 @@ void TForm1::FormClose() {
     hide();
     kvl::IniFile ini(optionsPath());
     ini.eraseSection(QStringLiteral("PlaybackPos"));
-    const bool resume = Form3 && Form3->CheckBox23->isChecked();
+    const bool resume = kvl::options().rememberPosition();
     ini.writeBool(QStringLiteral("Video"), QStringLiteral("Resume"), resume);
     if (resume && (AudioStream != 0 || Player != nullptr)) {
         // Under the audio engine Position holds seconds, under the video engine 100-ns units.
         const qint64 seconds = AudioStream != 0 ? Position : Position / 10000000;
         ini.writeInteger(QStringLiteral("PlaybackPos"), QStringLiteral("Time"), seconds);
-        ini.writeString(QStringLiteral("PlaybackPos"), QStringLiteral("File"), Form3->CurrentFile);
+        ini.writeString(QStringLiteral("PlaybackPos"), QStringLiteral("File"),
+                        Form3 ? Form3->CurrentFile : QString());
         ini.writeInteger(QStringLiteral("PlaybackPos"), QStringLiteral("Pl"), PlayingPlaylist);
         const bool valid =
             PlayingPlaylist >= 0 && PlayingPlaylist < static_cast<int>(Playlists.size());

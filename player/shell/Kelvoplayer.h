@@ -32,11 +32,6 @@ namespace kvl {
 class IniFile;
 }
 
-// A setting held by a control of the settings window, found by the control's name; def while the
-// settings window or the control does not exist.
-bool settingChecked(const char* name, bool def);
-int settingIndex(const char* name, int def);
-
 // The Tag every component carries: an integer a command keeps on it.
 int tagOf(const QObject* object);
 void setTag(QObject* object, int tag);
@@ -78,8 +73,8 @@ public:
     bool WindowRestored = false;
 
     // --- Controls ---
-    QWidget* Panel1 = nullptr;   // folder tree and cover
-    QWidget* Panel2 = nullptr;   // video and cover panel
+    QWidget* Panel1 = nullptr;  // folder tree and cover
+    QWidget* Panel2 = nullptr;  // video and cover panel
     QTabBar* TabControl1 = nullptr;
     QTreeView* ListView1 = nullptr;
     PlaylistViewModel* ListModel = nullptr;
@@ -87,11 +82,11 @@ public:
     QToolBar* ToolBar2 = nullptr;  // control toolbar
     QMenuBar* ToolBar3 = nullptr;  // the menu bar
     QStatusBar* StatusBar = nullptr;
-    QLabel* Label5 = nullptr;      // volume label
-    QSplitter* Splitter1 = nullptr;  // Panel1 | playlist side
-    QSplitter* Splitter2 = nullptr;  // Panel2 over the playlist
-    QList<QIcon> ImageList1;       // control icons (controls.dat)
-    QList<QIcon> ImageList3;       // playlist toolbar icons (toolbar.dat)
+    QLabel* Label5 = nullptr;         // volume label
+    QSplitter* Splitter1 = nullptr;   // Panel1 | playlist side
+    QSplitter* Splitter2 = nullptr;   // Panel2 over the playlist
+    QList<QIcon> ImageList1;          // control icons (controls.dat)
+    QList<QIcon> ImageList3;          // playlist toolbar icons (toolbar.dat)
     QAction* ToolButton3 = nullptr;   // play / pause
     QAction* ToolButton6 = nullptr;   // mute
     QAction* ToolButton21 = nullptr;  // volume level in its Tag
@@ -145,8 +140,9 @@ public:
     QAction* CSV2 = nullptr;           // "Save Playlist as..." > "CSV"
     // The folder picker of Add Folder and the search dialog's "...": it keeps the last choice.
     kvl::FileDialog FileOpenDialog2{kvl::FileDialog::Folder};
-    kvl::FileDialog OpenDialog3{
-        kvl::FileDialog::Open, QStringLiteral("KVL|*.kvl|M3U|*.m3u; *.m3u8|PLS|*.pls|CUE|*.cue"), 2};
+    kvl::FileDialog OpenDialog3{kvl::FileDialog::Open,
+                                QStringLiteral("KVL|*.kvl|M3U|*.m3u; *.m3u8|PLS|*.pls|CUE|*.cue"),
+                                2};
     kvl::FileDialog SaveDialog2{kvl::FileDialog::Save,
                                 QStringLiteral("KVL|*.kvl|M3U|*.m3u|PLS|*.pls")};
     kvl::FileDialog SaveDialog1{kvl::FileDialog::Save, QStringLiteral("HTML|*.html|CSV|*.csv")};
@@ -167,10 +163,10 @@ public:
     // --- Playlist view (player/playlists/PlaylistView.cpp) ---
     int SortColumn = 0;
     bool SortToggle = false;
-    int SortDirection = 1;  // 1 ascending, 0 descending
-    QLabel* Label2 = nullptr;  // entry count of the current playlist
-    QLabel* Label3 = nullptr;  // time and size total of the current playlist
-    QLabel* Label4 = nullptr;  // size of the selected entries
+    int SortDirection = 1;         // 1 ascending, 0 descending
+    QLabel* Label2 = nullptr;      // entry count of the current playlist
+    QLabel* Label3 = nullptr;      // time and size total of the current playlist
+    QLabel* Label4 = nullptr;      // size of the selected entries
     QMenu* PopupMenu2 = nullptr;   // column menu
     QMenu* PopupMenu3 = nullptr;   // entry menu
     QMenu* PopupMenu12 = nullptr;  // empty-area menu
@@ -260,9 +256,9 @@ public:
     void WMSysCommand(bool minimised);
     void ClampToWorkArea();
     void bringToFront();
-    QWidget* Panel4 = nullptr;        // the bar above the control toolbar: drags the window
+    QWidget* Panel4 = nullptr;  // the bar above the control toolbar: drags the window
     QPoint WindowDragStart;
-    QMenu* PopupMenu10 = nullptr;     // the playlist switcher
+    QMenu* PopupMenu10 = nullptr;  // the playlist switcher
     void SwitcherClick(int index, bool fromTray);
     kvl::MessageWindow* messageWindow() const { return messageWindow_; }
 
@@ -275,9 +271,10 @@ public:
     int PopupMenu1FixedItems = 0;      // its items before the stream items
     QMenu* Filters = nullptr;          // the pipeline's elements
     QAction* ToolButton32 = nullptr;   // the "Filters" menu-bar button
-    QAction* Fullscreen1 = nullptr;    // popup "Fullscreen"; Tag: 0 panel, 1 full screen, 2 free window
-    QAction* FullSize2 = nullptr;      // popup "Video Mode"
-    QAction* Fullscreen3 = nullptr;    // View "Fullscreen"
+    QAction* Fullscreen1 =
+        nullptr;                   // popup "Fullscreen"; Tag: 0 panel, 1 full screen, 2 free window
+    QAction* FullSize2 = nullptr;  // popup "Video Mode"
+    QAction* Fullscreen3 = nullptr;  // View "Fullscreen"
     QAction* NoVisualization1 = nullptr;
     QAction* ImageAdjustment2 = nullptr;
     QAction* Allways1 = nullptr;
@@ -344,12 +341,12 @@ public:
     // --- Audio path: starting playback, the Stop and Next commands, volume, now-playing text and
     //     cover art (player/playback/StartPlayback.cpp, Transport.cpp, Volume.cpp and
     //     player/shell/NowPlaying.cpp) ---
-    std::array<quint32, 18> EqualizerFx{};      // the equalizer bands on the open audio channel
+    std::array<quint32, 18> EqualizerFx{};       // the equalizer bands on the open audio channel
     std::array<QWidget*, 100> VstEditorForms{};  // effect editors, by the effect file's place
-    QTimer* Timer1 = nullptr;   // the playback clock (100 ms)
-    QTimer* Timer3 = nullptr;   // volume buttons' auto-repeat (40 ms); its Tag counts ticks
-    QTimer* Timer4 = nullptr;   // the status panel's marquee (250 ms)
-    QTimer* Timer8 = nullptr;   // ends the volume hint (1000 ms)
+    QTimer* Timer1 = nullptr;                    // the playback clock (100 ms)
+    QTimer* Timer3 = nullptr;         // volume buttons' auto-repeat (40 ms); its Tag counts ticks
+    QTimer* Timer4 = nullptr;         // the status panel's marquee (250 ms)
+    QTimer* Timer8 = nullptr;         // ends the volume hint (1000 ms)
     QAction* ToolButton20 = nullptr;  // "Volume Down"; its Tag is the step direction (1 up, 0 down)
     QLabel* HintWindow = nullptr;     // the volume and seek hint, when shown
     QLabel* Panel7 = nullptr;         // the status panel with the now-playing text
@@ -358,7 +355,8 @@ public:
 
     void buildAudioControls();
     bool StartPlayback(const QString& path, bool dvd, const kvl::PlaylistEntry* entry = nullptr);
-    void ReadCueTrackTimes(QString& path, int& start, int& length, const kvl::PlaylistEntry* entry = nullptr);
+    void ReadCueTrackTimes(QString& path, int& start, int& length,
+                           const kvl::PlaylistEntry* entry = nullptr);
     void Stop3Click();
     void Next3Click();
     // Steps the level once in the current direction, then applies and shows it.
@@ -401,7 +399,7 @@ public:
     QAction* Pause2 = nullptr;  // the tray menu's "Pause"; checked while paused
     QAction* Mute1 = nullptr;   // the tray menu's "Mute"
     QAction* Stopaftercurrent1 = nullptr;
-    std::array<QAction*, 7> DemoModeItems{};    // "Play 5 Seconds" ... "Play 3 Minute"
+    std::array<QAction*, 7> DemoModeItems{};       // "Play 5 Seconds" ... "Play 3 Minute"
     std::array<QAction*, 7> AfterPlaybackItems{};  // "Log Off" ... "Do Nothing", in test order
     QAction* Increase2 = nullptr;
     QAction* Decrease2 = nullptr;

@@ -2,7 +2,6 @@
 // remote commands and queries, activation, the mouse entering the window, minimising and
 // restoring, moving, and dragging the window by its bottom bars.
 #include <QAction>
-#include <QCheckBox>
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -19,10 +18,10 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/CommandLine.h"
 #include "platform/shell/AudioCd.h"
+#include "player/core/Options.h"
 #include "player/playback/Playercore.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SearchFiles.h"
-#include "player/settings/Settings.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
@@ -30,10 +29,6 @@
 #include "player/shell/Startup.h"
 
 namespace {
-
-bool checked(QCheckBox* box) {
-    return box && box->isChecked();
-}
 
 // A remote command that the player cannot run is told, never dropped: in the general message
 // window, or on the log while that window does not exist.
@@ -72,7 +67,7 @@ public:
                     static_cast<QMouseEvent*>(event)->position().toPoint() - form_->WindowDragStart;
                 const QScreen* screen = form_->screen();
                 const QRect area = screen ? screen->availableGeometry() : QRect();
-                const bool border = Form3 && checked(Form3->CheckBox20);
+                const bool border = kvl::options().keepInsideScreen();
                 form_->move(
                     kvl::remote::panelDragStep(form_->frameGeometry(), delta, area, border));
                 return true;
@@ -216,9 +211,8 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
             if (!runMenuCommand(Play4)) Play4Click();
         }
     } else if (code == kvl::CopyDataFile) {
-        if (Form3 && checked(Form3->CheckBox22)) {
-            const QString name =
-                Form3->Edit13 ? Form3->Edit13->text() : QStringLiteral("[Newplaylist]");
+        if (kvl::options().sendToNamedPlaylist()) {
+            const QString name = kvl::options().namedPlaylist();
             int found = -1;
             for (int i = 0; i < TabControl1->count() && found < 0; ++i) {
                 if (tabCaption(i) == name) found = i;
@@ -233,7 +227,7 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
         if (!path.isEmpty()) AddFileToPlaylist(path);
         ListView1Change();
     }
-    if (Form3 && checked(Form3->CheckBox3)) bringToFront();
+    if (kvl::options().bringToFrontOnAdd()) bringToFront();
     if (code == kvl::CopyDataClear) {
         if (kvl::Playlist* p = currentPlaylist()) p->clear();
         refreshPlaylistView();
@@ -258,45 +252,46 @@ void TForm1::bringToFront() {
 }
 
 void TForm1::WMActivate(bool active) {
-    if (!Form3) return;
+    const kvl::Options& options = kvl::options();
     if (active) {
-        if (checked(Form3->CheckBox14)) setWindowOpacity(1.0);
-    } else if (isVisible() && Form3->TrackBar1) {
+        if (options.opaqueWhenActive()) setWindowOpacity(1.0);
+    } else if (isVisible()) {
         // Never fully transparent: the window must stay where the user can find it.
-        const int alpha = std::max(255 - Form3->TrackBar1->value(), 26);
+        const int alpha = std::max(255 - options.transparency(), 26);
         setWindowOpacity(alpha / 255.0);
     }
 }
 
 void TForm1::WMBringToFrontIfHovered() {
-    if (Form3 && checked(Form3->CheckBox2)) bringToFront();
+    if (kvl::options().bringToFrontOnHover()) bringToFront();
 }
 
 void TForm1::WMSysCommand(bool minimised) {
-    if (!Form3) return;
+    const kvl::Options& options = kvl::options();
     auto* tray = findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"));
     if (minimised) {
-        if (checked(Form3->CheckBox17)) {
+        if (options.pauseWhenMinimised()) {
             const bool playing = (Player && Player->GetState() != 1) ||
                                  (AudioStream != 0 && kvl::audio::ChannelIsActive(AudioStream) ==
                                                           kvl::audio::ACTIVE_PLAYING);
             if (playing) runMenuCommand(Pause3);
         }
         if (Form15) Form15->close();
-        if (checked(Form3->CheckBox60) && tray) tray->show();
-        if (checked(Form3->CheckBox12)) {
+        if (options.trayWhenMinimised() && tray) tray->show();
+        if (options.trayAutohide()) {
             if (tray) tray->show();
             hide();
         }
     } else {
-        if (checked(Form3->CheckBox18) && Form3->CheckBox18->isEnabled()) runMenuCommand(Pause3);
-        if (checked(Form3->CheckBox60) && !checked(Form3->CheckBox15) && tray) tray->hide();
+        // "Resume playback" counts only under "Pause when minimized", which enables it.
+        if (options.resumeWhenRestored() && options.pauseWhenMinimised()) runMenuCommand(Pause3);
+        if (options.trayWhenMinimised() && !options.trayIconAlwaysShown() && tray) tray->hide();
     }
 }
 
 void TForm1::ClampToWorkArea() {
     // Window placement is the window manager's on X11; other platforms have no work area.
-    if (!Form3 || !checked(Form3->CheckBox20) ||
+    if (!kvl::options().keepInsideScreen() ||
         QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     const QScreen* s = screen();

@@ -11,8 +11,8 @@
 #include <QTreeView>
 
 #include "platform/core/Paths.h"
+#include "player/core/Options.h"
 #include "player/playback/FullscreenWindow.h"
-#include "player/playback/PlaybackSettings.h"
 #include "player/playlists/Playlist.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
@@ -98,7 +98,7 @@ QString findCoverFile(const QString& folder) {
 }  // namespace kvl
 
 void TForm1::UpdateTrackInfo() {
-    const kvl::PlaybackSettings s = kvl::playbackSettings();
+    const kvl::Options& s = kvl::options();
     const kvl::PlaylistEntry* entry = playingEntry();
     NowPlayingText.clear();
     if (Form15) Form15->Label1->clear();
@@ -106,15 +106,15 @@ void TForm1::UpdateTrackInfo() {
         ShowNowPlayingText();
         return;
     }
-    if (s.statusBarTitle || s.showInfoBar || s.fullscreenTopBar) {
-        const QString text = kvl::expandTemplate(s.infoBarFormat, *entry);
+    if (s.statusBarTitle() || s.showInfoBar() || s.fullscreenTopBar()) {
+        const QString text = kvl::expandTemplate(s.infoBarFormat(), *entry);
         if (Form15) Form15->Label1->setText(text);
-        if (s.statusBarTitle) {
+        if (s.statusBarTitle()) {
             NowPlayingText = text;
             ShowNowPlayingText();
         }
         const bool fullscreenShowing = Form8 && Form8->isVisible();
-        if (s.showInfoBar && Form15 && (!s.infoBarNotFullscreen || !fullscreenShowing)) {
+        if (s.showInfoBar() && Form15 && (!s.infoBarNotInFullscreen() || !fullscreenShowing)) {
             if (QWidget* topBar =
                     Form8 ? Form8->findChild<QWidget*>(QStringLiteral("Panel4")) : nullptr)
                 topBar->hide();
@@ -130,9 +130,9 @@ void TForm1::UpdateTrackInfo() {
                                QStringLiteral("   "));
     ShowNowPlayingText();
     if (auto* tray = findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"))) {
-        if (s.balloon) {
+        if (s.trayBalloon()) {
             const kvl::TrayTexts t =
-                kvl::trayTexts(s.trayFormat, *entry, tabCaption(PlayingPlaylist));
+                kvl::trayTexts(s.trayFormat(), *entry, tabCaption(PlayingPlaylist));
             tray->setToolTip(t.title);
             tray->showMessage(t.title, t.text);
         } else {
@@ -161,11 +161,11 @@ void TForm1::Timer4Timer() {
 
 void TForm1::ShowCoverArt(int mode) {
     if (Playlists.empty()) return;
-    const kvl::PlaybackSettings s = kvl::playbackSettings();
+    const kvl::Options& s = kvl::options();
     Image1->setGeometry(Panel2->rect());
-    if (!s.showCover || mode == -1) {
+    if (!s.showCover() || mode == -1) {
         Image1->clear();
-        const QPixmap logo(s.logoPath);
+        const QPixmap logo(s.logoFile());
         Image1->setPixmap(logo.isNull() ? QPixmap()
                                         : logo.scaled(Image1->size(), Qt::KeepAspectRatio,
                                                       Qt::SmoothTransformation));

@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "player/playback/PlaybackSettings.h"
+#include "player/core/Options.h"
 #include "player/shell/GeneralMessages.h"
 
 TForm31* Form31 = nullptr;
@@ -54,7 +54,7 @@ void TForm31::Button1Click() {
 }
 
 void TForm31::Button2Click() {
-    const QString page = kvl::playbackSettings().codecPage;
+    const QString page = kvl::options().codecPage();
     if (!page.isEmpty()) QDesktopServices::openUrl(QUrl(page));
 }
 

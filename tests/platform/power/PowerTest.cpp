@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QList>
 
 #include "platform/power/Power.h"
+#include "platform/power/ProcessPriority.h"
 
 using kvl::power::Action;
 
@@ -32,4 +34,14 @@ TEST(Power, MonitorOffGoesThroughTheSameRecorder) {
     kvl::power::setPowerHandler(previous);
     EXPECT_EQ(seen, QList<Action>{Action::MonitorOff});
     EXPECT_EQ(kvl::power::actionName(Action::MonitorOff), QStringLiteral("MonitorOff"));
+}
+
+TEST(ProcessPriority, ANiceValueReachesTheProcess) {
+    const int before = getpriority(PRIO_PROCESS, 0);
+    if (!kvl::power::setProcessNice(5)) GTEST_SKIP() << "the system refuses a lower priority";
+    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), 5);
+    // Raising it again needs the right to do so; without it the process stays lower.
+    if (kvl::power::setProcessNice(before)) {
+        EXPECT_EQ(getpriority(PRIO_PROCESS, 0), before);
+    }
 }

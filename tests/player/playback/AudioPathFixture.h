@@ -1,6 +1,7 @@
 #pragma once
 // A main window with the audio engine switched on over the capture device, the general message
-// window and the equalizer window, and settings the test sets.
+// window and the equalizer window, and the options store at its defaults with the audio engine on
+// and the title in the status bar; a test sets what else it needs in the store.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,9 +13,9 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Paths.h"
 #include "platform/dialogs/MessageBox.h"
+#include "player/core/Options.h"
 #include "player/playback/AudioOutput.h"
 #include "player/playback/Eq.h"
-#include "player/playback/PlaybackSettings.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "tests/platform/audio/AudioTestSupport.h"
@@ -24,7 +25,8 @@ protected:
     void SetUp() override {
         QDir(kvl::dataFolder()).removeRecursively();
         QDir().mkpath(kvl::dataFolder());
-        kvl::setPlaybackSettingsSource([this] { return settings; });
+        kvl::options().resetAll();
+        setTestOptions();
         kvl::setMessageBoxHandler([this](const kvl::MessageBoxCall& call) {
             boxes.push_back(call);
             return kvl::IDOK;
@@ -45,10 +47,17 @@ protected:
         Form39 = nullptr;
         form.reset();
         kvl::audio::installCaptureDevice(false);
-        kvl::setPlaybackSettingsSource(nullptr);
+        kvl::options().resetAll();
         kvl::setMessageBoxHandler(nullptr);
     }
 
+    // The options the audio path's tests play with; again after a settings window read the file.
+    static void setTestOptions() {
+        kvl::Options& options = kvl::options();
+        options.setUseEngine(true);
+        options.setStatusBarTitle(true);
+        options.setMlpLength(false);
+    }
     QString file(const QString& name) const { return dir.filePath(name); }
     // A playlist of the files, playing from entry `current`.
     kvl::Playlist* playlistOf(const QStringList& paths, int current = 0) {
@@ -70,7 +79,6 @@ protected:
         return capture->takeRecording();
     }
 
-    kvl::PlaybackSettings settings;
     std::vector<kvl::MessageBoxCall> boxes;
     QTemporaryDir dir;
     kvl::audio::CaptureDevice* capture = nullptr;

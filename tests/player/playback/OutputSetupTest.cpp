@@ -31,10 +31,12 @@ TEST_F(AudioPathTest, SettingsWindowSwitchesTheEngineAndFillsTheDeviceList) {
         EXPECT_TRUE(setup.running());
         EXPECT_TRUE(setup.UseDirectSound);
         EXPECT_EQ(settingsWindow.ComboBox12->currentIndex(), -1);
+        EXPECT_EQ(kvl::options().outputDevice(), -1);
         ASSERT_GE(settingsWindow.ComboBox12->count(), 3);
         EXPECT_EQ(settingsWindow.ComboBox12->itemText(0),
                   QStringLiteral("DirectSound: Default Device"));
         settingsWindow.UseBASS->setChecked(false);
+        EXPECT_FALSE(kvl::options().useEngine());
         EXPECT_FALSE(setup.running());
         EXPECT_EQ(kvl::audio::GetDevice(), -1);
         Form3 = nullptr;

@@ -1,8 +1,6 @@
 // Playlists of real short files played end to end through the audio engine's capture device: the
 // clock carries each item to its end and on by the modes, and the transport commands act on what
 // plays. The clock is ticked by hand after each tenth of a second of rendered sound.
-#include <QCheckBox>
-#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTimer>
@@ -13,7 +11,6 @@
 #include "player/playback/TrackChoice.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/settings/Settings.h"
-#include "player/settings/SettingsControls.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -25,8 +22,9 @@ protected:
     void SetUp() override {
         AudioPathTest::SetUp();
         Form3 = new TForm3();
-        Form3->CheckBox72->setChecked(true);  // "Create a history playback file"
-        Form3->RadioGroup1->setItemIndex(1);  // "Don't play next playlist"
+        setTestOptions();
+        kvl::options().setPlaybackHistory(true);  // "Create a history playback file"
+        kvl::options().setEndOfPlaylist(1);       // "Don't play next playlist"
         kvl::shuffleRandom().seed(11);
     }
     void TearDown() override {
@@ -117,7 +115,7 @@ TEST_F(PlaybackClockTest, WithoutRepeatTheEndOfThePlaylistStops) {
 }
 
 TEST_F(PlaybackClockTest, PlayNextPlaylistMovesOnToTheNextTab) {
-    Form3->RadioGroup1->setItemIndex(0);
+    kvl::options().setEndOfPlaylist(0);
     tones(2, 1.2);
     kvl::Playlist* second = form->createPlaylist(QStringLiteral("Second"));
     kvl::PlaylistEntry e = form->Playlists[0]->at(0);
@@ -166,8 +164,8 @@ TEST_F(PlaybackClockTest, FolderPlayWalksTheFolderInNameOrderThenStops) {
         ASSERT_TRUE(kvltest::makeTone(folder + QLatin1String(name), 1.2));
     ASSERT_TRUE(kvltest::writeFile(folder + QStringLiteral("notes.txt"), "x"));
     playlistOf({folder + QStringLiteral("b.wav")});
-    Form3->CheckBox58->setChecked(true);
-    Form3->Edit6->setText(QStringLiteral("*.wav; *.mp3"));
+    kvl::options().setFolderPlay(true);
+    kvl::options().setAudioMasks(QStringLiteral("*.wav; *.mp3"));
     form->refreshPlaylistView();
     const QStringList started = playAll(200);
     EXPECT_EQ(started, (QStringList{"b.wav", "A.wav", "b.wav", "c.wav"}));

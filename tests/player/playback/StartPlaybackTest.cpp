@@ -120,7 +120,7 @@ TEST_F(AudioPathTest, UnreadableFileIsReportedWithPathAndCode) {
 }
 
 TEST_F(AudioPathTest, WithSkipOnAFailedFileMovesToTheNextEntry) {
-    settings.skipFailed = true;
+    kvl::options().setSkipFailed(true);
     const QString bad = file(QStringLiteral("noise.mp3")), good = file(QStringLiteral("good.wav"));
     ASSERT_TRUE(kvltest::writeFile(bad, randomBytes(50000)));
     ASSERT_TRUE(kvltest::makeTone(good, 1.0, 440));
@@ -136,7 +136,7 @@ TEST_F(AudioPathTest, WithSkipOnAFailedFileMovesToTheNextEntry) {
 }
 
 TEST_F(AudioPathTest, SkippingAPlaylistOfFailuresEndsAfterOneRound) {
-    settings.skipFailed = true;
+    kvl::options().setSkipFailed(true);
     form->RepeatAll3->setChecked(true);
     QStringList bad;
     for (int i = 0; i < 3; ++i) {
@@ -189,7 +189,7 @@ TEST_F(AudioPathTest, CueTrackStartsAtItsIndexAndTakesItsEntrysLength) {
 }
 
 TEST_F(AudioPathTest, WithTheEngineOffEveryFileGoesToTheVideoPath) {
-    settings.useEngine = false;
+    kvl::options().setUseEngine(false);
     const QString path = file(QStringLiteral("a.wav"));
     ASSERT_TRUE(kvltest::makeTone(path, 0.2, 440));
     form->FormatIndex = 5;

@@ -39,7 +39,7 @@ TEST_F(AudioPathTest, VolumeStepsApplyToThePlayingChannel) {
     setTag(form->ToolButton21, 100);
     ASSERT_TRUE(form->StartPlayback(path, false));
     const double full = rms(play(4410));
-    settings.volumeStep = 10;
+    kvl::options().setVolumeStep(10);
     for (int i = 0; i < 5; ++i) form->ToolButton20Click();  // down five steps of 10
     EXPECT_EQ(form->volumeLevel(), 50);
     EXPECT_EQ(form->VolumeText, QStringLiteral("50.00%"));

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "platform/video/VideoRules.h"
+#include "player/core/Options.h"
 #include "player/playback/ImageAdjust.h"
 #include "player/playback/Playercore.h"
 #include "player/settings/Settings.h"
@@ -45,6 +46,7 @@ protected:
     void SetUp() override {
         kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink sync=false"),
                                              QStringLiteral("fakesink sync=false"));
+        kvl::options().resetAll();
         Form3 = new TForm3();
         Form39 = new TForm39();
         Form31 = new TForm31();
@@ -233,9 +235,9 @@ TEST_F(PlayercoreTest, AnOvertakenOpenIsForgotten) {
 }
 
 TEST_F(PlayercoreTest, VideoMasksDecideWhatCountsAsVideo) {
-    Form3->CheckBox16->setChecked(true);  // "Switch to fullsize "
-    QLineEdit* masks = Form3->Edit5;
-    masks->setText(QStringLiteral("*.avi; *.mkv"));
+    kvl::Options& options = kvl::options();
+    options.setFullSizeOnPlay(true);  // "Switch to fullsize "
+    options.setVideoMasks(QStringLiteral("*.avi; *.mkv"));
     Form1->VideoMode1->setChecked(false);
 
     auto* p = new Playercore();
@@ -244,7 +246,7 @@ TEST_F(PlayercoreTest, VideoMasksDecideWhatCountsAsVideo) {
     EXPECT_TRUE(p->IsVideo);
     EXPECT_TRUE(Form1->VideoMode1->isChecked());
 
-    masks->setText(QStringLiteral("*.avi; *.mp4"));
+    options.setVideoMasks(QStringLiteral("*.avi; *.mp4"));
     Form1->applyVideoMode(false);
     p->Open(clip_, false);
     EXPECT_FALSE(p->IsVideo);
@@ -282,7 +284,7 @@ TEST_F(PlayercoreTest, VolumeInHundredthsOfADecibel) {
 
 TEST_F(PlayercoreTest, FiltersMenuListsThePipelineButNotTheEqualizer) {
     kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink"), QStringLiteral("fakesink"));
-    Form3->CheckBox10->setChecked(true);  // "Show Filters"
+    kvl::options().setShowFilters(true);  // "Show Filters"
     Playercore* p = openAndWait(clip_);
     EXPECT_TRUE(Form1->ToolButton32->isVisible());
     QStringList names;
@@ -292,8 +294,7 @@ TEST_F(PlayercoreTest, FiltersMenuListsThePipelineButNotTheEqualizer) {
     EXPECT_FALSE(names.contains(QStringLiteral("kvleq")));
 
     // Unknown names report the settings' message 15 in the message window.
-    Form3->Messages = QStringList(20, QStringLiteral("-"));
-    Form3->Messages[15] = QStringLiteral("The property page could not be shown.");
+    kvl::options().setMessage(15, QStringLiteral("The property page could not be shown."));
     p->ShowFilterProperties(QStringLiteral("nosuch"), Form1);
     EXPECT_EQ(Form39->lines().value(0), QStringLiteral("The property page could not be shown."));
 

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "platform/dialogs/MessageBox.h"
+#include "player/core/Options.h"
 #include "player/playlists/AddFiles.h"
 #include "player/playlists/KvlFile.h"
 #include "player/playlists/PlaylistViewModel.h"
@@ -28,9 +29,9 @@ protected:
     void SetUp() override {
         if (!Form3) Form3 = new TForm3();
         if (!Form7) Form7 = new TForm7();
-        Form3->CheckBox45->setChecked(false);
-        Form3->Edit5->setText(QString());
-        Form3->Edit6->setText(QString());
+        kvl::options().setSkipDuplicates(false);
+        kvl::options().setVideoMasks(QString());
+        kvl::options().setAudioMasks(QString());
         form = std::make_unique<TForm1>();
         form->AutosavePlaylists = false;
         form->createPlaylist(QStringLiteral("P"));
@@ -142,7 +143,7 @@ TEST_F(AddFileToPlaylistTest, OwnFileSkipsMissingFilesAndShortLastBlock) {
 TEST_F(AddFileToPlaylistTest, DuplicatesAreSkippedOnlyWhenTheSettingIsOn) {
     const QString a = media(QStringLiteral("a.dsf"));
     form->AddFileToPlaylist(a);
-    Form3->CheckBox45->setChecked(true);
+    kvl::options().setSkipDuplicates(true);
     form->AddFileToPlaylist(tmp.filePath(QStringLiteral("A.DSF")));  // differs in case only
     form->AddFileToPlaylist(a);
     EXPECT_EQ(form->currentPlaylist()->count(), 1);
@@ -151,7 +152,7 @@ TEST_F(AddFileToPlaylistTest, DuplicatesAreSkippedOnlyWhenTheSettingIsOn) {
     (*form->currentPlaylist())[0].Genre = b;
     form->AddFileToPlaylist(b);
     EXPECT_EQ(form->currentPlaylist()->count(), 1);
-    Form3->CheckBox45->setChecked(false);
+    kvl::options().setSkipDuplicates(false);
     form->AddFileToPlaylist(a);
     EXPECT_EQ(form->currentPlaylist()->count(), 2);
 }
@@ -159,7 +160,7 @@ TEST_F(AddFileToPlaylistTest, DuplicatesAreSkippedOnlyWhenTheSettingIsOn) {
 TEST_F(AddFileToPlaylistTest, MasksOfTheSettingsWindowDecide) {
     const QString m3u = list(QStringLiteral("l.m3u"), "a.dsf\n");
     media(QStringLiteral("a.dsf"));
-    Form3->Edit6->setText(QStringLiteral("*.mp3; *.m3u"));
+    kvl::options().setAudioMasks(QStringLiteral("*.mp3; *.m3u"));
     form->AddFileToPlaylist(m3u);
     ASSERT_EQ(form->currentPlaylist()->count(), 1);
     EXPECT_EQ(form->currentPlaylist()->at(0).Path, m3u);  // listed, not expanded

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "platform/dialogs/FileDialog.h"
+#include "player/core/Options.h"
 #include "player/playlists/KvlFile.h"
 #include "player/playlists/PlaylistFiles.h"
 #include "player/playlists/PlaylistViewModel.h"
@@ -34,8 +35,8 @@ protected:
         Form39->Memo1->clear();
         form = std::make_unique<TForm1>();
         form->AutosavePlaylists = false;
-        setSetting("CheckBox48", false);
-        setSetting("CheckBox56", false);
+        kvl::options().setPlayOnPlaylistOpen(false);
+        kvl::options().setNormalizeCueSheets(false);
         setFileDialogHandler([this](FileDialog& d) {
             ++dialogs;
             seenFilterIndex = d.FilterIndex;
@@ -48,16 +49,6 @@ protected:
     void TearDown() override {
         setFileDialogHandler(nullptr);
         form.reset();
-    }
-
-    // The settings window's check box of that name (made here while the window has none).
-    static void setSetting(const char* name, bool on) {
-        auto* box = Form3->findChild<QCheckBox*>(QLatin1String(name));
-        if (!box) {
-            box = new QCheckBox(Form3);
-            box->setObjectName(QLatin1String(name));
-        }
-        box->setChecked(on);
     }
 
     void choose(const QString& file, int filter) {
@@ -171,7 +162,7 @@ TEST_F(PlaylistCommands, TheFilterDecidesTheFormatNotTheExtension) {
 }
 
 TEST_F(PlaylistCommands, ListsWithoutPathsMakeNoPlaylistButStillStartPlayback) {
-    setSetting("CheckBox48", true);
+    kvl::options().setPlayOnPlaylistOpen(true);  // "Start playback on playlist open"
     auto* play = form->findChild<QAction*>(QStringLiteral("Play4"));
     if (!play) {
         play = new QAction(form.get());
@@ -220,7 +211,8 @@ TEST_F(PlaylistCommands, CueSheetWithoutAPlaylistMakesOne) {
 
     // With "Normalize Cue Sheet" on, the sheet's file is found under its real extension.
     touch(QStringLiteral("s.flac"));
-    setSetting("CheckBox56", true);
+    kvl::options().setNormalizeCueSheets(
+        true);  // "Normalize Cue Sheet if FILE != actual extension"
     form->LoadCueSheet(cue);
     ASSERT_EQ(form->currentPlaylist()->count(), 4);
     EXPECT_EQ(form->currentPlaylist()->at(3).FileName, QStringLiteral("s.flac"));

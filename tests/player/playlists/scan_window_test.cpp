@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "platform/dialogs/FileDialog.h"
+#include "player/core/Options.h"
 #include "player/playlists/ProgressWindow.h"
 #include "player/playlists/ScanOptions.h"
 #include "player/playlists/SearchFiles.h"
@@ -28,8 +29,7 @@ protected:
         if (!Form3) Form3 = new TForm3();
         if (!Form39) Form39 = new TForm39();
         Form39->Memo1->clear();
-        Form3->Messages = QStringList(20, QStringLiteral("-"));
-        Form3->Messages[9] = QStringLiteral("Choose a folder first");
+        kvl::options().setMessage(9, QStringLiteral("Choose a folder first"));
         Form7 = new TForm7();
         Form7->KeepAliveMs = 0;
         Form28 = new TForm28();

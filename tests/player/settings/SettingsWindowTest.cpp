@@ -14,12 +14,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -28,14 +30,17 @@
 #include "platform/core/Paths.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/ini/IniFile.h"
-#include "player/settings/OptionsFile.h"
+#include "platform/power/ProcessPriority.h"
+#include "platform/power/ScreenSaver.h"
+#include "player/core/Options.h"
+#include "player/core/OptionsFile.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
 #include "tests/support/TestSupport.h"
 
 using kvl::OptionsFile;
-using kvl::options::Option;
-using kvl::options::Widget;
+using kvl::optiontable::Option;
+using kvl::optiontable::Widget;
 
 namespace {
 
@@ -57,14 +62,23 @@ protected:
         QDir(kvl::dataFolder()).removeRecursively();
         QDir().mkpath(kvl::dataFolder());
         saved_ = TForm3::services();
+        kvl::options().resetAll();
         kvl::setMessageBoxHandler([this](const kvl::MessageBoxCall& call) {
             boxes_.append(call.text);
             return answer_;
         });
+        // The process priority and the screen saver are never touched for real here.
+        kvl::power::setPriorityHandler([this](int nice) {
+            nices_.append(nice);
+            return true;
+        });
+        kvl::power::setScreenSaverHandler([this](bool on) { awake_.append(on); });
     }
     void TearDown() override {
         form_.reset();
         kvl::setMessageBoxHandler(nullptr);
+        kvl::power::setPriorityHandler(nullptr);
+        kvl::power::setScreenSaverHandler(nullptr);
         TForm3::services() = saved_;
     }
     QString path() const { return OptionsFile::defaultPath(); }
@@ -78,6 +92,8 @@ protected:
     std::unique_ptr<TForm3> form_;
     TForm3::Services saved_;
     QStringList boxes_;
+    QList<int> nices_;
+    QList<bool> awake_;
     int answer_ = kvl::IDOK;
 };
 
@@ -99,12 +115,13 @@ protected:
 TEST_F(SettingsWindowTest, EveryControlOfTheTableIsFoundByItsName) {
     TForm3& f = open();
     ASSERT_EQ(f.PageControl1->count(), 16);
-    for (size_t p = 0; p < kvl::options::kPages.size(); ++p) {
+    for (size_t p = 0; p < kvl::optiontable::kPages.size(); ++p) {
         EXPECT_EQ(f.PageControl1->widget(static_cast<int>(p))->objectName(),
-                  S(kvl::options::kPages[p].name));
-        EXPECT_EQ(f.PageControl1->tabText(static_cast<int>(p)), S(kvl::options::kPages[p].caption));
+                  S(kvl::optiontable::kPages[p].name));
+        EXPECT_EQ(f.PageControl1->tabText(static_cast<int>(p)),
+                  S(kvl::optiontable::kPages[p].caption));
     }
-    for (const Option& row : kvl::options::kOptions) {
+    for (const Option& row : kvl::optiontable::kOptions) {
         if (row.widget == Widget::Member) continue;
         QWidget* control = f.findChild<QWidget*>(S(row.name));
         ASSERT_NE(control, nullptr) << row.name;
@@ -164,8 +181,8 @@ TEST_F(SettingsWindowTest, EveryControlOfTheTableIsFoundByItsName) {
         EXPECT_NE(f.findChild<QPushButton*>(name), nullptr);
     // The members the rest of the player reads.
     EXPECT_EQ(f.CheckBox23->objectName(), "CheckBox23");
-    EXPECT_EQ(f.Messages.size(), 20);
-    EXPECT_EQ(f.Messages.first(), "-");
+    EXPECT_EQ(kvl::options().messages().size(), 20);
+    EXPECT_EQ(kvl::options().messages().first(), "-");
 }
 
 TEST_F(SettingsWindowTest, FirstExitWritesTheDocumentedFile) {
@@ -187,6 +204,22 @@ TEST_F(SettingsWindowTest, FirstExitWritesTheDocumentedFile) {
     const QStringList written = fileLines(path());
     EXPECT_EQ(written, expected);
     EXPECT_TRUE(kvltest::readFile(path()).contains("\r\n"));
+}
+
+// A file with a value away from its default under every key, in another order than the exit order,
+// with keys of other windows between them: the exit rewrites it to exactly the bytes it wrote
+// before the settings moved into the options store.
+TEST_F(SettingsWindowTest, ExitWritesTheSameBytesForTheSameSettings) {
+    const QString fixtures = S(KVL_SOURCE_DIR) + "/tests/player/core/fixtures/";
+    TForm3::services().audioRenderers = [] {
+        return QStringList{"Default DirectSound Device", "Speakers (USB)"};
+    };
+    ASSERT_TRUE(
+        kvltest::writeFile(path(), kvltest::readFile(fixtures + "golden-start-options.ini")));
+    open();
+    close();
+    EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join('|').toStdString();
+    EXPECT_EQ(kvltest::readFile(path()), kvltest::readFile(fixtures + "golden-exit-options.ini"));
 }
 
 namespace {
@@ -258,7 +291,6 @@ TEST_F(SettingsWindowTest, StoredValuesGoThroughTheControlsAndBackUnchanged) {
     TForm3::services().audioRenderers = [] {
         return QStringList{"Default DirectSound Device", "Speakers (USB)"};
     };
-    TForm3::services().setNice = [](int) { return true; };
     {
         kvl::IniFile file(path());
         for (const StoredValue& v : kStored) file.writeString(v.section, v.key, S(v.stored));
@@ -282,8 +314,8 @@ TEST_F(SettingsWindowTest, StoredValuesGoThroughTheControlsAndBackUnchanged) {
     EXPECT_TRUE(f.RadioGroup7->isEnabled());
     EXPECT_TRUE(f.CheckBox18->isEnabled());
     EXPECT_TRUE(f.CheckBox46->isChecked());
-    EXPECT_EQ(f.PlayedTimeMs, 3000000000123LL);
-    EXPECT_EQ(f.DvdSubtitleLanguage, 98);
+    EXPECT_EQ(kvl::options().playedTimeMs(), 3000000000123LL);
+    EXPECT_EQ(kvl::options().dvdSubtitleLanguage(), 98);
     EXPECT_TRUE(f.CheckBox92->isChecked());
     EXPECT_EQ(f.ListView1->topLevelItem(3)->text(1), "");
     EXPECT_EQ(f.ListView1->topLevelItem(76)->text(1), "Ctrl+Shift+76");
@@ -382,7 +414,7 @@ TEST_F(SettingsWindowTest, BadValuesFallBackToTheDefaultsWithoutAnError) {
     EXPECT_EQ(f.TrackBar5->value(), 5);  // clamped to the last icon
     EXPECT_EQ(f.Panel17->colorValue(), 14079702);
     EXPECT_EQ(f.Panel11->sampleFont().pointSize(), 8);
-    EXPECT_EQ(f.PlayedTimeMs, 0);
+    EXPECT_EQ(kvl::options().playedTimeMs(), 0);
     EXPECT_EQ(f.RadioGroup3->itemIndex(), -1);
     // A renderer that is not there: the warning, then the first renderer.
     ASSERT_EQ(boxes_, QStringList{"No Default DirectSound Device renderer found!"});
@@ -405,12 +437,12 @@ TEST_F(SettingsWindowTest, PageButtonsAndDialogs) {
     f.show();
     EXPECT_EQ(f.StaticText3->text(), "0 00:00:00");
     f.hide();
-    f.PlayedTimeMs = 100LL * 86400000;
+    kvl::options().setPlayedTimeMs(100LL * 86400000);
     f.show();
     EXPECT_EQ(f.StaticText3->text(), "100 00:00:00");
     f.Button31->click();
     EXPECT_EQ(f.StaticText3->text(), "0 00:00:00");
-    EXPECT_EQ(f.PlayedTimeMs, 0);
+    EXPECT_EQ(kvl::options().playedTimeMs(), 0);
     f.Button1->click();
     EXPECT_FALSE(f.isVisible());
 
@@ -461,6 +493,9 @@ TEST_F(SettingsWindowTest, PageButtonsAndDialogs) {
 
     f.Button4->click();
     EXPECT_EQ(boxes_, QStringList{"-"});  // "Reset All" asks with the language's message 6
+    kvl::options().setMessage(6, "Reset every page?");
+    f.Button4->click();
+    EXPECT_EQ(boxes_.last(), "Reset every page?");
 }
 
 TEST_F(SettingsWindowTest, CustomTrayIconIsReplacedOnlyByAnIconThatLoads) {
@@ -511,16 +546,11 @@ TEST_F(SettingsWindowTest, StoredCustomIconIsLoadedAtStartOnlyWhenChosen) {
 }
 
 TEST_F(SettingsWindowTest, ProcessPriorityAndHistory) {
-    QList<int> nices;
     QStringList opened;
-    TForm3::services().setNice = [&nices](int nice) {
-        nices.append(nice);
-        return true;
-    };
     TForm3::services().openDocument = [&opened](const QString& p) { opened.append(p); };
     TForm3& f = open();
     for (int i : {0, 1, 3, 4, 2}) f.RadioGroup5->setItemIndex(i);
-    EXPECT_EQ(nices, (QList<int>{-10, -5, 5, 19, 0}));
+    EXPECT_EQ(nices_, (QList<int>{-10, -5, 5, 19, 0}));
 
     f.Button30->click();
     EXPECT_TRUE(opened.isEmpty());
@@ -573,6 +603,105 @@ TEST_F(SettingsWithMainWindowTest, HandlersApplyToTheMainWindow) {
     EXPECT_EQ(main_->windowTitle(), "Winamp v1.x");
     f.CheckBox51->setChecked(false);
     EXPECT_EQ(main_->windowTitle(), "Kelvo Media Player");
+}
+
+TEST_F(SettingsWithMainWindowTest, AnOptionSetInTheStoreShowsInItsControlAndItsHandlerRuns) {
+    TForm3& f = open();
+    kvl::Options& o = kvl::options();
+    o.setFolderPlay(true);
+    EXPECT_TRUE(f.CheckBox58->isChecked());
+    o.setTransparency(128);
+    EXPECT_EQ(f.TrackBar1->value(), 128);
+    EXPECT_EQ(f.StaticText1->text(), "50%");
+    EXPECT_NEAR(main_->windowOpacity(), 127 / 255.0, 0.01);
+    o.setVideoRenderer(2);
+    EXPECT_EQ(f.RadioGroup4->itemIndex(), 2);
+    EXPECT_TRUE(f.RadioGroup7->isEnabled());
+    o.setTrayMiddleButton(5);
+    EXPECT_EQ(f.ComboBox5->currentIndex(), 5);
+    o.setVolumeStep(5);
+    EXPECT_EQ(f.UpDown7->value(), 5);
+    o.setTrayFormat("T%");
+    EXPECT_EQ(f.Edit2->text(), "T%");
+    o.setPlaylistBackground(255);
+    EXPECT_EQ(f.Panel2->colorValue(), 255);
+    o.setPlaylistFontSize(14);
+    o.setPlaylistFontStyle(1);
+    EXPECT_EQ(f.Panel11->sampleFont().pointSize(), 14);
+    EXPECT_TRUE(f.Panel11->sampleFont().bold());
+    o.setHotkey(3, "Ctrl+Q");
+    EXPECT_EQ(f.ListView1->topLevelItem(3)->text(1), "Ctrl+Q");
+    o.setShowFilters(true);  // a value kept only while the player runs
+    EXPECT_TRUE(f.CheckBox10->isChecked());
+    // A control that cannot take the value leaves the store with what it took.
+    o.setTrayIcon(99);
+    EXPECT_EQ(f.TrackBar5->value(), 5);
+    EXPECT_EQ(o.trayIcon(), 5);
+}
+
+TEST_F(SettingsWindowTest, WhatTheUserChangesReachesTheStoreAndTheFile) {
+    TForm3::services().chooseColor = [](QWidget*, const QColor&) {
+        return std::optional<QColor>(QColor(10, 20, 30));
+    };
+    TForm3::services().chooseFont = [](QWidget*, const QFont&) {
+        QFont font(QStringLiteral("DejaVu Serif"), 13);
+        font.setItalic(true);
+        return std::optional<QFont>(font);
+    };
+    TForm3& f = open();
+    kvl::Options& o = kvl::options();
+    f.CheckBox27->click();  // "Ask name of playlist on its creation"
+    EXPECT_TRUE(o.askPlaylistName());
+    // Typing in the middle of a text: the store's echo leaves the cursor where it is.
+    f.Edit2->setText("ad");
+    f.Edit2->setCursorPosition(1);
+    QTest::keyClicks(f.Edit2, "bc");
+    EXPECT_EQ(f.Edit2->text(), "abcd");
+    EXPECT_EQ(o.trayFormat(), "abcd");
+    f.TrackBar2->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(o.infoBarTransparency(), f.TrackBar2->value());
+    QTest::keyClick(f.ComboBox2, Qt::Key_Down);
+    EXPECT_EQ(o.wheelAction(), 1);
+    f.Panel3->clicked();
+    EXPECT_EQ(o.explorerBackground(), 30 << 16 | 20 << 8 | 10);
+    f.Panel12->clicked();
+    EXPECT_EQ(o.tabFontName(), "DejaVu Serif");
+    EXPECT_EQ(o.tabFontSize(), 13);
+    EXPECT_EQ(o.tabFontStyle(), 2);
+    close();
+
+    const kvl::IniFile file(path());
+    EXPECT_EQ(file.readString("Playlist", "A"), "1");
+    EXPECT_EQ(file.readString("Tray", "Format"), "abcd");
+    EXPECT_EQ(file.readString("InfoBar", "Trans"), QString::number(o.infoBarTransparency()));
+    EXPECT_EQ(file.readString("Playback", "moAction"), "1");
+    EXPECT_EQ(file.readString("Interface", "ExplorerBc"), QString::number(30 << 16 | 20 << 8 | 10));
+    EXPECT_EQ(file.readString("Interface", "fTabcontrol"), "DejaVu Serif");
+    EXPECT_EQ(file.readString("Interface", "szTabcontrol"), "13");
+    EXPECT_EQ(file.readString("Interface", "sTabcontrol"), "2");
+}
+
+TEST_F(SettingsWithMainWindowTest, ColourAndFontResetsGoThroughTheStore) {
+    TForm3& f = open();
+    kvl::Options& o = kvl::options();
+    o.setStatusBarColour(255);
+    o.setSeekBarColour(255);
+    o.setPlaylistFontName("DejaVu Serif");
+    o.setStatusBarFontColour(255);
+    QSignalSpy changes(&o, &kvl::Options::changed);
+    f.Button16->click();
+    EXPECT_FALSE(changes.isEmpty());
+    EXPECT_EQ(o.statusBarColour(), -16777201);
+    EXPECT_EQ(f.Panel5->colorValue(), -16777201);
+    EXPECT_EQ(o.seekBarColour(), -16777190);
+    EXPECT_EQ(f.Panel20->colorValue(), -16777190);
+    EXPECT_EQ(o.playlistFontName(), "DejaVu Serif");  // the fonts have their own Reset
+    f.Button17->click();
+    EXPECT_EQ(o.playlistFontName(), "Segoe UI");
+    EXPECT_EQ(f.Panel11->sampleFont().family(), "Segoe UI");
+    EXPECT_EQ(o.statusBarFontColour(), 0);
+    EXPECT_EQ(f.Panel14->colorValue(), 0);
+    EXPECT_EQ(main_->ListView1->font().family(), "Segoe UI");
 }
 
 TEST_F(SettingsWithMainWindowTest, StartValuesReachTheMainWindow) {

@@ -97,9 +97,9 @@ TEST_F(AudioPathTest, CoverOfThePlayingEntryAndTheLogoAfterStop) {
     const QString track = album + QStringLiteral("/t.wav");
     ASSERT_TRUE(kvltest::makeTone(track, 1.0, 440));
     picture(album + QStringLiteral("/Cover.png"), Qt::red);
-    settings.logoPath = file(QStringLiteral("logo.png"));
-    picture(settings.logoPath, Qt::green);
-    settings.showCover = true;
+    kvl::options().setLogoFile(file(QStringLiteral("logo.png")));
+    picture(kvl::options().logoFile(), Qt::green);
+    kvl::options().setShowCover(true);
     form->Panel2->resize(64, 64);
     playlistOf({track});
     ASSERT_TRUE(form->StartPlayback(track, false));
@@ -107,7 +107,7 @@ TEST_F(AudioPathTest, CoverOfThePlayingEntryAndTheLogoAfterStop) {
     form->Stop3Click();
     EXPECT_EQ(centreOf(form->Image1), QColor(Qt::green).rgb());
     // With covers off the logo shows for a playing entry too.
-    settings.showCover = false;
+    kvl::options().setShowCover(false);
     ASSERT_TRUE(form->StartPlayback(track, false));
     EXPECT_EQ(centreOf(form->Image1), QColor(Qt::green).rgb());
 }
@@ -118,12 +118,12 @@ TEST_F(AudioPathTest, TrackInfoFillsTheStatusPanelAndInfoBarText) {
     p->append(sampleEntry());
     p->CurrentIndex = 0;
     form->PlayingPlaylist = 0;
-    settings.statusBarTitle = true;
+    kvl::options().setStatusBarTitle(true);
     form->UpdateTrackInfo();
     EXPECT_EQ(form->NowPlayingText, QStringLiteral("X :: Y :: Z"));
     EXPECT_EQ(form->Panel7->text(), QStringLiteral(" X :: Y :: Z "));
     EXPECT_EQ(Form15->Label1->text(), QStringLiteral("X :: Y :: Z"));
-    settings.statusBarTitle = false;
+    kvl::options().setStatusBarTitle(false);
     form->UpdateTrackInfo();
     EXPECT_EQ(form->Panel7->text(), QStringLiteral("  "));
     EXPECT_TRUE(Form15->Label1->text().isEmpty());

@@ -1,4 +1,4 @@
-#include "player/settings/OptionsFile.h"
+#include "player/core/OptionsFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,8 +10,8 @@
 
 namespace kvl {
 
-using options::Kind;
-using options::Option;
+using optiontable::Kind;
+using optiontable::Option;
 
 namespace {
 
@@ -107,12 +107,12 @@ QString OptionsFile::readValue(const IniFile& ini, const Option& row) {
 OptionValues OptionsFile::read(unsigned stages) const {
     const IniFile ini(path_);
     OptionValues values;
-    for (const Option& row : options::kOptions) {
+    for (const Option& row : optiontable::kOptions) {
         if (!row.section || !(row.stages & stages)) continue;
         values.insert(valueId(row), readValue(ini, row));
     }
-    if (stages & options::Start) {
-        for (int n = 0; n < options::kHotkeyCount; ++n) {
+    if (stages & optiontable::Start) {
+        for (int n = 0; n < optiontable::kHotkeyCount; ++n) {
             const QString key = QString::number(n);
             const QString section = QStringLiteral("HotKeys");
             values.insert(hotkeyId(n), ini.valueExists(section, key)
@@ -125,10 +125,10 @@ OptionValues OptionsFile::read(unsigned stages) const {
 
 OptionValues OptionsFile::defaults() {
     OptionValues values;
-    for (const Option& row : options::kOptions) {
+    for (const Option& row : optiontable::kOptions) {
         if (row.section) values.insert(valueId(row), defaultValue(row));
     }
-    for (int n = 0; n < options::kHotkeyCount; ++n) values.insert(hotkeyId(n), hotkeyDefault());
+    for (int n = 0; n < optiontable::kHotkeyCount; ++n) values.insert(hotkeyId(n), hotkeyDefault());
     return values;
 }
 
@@ -139,8 +139,8 @@ bool OptionsFile::writeExitKeys(const OptionValues& values) const {
     folder.mkpath(QStringLiteral("Playlistsdata"));
 
     IniFile ini(path_);
-    for (const options::KeyRef& ref : options::kExitOrder) {
-        const Option* row = options::findOption(ref.section, ref.key);
+    for (const optiontable::KeyRef& ref : optiontable::kExitOrder) {
+        const Option* row = optiontable::findOption(ref.section, ref.key);
         if (!row) continue;
         const QString value = values.value(valueId(*row), defaultValue(*row));
         const QString section = S(row->section), key = S(row->key);
@@ -156,7 +156,7 @@ bool OptionsFile::writeExitKeys(const OptionValues& values) const {
             ini.writeString(section, key, quotedIfNeeded(value));
         }
     }
-    for (int n = 0; n < options::kHotkeyCount; ++n) {
+    for (int n = 0; n < optiontable::kHotkeyCount; ++n) {
         ini.writeString(QStringLiteral("HotKeys"), QString::number(n),
                         quotedIfNeeded(values.value(hotkeyId(n), hotkeyDefault())));
     }
@@ -165,7 +165,7 @@ bool OptionsFile::writeExitKeys(const OptionValues& values) const {
 
 }  // namespace kvl
 
-namespace kvl::options {
+namespace kvl::optiontable {
 
 const Option* findOption(std::string_view section, std::string_view key) {
     for (const Option& row : kOptions) {
@@ -181,4 +181,4 @@ const Option* findHolder(std::string_view name) {
     return nullptr;
 }
 
-}  // namespace kvl::options
+}  // namespace kvl::optiontable

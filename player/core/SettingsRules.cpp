@@ -1,6 +1,6 @@
-#include "player/settings/SettingsRules.h"
+#include "player/core/SettingsRules.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QPalette>
 #include <array>
 
@@ -45,7 +45,7 @@ QColor colourFromValue(qint32 value, const QPalette& palette) {
 }
 
 QColor colourFromValue(qint32 value) {
-    return colourFromValue(value, QApplication::palette());
+    return colourFromValue(value, QGuiApplication::palette());
 }
 
 qint32 valueFromColour(const QColor& colour) {

@@ -1,15 +1,15 @@
 #pragma once
-// options.ini, the persistent image of the settings window. Values travel as the text that the
-// file holds (a bool as "1" or "0", a colour as its signed number), keyed by the control or member
-// that holds them (valueId()). Reading applies the file's rules: a number that does not parse, an
-// empty number or an absent key gives the default; a text is cut to 2047 characters. Writing opens
-// the file afresh and changes only the keys of the settings window, so keys that other windows
-// wrote meanwhile ([Interface] Skin, [DefaultRenderer] AudioDevice, [PlaybackPos], the main
-// window's sections) stay as they are; the file is replaced atomically.
+// options.ini, the persistent image of the options store (Options.h). Values travel as the text
+// that the file holds (a bool as "1" or "0", a colour as its signed number), keyed by the control
+// or member of the settings window that holds them (valueId()). Reading applies the file's rules: a
+// number that does not parse, an empty number or an absent key gives the default; a text is cut to
+// 2047 characters. Writing opens the file afresh and changes only the keys of the options table, so
+// keys that other windows wrote meanwhile ([Interface] Skin, [DefaultRenderer] AudioDevice,
+// [PlaybackPos], the main window's sections) stay as they are; the file is replaced atomically.
 #include <QHash>
 #include <QString>
 
-#include "player/settings/OptionsTable.h"
+#include "player/core/OptionsTable.h"
 
 namespace kvl {
 
@@ -28,17 +28,17 @@ public:
 
     // The id under which a row's value travels: the holder's name, with the part of a font
     // sample (".name", ".colour", ".size", ".style") appended.
-    static QString valueId(const options::Option& row);
+    static QString valueId(const optiontable::Option& row);
     static QString hotkeyId(int row);
     // The default of a row as stored text (the logo beside the executable, the snapshot folder
     // under the user's pictures computed here).
-    static QString defaultValue(const options::Option& row);
+    static QString defaultValue(const optiontable::Option& row);
     static QString hotkeyDefault() { return QStringLiteral("-"); }
 
     // Values of every row read in one of the given stages, in table order (a later row of the
     // same holder wins), plus the hot-key rows when Start is asked for.
     OptionValues read(unsigned stages) const;
-    static QString readValue(const IniFile& ini, const options::Option& row);
+    static QString readValue(const IniFile& ini, const optiontable::Option& row);
     // The defaults of every stored row and of the hot-key rows.
     static OptionValues defaults();
 

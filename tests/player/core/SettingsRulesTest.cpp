@@ -1,11 +1,9 @@
 // The settings window's rules that need no widget.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QPalette>
 
-#include "player/settings/Settings.h"
-#include "player/settings/SettingsRules.h"
+#include "player/core/SettingsRules.h"
 
 namespace rules = kvl::settings;
 
@@ -56,14 +54,4 @@ TEST(SettingsRules, TransparencyAndOffsetAndMaps) {
     EXPECT_EQ(rules::infoBarAlignment(1), Qt::AlignRight | Qt::AlignVCenter);
     EXPECT_EQ(rules::statusBarAlignment(1), Qt::AlignCenter);
     EXPECT_EQ(rules::statusBarAlignment(3), std::nullopt);
-}
-
-TEST(SettingsRules, PriorityReachesTheProcess) {
-    const int before = getpriority(PRIO_PROCESS, 0);
-    if (!TForm3::services().setNice(5)) GTEST_SKIP() << "the system refuses a lower priority";
-    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), 5);
-    // Raising it again needs the right to do so; without it the process stays lower.
-    if (TForm3::services().setNice(before)) {
-        EXPECT_EQ(getpriority(PRIO_PROCESS, 0), before);
-    }
 }

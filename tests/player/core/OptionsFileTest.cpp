@@ -9,12 +9,12 @@
 
 #include "platform/core/Paths.h"
 #include "platform/ini/IniFile.h"
-#include "player/settings/OptionsFile.h"
+#include "player/core/OptionsFile.h"
 #include "tests/support/TestSupport.h"
 
 using kvl::OptionsFile;
-using kvl::options::Kind;
-using kvl::options::Option;
+using kvl::optiontable::Kind;
+using kvl::optiontable::Option;
 
 namespace {
 
@@ -30,7 +30,7 @@ protected:
     }
     QString path() const { return OptionsFile::defaultPath(); }
     const Option& row(const char* section, const char* key) const {
-        const Option* r = kvl::options::findOption(section, key);
+        const Option* r = kvl::optiontable::findOption(section, key);
         EXPECT_NE(r, nullptr) << section << " " << key;
         return *r;
     }
@@ -40,16 +40,16 @@ protected:
 
 TEST_F(OptionsFileTest, EveryExitKeyHasOnePlaceInTheExitOrder) {
     QSet<QString> ordered;
-    for (const auto& ref : kvl::options::kExitOrder) {
+    for (const auto& ref : kvl::optiontable::kExitOrder) {
         const QString id = ini(ref.section) + QLatin1Char('/') + ini(ref.key);
         EXPECT_FALSE(ordered.contains(id)) << id.toStdString();
         ordered.insert(id);
-        const Option* r = kvl::options::findOption(ref.section, ref.key);
+        const Option* r = kvl::optiontable::findOption(ref.section, ref.key);
         ASSERT_NE(r, nullptr) << id.toStdString();
-        EXPECT_TRUE(r->stages & kvl::options::Exit) << id.toStdString();
+        EXPECT_TRUE(r->stages & kvl::optiontable::Exit) << id.toStdString();
     }
-    for (const Option& r : kvl::options::kOptions) {
-        if (r.section && (r.stages & kvl::options::Exit)) {
+    for (const Option& r : kvl::optiontable::kOptions) {
+        if (r.section && (r.stages & kvl::optiontable::Exit)) {
             EXPECT_TRUE(ordered.contains(ini(r.section) + QLatin1Char('/') + ini(r.key))) << r.key;
         }
     }
@@ -58,14 +58,14 @@ TEST_F(OptionsFileTest, EveryExitKeyHasOnePlaceInTheExitOrder) {
                                 {"Video", "Resume"},
                                 {"Positions", "Volume"},
                                 {"Options", "Mute"}}) {
-        EXPECT_FALSE(row(section, key).stages & kvl::options::Exit) << key;
+        EXPECT_FALSE(row(section, key).stages & kvl::optiontable::Exit) << key;
     }
-    EXPECT_EQ(kvl::options::findOption("DefaultRenderer", "AudioDevice"), nullptr);
+    EXPECT_EQ(kvl::optiontable::findOption("DefaultRenderer", "AudioDevice"), nullptr);
 }
 
 TEST_F(OptionsFileTest, NoFileGivesEveryDefault) {
     const kvl::OptionValues values =
-        OptionsFile(path()).read(kvl::options::Start | kvl::options::Language);
+        OptionsFile(path()).read(kvl::optiontable::Start | kvl::optiontable::Language);
     EXPECT_EQ(values, OptionsFile::defaults());
     EXPECT_EQ(values.value("CheckBox31"), "1");
     EXPECT_EQ(values.value("Edit5"), "*.avi; *.mkv");
@@ -88,7 +88,7 @@ TEST_F(OptionsFileTest, ValuesAreReadByTheFileRules) {
                        "[HotKeys]\n5=\n6=Ctrl+Alt+L\n")
             .arg(longText)
             .toUtf8());
-    const kvl::OptionValues v = OptionsFile(path()).read(kvl::options::Start);
+    const kvl::OptionValues v = OptionsFile(path()).read(kvl::optiontable::Start);
     EXPECT_EQ(v.value("Panel2"), "65280");      // hexadecimal
     EXPECT_EQ(v.value("Panel3"), "-16777211");  // system colour 5
     EXPECT_EQ(v.value("Panel4"), "-16777194");  // above 2^31: a negative 32-bit colour
@@ -111,7 +111,7 @@ TEST_F(OptionsFileTest, ValuesAreReadByTheFileRules) {
 TEST_F(OptionsFileTest, PlayedTimeThatIsNoDecimalNumberGivesZero) {
     for (const char* bad : {"abc", "0x10", "12.5", "99999999999999999999"}) {
         kvltest::writeFile(path(), QByteArray("[Playback]\nPlayedTime=") + bad + "\nffrewb=33\n");
-        const kvl::OptionValues v = OptionsFile(path()).read(kvl::options::Start);
+        const kvl::OptionValues v = OptionsFile(path()).read(kvl::optiontable::Start);
         EXPECT_EQ(v.value("PlayedTimeMs"), "0") << bad;
         EXPECT_EQ(v.value("UpDown6"), "33") << bad;  // the keys after it are still read
     }
@@ -120,13 +120,13 @@ TEST_F(OptionsFileTest, PlayedTimeThatIsNoDecimalNumberGivesZero) {
 TEST_F(OptionsFileTest, FilesInUtf8AndUtf16AreRead) {
     const QString logo = QStringLiteral("/música/Обложка 封面.png");
     kvltest::writeFile(path(), "\xEF\xBB\xBF[Interface]\r\nLogo=" + logo.toUtf8() + "\r\n");
-    EXPECT_EQ(OptionsFile(path()).read(kvl::options::Start).value("Edit17"), logo);
+    EXPECT_EQ(OptionsFile(path()).read(kvl::optiontable::Start).value("Edit17"), logo);
 
     QByteArray utf16("\xFF\xFE", 2);
     const QString text = QStringLiteral("[Interface]\r\nLogo=") + logo + QStringLiteral("\r\n");
     utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     kvltest::writeFile(path(), utf16);
-    EXPECT_EQ(OptionsFile(path()).read(kvl::options::Start).value("Edit17"), logo);
+    EXPECT_EQ(OptionsFile(path()).read(kvl::optiontable::Start).value("Edit17"), logo);
 }
 
 TEST_F(OptionsFileTest, WritingMergesIntoWhatOthersWrote) {
@@ -149,7 +149,8 @@ TEST_F(OptionsFileTest, WritingMergesIntoWhatOthersWrote) {
     EXPECT_EQ(file.readSections().first(), "Interface");  // written in place, not rewritten
     EXPECT_TRUE(QDir(kvl::dataFile("Playlistsdata")).exists());
     // Blanks around a text survive the trip through the file.
-    EXPECT_EQ(OptionsFile(path()).read(kvl::options::Start).value("Edit17"), "  blanks around  ");
+    EXPECT_EQ(OptionsFile(path()).read(kvl::optiontable::Start).value("Edit17"),
+              "  blanks around  ");
 }
 
 TEST_F(OptionsFileTest, AFileThatCannotBeReplacedReportsFailureAndKeepsTheOldOne) {
