@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QProxyStyle>
 
 #include "platform/core/Paths.h"
 #include "platform/imagelist/ImageListFile.h"
@@ -85,6 +86,21 @@ private:
     bool made_ = false;
 };
 
+// The application's style, but the toolbars' extension buttons get their icons drawn only when
+// shown: the first toolbar made would otherwise read its icon files at start, and reading the first
+// icon file loads every image-format plug-in (and the libraries they need).
+class DeferredIconStyle : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap pixmap, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (pixmap == SP_ToolBarHorizontalExtensionButton ||
+            pixmap == SP_ToolBarVerticalExtensionButton) {
+            return QIcon(new StandardIconEngine(baseStyle(), pixmap));
+        }
+        return QProxyStyle::standardIcon(pixmap, option, widget);
+    }
+};
+
 template <size_t N>
 QList<QIcon> standardIcons(const QStyle* style,
                            const std::array<QStyle::StandardPixmap, N>& pixmaps) {
@@ -98,6 +114,10 @@ QString besideExecutable(const char* name) {
 }
 
 }  // namespace
+
+QStyle* deferredIconStyle() {
+    return new DeferredIconStyle;
+}
 
 QStringList controlIconFiles() {
     return {dataFile(QStringLiteral("controls.dat")), besideExecutable("controls.dat")};

@@ -13,6 +13,7 @@
 #include "platform/messaging/WindowMessages.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Forms.h"
+#include "player/shell/IconLists.h"
 #include "player/shell/Kelvoplayer.h"
 
 namespace kvl {
@@ -111,6 +112,7 @@ int runPlayer(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("KelvoMediaPlayer"));
     app.setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(deferredIconStyle());
     RendererLister renderers;
     try {
         createAutoForms();

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <memory>
 
 #include "platform/core/Paths.h"
 #include "platform/imagelist/ImageListFile.h"
@@ -123,5 +124,15 @@ TEST(IconLists, BuiltInIconsDrawTheStylesIcons) {
     ASSERT_EQ(icons.size(), 9);
     EXPECT_FALSE(icons[1].isNull());
     EXPECT_EQ(icons[1].pixmap(16, 16).toImage(),
+              qApp->style()->standardIcon(QStyle::SP_MediaPlay).pixmap(16, 16).toImage());
+}
+
+// The player's style hands out the toolbar's extension icon undrawn; drawn, it is the style's own.
+TEST(IconLists, DeferredStyleDrawsTheExtensionIconAsItsBase) {
+    const std::unique_ptr<QStyle> deferred(kvl::deferredIconStyle());
+    const QStyle::StandardPixmap ext = QStyle::SP_ToolBarHorizontalExtensionButton;
+    EXPECT_EQ(deferred->standardIcon(ext).pixmap(16, 16).toImage(),
+              qApp->style()->standardIcon(ext).pixmap(16, 16).toImage());
+    EXPECT_EQ(deferred->standardIcon(QStyle::SP_MediaPlay).pixmap(16, 16).toImage(),
               qApp->style()->standardIcon(QStyle::SP_MediaPlay).pixmap(16, 16).toImage());
 }
