@@ -23,12 +23,12 @@
 #include <QWindow>
 
 #include "converters/ConverterFileInfoWindow.h"
-#include "converters/ConverterPlaylists.h"
 #include "converters/ConverterShell.h"
 #include "platform/core/Paths.h"
 #include "platform/messaging/WindowMessages.h"
 #include "platform/shell/FileManager.h"
 #include "player/core/KvlFile.h"
+#include "player/core/PlaylistPaths.h"
 
 namespace kvl::converter {
 
@@ -388,9 +388,9 @@ void ConverterWindow::loadPlaylist(const QString& path, int filter) {
             if (QFileInfo::exists(p)) paths.append(p);
         }
     } else if (filter == 2) {
-        paths = LoadM3uPlaylist(path);
+        paths = kvl::LoadM3uPlaylist(path);
     } else if (filter == 3) {
-        paths = LoadPlsPlaylist(path);
+        paths = kvl::LoadPlsPlaylist(path);
     }
     addFiles(paths);
 }

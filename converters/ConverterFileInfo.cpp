@@ -1,6 +1,6 @@
 #include "converters/ConverterFileInfo.h"
 
-#include <MediaInfo/MediaInfo.h>
+#include "platform/loader/MediaInfo.h"
 
 namespace kvl::converter {
 
@@ -81,7 +81,7 @@ QStringList infoRowValues(ConverterKind kind, const InfoQuery& query, const QLoc
 }
 
 QStringList readFileInfo(ConverterKind kind, const QString& path) {
-    MediaInfoLib::MediaInfo info;
+    kvl::MediaInfo info;
     info.Option(L"Internet", L"No");
     info.Open(path.toStdWString());
     const QStringList values = infoRowValues(kind, [&info](int stream, const QString& parameter) {

@@ -80,15 +80,15 @@ void TForm1::buildTransportControls() {
     connect(Previous3, &QAction::triggered, this, &TForm1::Previous3Click);
 
     QMenu* seek = playback ? playback->addMenu(QStringLiteral("Seek")) : nullptr;
-    connect(item(seek, "N5secondsBack2", QStringLiteral("5 seconds Back"), false),
-            &QAction::triggered, this, [this] { SeekBySeconds(5, true); });
-    connect(item(seek, "N5secondsFwd2", QStringLiteral("5 seconds Fwd"), false),
-            &QAction::triggered, this, [this] { SeekBySeconds(5, false); });
+    N5secondsBack2 = item(seek, "N5secondsBack2", QStringLiteral("5 seconds Back"), false);
+    N5secondsFwd2 = item(seek, "N5secondsFwd2", QStringLiteral("5 seconds Fwd"), false);
+    connect(N5secondsBack2, &QAction::triggered, this, [this] { SeekBySeconds(5, true); });
+    connect(N5secondsFwd2, &QAction::triggered, this, [this] { SeekBySeconds(5, false); });
     QMenu* volume = playback ? playback->addMenu(QStringLiteral("Volume")) : nullptr;
-    connect(item(volume, "Up1", QStringLiteral("Up"), false), &QAction::triggered, this,
-            &TForm1::Up1Click);
-    connect(item(volume, "Down1", QStringLiteral("Down"), false), &QAction::triggered, this,
-            &TForm1::Down1Click);
+    Up1 = item(volume, "Up1", QStringLiteral("Up"), false);
+    Down1 = item(volume, "Down1", QStringLiteral("Down"), false);
+    connect(Up1, &QAction::triggered, this, &TForm1::Up1Click);
+    connect(Down1, &QAction::triggered, this, &TForm1::Down1Click);
     connect(Mute2, &QAction::triggered, this, &TForm1::Mute2Click);
     QMenu* jump = playback ? playback->addMenu(QStringLiteral("Jump to")) : nullptr;
     connect(item(jump, "Jump10tracksback2", QStringLiteral("Jump 10 tracks back"), false),

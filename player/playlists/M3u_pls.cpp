@@ -5,7 +5,6 @@
 #include <array>
 #include <string_view>
 
-#include "platform/core/Drives.h"
 #include "platform/core/Paths.h"
 #include "platform/core/TextFile.h"
 
@@ -14,42 +13,12 @@ namespace kvl {
 namespace {
 
 const QLatin1Char kSlash('/');
-const QLatin1Char kBackslash('\\');
 const QLatin1Char kQuote('"');
-
-bool isBlankOrControl(QChar c) {
-    return c.unicode() <= 0x20;
-}
 
 QString trimLeft(const QString& s) {
     qsizetype i = 0;
-    while (i < s.size() && isBlankOrControl(s[i])) ++i;
+    while (i < s.size() && s[i].unicode() <= 0x20) ++i;
     return s.mid(i);
-}
-
-QString trimBoth(const QString& s) {
-    qsizetype end = s.size();
-    while (end > 0 && isBlankOrControl(s[end - 1])) --end;
-    return trimLeft(s.left(end));
-}
-
-QString withSlashes(QString s) {
-    return s.replace(kBackslash, kSlash);
-}
-
-QString joinPath(const QString& folder, const QString& name) {
-    return folder.endsWith(kSlash) ? folder + name : folder + kSlash + name;
-}
-
-// The mount point that holds path: the longest mount point that is a folder prefix of it.
-QString mountPointOf(const QString& path) {
-    QString best = QStringLiteral("/");
-    for (const MountEntry& m : readMounts()) {
-        const QString& mp = m.mountPoint;
-        const bool holds = path == mp || path.startsWith(mp.endsWith(kSlash) ? mp : mp + kSlash);
-        if (holds && mp.size() > best.size()) best = mp;
-    }
-    return best;
 }
 
 QStringList readLines(const QString& file) {
@@ -110,56 +79,13 @@ QString normalizedCueAudioFile(const QString& audio) {
     const QStringList names = sortedNames(dir.entryList(QDir::Files | QDir::Hidden | QDir::System));
     for (const QString& name : names) {
         if (!name.startsWith(prefix) || isCompanionFile(name)) continue;
-        if (QFileInfo(name).completeBaseName() == base) return joinPath(folder, name);
+        if (QFileInfo(name).completeBaseName() == base) return dir.filePath(name);
         break;
     }
     return audio;
 }
 
 }  // namespace
-
-QString ResolvePlaylistPath(const QString& playlistFile, const QString& line) {
-    if (line.contains(QLatin1String("://"))) return line;
-    if (line.startsWith(QLatin1String("\\\\"))) return line;
-    if (line.size() >= 2 && line[1] == QLatin1Char(':')) return line;
-    if (line.startsWith(kSlash)) return line;
-    const QFileInfo list(playlistFile);
-    if (line.startsWith(kBackslash)) {
-        return joinPath(mountPointOf(list.absolutePath()), withSlashes(line.mid(1)));
-    }
-    return joinPath(list.absolutePath(), withSlashes(line));
-}
-
-QStringList LoadM3uPlaylist(const QString& file) {
-    const QStringList lines = readLines(file);
-    QStringList paths;
-    if (lines.isEmpty()) return paths;
-    const bool header = lines[0] == QLatin1String("#EXTM3U") || lines[0] == QLatin1String("#M3U");
-    if (header) {
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QString& line = lines[i];
-            if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
-            paths.append(ResolvePlaylistPath(file, line));
-        }
-    } else {
-        for (const QString& line : lines) paths.append(ResolvePlaylistPath(file, trimBoth(line)));
-    }
-    return paths;
-}
-
-QStringList LoadPlsPlaylist(const QString& file) {
-    const QStringList lines = readLines(file);
-    QStringList paths;
-    if (lines.isEmpty() || lines[0].toLower() != QLatin1String("[playlist]")) return paths;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        if (line.isEmpty() || (line[0] != QLatin1Char('f') && line[0] != QLatin1Char('F')))
-            continue;
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        paths.append(ResolvePlaylistPath(file, eq < 0 ? line : line.mid(eq + 1)));
-    }
-    return paths;
-}
 
 QByteArray encodeM3u(const QStringList& pairs) {
     QByteArray out("#EXTM3U\r\n");

@@ -1,27 +1,16 @@
 #pragma once
-// The common playlist files: M3U (and M3U8) and PLS, read and written, and CUE sheets, read.
-// Free functions without state. The readers give the listed paths in file order; Load Playlist
-// hands each to TForm1::AddFileToPlaylist. Text is read with the player's default detection
-// (byte-order mark, else UTF-8, else Windows-1252), so lists made on Windows still read.
-//
-// Paths in a list are taken the way a Linux player must take a foreign list's lines:
-//  - a line holding "://" is a stream address and is kept as it stands;
-//  - a line beginning with "/" is absolute; one beginning with a drive letter and colon or with
-//    "\\" names nothing here and is kept as written;
-//  - a line beginning with a single "\" is rooted at the drive (mount point) of the playlist;
-//  - every other line is relative to the playlist's folder; "\" in it separates folders.
+// The common playlist files: M3U (and M3U8) and PLS, written, and CUE sheets, read into entries.
+// Free functions without state. Reading M3U and PLS into paths is the core's (PlaylistPaths.h,
+// shared with the converters); Load Playlist hands each path to TForm1::AddFileToPlaylist. A CUE
+// sheet names its audio file by the same path rules.
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 #include "player/core/Playlist.h"
+#include "player/core/PlaylistPaths.h"
 
 namespace kvl {
-
-QString ResolvePlaylistPath(const QString& playlistFile, const QString& line);
-
-QStringList LoadM3uPlaylist(const QString& file);
-QStringList LoadPlsPlaylist(const QString& file);
 
 // pairs: per entry its display text, then its path. False when the file could not be written.
 bool SaveM3uPlaylist(const QStringList& pairs, const QString& file);

@@ -151,7 +151,7 @@ int bitrateEvenFromSize(quint64 size, qint64 seconds) {
     return static_cast<int>(quotient & ~quint64(1));
 }
 
-ScanReaders::ScanReaders(MediaInfoLib::MediaInfo* mediaInfo) : mediaInfo_(mediaInfo) {}
+ScanReaders::ScanReaders(kvl::MediaInfo* mediaInfo) : mediaInfo_(mediaInfo) {}
 
 ScanReaders::~ScanReaders() {
     if (engineOpened_) audio::Free();

@@ -35,7 +35,7 @@ enum class MediaKind { Video = 1, Audio = 2 };
 class ScanReaders {
 public:
     // mediaInfo: the process's MediaInfo handle, borrowed (null: a private one for each read).
-    explicit ScanReaders(MediaInfoLib::MediaInfo* mediaInfo);
+    explicit ScanReaders(kvl::MediaInfo* mediaInfo);
     ~ScanReaders();
     ScanReaders(const ScanReaders&) = delete;
     ScanReaders& operator=(const ScanReaders&) = delete;
@@ -56,7 +56,7 @@ private:
     void readWma(const ScanFile& file, ScanTrack* track);
     bool openEngine();
 
-    MediaInfoLib::MediaInfo* mediaInfo_;
+    kvl::MediaInfo* mediaInfo_;
     bool engineOpened_ = false;  // this scan initialised the engine's device and frees it
     bool engineTried_ = false;
 };

@@ -1,13 +1,12 @@
 #include "player/playlists/SearchFiles.h"
 
-#include <MediaInfo/MediaInfo.h>
-
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/loader/MediaInfo.h"
 #include "player/core/Options.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/playlists/ScanOptions.h"
@@ -61,7 +60,7 @@ TForm7::TForm7(QWidget* parent)
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(481, 34, 75, 25);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    MediaInfoHandle = new MediaInfoLib::MediaInfo;
+    MediaInfoHandle = new kvl::MediaInfo;
 }
 
 TForm7::~TForm7() {

@@ -16,7 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace MediaInfoLib {
+namespace kvl {
 class MediaInfo;
 }
 
@@ -35,7 +35,7 @@ public:
     int LastBitrate = 0;
     bool AbortRequested = false;
     int FoundCount = 0;
-    MediaInfoLib::MediaInfo* MediaInfoHandle = nullptr;
+    kvl::MediaInfo* MediaInfoHandle = nullptr;
 
     // Scans folder (mode -1 all, 1 video, 2 audio, 3 custom list) into the current playlist,
     // reading "Include subfolders" and "Search new files" of the search dialog and the duplicate

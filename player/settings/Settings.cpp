@@ -665,8 +665,32 @@ void TForm3::takeFromControl(const Option& row) {
 // --- Reading and writing ---
 
 void TForm3::EnumAudioRenderers() {
+    listAudioRenderers(services().audioRenderers ? services().audioRenderers() : QStringList());
+}
+
+void TForm3::ensureAudioRenderers() {
+    if (!renderersListed_) EnumAudioRenderers();
+}
+
+void TForm3::listAudioRenderers(const QStringList& names) {
     ListBox1->clear();
-    if (services().audioRenderers) ListBox1->addItems(services().audioRenderers());
+    ListBox1->addItems(names);
+    renderersListed_ = true;
+    selectStoredRenderer();
+}
+
+void TForm3::selectStoredRenderer() {
+    const QList<QListWidgetItem*> found =
+        ListBox1->findItems(options_.audioRenderer(), Qt::MatchExactly);
+    AudioRendererIndex = found.isEmpty() ? -1 : ListBox1->row(found.first());
+    ListBox1->setCurrentRow(AudioRendererIndex);
+    if (AudioRendererIndex < 0) {
+        kvl::showMessageBox(Form1, QStringLiteral("No Default DirectSound Device renderer found!"),
+                            QString(), kvl::MB_ICONWARNING);
+        AudioRendererIndex = 0;
+    }
+    if (ListBox1->count() > 0) StaticText2->setText(ListBox1->item(AudioRendererIndex)->text());
+    options_.setAudioRenderer(chosenRendererName());
 }
 
 void TForm3::setOutputDevices(const QStringList& entries) {
@@ -681,7 +705,6 @@ void TForm3::setOutputDevices(const QStringList& entries) {
 }
 
 void TForm3::FormCreate() {
-    EnumAudioRenderers();
     // Values the player holds only while it runs are not in the file: the window shows the
     // store's.
     for (int i = 0; i < kvl::kOptionCount; ++i) {
@@ -751,17 +774,8 @@ void TForm3::loadValue(const Option& row, const QString& value) {
         return;
     }
     if (name == "AudioRendererIndex") {
-        const QList<QListWidgetItem*> found = ListBox1->findItems(value, Qt::MatchExactly);
-        AudioRendererIndex = found.isEmpty() ? -1 : ListBox1->row(found.first());
-        ListBox1->setCurrentRow(AudioRendererIndex);
-        if (AudioRendererIndex < 0) {
-            kvl::showMessageBox(Form1,
-                                QStringLiteral("No Default DirectSound Device renderer found!"),
-                                QString(), kvl::MB_ICONWARNING);
-            AudioRendererIndex = 0;
-        }
-        if (ListBox1->count() > 0) StaticText2->setText(ListBox1->item(AudioRendererIndex)->text());
-        options_.setAudioRenderer(chosenRendererName());
+        // The store holds the name; it is looked up when the list is made.
+        if (renderersListed_) selectStoredRenderer();
         return;
     }
     // The other members (language and skin file, played time, DVD languages, volume and mute)
@@ -884,6 +898,7 @@ void TForm3::showEvent(QShowEvent* event) {
 
 void TForm3::FormShow() {
     StaticText3->setText(rules::playedTimeText(options_.playedTimeMs()));
+    ensureAudioRenderers();
     ListBox1->setCurrentRow(AudioRendererIndex);
 }
 

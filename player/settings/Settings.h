@@ -203,8 +203,14 @@ public:
     // Reads the 20 list and radio-group selections; the language loader calls this again after it
     // has replaced the items' texts.
     void readListSelections();
-    // Fills the renderer list (ListBox1) from Services::audioRenderers.
+    // Fills the renderer list (ListBox1) from Services::audioRenderers. Listing them sets up
+    // GStreamer, so the window does it when the list is first needed (ensureAudioRenderers) or
+    // when a start-up worker hands the names over (listAudioRenderers), never while it is made;
+    // the stored renderer is selected then.
     void EnumAudioRenderers();
+    void ensureAudioRenderers();
+    void listAudioRenderers(const QStringList& names);
+    bool audioRenderersListed() const { return renderersListed_; }
     // Fills the device list of the audio engine (ComboBox12) without running its handler.
     void setOutputDevices(const QStringList& entries);
 
@@ -311,10 +317,15 @@ private:
     void chooseLabelColour(QWidget* window);
     void applyMainWindowValues();
 
+    // Selects the store's renderer in the list made; the first one, with a warning, when it is
+    // not there.
+    void selectStoredRenderer();
+
     kvl::Options& options_;
     bool loading_ = false;  // the store reads the file; the controls get the values after
     bool destroyed_ = false;
     bool hintsOn_ = true;
+    bool renderersListed_ = false;
     QColor subtitleColour_;
 };
 

@@ -2,7 +2,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QIconEngine>
+#include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QProxyStyle>
 
 #include "platform/core/Paths.h"
 #include "platform/imagelist/ImageListFile.h"
@@ -42,11 +47,65 @@ constexpr std::array<QStyle::StandardPixmap, 22> kBuiltInToolbar = {
     QStyle::SP_DriveDVDIcon,                      // Video Converter
 };
 
+// A style's standard icon that is asked of the style only when it is first drawn. The shipped
+// image-list files replace every built-in icon, and the style reads several icon files for each
+// one it makes, a noticeable part of the start; so a built-in icon costs nothing until it shows.
+class StandardIconEngine : public QIconEngine {
+public:
+    StandardIconEngine(const QStyle* style, QStyle::StandardPixmap pixmap)
+        : style_(style), pixmap_(pixmap) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new StandardIconEngine(style_, pixmap_); }
+    QString key() const override { return QStringLiteral("kvl-standard"); }
+    bool isNull() override { return false; }
+
+private:
+    const QIcon& icon() {
+        if (!made_) {
+            const QStyle* style = style_ ? style_.data() : QApplication::style();
+            icon_ = style ? style->standardIcon(pixmap_) : QIcon();
+            made_ = true;
+        }
+        return icon_;
+    }
+    QPointer<const QStyle> style_;
+    QStyle::StandardPixmap pixmap_;
+    QIcon icon_;
+    bool made_ = false;
+};
+
+// The application's style, but the toolbars' extension buttons get their icons drawn only when
+// shown: the first toolbar made would otherwise read its icon files at start, and reading the first
+// icon file loads every image-format plug-in (and the libraries they need).
+class DeferredIconStyle : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap pixmap, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (pixmap == SP_ToolBarHorizontalExtensionButton ||
+            pixmap == SP_ToolBarVerticalExtensionButton) {
+            return QIcon(new StandardIconEngine(baseStyle(), pixmap));
+        }
+        return QProxyStyle::standardIcon(pixmap, option, widget);
+    }
+};
+
 template <size_t N>
 QList<QIcon> standardIcons(const QStyle* style,
                            const std::array<QStyle::StandardPixmap, N>& pixmaps) {
     QList<QIcon> icons;
-    for (QStyle::StandardPixmap p : pixmaps) icons.append(style->standardIcon(p));
+    for (QStyle::StandardPixmap p : pixmaps) icons.append(QIcon(new StandardIconEngine(style, p)));
     return icons;
 }
 
@@ -55,6 +114,10 @@ QString besideExecutable(const char* name) {
 }
 
 }  // namespace
+
+QStyle* deferredIconStyle() {
+    return new DeferredIconStyle;
+}
 
 QStringList controlIconFiles() {
     return {dataFile(QStringLiteral("controls.dat")), besideExecutable("controls.dat")};

@@ -60,6 +60,10 @@ inline constexpr std::array<ButtonImage, 22> kPlaylistButtonImages = {{
     {"ToolButton38", 21},  // Video Converter
 }};
 
+// The style the player runs with: the application's own, with the toolbars' extension-button icons
+// made only when first drawn (see IconLists.cpp). The caller owns it.
+QStyle* deferredIconStyle();
+
 QStringList controlIconFiles();
 QStringList toolbarIconFiles();
 

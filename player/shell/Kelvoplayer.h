@@ -232,8 +232,26 @@ public:
     qint64 WMCopyData(quint64 code, const QByteArray& data);
     qint64 HandleRemoteCommand(qint64 id);
     qint64 HandleRemoteQuery(qint64 wParam, qint64 lParam);
-    // Runs the command of the menu item with this objectName; false when there is none.
-    bool runMenuCommand(const char* objectName);
+    // Runs the command of a menu item; false when the item does not exist or is disabled.
+    static bool runMenuCommand(QAction* item);
+    // Menu items that only the remote commands and queries reach from here (kvl::remote binds the
+    // commands to them). Those whose menus are not built yet stay null; a remote command for one
+    // of them is reported in the general message window.
+    QAction* Settings2 = nullptr;
+    QAction* PlayFile5 = nullptr;
+    QAction* Equalizer1 = nullptr;
+    QAction* imeElapsed1 = nullptr;
+    QAction* imeRemaining1 = nullptr;
+    QAction* PlaylistEditor2 = nullptr;
+    QAction* AboutKelvoMediaPlayer1 = nullptr;
+    QAction* OpenURL2 = nullptr;
+    QAction* FileInfo3 = nullptr;
+    QAction* ShowVisualization1 = nullptr;
+    QAction* ClearAll2 = nullptr;
+    QAction* Up1 = nullptr;
+    QAction* Down1 = nullptr;
+    QAction* N5secondsBack2 = nullptr;
+    QAction* N5secondsFwd2 = nullptr;
     bool itemOpen() const { return AudioStream != 0 || Player != nullptr; }
     qint64 positionMs() const;
     void WMActivate(bool active);

@@ -22,11 +22,23 @@
 #include "player/playback/Playercore.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SearchFiles.h"
+#include "player/shell/GeneralMessages.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/RemoteControl.h"
+#include "player/shell/Startup.h"
 
 namespace {
+
+// A remote command that the player cannot run is told, never dropped: in the general message
+// window, or on the log while that window does not exist.
+void reportUnavailable(const QString& line) {
+    if (Form39) {
+        Form39->addLine(line);
+    } else {
+        qWarning("%s", qPrintable(line));
+    }
+}
 
 // Presses on the bar above the control toolbar drag the window; presses on the bottom control bar
 // (not on a button) hand the move to the window manager.
@@ -113,10 +125,9 @@ qint64 TForm1::Dispatch(const kvl::WindowMessage& m) {
     }
 }
 
-bool TForm1::runMenuCommand(const char* objectName) {
-    QAction* action = findChild<QAction*>(QString::fromLatin1(objectName));
-    if (!action || !action->isEnabled()) return false;
-    action->trigger();
+bool TForm1::runMenuCommand(QAction* item) {
+    if (!item || !item->isEnabled()) return false;
+    item->trigger();
     return true;
 }
 
@@ -135,12 +146,16 @@ qint64 TForm1::HandleRemoteCommand(qint64 id) {
         close();
     } else if (id == kvl::remote::kPauseOrPlayCommand) {
         if (itemOpen()) {
-            runMenuCommand("Pause3");
-        } else if (!runMenuCommand("Play4")) {
+            runMenuCommand(Pause3);
+        } else if (!runMenuCommand(Play4)) {
             Play4Click();
         }
-    } else if (const char* item = kvl::remote::menuItemForCommand(id)) {
-        runMenuCommand(item);
+    } else if (const kvl::remote::CommandBinding* command = kvl::remote::commandBinding(id)) {
+        if (QAction* item = this->*command->item) {
+            runMenuCommand(item);
+        } else {
+            reportUnavailable(kvl::remote::unavailableCommandText(id, command->caption));
+        }
     }
     return 0;
 }
@@ -150,7 +165,7 @@ qint64 TForm1::HandleRemoteQuery(qint64 wParam, qint64 lParam) {
         kvl::remote::answerQuery(lParam, wParam, {itemOpen(), positionMs()});
     switch (r.action) {
         case kvl::remote::QueryAction::ClearAll:
-            if (!runMenuCommand("ClearAll2")) {
+            if (!runMenuCommand(ClearAll2)) {
                 if (kvl::Playlist* p = currentPlaylist()) {
                     if (kvl::isBlockedCaption(tabCaption(currentTab()))) {
                         blockedRefusal();
@@ -161,10 +176,15 @@ qint64 TForm1::HandleRemoteQuery(qint64 wParam, qint64 lParam) {
             }
             break;
         case kvl::remote::QueryAction::Play:
-            if (!runMenuCommand("Play4")) Play4Click();
+            if (!runMenuCommand(Play4)) Play4Click();
             break;
         case kvl::remote::QueryAction::About:
-            runMenuCommand("AboutKelvoMediaPlayer1");
+            if (AboutKelvoMediaPlayer1) {
+                runMenuCommand(AboutKelvoMediaPlayer1);
+            } else {
+                reportUnavailable(
+                    kvl::remote::unavailableQueryText(lParam, "About Kelvo Media Player"));
+            }
             break;
         case kvl::remote::QueryAction::None:
             break;
@@ -181,14 +201,14 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
     if (TabControl1->count() == 0) {
         createPlaylist(QStringLiteral("Playlist %1").arg(Playlists.size() + 1));
     }
-    if (code == 27) {
+    if (code == kvl::CopyDataAudioCd) {
         const QStringList tracks = kvl::shell::audioCdTrackFiles(path);
         if (!tracks.isEmpty()) {
             if (kvl::Playlist* p = currentPlaylist()) p->clear();
             for (const QString& track : tracks) AddFileToPlaylist(track);
-            if (!runMenuCommand("Play4")) Play4Click();
+            if (!runMenuCommand(Play4)) Play4Click();
         }
-    } else if (code == 26) {
+    } else if (code == kvl::CopyDataFile) {
         if (kvl::options().sendToNamedPlaylist()) {
             const QString name = kvl::options().namedPlaylist();
             int found = -1;
@@ -206,9 +226,9 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
         ListView1Change();
     }
     if (kvl::options().bringToFrontOnAdd()) bringToFront();
-    if (code == 23) {
+    if (code == kvl::CopyDataClear) {
         if (kvl::Playlist* p = currentPlaylist()) p->clear();
-    } else if (code == 24 || code == 25) {
+    } else if (code == kvl::CopyDataMusicFiles || code == kvl::CopyDataFolder) {
         createPlaylist(QStringLiteral("Playlist %1").arg(Playlists.size() + 1));
         QString folder = path;
         while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
@@ -251,7 +271,7 @@ void TForm1::WMSysCommand(bool minimised) {
             const bool playing = (Player && Player->GetState() != 1) ||
                                  (AudioStream != 0 && kvl::audio::ChannelIsActive(AudioStream) ==
                                                           kvl::audio::ACTIVE_PLAYING);
-            if (playing) runMenuCommand("Pause3");
+            if (playing) runMenuCommand(Pause3);
         }
         if (Form15) Form15->close();
         if (options.trayWhenMinimised() && tray) tray->show();
@@ -261,7 +281,7 @@ void TForm1::WMSysCommand(bool minimised) {
         }
     } else {
         // "Resume playback" counts only under "Pause when minimized", which enables it.
-        if (options.resumeWhenRestored() && options.pauseWhenMinimised()) runMenuCommand("Pause3");
+        if (options.resumeWhenRestored() && options.pauseWhenMinimised()) runMenuCommand(Pause3);
         if (options.trayWhenMinimised() && !options.trayIconAlwaysShown() && tray) tray->hide();
     }
 }
@@ -283,7 +303,7 @@ void TForm1::SwitcherClick(int index, bool fromTray) {
     TabControl1Changing();
     TabControl1->setCurrentIndex(index);
     TabControl1Change();
-    if (fromTray && !runMenuCommand("Play4")) Play4Click();
+    if (fromTray && !runMenuCommand(Play4)) Play4Click();
 }
 
 void TForm1::changeEvent(QEvent* event) {

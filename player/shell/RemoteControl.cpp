@@ -2,43 +2,57 @@
 
 #include <array>
 
+#include "player/shell/Kelvoplayer.h"
+
 namespace kvl::remote {
 
 namespace {
-struct RemoteCommand {
-    qint64 id;
-    const char* menuItem;
-};
-constexpr std::array<RemoteCommand, 21> kRemoteCommands = {{
-    {40012, "Settings2"},
-    {40019, "Allways1"},
-    {40022, "RepeatTrack3"},
-    {40023, "ShuffleTracks1"},
-    {40029, "PlayFile5"},
-    {40036, "Equalizer1"},
-    {40037, "imeElapsed1"},
-    {40038, "imeRemaining1"},
-    {40040, "PlaylistEditor2"},
-    {40041, "AboutKelvoMediaPlayer1"},
-    {40044, "Previous3"},
-    {40046, "Pause3"},
-    {40047, "Stop3"},
-    {40048, "Next3"},
-    {40058, "Up1"},
-    {40059, "Down1"},
-    {40144, "N5secondsBack2"},
-    {40148, "N5secondsFwd2"},
-    {40155, "OpenURL2"},
-    {40188, "FileInfo3"},
-    {40192, "ShowVisualization1"},
+constexpr std::array<CommandBinding, 21> kCommands = {{
+    {40012, &TForm1::Settings2, "Settings"},
+    {40019, &TForm1::Allways1, "Always"},
+    {40022, &TForm1::RepeatTrack3, "Repeat Track"},
+    {40023, &TForm1::ShuffleTracks1, "Shuffle Tracks"},
+    {40029, &TForm1::PlayFile5, "Play File"},
+    {40036, &TForm1::Equalizer1, "Equalizer"},
+    {40037, &TForm1::imeElapsed1, "Time Elapsed"},
+    {40038, &TForm1::imeRemaining1, "Time Remaining"},
+    {40040, &TForm1::PlaylistEditor2, "Playlist Editor"},
+    {40041, &TForm1::AboutKelvoMediaPlayer1, "About Kelvo Media Player"},
+    {40044, &TForm1::Previous3, "Previous"},
+    {40046, &TForm1::Pause3, "Pause"},
+    {40047, &TForm1::Stop3, "Stop"},
+    {40048, &TForm1::Next3, "Next"},
+    {40058, &TForm1::Up1, "Up"},
+    {40059, &TForm1::Down1, "Down"},
+    {40144, &TForm1::N5secondsBack2, "5 seconds Back"},
+    {40148, &TForm1::N5secondsFwd2, "5 seconds Fwd"},
+    {40155, &TForm1::OpenURL2, "Open URL"},
+    {40188, &TForm1::FileInfo3, "File Info"},
+    {40192, &TForm1::ShowVisualization1, "Show Visualization"},
 }};
 }  // namespace
 
-const char* menuItemForCommand(qint64 id) {
-    for (const RemoteCommand& c : kRemoteCommands) {
-        if (c.id == id) return c.menuItem;
+std::span<const CommandBinding> commandBindings() {
+    return kCommands;
+}
+
+const CommandBinding* commandBinding(qint64 id) {
+    for (const CommandBinding& c : kCommands) {
+        if (c.id == id) return &c;
     }
     return nullptr;
+}
+
+QString unavailableCommandText(qint64 id, const char* caption) {
+    return QStringLiteral("Remote command %1 (\"%2\") is not available.")
+        .arg(id)
+        .arg(QString::fromLatin1(caption));
+}
+
+QString unavailableQueryText(qint64 query, const char* caption) {
+    return QStringLiteral("Remote query %1 (\"%2\") is not available.")
+        .arg(query)
+        .arg(QString::fromLatin1(caption));
 }
 
 QueryResult answerQuery(qint64 lParam, qint64 wParam, const PlayerState& state) {

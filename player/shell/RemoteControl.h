@@ -1,17 +1,35 @@
 #pragma once
-// The rules of the main window's message handling that need no window: which menu command a
-// remote command runs, what a remote query answers, how the window is kept inside the work area,
-// and how a drag by the bar above the control toolbar moves the window.
+// The rules of the main window's message handling: which menu command a remote command runs, what
+// a remote query answers, how the window is kept inside the work area, and how a drag by the bar
+// above the control toolbar moves the window.
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <optional>
+#include <span>
+
+class QAction;
+class TForm1;
 
 namespace kvl::remote {
 
-// The menu item (by its objectName) whose command a remote WM_COMMAND id runs; nullptr for an id
-// the player does not answer. 40001 (close) and 40045 (pause or play) are handled apart.
-const char* menuItemForCommand(qint64 id);
+// A remote WM_COMMAND id bound to the main window's member that holds its menu item, and the
+// item's caption for the report when the item does not exist (yet).
+struct CommandBinding {
+    qint64 id;
+    QAction* TForm1::*item;
+    const char* caption;
+};
+
+// The commands that run a menu item, in id order. 40001 (close) and 40045 (pause or play) are
+// handled apart; any other id does nothing.
+std::span<const CommandBinding> commandBindings();
+const CommandBinding* commandBinding(qint64 id);
+
+// The line the general message window shows for a remote command or query whose menu item the
+// player does not have.
+QString unavailableCommandText(qint64 id, const char* caption);
+QString unavailableQueryText(qint64 query, const char* caption);
 
 constexpr qint64 kCloseCommand = 40001;
 constexpr qint64 kPauseOrPlayCommand = 40045;

@@ -1,14 +1,19 @@
 #include "player/shell/Startup.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <exception>
+#include <thread>
 
 #include "platform/core/CommandLine.h"
 #include "platform/core/Drives.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/messaging/NamedMutex.h"
 #include "platform/messaging/WindowMessages.h"
+#include "player/settings/Settings.h"
 #include "player/shell/Forms.h"
+#include "player/shell/IconLists.h"
 #include "player/shell/Kelvoplayer.h"
 
 namespace kvl {
@@ -34,6 +39,38 @@ public:
 void sendToPlayer(const WindowRef& window, quint64 code, const QStringList& args) {
     sendCopyData(window, code, handOverData(args));
 }
+
+// Lists the audio renderers on a worker thread once the event loop runs, so that setting up
+// GStreamer (its registry, a plug-in scan after an update, the device monitor) never delays the
+// window; the names go back to the settings window on the user-interface thread, unless something
+// needed the list earlier and made it itself. The worker touches no window, and it is joined
+// before the application object goes.
+class RendererLister {
+public:
+    RendererLister() {
+        QTimer::singleShot(0, qApp, [this] { start(); });
+    }
+    ~RendererLister() {
+        if (worker_.joinable()) worker_.join();
+    }
+
+private:
+    void start() {
+        const auto list = TForm3::services().audioRenderers;
+        if (!Form3 || Form3->audioRenderersListed() || !list) return;
+        const QPointer<TForm3> form = Form3;
+        worker_ = std::thread([list, form] {
+            const QStringList names = list();
+            QMetaObject::invokeMethod(
+                qApp,
+                [form, names] {
+                    if (form && !form->audioRenderersListed()) form->listAudioRenderers(names);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    std::thread worker_;
+};
 }  // namespace
 
 quint64 chooseMessageCode(const QStringList& args, bool ownStart,
@@ -75,6 +112,8 @@ int runPlayer(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("KelvoMediaPlayer"));
     app.setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(deferredIconStyle());
+    RendererLister renderers;
     try {
         createAutoForms();
         if (!args.isEmpty() && args.first() != QLatin1String("/N")) {

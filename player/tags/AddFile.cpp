@@ -1,7 +1,5 @@
 #include "player/tags/AddFile.h"
 
-#include <MediaInfo/MediaInfo.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -11,6 +9,7 @@
 #include <memory>
 
 #include "platform/core/Paths.h"
+#include "platform/loader/MediaInfo.h"
 #include "platform/shell/AudioCd.h"
 #include "player/tags/Ape.h"
 #include "player/tags/Asffilestags.h"
@@ -236,7 +235,7 @@ TagTexts readerTags(Row row, const QString& path) {
 
 // Feeds the file to MediaInfo through its buffer interface, so the path never passes through
 // MediaInfo's own conversion of names to the locale's 8-bit text.
-void parseWithMediaInfo(MediaInfoLib::MediaInfo& info, QFile& file) {
+void parseWithMediaInfo(kvl::MediaInfo& info, QFile& file) {
     info.Open_Buffer_Init(static_cast<ZenLib::int64u>(file.size()), 0);
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
     for (;;) {
@@ -254,12 +253,12 @@ void parseWithMediaInfo(MediaInfoLib::MediaInfo& info, QFile& file) {
     info.Open_Buffer_Finalize();
 }
 
-void readMediaInfoRow(TrackFields& f, bool video, MediaInfoLib::MediaInfo* borrowed) {
+void readMediaInfoRow(TrackFields& f, bool video, kvl::MediaInfo* borrowed) {
     fileNameOnly(f);
-    std::unique_ptr<MediaInfoLib::MediaInfo> own;
-    MediaInfoLib::MediaInfo* info = borrowed;
+    std::unique_ptr<kvl::MediaInfo> own;
+    kvl::MediaInfo* info = borrowed;
     if (!info) {
-        own = std::make_unique<MediaInfoLib::MediaInfo>();
+        own = std::make_unique<kvl::MediaInfo>();
         info = own.get();
     }
     QFile file(f.Path);
@@ -318,8 +317,7 @@ bool readCdaRow(TrackFields& f, QString* error) {
 
 }  // namespace
 
-TrackFields readWithMediaInfo(const QString& path, bool video,
-                              MediaInfoLib::MediaInfo* mediaInfoHandle) {
+TrackFields readWithMediaInfo(const QString& path, bool video, kvl::MediaInfo* mediaInfoHandle) {
     TrackFields f;
     f.Path = path;
     f.FileName = fileNameOfPath(path);

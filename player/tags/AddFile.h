@@ -23,7 +23,7 @@
 
 #include "player/tags/StreamTags.h"
 
-namespace MediaInfoLib {
+namespace kvl {
 class MediaInfo;
 }
 
@@ -42,7 +42,7 @@ struct AddFileSettings {
     QString VideoMasks;  // "Video" file masks ([Associations] vExt)
     QString AudioMasks;  // "Audio" file masks ([Associations] aExt)
     // Borrowed for the mask rows; a private one is made for the call when none is given.
-    MediaInfoLib::MediaInfo* MediaInfoHandle = nullptr;
+    kvl::MediaInfo* MediaInfoHandle = nullptr;
 };
 
 enum class AddAction {
@@ -82,7 +82,7 @@ AddFileResult readFileForPlaylist(const QString& path, const AddFileSettings& se
 // "-" for the other texts, length and bit rate when MediaInfo reports both. The folder scan reads
 // the files of the mask lists this way.
 TrackFields readWithMediaInfo(const QString& path, bool video,
-                              MediaInfoLib::MediaInfo* mediaInfoHandle);
+                              kvl::MediaInfo* mediaInfoHandle);
 
 // The six texts a rescan puts into an entry, or nothing when the entry keeps its texts (formats
 // without tags, and tag-reader formats whose file cannot be opened).

@@ -3,59 +3,33 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "converters/ConverterPlaylists.h"
+#include "PlaylistPathFixtures.h"
 #include "converters/Tonesmith.h"
 #include "player/core/KvlFile.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kvl::converter;
 
-TEST(ResolvePlaylistPath, JoinsRelativeEntriesAndKeepsOthers) {
-    const QString pls = QStringLiteral("/lists/x.pls");
-    EXPECT_EQ(ResolvePlaylistPath(pls, QStringLiteral("../music/a.mp3")),
-              QStringLiteral("/lists/../music/a.mp3"));
-    EXPECT_EQ(ResolvePlaylistPath(pls, QStringLiteral("/music/a.mp3")),
-              QStringLiteral("/music/a.mp3"));
-    EXPECT_EQ(ResolvePlaylistPath(pls, QStringLiteral("C:\\m\\a.mp3")),
-              QStringLiteral("C:\\m\\a.mp3"));
-    EXPECT_EQ(ResolvePlaylistPath(pls, QStringLiteral("\\\\srv\\a.mp3")),
-              QStringLiteral("\\\\srv\\a.mp3"));
-    EXPECT_EQ(ResolvePlaylistPath(pls, QStringLiteral("http://h/s")), QStringLiteral("http://h/s"));
-    EXPECT_EQ(ResolvePlaylistPath(pls, QString()), QStringLiteral("/lists/"));
+// The lists the player reads give the converters the same files (the filters: 2 M3U, 3 PLS).
+TEST(ConverterPlaylists, M3uAndPlsGiveThePathsThePlayerReads) {
+    QTemporaryDir dir;
+    for (const kvltest::PlaylistPathFixture& f : kvltest::writePlaylistPathFixtures(dir.path())) {
+        tonesmith::TForm1 window;
+        window.loadPlaylist(f.file, f.pls ? 3 : 2);
+        QStringList paths;
+        for (int i = 0; i < window.files()->count(); ++i) paths << window.files()->at(i).path;
+        EXPECT_EQ(paths, f.expected) << f.file.toStdString();
+    }
 }
 
-TEST(LoadM3uPlaylist, HeaderSkipsCommentsAndBlanksWithoutItEveryLineCounts) {
+TEST(KvlPaths, EmptyOrUnreadableFilesGiveNoPaths) {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("l.m3u"));
-    kvltest::writeFile(path, "#EXTM3U\r\n#EXTINF:1,A\r\na.mp3\r\n\r\n/abs/b.mp3 \r\n");
-    EXPECT_EQ(LoadM3uPlaylist(path), (QStringList{dir.filePath("a.mp3"), "/abs/b.mp3 "}));
-    kvltest::writeFile(path, "#EXTINF:1,A\n a.mp3\n\n");
-    EXPECT_EQ(LoadM3uPlaylist(path),
-              (QStringList{dir.filePath("#EXTINF:1,A"), dir.filePath("a.mp3"), dir.path() + "/"}));
-}
-
-TEST(LoadPlsPlaylist, TakesEveryLineStartingWithF) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("x.pls"));
-    kvltest::writeFile(
-        path,
-        "[Playlist]\nFile1=../music/a.mp3\nTitle1=x\nfoo\nFile2=/music/b.mp3\nNumberOfEntries=2\n");
-    EXPECT_EQ(LoadPlsPlaylist(path),
-              (QStringList{dir.filePath("../music/a.mp3"), dir.filePath("foo"), "/music/b.mp3"}));
-    kvltest::writeFile(path, "File1=a.mp3\n");
-    EXPECT_TRUE(LoadPlsPlaylist(path).isEmpty());
-}
-
-TEST(PlaylistReaders, EmptyOrUnreadableFilesGiveNoPaths) {
-    QTemporaryDir dir;
-    const QString empty = dir.filePath(QStringLiteral("e.m3u"));
+    const QString empty = dir.filePath(QStringLiteral("e.kvl"));
     kvltest::writeFile(empty, "");
     bool ok = false;
-    EXPECT_TRUE(LoadM3uPlaylist(empty, &ok).isEmpty());
+    EXPECT_TRUE(kvl::readKvlPaths(empty, &ok).isEmpty());
     EXPECT_TRUE(ok);
-    EXPECT_TRUE(LoadPlsPlaylist(empty).isEmpty());
-    EXPECT_TRUE(kvl::readKvlPaths(empty).isEmpty());
-    EXPECT_TRUE(LoadM3uPlaylist(dir.filePath(QStringLiteral("missing.m3u")), &ok).isEmpty());
+    EXPECT_TRUE(kvl::readKvlPaths(dir.filePath(QStringLiteral("missing.kvl")), &ok).isEmpty());
     EXPECT_FALSE(ok);
 }
 

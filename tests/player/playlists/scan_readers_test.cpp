@@ -1,12 +1,12 @@
 // The folder scan's readers on files made by Debian's tools: MPEG audio measured from its frames
 // and tagged from ID3, streams the engine cannot open, and MediaInfo as the fallback reader.
-#include <MediaInfo/MediaInfo.h>
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/core/Paths.h"
+#include "platform/loader/MediaInfo.h"
 #include "player/playlists/FolderScan.h"
 #include "player/playlists/MpegAudioInfo.h"
 #include "player/playlists/ScanReaders.h"
@@ -24,7 +24,7 @@ ScanFile fileAt(const QString& path) {
 class ScanReadersTest : public ::testing::Test {
 protected:
     QTemporaryDir tmp;
-    MediaInfoLib::MediaInfo mediaInfo;
+    kvl::MediaInfo mediaInfo;
     ScanReaders readers{&mediaInfo};
     QString path(const char* name) const { return tmp.filePath(QLatin1String(name)); }
 };

@@ -301,6 +301,7 @@ TEST_F(SettingsWindowTest, StoredValuesGoThroughTheControlsAndBackUnchanged) {
         ASSERT_TRUE(file.flush());
     }
     TForm3& f = open();
+    f.ensureAudioRenderers();  // the renderer list is made when first needed
     EXPECT_TRUE(f.CheckBox8->isChecked());
     EXPECT_EQ(f.Edit2->text(), "T% by a%  (live)");
     EXPECT_EQ(f.AudioRendererIndex, 1);
@@ -328,6 +329,36 @@ TEST_F(SettingsWindowTest, StoredValuesGoThroughTheControlsAndBackUnchanged) {
     }
     EXPECT_EQ(file.readString("HotKeys", "3", "absent"), "");
     EXPECT_EQ(file.readString("HotKeys", "40"), "Ctrl+Shift+40");
+}
+
+TEST_F(SettingsWindowTest, RenderersAreListedWhenFirstNeededNotWhileTheWindowIsMade) {
+    int lists = 0;
+    TForm3::services().audioRenderers = [&lists] {
+        ++lists;
+        return QStringList{"Default DirectSound Device", "Speakers (USB)"};
+    };
+    {
+        kvl::IniFile file(path());
+        file.writeString("DefaultRenderer", "Renderer", "Speakers (USB)");
+        ASSERT_TRUE(file.flush());
+    }
+    // Closed without ever showing: nothing listed, the stored renderer written back as it was.
+    open();
+    close();
+    EXPECT_EQ(lists, 0);
+    EXPECT_EQ(kvl::IniFile(path()).readString("DefaultRenderer", "Renderer"), "Speakers (USB)");
+
+    TForm3& f = open();
+    EXPECT_EQ(f.ListBox1->count(), 0);
+    f.FormShow();
+    EXPECT_EQ(lists, 1);
+    EXPECT_EQ(f.AudioRendererIndex, 1);
+    EXPECT_EQ(f.ListBox1->currentRow(), 1);
+    EXPECT_EQ(f.StaticText2->text(), "Speakers (USB)");
+    f.ensureAudioRenderers();  // listed once
+    EXPECT_EQ(lists, 1);
+    close();
+    EXPECT_TRUE(boxes_.isEmpty());
 }
 
 TEST_F(SettingsWindowTest, ExitKeepsWhatOtherWindowsWroteDuringTheRun) {
@@ -375,6 +406,7 @@ TEST_F(SettingsWindowTest, BadValuesFallBackToTheDefaultsWithoutAnError) {
             "[Video]\nType=9\n[DefaultRenderer]\nRenderer=" +
             longLine + "\n");
     TForm3& f = open();
+    f.ensureAudioRenderers();  // the renderer list is made when first needed
     EXPECT_EQ(f.UpDown7->value(), 1);
     EXPECT_EQ(f.UpDown1->value(), 1);
     EXPECT_EQ(f.RadioGroup5->itemIndex(), 2);

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <memory>
 
 #include "platform/core/Paths.h"
 #include "platform/imagelist/ImageListFile.h"
@@ -115,4 +116,23 @@ TEST(IconLists, ShippedFilesCoverEveryButton) {
         EXPECT_EQ(image.size(), QSize(16, 16));
         EXPECT_EQ(qAlpha(image.pixel(0, 15)), 0) << "icons are drawn on a clear background";
     }
+}
+
+// The built-in icons are drawn by the style when first shown, and then look as the style's own.
+TEST(IconLists, BuiltInIconsDrawTheStylesIcons) {
+    const QList<QIcon> icons = kvl::builtInControlIcons(qApp->style());
+    ASSERT_EQ(icons.size(), 9);
+    EXPECT_FALSE(icons[1].isNull());
+    EXPECT_EQ(icons[1].pixmap(16, 16).toImage(),
+              qApp->style()->standardIcon(QStyle::SP_MediaPlay).pixmap(16, 16).toImage());
+}
+
+// The player's style hands out the toolbar's extension icon undrawn; drawn, it is the style's own.
+TEST(IconLists, DeferredStyleDrawsTheExtensionIconAsItsBase) {
+    const std::unique_ptr<QStyle> deferred(kvl::deferredIconStyle());
+    const QStyle::StandardPixmap ext = QStyle::SP_ToolBarHorizontalExtensionButton;
+    EXPECT_EQ(deferred->standardIcon(ext).pixmap(16, 16).toImage(),
+              qApp->style()->standardIcon(ext).pixmap(16, 16).toImage());
+    EXPECT_EQ(deferred->standardIcon(QStyle::SP_MediaPlay).pixmap(16, 16).toImage(),
+              qApp->style()->standardIcon(QStyle::SP_MediaPlay).pixmap(16, 16).toImage());
 }

@@ -13,6 +13,7 @@
 #include "player/core/AutosaveStore.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/Startup.h"
 
 namespace {
 
@@ -145,12 +146,12 @@ TEST_F(MainWindowTest, PlayerMessageWithoutTabsMakesTheFirstPlaylist) {
     const QString file = kvl::dataFile(QStringLiteral("song.dsf"));
     kvltest::writeFile(file, "RIFF");
     TForm1 form;
-    form.WMCopyData(26, ("\"" + file + "\"").toUtf8() + QByteArray("\0junk", 5));
+    form.WMCopyData(kvl::CopyDataFile, ("\"" + file + "\"").toUtf8() + QByteArray("\0junk", 5));
     ASSERT_EQ(form.Playlists.size(), 1u);
     EXPECT_EQ(form.TabControl1->tabText(0), QStringLiteral("Playlist 1"));
     ASSERT_EQ(form.currentPlaylist()->count(), 1);
     EXPECT_EQ(form.currentPlaylist()->at(0).path(), file);
-    form.WMCopyData(23, QByteArray("\0", 1));
+    form.WMCopyData(kvl::CopyDataClear, QByteArray("\0", 1));
     EXPECT_EQ(form.currentPlaylist()->count(), 0);
     form.AutosavePlaylists = false;
 }

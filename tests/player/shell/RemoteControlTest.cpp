@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTabBar>
@@ -12,8 +13,10 @@
 #include "platform/ini/IniFile.h"
 #include "platform/messaging/WindowMessages.h"
 #include "player/core/AutosaveStore.h"
+#include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/RemoteControl.h"
+#include "player/shell/Startup.h"
 
 using namespace kvl;
 
@@ -61,39 +64,88 @@ TEST(RemoteControl, WorkAreaAndPanelDrag) {
     EXPECT_EQ(remote::panelDragStep(QRect(900, 0, 100, 100), {5, 0}, area, true), QPoint(900, 0));
 }
 
-TEST(RemoteControl, EachCommandRunsItsMenuItem) {
-    QDir(dataFolder()).removeRecursively();
-    TForm1 form;
-    form.AutosavePlaylists = false;
-    const qint64 ids[] = {40012, 40019, 40022, 40023, 40029, 40036, 40037,
-                          40038, 40040, 40041, 40044, 40046, 40047, 40048,
-                          40058, 40059, 40144, 40148, 40155, 40188, 40192};
-    for (qint64 id : ids) {
-        const QString name = QString::fromLatin1(remote::menuItemForCommand(id));
-        ASSERT_FALSE(name.isEmpty()) << id;
-        QAction* item = form.findChild<QAction*>(name);
-        std::unique_ptr<QAction> made;
-        if (!item) {
-            made = std::make_unique<QAction>(&form);
-            made->setObjectName(name);
-            item = made.get();
-        }
-        int runs = 0;
-        const auto c = QObject::connect(item, &QAction::triggered, [&] { ++runs; });
-        WindowMessage m;
-        m.message = WM_COMMAND;
-        m.wParam = id;
-        EXPECT_EQ(form.Dispatch(m), 0);
-        EXPECT_EQ(runs, 1) << id << " " << name.toStdString();
-        QObject::disconnect(c);
+// The menu item each command runs, by objectName.
+const struct {
+    qint64 id;
+    const char* item;
+} kCommandItems[] = {
+    {40012, "Settings2"},
+    {40019, "Allways1"},
+    {40022, "RepeatTrack3"},
+    {40023, "ShuffleTracks1"},
+    {40029, "PlayFile5"},
+    {40036, "Equalizer1"},
+    {40037, "imeElapsed1"},
+    {40038, "imeRemaining1"},
+    {40040, "PlaylistEditor2"},
+    {40041, "AboutKelvoMediaPlayer1"},
+    {40044, "Previous3"},
+    {40046, "Pause3"},
+    {40047, "Stop3"},
+    {40048, "Next3"},
+    {40058, "Up1"},
+    {40059, "Down1"},
+    {40144, "N5secondsBack2"},
+    {40148, "N5secondsFwd2"},
+    {40155, "OpenURL2"},
+    {40188, "FileInfo3"},
+    {40192, "ShowVisualization1"},
+};
+
+// The main window with the general message window beside it, as a full start makes them.
+struct FormWithMessages {
+    FormWithMessages() {
+        QDir(dataFolder()).removeRecursively();
+        form.AutosavePlaylists = false;
+        Form39 = &messages;
     }
-    EXPECT_EQ(remote::menuItemForCommand(12345), nullptr);
+    ~FormWithMessages() { Form39 = nullptr; }
+    qint64 send(quint32 message, qint64 wParam, qint64 lParam) {
+        WindowMessage m;
+        m.message = message;
+        m.wParam = wParam;
+        m.lParam = lParam;
+        return form.Dispatch(m);
+    }
+    TForm1 form;
+    TForm39 messages;
+};
+
+TEST(RemoteControl, CommandsRunTheirMenuItemsAndMissingOnesAreReported) {
+    FormWithMessages w;
+    ASSERT_EQ(remote::commandBindings().size(), std::size(kCommandItems));
+    for (const auto& expected : kCommandItems) {
+        const remote::CommandBinding* c = remote::commandBinding(expected.id);
+        ASSERT_NE(c, nullptr) << expected.id;
+        QAction* item = w.form.*c->item;
+        w.messages.hide();  // empties the list
+        if (!item) {
+            // No menu item of that name exists anywhere: the command is reported.
+            EXPECT_EQ(w.form.findChild<QAction*>(QString::fromLatin1(expected.item)), nullptr)
+                << expected.item;
+            EXPECT_EQ(w.send(WM_COMMAND, expected.id, 0), 0);
+            EXPECT_EQ(w.messages.lines(),
+                      QStringList{remote::unavailableCommandText(expected.id, c->caption)})
+                << expected.id;
+            EXPECT_TRUE(w.messages.lines().value(0).contains(QString::number(expected.id)));
+            continue;
+        }
+        EXPECT_EQ(item->objectName(), QString::fromLatin1(expected.item));
+        int runs = 0;
+        const auto connection = QObject::connect(item, &QAction::triggered, [&] { ++runs; });
+        EXPECT_EQ(w.send(WM_COMMAND, expected.id, 0), 0);
+        EXPECT_EQ(runs, 1) << expected.id << " " << expected.item;
+        QObject::disconnect(connection);
+    }
+    EXPECT_EQ(remote::commandBinding(12345), nullptr);
+    w.messages.hide();
+    EXPECT_EQ(w.send(WM_COMMAND, 12345, 0), 0);
+    EXPECT_TRUE(w.messages.lines().isEmpty());
 }
 
 TEST(RemoteControl, QueriesThroughTheWindow) {
-    QDir(dataFolder()).removeRecursively();
-    TForm1 form;
-    form.AutosavePlaylists = false;
+    FormWithMessages w;
+    TForm1& form = w.form;
     WindowMessage q;
     q.message = WM_USER;
     EXPECT_EQ(form.Dispatch(q), 20496);
@@ -106,6 +158,12 @@ TEST(RemoteControl, QueriesThroughTheWindow) {
     q.lParam = 101;  // "Clear All"
     EXPECT_EQ(form.Dispatch(q), 0);
     EXPECT_EQ(form.currentPlaylist()->count(), 0);
+    // "About" has no menu item yet: the query still answers, and says so.
+    EXPECT_EQ(w.send(WM_USER, 0, 770), 0);
+    if (!form.AboutKelvoMediaPlayer1) {
+        EXPECT_EQ(w.messages.lines(),
+                  QStringList{remote::unavailableQueryText(770, "About Kelvo Media Player")});
+    }
 }
 
 // A running player on the offscreen platform, reached through its socket.
@@ -154,7 +212,7 @@ TEST(RemoteProcess, QueriesCommandsAndMalformedRequests) {
     // Garbage is dropped and the player keeps answering.
     QByteArray bad = encodeRequest({WM_USER, 0, 0, 0, {}});
     bad[0] = 'X';
-    WindowMessage cut{WM_COPYDATA, 0, 0, 26, QByteArray(2 * 1024 * 1024, 'x')};
+    WindowMessage cut{WM_COPYDATA, 0, 0, CopyDataFile, QByteArray(2 * 1024 * 1024, 'x')};
     EXPECT_EQ(sendMessage(*player.window, cut), 0);
     EXPECT_EQ(sendMessage(*player.window, {WM_USER, 0, 0, 0, {}}), 20496);
 }
@@ -183,6 +241,34 @@ TEST(RemoteProcess, PositionQueriesWhileAFilePlaysAndPauses) {
     QTest::qWait(400);
     EXPECT_EQ(query(105), paused);
     EXPECT_EQ(query(104), 1);
+}
+
+// The shared objects mapped into a process whose file names contain one of the given texts.
+QStringList mappedLibraries(qint64 pid, const QStringList& names) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly)) return {QStringLiteral("unreadable")};
+    QStringList found;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        for (const QString& name : names) {
+            if (line.contains(name.toUtf8()) && !found.contains(name)) found << name;
+        }
+    }
+    return found;
+}
+
+// FFmpeg, FluidSynth and MediaInfo (with the hundred shared objects they bring) are opened at
+// their first call; the engines' and readers' tests call them through the same forwarders.
+TEST(RemoteProcess, StartsWithoutTheDecoderSynthesiserAndMediaInfoLibraries) {
+    QDir(dataFolder()).removeRecursively();
+    RunningPlayer player;
+    ASSERT_TRUE(player.window);
+    EXPECT_EQ(sendMessage(*player.window, {WM_USER, 0, 0, 0, {}}), 20496);
+    EXPECT_EQ(
+        mappedLibraries(player.process.processId(),
+                        {QStringLiteral("libavformat.so"), QStringLiteral("libavcodec.so"),
+                         QStringLiteral("libswresample.so"), QStringLiteral("libfluidsynth.so"),
+                         QStringLiteral("libmediainfo.so")}),
+        QStringList());
 }
 
 TEST(RemoteProcess, SendToPlaylistCreatesTheNamedTabOnce) {

@@ -1,0 +1,44 @@
+// The M3U and PLS readers over lists from this player and from others; the converters' file list
+// is held to the same table in tests/converters.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "PlaylistPathFixtures.h"
+#include "TestSupport.h"
+#include "player/core/PlaylistPaths.h"
+
+using namespace kvl;
+
+TEST(PlaylistPaths, EveryKindOfLineInEveryEncoding) {
+    QTemporaryDir dir;
+    for (const kvltest::PlaylistPathFixture& f : kvltest::writePlaylistPathFixtures(dir.path())) {
+        const QStringList paths = f.pls ? LoadPlsPlaylist(f.file) : LoadM3uPlaylist(f.file);
+        EXPECT_EQ(paths, f.expected) << f.file.toStdString();
+    }
+}
+
+TEST(PlaylistPaths, UnreadableAndEmptyListsGiveNoPaths) {
+    QTemporaryDir dir;
+    const QString empty = dir.filePath(QStringLiteral("e.m3u"));
+    kvltest::writeFile(empty, "");
+    bool ok = false;
+    EXPECT_TRUE(LoadM3uPlaylist(empty, &ok).isEmpty());
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(LoadPlsPlaylist(empty, &ok).isEmpty());
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(LoadM3uPlaylist(dir.filePath(QStringLiteral("missing.m3u")), &ok).isEmpty());
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(LoadPlsPlaylist(dir.filePath(QStringLiteral("missing.pls")), &ok).isEmpty());
+    EXPECT_FALSE(ok);
+}
+
+TEST(PlaylistPaths, AHeaderKeepsLinesAsWrittenWithoutOneEveryLineIsAPath) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("l.m3u"));
+    kvltest::writeFile(path, "#EXTM3U\r\n#EXTINF:1,A\r\na.mp3\r\n\r\n/abs/b.mp3 \r\n");
+    EXPECT_EQ(LoadM3uPlaylist(path), (QStringList{dir.filePath("a.mp3"), "/abs/b.mp3 "}));
+    kvltest::writeFile(path, "#EXTINF:1,A\n a.mp3\n\n");
+    EXPECT_EQ(LoadM3uPlaylist(path),
+              (QStringList{dir.filePath("#EXTINF:1,A"), dir.filePath("a.mp3"), dir.path() + "/"}));
+}
