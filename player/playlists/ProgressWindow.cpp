@@ -22,11 +22,10 @@ TForm17::TForm17(QWidget* parent)
     layout->addWidget(ProgressBar1, 1);
     layout->addWidget(Button1);
     connect(Button1, &QPushButton::clicked, this, &TForm17::Button1Click);
-    setTag(this, 0);
 }
 
 void TForm17::Button1Click() {
-    setTag(this, 1);
+    Aborted = true;
 }
 
 void TForm17::showEvent(QShowEvent* event) {

@@ -750,7 +750,8 @@ void TForm3::showStoredValues(unsigned stages) {
         TrackBar5Change();
         applyColours();
         applyFonts();
-        applyMainWindowValues();
+        // The volume level and mute ([Positions] Volume, [Options] Mute) reach the transport
+        // through the store, which it follows.
     }
 }
 
@@ -828,14 +829,6 @@ void TForm3::showValue(const Option& row, const QString& value) {
         default:
             break;
     }
-}
-
-void TForm3::applyMainWindowValues() {
-    if (!Form1) return;
-    // The volume level lives in the Tag of the volume button; the volume routine of the main
-    // window applies it when the audio engine plays.
-    if (Form1->ToolButton21) setTag(Form1->ToolButton21, std::max(0, options_.volume()));
-    if (options_.mute() && Form1->Mute2 && !Form1->Mute2->isChecked()) Form1->Mute2->trigger();
 }
 
 QString TForm3::valueOf(const Option& row) const {
@@ -1081,7 +1074,6 @@ void TForm3::TrackBar5Change() {
     Image1->setPixmap(ImageList1[index].pixmap(32, 32));
     if (auto* tray = partOf<QSystemTrayIcon>(Form1, "TrayIcon1")) {
         tray->setIcon(ImageList1[index]);
-        setTag(tray, index);
     }
 }
 

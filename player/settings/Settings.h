@@ -187,7 +187,6 @@ public:
     // are the store's) ---
     QString LanguageAuthor;
     int AudioRendererIndex = 0;  // the row of ListBox1 whose renderer the video engine uses
-    QString CurrentFile;         // the path now playing
     QString TimerComboItem2Text, TimerComboItem3Text, EjectText, ExpandText, CollapseText;
     QList<int> DirectSoundDevices, WasapiDevices, WasapiExclusiveDevices;
     QList<QIcon> ImageList1;  // the tray icons; a seventh is the custom icon
@@ -315,7 +314,6 @@ private:
     // The font or the colour of the text line (Label1) of the info bar or the subtitle window.
     void chooseLabelFont(QWidget* window);
     void chooseLabelColour(QWidget* window);
-    void applyMainWindowValues();
 
     // Selects the store's renderer in the list made; the first one, with a warning, when it is
     // not there.

@@ -34,7 +34,8 @@
 #include "player/playback/FiltersDialog.h"
 #include "player/playlists/FolderTreeWindow.h"
 #include "player/settings/Settings.h"
-#include "player/playback/AudioOutput.h"
+#include "player/core/AudioOutput.h"
+#include "player/playback/AudioOutputBinding.h"
 #include "player/playlists/FloatingPlaylist.h"
 #include "player/playlists/FilteredFolders.h"
 #include "player/playlists/FolderNamePrompt.h"
@@ -80,7 +81,7 @@ void createAutoForms() {
     Form14 = new TForm14();
     Form36 = new TForm36();
     Form3 = new TForm3();
-    audioOutput().attach(Form3);
+    attachAudioOutput(audioOutput(), Form3);
     Form37 = new TForm37();
     Form9 = new TForm9();
     Form26 = new TForm26();

@@ -43,7 +43,7 @@ void reportWriteFailure(const QString& file) {
 void TForm1::LoadPlaylist4Click() {
     if (!OpenDialog3.execute(this)) return;
     const QString file = OpenDialog3.FileName;
-    setTag(LoadPlaylist4, 1);
+    playlistLoadRunning = true;
     switch (OpenDialog3.FilterIndex) {
         case kvl::KvlFilter:
             // The own format is read again from its media files: only the paths are used.
@@ -59,7 +59,7 @@ void TForm1::LoadPlaylist4Click() {
                 newPlaylistForLoad(*this);
                 addEachFile(*this, paths, false);
             }
-            setTag(LoadPlaylist4, 0);
+            playlistLoadRunning = false;
             if (kvl::playOnPlaylistOpenSetting()) {
                 if (auto* play = findChild<QAction*>(QStringLiteral("Play4"))) play->trigger();
             }
@@ -71,7 +71,7 @@ void TForm1::LoadPlaylist4Click() {
         default:
             break;
     }
-    setTag(LoadPlaylist4, 0);
+    playlistLoadRunning = false;
 }
 
 void TForm1::SavePlaylist3Click() {
@@ -109,7 +109,7 @@ void TForm1::RescanTags1Click() {
     QItemSelectionModel* selection = ListView1->selectionModel();
     if (!selection || !selection->hasSelection()) return;
     // The reads go straight to the files: no audio device is set up around them.
-    setTag(Form17, 0);
+    Form17->Aborted = false;
     const int rows = ListModel->rowCount();
     if (rows > 500) {
         Form17->show();
@@ -122,7 +122,7 @@ void TForm1::RescanTags1Click() {
         }
         Form17->ProgressBar1->setValue(i);
         QCoreApplication::processEvents();
-        if (tagOf(Form17) == 1) break;
+        if (Form17->Aborted) break;
     }
     selection->clearSelection();
     Form17->close();

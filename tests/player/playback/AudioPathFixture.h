@@ -13,8 +13,9 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Paths.h"
 #include "platform/dialogs/MessageBox.h"
+#include "player/core/AudioOutput.h"
 #include "player/core/Options.h"
-#include "player/playback/AudioOutput.h"
+#include "player/core/Transport.h"
 #include "player/playback/Eq.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
@@ -71,9 +72,9 @@ protected:
         }
         p->setCurrentIndex(current);
         form->PlayingPlaylist = 0;
-        setTag(form->ListView1, current);
         return p;
     }
+    kvl::Transport& transport() const { return form->transport(); }
     std::vector<float> play(int frames) {
         capture->render(frames);
         return capture->takeRecording();

@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+#include "platform/dialogs/MessageBox.h"
 #include "platform/ini/IniFile.h"
+#include "player/playback/AudioOutputBinding.h"
 #include "player/settings/Settings.h"
 #include "tests/player/playback/AudioPathFixture.h"
 #include "tests/support/PulseServer.h"
@@ -27,7 +29,7 @@ TEST_F(AudioPathTest, SettingsWindowSwitchesTheEngineAndFillsTheDeviceList) {
     {
         TForm3 settingsWindow;
         kvl::AudioOutputSetup setup;
-        setup.attach(&settingsWindow);
+        kvl::attachAudioOutput(setup, &settingsWindow);
         EXPECT_TRUE(setup.running());
         EXPECT_TRUE(setup.UseDirectSound);
         EXPECT_EQ(settingsWindow.ComboBox12->currentIndex(), -1);
@@ -67,7 +69,7 @@ TEST_F(AudioPathTest, PrivateServerSinkIsListedAndCarriesAStartedFile) {
             ASSERT_TRUE(output.changeDevice(entries.indexOf(role)));
             const QString path = file(QStringLiteral("t.flac"));
             ASSERT_TRUE(kvltest::makeTone(path, 3.0, 1000));
-            ASSERT_TRUE(form->StartPlayback(path, false));
+            ASSERT_TRUE(transport().start(path, false));
             pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, 44100, 2};
             int error = 0;
             pa_simple* monitor = pa_simple_new(nullptr, "test", PA_STREAM_RECORD, "null.monitor",
@@ -81,6 +83,41 @@ TEST_F(AudioPathTest, PrivateServerSinkIsListedAndCarriesAStartedFile) {
         }
         output.switchOff();
     }
+    capture = kvl::audio::installCaptureDevice(true);
+}
+
+TEST_F(AudioPathTest, FailedInitialisationLeavesTheEngineOffWithAMessageBox) {
+    kvl::audioOutput().switchOff();
+    kvl::audio::installCaptureDevice(false);
+    capture = nullptr;
+    // No sound server runs in this process: the default device cannot be opened.
+    if (kvl::audio::Init(-1, 44100, 0)) {
+        kvl::audio::Free();
+        GTEST_SKIP() << "a sound server answers";
+    }
+    {
+        kvl::IniFile ini(kvl::dataFile(QStringLiteral("options.ini")));
+        ini.writeBool(QStringLiteral("Audio"), QStringLiteral("UseBASS"), true);
+        ini.writeInteger(QStringLiteral("DefaultRenderer"), QStringLiteral("AudioDevice"), 0);
+    }
+    const TForm3::Services saved = TForm3::services();
+    TForm3::services().audioRenderers = [] {
+        return QStringList{QStringLiteral("Default DirectSound Device")};
+    };
+    {
+        TForm3 settingsWindow;
+        kvl::AudioOutputSetup setup;
+        kvl::attachAudioOutput(setup, &settingsWindow);
+        EXPECT_FALSE(setup.running());
+        EXPECT_FALSE(kvl::options().useEngine());
+        EXPECT_EQ(kvl::audio::GetDevice(), -1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, QStringLiteral("Can't initialize device"));
+        EXPECT_EQ(boxes[0].caption, QString::number(kvl::audio::ERROR_DEVICE));
+        EXPECT_EQ(boxes[0].flags, unsigned(kvl::MB_ICONERROR));
+        Form3 = nullptr;
+    }
+    TForm3::services() = saved;
     capture = kvl::audio::installCaptureDevice(true);
 }
 

@@ -5,7 +5,6 @@
 #include <QTimer>
 
 #include "platform/ini/IniFile.h"
-#include "player/playback/Volume.h"
 #include "player/playback/VolumePopup.h"
 #include "tests/player/playback/AudioPathFixture.h"
 
@@ -14,37 +13,18 @@ namespace audio = kvl::audio;
 
 namespace {
 
-TEST(VolumeArithmetic, LevelsMapToVideoVolumeAndText) {
-    struct Case {
-        int level, sensitivity, playerVolume;
-        const char* text;
-    };
-    for (const Case c :
-         {Case{0, 1, -10000, "0.00%"}, Case{100, 1, 0, "100.00%"}, Case{1, 1, -4950, "1.00%"},
-          Case{150, 3, -2400, "50.00%"}, Case{1000, 10, 0, "100.00%"}, Case{10, 10, -4950, "1.00%"},
-          Case{150, 2, -1250, "75.00%"}, Case{1, 2, -4975, "0.50%"}, Case{1, 3, -4784, "0.33%"}}) {
-        EXPECT_EQ(kvl::playerVolumeFor(c.level, c.sensitivity), c.playerVolume)
-            << c.level << "/" << c.sensitivity;
-        EXPECT_EQ(kvl::volumeText(c.level, c.sensitivity), QString::fromLatin1(c.text));
-    }
-    EXPECT_EQ(kvl::steppedLevel(100, true, 1, 100), 100);
-    EXPECT_EQ(kvl::steppedLevel(3, false, 5, 100), 0);
-    EXPECT_EQ(kvl::steppedLevel(98, true, 5, 100), 100);
-    EXPECT_EQ(kvl::steppedLevel(50, false, 5, 100), 45);
-}
-
 TEST_F(AudioPathTest, VolumeStepsApplyToThePlayingChannel) {
     const QString path = file(QStringLiteral("v.wav"));
     ASSERT_TRUE(kvltest::makeTone(path, 1.0, 1000));
-    setTag(form->ToolButton21, 100);
-    ASSERT_TRUE(form->StartPlayback(path, false));
+    transport().setVolumeLevel(100);
+    ASSERT_TRUE(transport().start(path, false));
     const double full = rms(play(4410));
     kvl::options().setVolumeStep(10);
     for (int i = 0; i < 5; ++i) form->ToolButton20Click();  // down five steps of 10
-    EXPECT_EQ(form->volumeLevel(), 50);
-    EXPECT_EQ(form->VolumeText, QStringLiteral("50.00%"));
+    EXPECT_EQ(transport().volumeLevel(), 50);
+    EXPECT_EQ(transport().volumeText(), QStringLiteral("50.00%"));
     EXPECT_EQ(form->Label5->text(), QStringLiteral("50.00%"));
-    EXPECT_EQ(form->PlayerVolume, -2500);
+    EXPECT_EQ(transport().playerVolume(), -2500);
     EXPECT_NEAR(rms(play(4410)) / full, 0.5, 1e-3);
     // The hint shows the level and goes after its timer.
     ASSERT_NE(form->HintWindow, nullptr);
@@ -52,28 +32,38 @@ TEST_F(AudioPathTest, VolumeStepsApplyToThePlayingChannel) {
     EXPECT_TRUE(form->Timer8->isActive());
     form->Timer8Timer();
     EXPECT_EQ(form->HintWindow, nullptr);
-    // Mute starts a new channel silent.
-    form->Mute2->setChecked(true);
-    ASSERT_TRUE(form->StartPlayback(path, false));
+    // Mute starts a new channel silent, and the mute items and button show it.
+    form->Mute2->trigger();
+    EXPECT_TRUE(form->Mute2->isChecked());
+    EXPECT_TRUE(form->Mute1->isChecked());
+    EXPECT_EQ(form->ToolButton6->property("ImageIndex").toInt(), 6);
+    ASSERT_TRUE(transport().start(path, false));
     EXPECT_EQ(rms(play(4410)), 0.0);
+    // Pressing a volume button ends the mute.
+    form->VolumeButtonMouseDown(true, false);
+    form->VolumeButtonMouseUp();
+    EXPECT_FALSE(form->Mute2->isChecked());
+    EXPECT_EQ(form->ToolButton6->property("ImageIndex").toInt(), 5);
+    EXPECT_GT(rms(play(4410)), 0.0);
 }
 
 TEST_F(AudioPathTest, DirectLevelsKeepTheirValueAndRepeatWaitsFiveTicks) {
-    setTag(form->ToolButton20, 0);
-    form->SetVolumeLevel(37);
-    EXPECT_EQ(form->volumeLevel(), 37);  // no extra step: a stored level survives a restart
-    form->SetVolumeLevel(500);
-    EXPECT_EQ(form->volumeLevel(), 100);
-    form->SetVolumeLevel(40);
+    transport().setVolumeDirection(false);
+    transport().setVolumeLevel(37);
+    EXPECT_EQ(transport().volumeLevel(), 37);  // no extra step: a stored level survives a restart
+    EXPECT_EQ(form->Label5->text(), QStringLiteral("37.00%"));
+    transport().setVolumeLevel(500);
+    EXPECT_EQ(transport().volumeLevel(), 100);
+    transport().setVolumeLevel(40);
     form->VolumeButtonMouseDown(true, false);
     for (int tick = 0; tick < 5; ++tick) form->Timer3Timer();
-    EXPECT_EQ(form->volumeLevel(), 40);
+    EXPECT_EQ(transport().volumeLevel(), 40);
     form->Timer3Timer();
     form->Timer3Timer();
-    EXPECT_EQ(form->volumeLevel(), 42);
+    EXPECT_EQ(transport().volumeLevel(), 42);
     form->VolumeButtonMouseUp();
     EXPECT_FALSE(form->Timer3->isActive());
-    EXPECT_EQ(tagOf(form->Timer3), 0);
+    EXPECT_EQ(form->volumeRepeatTicks, 0);
     // With "Show Volume" checked no hint is shown.
     form->ShowVolume1->setChecked(true);
     form->ToolButton21Click();
@@ -82,21 +72,22 @@ TEST_F(AudioPathTest, DirectLevelsKeepTheirValueAndRepeatWaitsFiveTicks) {
 
 TEST_F(AudioPathTest, PopupSliderSetsTheLevelItShows) {
     TForm20 popup;
-    form->SetVolumeLevel(30);
+    transport().setVolumeLevel(30);
     popup.FormShow();
     EXPECT_EQ(popup.TrackBar1->maximum(), 100);
     EXPECT_EQ(popup.TrackBar1->value(), 70);
-    form->Mute2->setChecked(true);
+    form->Mute2->trigger();
+    ASSERT_TRUE(form->Mute2->isChecked());
     popup.FormActivate();
     popup.TrackBar1->setValue(25);
-    EXPECT_EQ(form->volumeLevel(), 75);
+    EXPECT_EQ(transport().volumeLevel(), 75);
     EXPECT_FALSE(form->Mute2->isChecked());
 }
 
 TEST_F(AudioPathTest, EqualizerBandLiftsThePlayingChannelAndOffRemovesIt) {
     const QString path = file(QStringLiteral("e.wav"));
     ASSERT_TRUE(kvltest::makeTone(path, 2.0, 1000));
-    ASSERT_TRUE(form->StartPlayback(path, false));
+    ASSERT_TRUE(transport().start(path, false));
     play(8820);
     const double flat = rms(play(8820));
     Form11->CheckBox1->setChecked(true);
@@ -104,34 +95,35 @@ TEST_F(AudioPathTest, EqualizerBandLiftsThePlayingChannelAndOffRemovesIt) {
     EXPECT_TRUE(Form11->Bands[7]->isEnabled());
     Form11->Bands[7]->setValue(-150);  // Eq8, 1 kHz, +15 dB
     audio::ParamEq params;
-    ASSERT_TRUE(audio::FXGetParameters(form->EqualizerFx[7], &params));
+    ASSERT_TRUE(audio::FXGetParameters(transport().equalizerFx(7), &params));
     EXPECT_FLOAT_EQ(params.fCenter, 1000.0f);
     EXPECT_FLOAT_EQ(params.fGain, 15.0f);
+    const quint32 band8 = transport().equalizerFx(7);
     play(8820);
     EXPECT_NEAR(decibels(rms(play(8820)) / flat), 15.0, 1.5);
     Form11->CheckBox1->setChecked(false);
     Form11->CheckBox1Click();
     EXPECT_FALSE(Form11->Bands[7]->isEnabled());
-    EXPECT_FALSE(audio::FXGetParameters(form->EqualizerFx[7], &params));
+    EXPECT_FALSE(audio::FXGetParameters(band8, &params));
     play(8820);
     EXPECT_NEAR(rms(play(8820)) / flat, 1.0, 1e-3);
     // A new stream with "On" checked gets the bands from the sliders.
     Form11->CheckBox1->setChecked(true);
     Form11->CheckBox1Click();
-    ASSERT_TRUE(form->StartPlayback(path, false));
-    ASSERT_TRUE(audio::FXGetParameters(form->EqualizerFx[7], &params));
+    ASSERT_TRUE(transport().start(path, false));
+    ASSERT_TRUE(audio::FXGetParameters(transport().equalizerFx(7), &params));
     EXPECT_FLOAT_EQ(params.fGain, 15.0f);
-    ASSERT_TRUE(audio::FXGetParameters(form->EqualizerFx[17], &params));
+    ASSERT_TRUE(audio::FXGetParameters(transport().equalizerFx(17), &params));
     EXPECT_FLOAT_EQ(params.fCenter, 16000.0f);
 }
 
 TEST_F(AudioPathTest, BalancePansTheChannelAndResetCentresIt) {
     const QString path = file(QStringLiteral("b.wav"));
     ASSERT_TRUE(kvltest::makeTone(path, 1.0, 1000));
-    ASSERT_TRUE(form->StartPlayback(path, false));
+    ASSERT_TRUE(transport().start(path, false));
     Form11->TrackBar1->setValue(5000);
     float pan = 0;
-    ASSERT_TRUE(audio::ChannelGetAttribute(form->AudioStream, audio::ATTRIB_PAN, &pan));
+    ASSERT_TRUE(audio::ChannelGetAttribute(transport().audioStream(), audio::ATTRIB_PAN, &pan));
     EXPECT_FLOAT_EQ(pan, 0.5f);
     EXPECT_EQ(Form11->TrackBar1->toolTip(), QStringLiteral("5000 db"));
     const std::vector<float> out = play(4410);
@@ -140,7 +132,7 @@ TEST_F(AudioPathTest, BalancePansTheChannelAndResetCentresIt) {
     Form11->Button1Click();
     EXPECT_EQ(Form11->TrackBar1->value(), 0);
     EXPECT_EQ(Form11->Bands[3]->value(), 0);
-    ASSERT_TRUE(audio::ChannelGetAttribute(form->AudioStream, audio::ATTRIB_PAN, &pan));
+    ASSERT_TRUE(audio::ChannelGetAttribute(transport().audioStream(), audio::ATTRIB_PAN, &pan));
     EXPECT_FLOAT_EQ(pan, 0.0f);
 }
 

@@ -1,12 +1,9 @@
-// Playercore with the main window around it: opening, the end, streams through the video panel's
-// menu, failures through the render-failure window, overtaken and deleted opens, the video masks,
-// fitting by the display size, volume, and the Filters menu.
-#include <gst/gst.h>
+// The video engine's item with the main window around it: streams through the video panel's menu,
+// failures through the render-failure window, Video Mode for video files, fitting by the display
+// size, and the Filters menu.
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QCheckBox>
-#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -14,8 +11,10 @@
 
 #include "platform/video/VideoRules.h"
 #include "player/core/Options.h"
+#include "player/core/Playercore.h"
+#include "player/core/Transport.h"
 #include "player/playback/ImageAdjust.h"
-#include "player/playback/Playercore.h"
+#include "player/playback/VideoPlacement.h"
 #include "player/settings/Settings.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
@@ -28,7 +27,7 @@ struct Failure {
     QString path, reason;
 };
 
-class PlayercoreTest : public ::testing::Test {
+class PlayercoreWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new QTemporaryDir();
@@ -44,10 +43,10 @@ protected:
         dir_ = nullptr;
     }
     void SetUp() override {
-        kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink sync=false"),
-                                             QStringLiteral("fakesink sync=false"));
+        kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink"),
+                                             QStringLiteral("fakesink"));
         kvl::options().resetAll();
-        Form3 = new TForm3();
+        kvl::options().setUseEngine(false);  // every item goes to the video engine
         Form39 = new TForm39();
         Form31 = new TForm31();
         Form4 = new TForm4();
@@ -58,82 +57,37 @@ protected:
         });
     }
     void TearDown() override {
-        delete Form1->Player;
-        Form1->Player = nullptr;
         delete Form1;
         delete Form4;
         delete Form31;
         delete Form39;
-        delete Form3;
         Form1 = nullptr;
         Form4 = nullptr;
         Form31 = nullptr;
         Form39 = nullptr;
-        Form3 = nullptr;
         kvl::setRenderFailureReporter({});
+        kvl::options().resetAll();
         kvl::VideoPipeline::setSinkOverrides({}, {});
     }
 
+    kvl::Transport& transport() const { return Form1->transport(); }
     Playercore* openAndWait(const QString& path) {
-        auto* p = new Playercore();
-        Form1->Player = p;
-        QSignalSpy opened(p, &Playercore::opened);
-        EXPECT_TRUE(p->Open(path, false));
+        QSignalSpy opened(&transport(), &kvl::Transport::videoOpened);
+        EXPECT_TRUE(transport().start(path, false));
         EXPECT_TRUE(opened.count() > 0 || opened.wait(20000));
-        return p;
+        return transport().player();
     }
 
     static QTemporaryDir* dir_;
     static QString clip_, wide_, noise_;
     std::vector<Failure> failures_;
 };
-QTemporaryDir* PlayercoreTest::dir_ = nullptr;
-QString PlayercoreTest::clip_, PlayercoreTest::wide_, PlayercoreTest::noise_;
-
-double playbinVolume(Playercore* p) {
-    GstElement* pb = p->Graph->element(QStringLiteral("playbin"));
-    double v = -1;
-    g_object_get(pb, "volume", &v, nullptr);
-    gst_object_unref(pb);
-    return v;
-}
+QTemporaryDir* PlayercoreWindowTest::dir_ = nullptr;
+QString PlayercoreWindowTest::clip_, PlayercoreWindowTest::wide_, PlayercoreWindowTest::noise_;
 
 }  // namespace
 
-TEST_F(PlayercoreTest, PlaysToTheEndWithPositionAndDuration) {
-    Playercore* p = openAndWait(clip_);
-    EXPECT_EQ(Form3->CurrentFile, clip_);
-    EXPECT_EQ(p->FileExt, QStringLiteral("mkv"));
-    EXPECT_NEAR(static_cast<double>(p->GetDuration()), 20000000.0, 1500000.0);
-    EXPECT_EQ(p->ProbeDuration(), p->GetDuration());
-    QSignalSpy ended(p, &Playercore::ended);
-    ASSERT_TRUE(ended.count() > 0 || ended.wait(30000));
-    EXPECT_TRUE(p->IsComplete());
-    EXPECT_FALSE(p->IsComplete());
-    EXPECT_GT(p->GetPosition(), 15000000);
-    EXPECT_TRUE(failures_.empty());
-}
-
-TEST_F(PlayercoreTest, WhatIsAskedWhileOpeningIsAnsweredOnceOpen) {
-    kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink sync=true"),
-                                         QStringLiteral("fakesink sync=true"));
-    auto* p = new Playercore();
-    Form1->Player = p;
-    Form1->Duration = 0;
-    QSignalSpy opened(p, &Playercore::opened);
-    ASSERT_TRUE(p->Open(clip_, false));
-    p->SetPosition(10000000);  // one second in, before anything could seek
-    // The length is waited for, not guessed.
-    EXPECT_NEAR(static_cast<double>(p->ProbeDuration()), 20000000.0, 1500000.0);
-    ASSERT_TRUE(opened.count() > 0 || opened.wait(20000));
-    EXPECT_EQ(Form1->Duration, p->GetDuration());
-    // Paused at once: only the kept position can have moved it a second in.
-    p->Pause();
-    EXPECT_TRUE(QTest::qWaitFor([p] { return p->GetPosition() >= 9000000; }, 20000));
-}
-
-TEST_F(PlayercoreTest, StreamItemsCarryTheirKindAndNumber) {
-    kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink"), QStringLiteral("fakesink"));
+TEST_F(PlayercoreWindowTest, StreamItemsCarryTheirKindAndNumber) {
     Playercore* p = openAndWait(clip_);
     p->Pause();
     Form1->PopupMenu1Popup();
@@ -161,17 +115,13 @@ TEST_F(PlayercoreTest, StreamItemsCarryTheirKindAndNumber) {
     EXPECT_EQ(Form1->PopupMenu1->actions().size(), Form1->PopupMenu1FixedItems + 4);
 }
 
-TEST_F(PlayercoreTest, RandomBytesAreReportedAsARenderFailure) {
-    auto* p = new Playercore();
-    Form1->Player = p;
-    QSignalSpy failed(p, &Playercore::failed), opened(p, &Playercore::opened);
-    p->Open(noise_, false);
+TEST_F(PlayercoreWindowTest, RandomBytesAreReportedAsARenderFailure) {
+    QSignalSpy failed(&transport(), &kvl::Transport::renderFailed);
+    transport().start(noise_, false);
     ASSERT_TRUE(failed.count() > 0 || failed.wait(20000));
     ASSERT_EQ(failures_.size(), 1u);
     EXPECT_EQ(failures_[0].path, noise_);
-    EXPECT_EQ(opened.count(), 0);
-    EXPECT_EQ(p->GetState(), 0);
-    EXPECT_LT(p->LastResult, 0);
+    EXPECT_EQ(transport().player()->GetState(), 0);
 
     // Without a recorder the render-failure window shows.
     kvl::setRenderFailureReporter({});
@@ -179,113 +129,47 @@ TEST_F(PlayercoreTest, RandomBytesAreReportedAsARenderFailure) {
     EXPECT_TRUE(Form31->isVisible());
 }
 
-TEST_F(PlayercoreTest, AMissingFileFailsAtOnceWithItsReason) {
-    auto* p = new Playercore();
-    Form1->Player = p;
-    const QString missing = dir_->filePath(QStringLiteral("missing.mkv"));
-    EXPECT_FALSE(p->Open(missing, false));
-    ASSERT_EQ(failures_.size(), 1u);
-    EXPECT_EQ(failures_[0].path, missing);
-    EXPECT_TRUE(failures_[0].reason.contains(QStringLiteral("not found"), Qt::CaseInsensitive))
-        << failures_[0].reason.toStdString();
-    EXPECT_EQ(p->GetState(), 0);
-    p->Play(QString());  // a failed item is not started again by a resume
-    EXPECT_EQ(p->GetState(), 0);
-    EXPECT_EQ(failures_.size(), 1u);
-}
-
-TEST_F(PlayercoreTest, PlayOnARunningItemLeavesItAloneAndResumesAPausedOne) {
-    kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink"), QStringLiteral("fakesink"));
-    Playercore* p = openAndWait(clip_);
-    QSignalSpy opened(p, &Playercore::opened);
-    EXPECT_EQ(p->GetState(), 2);
-    p->Play(QString());
-    EXPECT_EQ(p->GetState(), 2);
-    p->TogglePause();
-    EXPECT_EQ(p->GetState(), 1);
-    p->Play(QString());
-    EXPECT_EQ(p->GetState(), 2);
-    p->Pause();
-    p->TogglePause();
-    EXPECT_EQ(p->GetState(), 2);
-    EXPECT_EQ(opened.count(), 0);  // never opened again
-    EXPECT_EQ(Form3->CurrentFile, clip_);
-}
-
-TEST_F(PlayercoreTest, AnOvertakenOpenIsForgotten) {
-    auto* p = new Playercore();
-    Form1->Player = p;
-    QSignalSpy opened(p, &Playercore::opened), failed(p, &Playercore::failed);
-    p->Open(noise_, false);
-    p->Open(clip_, false);  // before the first has reported anything
-    ASSERT_TRUE(opened.count() > 0 || opened.wait(20000));
-    EXPECT_EQ(failed.count(), 0);
-    EXPECT_TRUE(failures_.empty());
-
-    // An object deleted while it opens gets none of its reports afterwards.
-    auto* gone = new Playercore();
-    gone->Open(noise_, false);
-    delete gone;
-    auto* next = new Playercore();
-    QSignalSpy nextOpened(next, &Playercore::opened);
-    next->Open(clip_, false);
-    ASSERT_TRUE(nextOpened.count() > 0 || nextOpened.wait(20000));
-    delete next;
-    EXPECT_TRUE(failures_.empty());
-}
-
-TEST_F(PlayercoreTest, VideoMasksDecideWhatCountsAsVideo) {
+TEST_F(PlayercoreWindowTest, AVideoFileSwitchesToVideoModeAnOtherFileDoesNot) {
     kvl::Options& options = kvl::options();
     options.setFullSizeOnPlay(true);  // "Switch to fullsize "
     options.setVideoMasks(QStringLiteral("*.avi; *.mkv"));
-    Form1->VideoMode1->setChecked(false);
-
-    auto* p = new Playercore();
-    Form1->Player = p;
-    p->Open(clip_, false);
-    EXPECT_TRUE(p->IsVideo);
+    Form1->applyVideoMode(false);
+    transport().start(clip_, false);
+    EXPECT_TRUE(transport().player()->IsVideo);
     EXPECT_TRUE(Form1->VideoMode1->isChecked());
 
     options.setVideoMasks(QStringLiteral("*.avi; *.mp4"));
     Form1->applyVideoMode(false);
-    p->Open(clip_, false);
-    EXPECT_FALSE(p->IsVideo);
+    transport().start(clip_, false);
+    EXPECT_FALSE(transport().player()->IsVideo);
     EXPECT_FALSE(Form1->VideoMode1->isChecked());
 }
 
-TEST_F(PlayercoreTest, FitsByTheDisplaySizeOfAnamorphicVideo) {
-    kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink"), QStringLiteral("fakesink"));
+TEST_F(PlayercoreWindowTest, FitsByTheDisplaySizeOfAnamorphicVideo) {
     Playercore* p = openAndWait(wide_);
     ASSERT_EQ(p->Graph->displaySize(), QSize(320, 240));  // stored 160 x 240
-    p->AttachVideoWindow(Form1->Panel2, 640, 480);
-    ASSERT_TRUE(p->VideoWindow);
-    EXPECT_EQ(p->VideoWindow->parentWidget(), Form1->Panel2);
-    EXPECT_EQ(p->VideoWindow->geometry(), QRect(1, 1, 638, 478));
+    kvl::VideoPlacement& placement = Form1->videoPlacement();
+    placement.attach(Form1->Panel2, 640, 480);
+    ASSERT_TRUE(placement.surface());
+    EXPECT_EQ(placement.surface()->parentWidget(), Form1->Panel2);
+    EXPECT_EQ(placement.surface()->geometry(), QRect(1, 1, 638, 478));
 
     // Three steps of "Increase Size" and the picture follows, on this host until "Normal Size".
     for (int i = 0; i < 3; ++i) Form1->IncreaseSize2Click();
-    EXPECT_EQ(tagOf(Form1->IncreaseSize2), -15);
-    p->FitVideoWindow(640, 480, tagOf(Form1->IncreaseSize2), 0, 0);
-    EXPECT_EQ(p->VideoWindow->geometry(), *kvl::video::fitVideo({320, 240}, {640, 480}, -15, 0, 0));
+    EXPECT_EQ(placement.shrink, -15);
+    placement.fit(640, 480, placement.shrink, 0, 0);
+    EXPECT_EQ(placement.surface()->geometry(),
+              *kvl::video::fitVideo({320, 240}, {640, 480}, -15, 0, 0));
     Form1->NormalSize2Click();
-    EXPECT_EQ(tagOf(Form1->IncreaseSize2), 0);
+    EXPECT_EQ(placement.shrink, 0);
+    // The surface goes out of sight with the engine.
+    transport().stop();
+    EXPECT_FALSE(placement.surface()->isVisibleTo(Form1->Panel2));
 }
 
-TEST_F(PlayercoreTest, VolumeInHundredthsOfADecibel) {
-    kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink"), QStringLiteral("fakesink"));
-    Form1->PlayerVolume = -2000;
-    Playercore* p = openAndWait(clip_);
-    EXPECT_NEAR(playbinVolume(p), 0.1, 1e-6);  // the open takes the main window's volume
-    p->SetVolume(-10000);
-    EXPECT_DOUBLE_EQ(playbinVolume(p), 0.0);
-    p->SetVolume(0);
-    EXPECT_DOUBLE_EQ(playbinVolume(p), 1.0);
-}
-
-TEST_F(PlayercoreTest, FiltersMenuListsThePipelineButNotTheEqualizer) {
-    kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink"), QStringLiteral("fakesink"));
+TEST_F(PlayercoreWindowTest, FiltersMenuListsThePipelineButNotTheEqualizer) {
     kvl::options().setShowFilters(true);  // "Show Filters"
-    Playercore* p = openAndWait(clip_);
+    openAndWait(clip_);
     EXPECT_TRUE(Form1->ToolButton32->isVisible());
     QStringList names;
     for (QAction* a : Form1->Filters->actions()) names << a->data().toString();
@@ -295,10 +179,11 @@ TEST_F(PlayercoreTest, FiltersMenuListsThePipelineButNotTheEqualizer) {
 
     // Unknown names report the settings' message 15 in the message window.
     kvl::options().setMessage(15, QStringLiteral("The property page could not be shown."));
-    p->ShowFilterProperties(QStringLiteral("nosuch"), Form1);
+    QAction unknown;
+    unknown.setData(QStringLiteral("nosuch"));
+    Form1->FilterMenuItemClick(&unknown);
     EXPECT_EQ(Form39->lines().value(0), QStringLiteral("The property page could not be shown."));
 
-    delete p;
-    Form1->Player = nullptr;
+    transport().stop();
     EXPECT_FALSE(Form1->ToolButton32->isVisible());
 }

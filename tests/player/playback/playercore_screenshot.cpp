@@ -10,8 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "player/core/Options.h"
+#include "player/core/Playercore.h"
+#include "player/core/Transport.h"
 #include "player/playback/ImageAdjust.h"
-#include "player/playback/Playercore.h"
 #include "player/settings/Settings.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
@@ -40,11 +42,12 @@ TEST(PlayercoreScreenshot, VideoPlaysInTheMainWindow) {
     Form1->createPlaylist(QStringLiteral("Default"));
     Form1->AddFileToPlaylist(clip);
 
-    auto* p = new Playercore();
-    Form1->Player = p;
-    QSignalSpy opened(p, &Playercore::opened);
-    ASSERT_TRUE(p->Open(clip, false));
+    kvl::options().setUseEngine(false);
+    kvl::options().setFullSizeOnPlay(false);
+    QSignalSpy opened(&Form1->transport(), &kvl::Transport::videoOpened);
+    ASSERT_TRUE(Form1->transport().start(clip, false));
     ASSERT_TRUE(opened.count() > 0 || opened.wait(20000));
+    Playercore* p = Form1->transport().player();
     // Let a second of the clip play, so that the picture on screen is a moving one.
     EXPECT_TRUE(QTest::qWaitFor([p] { return p->GetPosition() > 15000000; }, 20000));
     QApplication::processEvents();
@@ -59,8 +62,8 @@ TEST(PlayercoreScreenshot, VideoPlaysInTheMainWindow) {
                      Form1->frameGeometry().width(), Form1->frameGeometry().height())
         .save(folder + QStringLiteral("/video-in-main-window-later.png"));
 
-    delete p;
-    Form1->Player = nullptr;
+    Form1->transport().stop();
+    kvl::options().resetAll();
     delete Form1;
     delete Form4;
     delete Form39;

@@ -14,9 +14,12 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 
+#include "player/core/Options.h"
+#include "player/core/Playercore.h"
+#include "player/core/Transport.h"
 #include "player/playback/FiltersDialog.h"
 #include "player/playback/ImageAdjust.h"
-#include "player/playback/Playercore.h"
+#include "player/playback/VideoPlacement.h"
 #include "player/playback/VideoWindow.h"
 #include "player/shell/Kelvoplayer.h"
 #include "tests/platform/video/VideoFixtures.h"
@@ -31,17 +34,26 @@ protected:
         Form1 = new TForm1();
     }
     void TearDown() override {
-        delete Form1->Player;
-        Form1->Player = nullptr;
         delete Form1;
         delete Form13;
         delete Form4;
         Form1 = nullptr;
         Form13 = nullptr;
         Form4 = nullptr;
+        kvl::options().resetAll();
         kvl::VideoPipeline::setSinkOverrides({}, {});
     }
     static int columnSide() { return Form1->Splitter1->indexOf(Form1->Panel1); }
+    // A clip opened on the video engine through the transport, once its pipeline has opened.
+    static Playercore* openClip(const QString& clip) {
+        kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink"),
+                                             QStringLiteral("fakesink"));
+        kvl::options().setUseEngine(false);
+        QSignalSpy opened(&Form1->transport(), &kvl::Transport::videoOpened);
+        EXPECT_TRUE(Form1->transport().start(clip, false));
+        EXPECT_TRUE(opened.count() > 0 || opened.wait(20000));
+        return Form1->transport().player();
+    }
 };
 
 }  // namespace
@@ -61,7 +73,7 @@ TEST_F(VideoWindowsTest, LayoutsPlaceTheColumnAndTheVideoPanel) {
     };
     for (const Case& c : cases) {
         Form1->applyLayout(c.layout);
-        EXPECT_EQ(tagOf(Form1->Layout2), c.layout);
+        EXPECT_EQ(Form1->chosenLayout, c.layout);
         EXPECT_EQ(!Form1->Panel1->isHidden(), c.column) << c.layout;
         EXPECT_FALSE(Form1->Panel3->isHidden()) << c.layout;
         if (c.column) {
@@ -100,16 +112,16 @@ TEST_F(VideoWindowsTest, FreeVideoWindowTakesTheVideoAndGivesItBack) {
     Form1->applyLayout(4);
     Form1->VDual2Click();
     EXPECT_TRUE(Form13->isVisible());
-    EXPECT_EQ(tagOf(Form1->Fullscreen1), 2);
+    EXPECT_EQ(Form1->videoWindowMode, 2);
     EXPECT_FALSE(Form1->Fullscreen3->isEnabled());
     EXPECT_FALSE(Form1->VideoMode1->isEnabled());
     EXPECT_TRUE(Form1->Panel2->isHidden());
-    EXPECT_EQ(tagOf(Form1->Layout2), 4);  // the T layout is kept
+    EXPECT_EQ(Form1->chosenLayout, 4);  // the T layout is kept
     EXPECT_EQ(Form13->windowTitle(), QStringLiteral("Kelvo Media Player"));
 
     Form13->Close1Click();
     EXPECT_FALSE(Form13->isVisible());
-    EXPECT_EQ(tagOf(Form1->Fullscreen1), 0);
+    EXPECT_EQ(Form1->videoWindowMode, 0);
     EXPECT_TRUE(Form1->Fullscreen3->isEnabled());
     EXPECT_TRUE(Form1->VideoMode1->isEnabled());
     EXPECT_FALSE(Form1->Panel2->isHidden());  // T-Left gets its video panel back
@@ -123,36 +135,36 @@ TEST_F(VideoWindowsTest, FreeVideoWindowTakesTheVideoAndGivesItBack) {
 }
 
 TEST_F(VideoWindowsTest, ZoomAndPanNeedAPlayer) {
+    const kvl::VideoPlacement& placement = Form1->videoPlacement();
     Form1->IncreaseSize2Click();
     Form1->MoveRight3Click();
-    EXPECT_EQ(tagOf(Form1->IncreaseSize2), 0);
-    EXPECT_EQ(tagOf(Form1->MoveRight3), 0);
-    Form1->Player = new Playercore();
+    EXPECT_EQ(placement.shrink, 0);
+    EXPECT_EQ(placement.offsetX, 0);
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("clip.mkv"));
+    ASSERT_TRUE(kvltest::makeVideoClip(clip, 1.0));
+    ASSERT_NE(openClip(clip), nullptr);
     Form1->IncreaseSize2Click();
     Form1->DecreaseSize2Click();
     Form1->DecreaseSize2Click();
     Form1->MoveRight3Click();
     Form1->MoveUp2Click();
     Form1->MoveUp2Click();
-    EXPECT_EQ(tagOf(Form1->IncreaseSize2), 5);
-    EXPECT_EQ(tagOf(Form1->MoveRight3), -5);
-    EXPECT_EQ(tagOf(Form1->MoveUp2), 10);
+    EXPECT_EQ(placement.shrink, 5);
+    EXPECT_EQ(placement.offsetX, -5);
+    EXPECT_EQ(placement.offsetY, 10);
     Form1->MoveCenter1Click();
-    EXPECT_EQ(tagOf(Form1->MoveRight3), 0);
-    EXPECT_EQ(tagOf(Form1->MoveUp2), 0);
-    EXPECT_EQ(tagOf(Form1->IncreaseSize2), 5);
+    EXPECT_EQ(placement.offsetX, 0);
+    EXPECT_EQ(placement.offsetY, 0);
+    EXPECT_EQ(placement.shrink, 5);
 }
 
 TEST_F(VideoWindowsTest, ImageAdjustmentDrivesThePictureAndResets) {
     QTemporaryDir dir;
     const QString clip = dir.filePath(QStringLiteral("clip.mkv"));
     ASSERT_TRUE(kvltest::makeVideoClip(clip, 1.0));
-    kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink"), QStringLiteral("fakesink"));
-    auto* p = new Playercore();
-    Form1->Player = p;
-    QSignalSpy opened(p, &Playercore::opened);
-    ASSERT_TRUE(p->Open(clip, false));
-    ASSERT_TRUE(opened.count() > 0 || opened.wait(20000));
+    Playercore* p = openClip(clip);
+    ASSERT_NE(p, nullptr);
 
     Form4->TrackBar1->setValue(75);
     Form4->TrackBar2->setValue(0);

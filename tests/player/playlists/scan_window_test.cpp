@@ -151,11 +151,11 @@ TEST_F(ScanWindow, SecondScanIsRefusedWhileOneRuns) {
     EXPECT_EQ(paths(0).size(), 2);
 }
 
-TEST_F(ScanWindow, ProgressWindowAbortOnlySetsItsTag) {
-    setTag(Form17, 0);
+TEST_F(ScanWindow, ProgressWindowAbortOnlySetsItsFlag) {
+    Form17->Aborted = false;
     Form17->show();
     Form17->Button1->click();
-    EXPECT_EQ(tagOf(Form17), 1);
+    EXPECT_TRUE(Form17->Aborted);
     EXPECT_TRUE(Form17->isVisible());  // the command closes it, not "Abort"
     Form17->close();
 }

@@ -1,11 +1,13 @@
 // The main window's video side: the video panel inside the left column under the folder tree,
 // the five layouts, Video Mode, the free video window, the window-size presets, the on-top modes,
 // the "Show" switches, the zoom and pan of the picture, the aspect-ratio choice, the Filters menu
-// and the video panel's context menu with its stream items.
+// and the video panel's context menu with its stream items; and the steps the main window takes
+// when the video engine opens an item (Video Mode, the picture's host, the filters).
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,15 +21,21 @@
 #include <QWindow>
 #include <array>
 
+#include "player/core/Options.h"
+#include "player/core/Playercore.h"
+#include "player/core/Transport.h"
+#include "player/core/VideoWindowRules.h"
+#include "player/playback/FilterProperties.h"
 #include "player/playback/FullscreenWindow.h"
 #include "player/playback/ImageAdjust.h"
-#include "player/playback/Playercore.h"
+#include "player/playback/VideoPlacement.h"
 #include "player/playback/VideoWindow.h"
-#include "player/playback/VideoWindowRules.h"
 #include "player/playlists/FloatingPlaylist.h"
 #include "player/playlists/FolderTreeWindow.h"
+#include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MiniPlayer.h"
+#include "player/shell/RenderFailureWindow.h"
 
 namespace {
 
@@ -37,7 +45,8 @@ QString S(const char* text) {
     return QString::fromLatin1(text);
 }
 
-// Mouse and size events of the video panel go to the main window's handlers.
+// Mouse events of the video panel go to the main window's handlers (the picture follows the
+// panel's size by itself).
 class VideoPanelEvents : public QObject {
 public:
     explicit VideoPanelEvents(TForm1* owner) : QObject(owner), owner_(owner) {}
@@ -45,9 +54,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
-            case QEvent::Resize:
-                owner_->Panel2Resize();
-                break;
             case QEvent::MouseButtonPress:
                 if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
                     // The window can be dragged by its video.
@@ -164,7 +170,6 @@ void TForm1::buildVideoControls() {
     MoveUp2 = item(frame, "MoveUp2", "Move Up", &TForm1::MoveUp2Click);
     item(frame, "MoveDown2", "Move Down", &TForm1::MoveDown2Click);
     item(frame, "MoveCenter1", "Center", &TForm1::MoveCenter1Click);
-    for (QAction* a : {IncreaseSize2, MoveRight3, MoveUp2}) setTag(a, 0);
 
     QMenu* aspect = View->addMenu(QStringLiteral("Aspect Ratio"));
     aspect->setObjectName(QStringLiteral("AspectRatio1"));
@@ -194,8 +199,10 @@ void TForm1::buildVideoControls() {
     Playlist1->setVisible(false);
 
     ImageAdjustment2 = item(View, "ImageAdjustment2", "Image Adjustment");
-    connect(ImageAdjustment2, &QAction::triggered, this, [] {
-        if (Form4) Form4->show();
+    connect(ImageAdjustment2, &QAction::triggered, this, [this] {
+        if (!Form4) return;
+        Form4->show();
+        Form4->move(geometry().center() - Form4->rect().center());
     });
 
     // The Filters menu-bar button: hidden until an open pipeline fills it.
@@ -209,7 +216,6 @@ void TForm1::buildVideoControls() {
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Fullscreen1 = item(PopupMenu1, "Fullscreen1", "Fullscreen", &TForm1::Fullscreen1Click);
     Fullscreen1->setEnabled(false);
-    setTag(Fullscreen1, 0);
     FullSize2 = item(PopupMenu1, "FullSize2", "Video Mode", &TForm1::VideoMode1Click, true);
     PopupMenu1->addSeparator();
     PopupMenu1FixedItems = static_cast<int>(PopupMenu1->actions().size());
@@ -234,9 +240,9 @@ void arrangeColumn(TForm1* f, bool right, bool withVideo) {
 }  // namespace
 
 void TForm1::applyLayout(int layout) {
-    setTag(Layout2, layout);
+    chosenLayout = layout;
     const bool tLayout = layout == 3 || layout == 4;
-    if (tLayout && tagOf(Fullscreen1) == 2 && Form13 && Form13->isVisible()) Form13->close();
+    if (tLayout && videoWindowMode == 2 && Form13 && Form13->isVisible()) Form13->close();
     if (tLayout && Form36 && Form36->isVisible()) Form36->close();
     switch (layout) {
         case 0:
@@ -279,17 +285,27 @@ void TForm1::Left2Click() {
 
 void TForm1::VDual2Click() {
     if (!Form13) return;
+    connect(Form13, &TForm13::closed, this, &TForm1::FreeVideoWindowClosed, Qt::UniqueConnection);
     Fullscreen3->setEnabled(false);
     VideoMode1->setEnabled(false);
-    setTag(Fullscreen1, 2);
+    videoWindowMode = 2;
     Form13->show();
-    if (Player && Player->GetState() != 0) moveVideoTo(Form13);
-    // One pixel wider and back: the window's resize handler fits the video.
+    if (transport().player() && transport().player()->GetState() != 0) moveVideoTo(Form13);
+    // One pixel wider and back: the picture follows the window's size.
     Form13->resize(Form13->width() + 1, Form13->height());
     Form13->resize(Form13->width() - 1, Form13->height());
-    const int layout = tagOf(Layout2);
-    if (layout == 2 || layout == 3) arrangeColumn(this, true, false);
-    if (layout == 1 || layout == 4) arrangeColumn(this, false, false);
+    if (chosenLayout == 2 || chosenLayout == 3) arrangeColumn(this, true, false);
+    if (chosenLayout == 1 || chosenLayout == 4) arrangeColumn(this, false, false);
+}
+
+void TForm1::FreeVideoWindowClosed() {
+    if (Fullscreen3) Fullscreen3->setEnabled(true);
+    if (VideoMode1) VideoMode1->setEnabled(true);
+    videoWindowMode = 0;
+    // The video goes back to the panel, and the T layouts get their panel back.
+    if (chosenLayout == 3 || chosenLayout == 4) applyLayout(chosenLayout);
+    moveVideoTo(Panel2);
+    refitVideo();
 }
 
 // --- Video Mode ---
@@ -370,7 +386,7 @@ void TForm1::Allways1Click() {
 
 void TForm1::Whileplaying2Click() {
     Whileplaying2->setChecked(true);
-    kvl::changeWindowFlag(this, Qt::WindowStaysOnTopHint, Player != nullptr);
+    kvl::changeWindowFlag(this, Qt::WindowStaysOnTopHint, transport().player() != nullptr);
 }
 
 void TForm1::Never2Click() {
@@ -406,70 +422,91 @@ void TForm1::applySizePreset(int preset) {
 // --- Zoom and pan ---
 
 namespace {
-// One "Video Frame" command: nothing without a player; otherwise the Tag moves by the step (a
+// One "Video Frame" command: nothing without a player; otherwise the value moves by the step (a
 // step of 0 resets it) and the picture is fitted again.
-void videoFrameStep(TForm1* f, std::initializer_list<std::pair<QAction*, int>> steps) {
-    if (!f->Player) return;
-    for (const auto& [item, step] : steps) setTag(item, step == 0 ? 0 : tagOf(item) + step);
+void videoFrameStep(TForm1* f,
+                    std::initializer_list<std::pair<int kvl::VideoPlacement::*, int>> steps) {
+    if (!f->transport().player()) return;
+    kvl::VideoPlacement& placement = f->videoPlacement();
+    for (const auto& [value, step] : steps)
+        placement.*value = step == 0 ? 0 : placement.*value + step;
     f->refitVideo();
 }
+constexpr int kvl::VideoPlacement::*kShrink = &kvl::VideoPlacement::shrink;
+constexpr int kvl::VideoPlacement::*kOffsetX = &kvl::VideoPlacement::offsetX;
+constexpr int kvl::VideoPlacement::*kOffsetY = &kvl::VideoPlacement::offsetY;
 }  // namespace
 
 void TForm1::NormalSize2Click() {
-    videoFrameStep(this, {{IncreaseSize2, 0}});
+    videoFrameStep(this, {{kShrink, 0}});
 }
 void TForm1::IncreaseSize2Click() {
-    videoFrameStep(this, {{IncreaseSize2, -5}});
+    videoFrameStep(this, {{kShrink, -5}});
 }
 void TForm1::DecreaseSize2Click() {
-    videoFrameStep(this, {{IncreaseSize2, 5}});
+    videoFrameStep(this, {{kShrink, 5}});
 }
 void TForm1::MoveRight3Click() {
-    videoFrameStep(this, {{MoveRight3, -5}});
+    videoFrameStep(this, {{kOffsetX, -5}});
 }
 void TForm1::MoveLeft2Click() {
-    videoFrameStep(this, {{MoveRight3, 5}});
+    videoFrameStep(this, {{kOffsetX, 5}});
 }
 void TForm1::MoveUp2Click() {
-    videoFrameStep(this, {{MoveUp2, 5}});
+    videoFrameStep(this, {{kOffsetY, 5}});
 }
 void TForm1::MoveDown2Click() {
-    videoFrameStep(this, {{MoveUp2, -5}});
+    videoFrameStep(this, {{kOffsetY, -5}});
 }
 void TForm1::MoveCenter1Click() {
-    videoFrameStep(this, {{MoveRight3, 0}, {MoveUp2, 0}});
+    videoFrameStep(this, {{kOffsetX, 0}, {kOffsetY, 0}});
 }
 
 QWidget* TForm1::videoHost() const {
     if (FullscreenActive && Form8 && Form8->isVisible()) return Form8;
-    if (tagOf(Fullscreen1) == 2 && Form13 && Form13->isVisible()) return Form13;
+    if (videoWindowMode == 2 && Form13 && Form13->isVisible()) return Form13;
     return Panel2;
 }
 
-void TForm1::refitVideo() {
-    if (!Player) return;
-    QWidget* host = videoHost();
-    if (FullscreenActive && host == static_cast<QWidget*>(Form8)) {
-        Player->UpdateEvrPosition(host);
-        return;
+namespace {
+// The placement takes the full-screen state and the "Aspect Ratio" choice of the View menu.
+kvl::VideoPlacement& placementChoices(TForm1* f) {
+    kvl::VideoPlacement& placement = f->videoPlacement();
+    placement.fullscreenHost = f->FullscreenActive ? Form8 : nullptr;
+    const std::pair<QAction*, kvl::video::Aspect> choices[] = {
+        {f->DisplayAspectRatio1, kvl::video::Aspect::Display},
+        {f->N13343TV1, kvl::video::Aspect::Tv4x3},
+        {f->N1781169HDTV1, kvl::video::Aspect::Hdtv16x9},
+        {f->N1851WideScreen1, kvl::video::Aspect::WideScreen},
+        {f->N2351CinemaScope1, kvl::video::Aspect::CinemaScope}};
+    placement.aspect = kvl::video::Aspect::Source;
+    for (const auto& [item, value] : choices) {
+        if (item && item->isChecked()) placement.aspect = value;
     }
-    Player->FitVideoWindow(host->width(), host->height(), tagOf(IncreaseSize2), tagOf(MoveRight3),
-                           tagOf(MoveUp2));
+    return placement;
+}
+}  // namespace
+
+void TForm1::refitVideo() {
+    if (!transport().player()) return;
+    kvl::VideoPlacement& placement = placementChoices(this);
+    QWidget* host = videoHost();
+    if (placement.host() != host) {
+        placement.attach(host);
+    } else {
+        placement.refit();
+    }
 }
 
 void TForm1::moveVideoTo(QWidget* host) {
-    if (!Player || !host || Player->GetState() == 0) return;
-    const bool paused = ToolButton3 && ToolButton3->isCheckable() && ToolButton3->isChecked();
-    if (!paused) Player->Pause();
-    Player->AttachVideoWindow(host, host->width(), host->height());
-    if (!paused) Player->Play(QString());
+    Playercore* player = transport().player();
+    if (!player || !host || player->GetState() == 0) return;
+    player->Pause();
+    videoPlacement().attach(host);
+    player->Play(QString());
 }
 
 // --- Video panel ---
-
-void TForm1::Panel2Resize() {
-    if (Player && Player->Host == Panel2) refitVideo();
-}
 
 void TForm1::Panel2DblClick() {
     Fullscreen1Click();
@@ -479,24 +516,132 @@ void TForm1::Fullscreen1Click() {
     if (Fullscreen3) Fullscreen3->trigger();
 }
 
+namespace {
+
+// A caption shows "&" only when it is doubled; the real text stays in the item's data.
+QString menuCaption(const QString& text) {
+    QString caption = text;
+    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// Appends one item per audio and subtitle stream of the engine; each carries its kind and number.
+void appendStreamItems(TForm1* form, QMenu* menu, const Playercore& player) {
+    if (!menu) return;
+    for (const kvl::MediaStream& s : player.streams()) {
+        QAction* item = menu->addAction(menuCaption(s.name));
+        item->setObjectName(QStringLiteral("StreamItem"));
+        item->setData(QVariantList{static_cast<int>(s.kind), s.number, s.name});
+        QObject::connect(item, &QAction::triggered, form,
+                         [form, item] { form->StreamMenuItemClick(item); });
+    }
+}
+
+}  // namespace
+
 void TForm1::PopupMenu1Popup() {
     const QList<QAction*> items = PopupMenu1->actions();
     for (int i = PopupMenu1FixedItems; i < items.size(); ++i) {
         PopupMenu1->removeAction(items[i]);
         items[i]->deleteLater();
     }
-    const int state = Player ? Player->GetState() : 0;
-    Fullscreen1->setEnabled(Player && (state == 1 || state == 2));
+    Playercore* player = transport().player();
+    const int state = player ? player->GetState() : 0;
+    Fullscreen1->setEnabled(player && (state == 1 || state == 2));
     FullSize2->setChecked(VideoMode1->isChecked());
-    if (Player) Player->FillStreamMenus();
+    if (!player) return;
+    appendStreamItems(this, PopupMenu1, *player);
+    if (Form8)
+        appendStreamItems(this, Form8->findChild<QMenu*>(QStringLiteral("PopupMenu1")), *player);
 }
 
 void TForm1::FilterMenuItemClick(QAction* item) {
-    if (Player && item) Player->ShowFilterProperties(item->data().toString(), this);
+    Playercore* player = transport().player();
+    if (!player || !item) return;
+    const QString name = item->data().toString();
+    QDialog* dialog =
+        kvl::makePropertyDialog(this, name, player->Graph->properties(name),
+                                [player, name](const QString& property, const QVariant& value) {
+                                    return player->Graph->setProperty(name, property, value);
+                                });
+    if (!dialog) {
+        player->LastResult = -1;
+        if (Form39) Form39->addLine(kvl::options().message(15));
+        return;
+    }
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void TForm1::StreamMenuItemClick(QAction* item) {
-    if (!Player || !item) return;
+    Playercore* player = transport().player();
+    if (!player || !item) return;
     const QVariantList data = item->data().toList();
-    if (data.size() >= 2) Player->SelectStream(data[0].toInt(), data[1].toInt());
+    if (data.size() >= 2) player->SelectStream(data[0].toInt(), data[1].toInt());
+}
+
+// --- The video engine's item ---
+
+namespace {
+
+void clickMenuItem(QAction* item) {
+    if (item && item->isEnabled()) item->trigger();
+}
+
+// The Filters menu lists the elements of the running pipeline.
+void fillFiltersMenu(TForm1* form, const Playercore& player) {
+    form->Filters->clear();
+    for (const QString& name : player.filterNames()) {
+        QAction* item = form->Filters->addAction(menuCaption(name));
+        item->setData(name);
+        QObject::connect(item, &QAction::triggered, form,
+                         [form, item] { form->FilterMenuItemClick(item); });
+    }
+}
+
+}  // namespace
+
+void TForm1::followVideoEngine() {
+    kvl::Transport& t = transport();
+    videoPlacement_ = new kvl::VideoPlacement(this);
+    connect(&t, &kvl::Transport::playerChanged, this, [this](Playercore* player) {
+        videoPlacement().setPlayer(player);
+        if (!player) ToolButton32->setVisible(false);
+    });
+    connect(&t, &kvl::Transport::videoOpening, this, [this](bool isVideo) {
+        const kvl::Options& settings = kvl::options();
+        if (isVideo) {
+            if (settings.fullSizeOnPlay() && !VideoMode1->isChecked()) VideoMode1Click();
+            clickMenuItem(NoVisualization1);
+        }
+        transport().setVideoWindowHandle(videoPlacement().prepare(videoHost()));
+    });
+    connect(&t, &kvl::Transport::itemStarted, this, [this] {
+        if (!transport().player()) return;
+        const kvl::Options& settings = kvl::options();
+        if (settings.fullscreenOnPlay()) clickMenuItem(Fullscreen3);
+        if (settings.centreOnPlay()) {
+            const QRect area = screen() ? screen()->geometry() : QRect(0, 0, 1280, 1024);
+            move(area.width() / 2 - width() / 2, area.height() / 2 - height() / 2);
+        }
+    });
+    connect(&t, &kvl::Transport::videoOpened, this, [this] {
+        Playercore* player = transport().player();
+        if (!player) return;
+        // The picture goes to whichever window hosts the video now.
+        if (player->hasVideo()) {
+            placementChoices(this).attach(videoHost());
+        } else {
+            videoPlacement().hide();
+        }
+        if (Form4) Form4->Button1Click();
+        if (kvl::options().showFilters()) {
+            fillFiltersMenu(this, *player);
+            ToolButton32->setVisible(true);
+        }
+    });
+    connect(&t, &kvl::Transport::renderFailed, this,
+            [this](const QString& path, const QString& reason) {
+                videoPlacement().hide();
+                kvl::reportRenderFailure(path, reason);
+            });
 }

@@ -3,14 +3,12 @@
 // blocks ("DirectSound:" entries are the engine's own devices, "WASAPI:" the sound server's sinks
 // fed from the mixer stream, "WASAPI Exclusive:" ALSA hw: devices fed from the mixer stream), the
 // initialisation of the chosen entry, switching off, changing the device and the buffer length.
-// The settings window's handlers call it; the state it leaves (UseDirectSound, MixerStream) is read
-// by everything that opens or drives an audio channel.
+// The settings window's handlers call it (attachAudioOutput binds them); the state it leaves
+// (UseDirectSound, MixerStream) is read by everything that opens or drives an audio channel.
 #include <QList>
 #include <QObject>
 #include <QStringList>
 #include <atomic>
-
-class TForm3;
 
 namespace kvl {
 
@@ -47,16 +45,22 @@ public:
     // [DefaultRenderer] AudioDevice of options.ini (default 0).
     static int storedDeviceIndex();
 
-    // Follows the settings window: "Enable" switches the engine on and off (it is switched on at
-    // once when the window came up with it checked), the device list fills ComboBox12 and a
-    // choice there changes the device, the buffer slider sets the buffer length.
-    void attach(TForm3* form);
-    // Switching on from the window: fills its device list, selects the stored entry, initialises.
-    bool switchOnFrom(TForm3* form);
+    // Switching on with the stored choice: builds the list, selects the stored entry (the default
+    // device when it is past the list's end) and initialises it.
+    bool switchOnStored();
 
     // Whether an output is up (streams can be made).
     bool running() const { return running_; }
     int selectedIndex() const { return index_; }
+
+signals:
+    // The device list of a switch-on by the stored choice, before the choice is made.
+    void deviceListBuilt(const QStringList& entries);
+    // The output is about to be replaced or to go: what plays on it stops first. With audioOnly
+    // only an audio-engine channel is affected; otherwise any open item.
+    void stopRequested(bool audioOnly);
+    // The chosen output could not be initialised (the engine's error code); the engine is off.
+    void initialisationFailed(int code);
 
 private:
     bool initialiseOutput(int index);

@@ -1,7 +1,7 @@
 // The video-window rules as tables: which extensions count as video, and the window-size presets.
 #include <gtest/gtest.h>
 
-#include "player/playback/VideoWindowRules.h"
+#include "player/core/VideoWindowRules.h"
 
 using kvl::SizePreset;
 

@@ -1,14 +1,9 @@
-#include "player/playback/AudioOutput.h"
-
-#include <QTimer>
+#include "player/core/AudioOutput.h"
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Paths.h"
-#include "platform/dialogs/MessageBox.h"
 #include "platform/ini/IniFile.h"
 #include "player/core/Options.h"
-#include "player/settings/Settings.h"
-#include "player/shell/Kelvoplayer.h"
 
 namespace kvl {
 
@@ -86,16 +81,11 @@ int AudioOutputSetup::storedDeviceIndex() {
 }
 
 void AudioOutputSetup::releaseOpenStream() {
-    if (!Form1) return;
-    if (Form1->AudioStream != 0) {
-        if (Form1->Timer1) Form1->Timer1->stop();
-        Form1->Stop3Click();
-        Form1->AudioStream = 0;
-    }
+    emit stopRequested(true);
 }
 
 bool AudioOutputSetup::switchOn(int index) {
-    if (Form1 && (Form1->Player || Form1->AudioStream != 0)) Form1->Stop3Click();
+    emit stopRequested(false);
     return initialiseOutput(index);
 }
 
@@ -138,8 +128,7 @@ bool AudioOutputSetup::initialiseOutput(int index) {
     running_ = false;
     releaseOpenStream();
     options().setUseEngine(false);
-    showMessageBox(nullptr, QStringLiteral("Can't initialize device"), QString::number(code),
-                   MB_ICONERROR);
+    emit initialisationFailed(code);
     return false;
 }
 
@@ -164,29 +153,10 @@ bool AudioOutputSetup::changeDevice(int index) {
     return ok;
 }
 
-void AudioOutputSetup::attach(TForm3* form) {
-    connect(form, &TForm3::audioOutputChanged, this, [this, form](bool on) {
-        if (on) {
-            switchOnFrom(form);
-        } else {
-            switchOff();
-        }
-    });
-    connect(form, &TForm3::bufferLengthChanged, this, [this](int ms) {
-        if (options().useEngine()) setBufferLength(ms);
-    });
-    connect(form, &TForm3::exitStarted, this, &AudioOutputSetup::switchOff);
-    connect(form, &TForm3::outputDeviceChosen, this, [this](int index) { changeDevice(index); });
-    if (options().useEngine()) {
-        switchOnFrom(form);
-        setBufferLength(options().bufferLength());
-    }
-}
-
-bool AudioOutputSetup::switchOnFrom(TForm3* form) {
+bool AudioOutputSetup::switchOnStored() {
     const QStringList entries = buildDeviceList();
+    emit deviceListBuilt(entries);
     const int stored = storedDeviceIndex();
-    form->setOutputDevices(entries);
     // A stored index past the end of the rebuilt list selects nothing: the default device.
     options().setOutputDevice(stored >= 0 && stored < entries.size() ? stored : -1);
     return switchOn(options().outputDevice());

@@ -1,7 +1,7 @@
 #pragma once
 // The arithmetic of the playback clock and the transport commands, apart from the windows: the
-// time text, the seek-bar fills and thumbs, the relative seeks, the playback rate, the demo
-// lengths, the stop-at-end mask test and the playback history line.
+// time text, the seek-bar fills and thumbs, the relative seeks, the playback rate, the volume
+// level, the demo lengths, the stop-at-end mask test and the playback history line.
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -37,6 +37,14 @@ std::optional<qint64> rewindAfterPause(qint64 position, int seconds);
 constexpr double kMinRate = 0.1;
 constexpr double kMaxRate = 4.0;
 double steppedRate(double rate, int steps);
+
+// The volume level is an integer from 0 to 100 x the volume sensitivity (1 to 10).
+// One step from level in the direction, clamped to 0..maximum.
+int steppedLevel(int level, bool up, int step, int maximum);
+// The video engine's volume for a level: hundredths of a decibel, -10000 for silence.
+int playerVolumeFor(int level, int sensitivity);
+// "75.00%" for level 75 at sensitivity 1 (and for 150 at sensitivity 2).
+QString volumeText(int level, int sensitivity);
 
 // The lengths of the seven "Demo Mode" items, in menu order.
 constexpr std::array<int, 7> kDemoSeconds = {5, 10, 20, 30, 60, 120, 180};

@@ -1,15 +1,13 @@
 #pragma once
 // The rules of opening an item: which extensions the audio engine plays, the flags of its streams,
-// where effect plug-ins are looked up, and the times of a CUE-sheet track. TForm1::StartPlayback
-// (StartPlayback.cpp) applies them.
+// where effect plug-ins are looked up, and the times of a CUE-sheet track. The transport applies
+// them when it opens an item.
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <vector>
 
 #include "platform/audio/WinampDsp.h"
-
-class QAction;
 #include "player/core/Options.h"
 
 namespace kvl {
@@ -44,10 +42,6 @@ CueTrackTimes cueTrackTimes(const QStringList& sheet, const QString& track,
 QStringList effectFolders();
 // The effect files of those folders (shared objects), in the order they are attached.
 QStringList effectFiles();
-
-// Shows image `image` of the main window's control images on a button and keeps its number in
-// the button's "ImageIndex" property.
-void setButtonImage(QAction* button, int image);
 
 // The started Winamp-style DSP modules the plug-in host keeps (empty until it loads any).
 std::vector<KvlDspModule*>& startedDspModules();

@@ -1,9 +1,9 @@
-// The transport commands of the main window: Play, Pause, Stop, Next, Previous, the relative seeks,
-// Mute, the volume steps, the jumps in the playing list, "Playback Follows Cursor" and the
-// playback speed. Each acts on the engine that holds the open item: an audio-engine channel
-// (played by itself or fed into the mixer of the shared and exclusive outputs) or a `Playercore`.
-// A DVD's own steps (chapters, bookmarks on stop) belong to the DVD navigation and come in where
-// the commands test isDvd().
+// The Playback menu of the main window and the control toolbar's transport buttons: Play, Pause,
+// Stop, Next, Previous, the relative seeks, the jumps in the playing list, "Playback Follows
+// Cursor", the playback speed, the repeat and shuffle modes, "Demo Mode" and "After Playback".
+// Each handler calls the transport; the window shows what the transport reports: the play state
+// on the play/pause button and the tray's "Pause", the cover and track information of a started
+// item, the failures in the message windows, the effect editors of the open channel.
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
@@ -12,44 +12,16 @@
 #include <QToolBar>
 #include <QTreeView>
 
-#include "platform/audio/AudioEngine.h"
+#include "platform/audio/LadspaEffect.h"
 #include "player/core/Options.h"
-#include "player/playback/AudioOutput.h"
-#include "player/playback/PlaybackRules.h"
-#include "player/playback/Playercore.h"
-#include "player/playback/StartPlayback.h"
-#include "player/playback/VideoBridge.h"
+#include "player/core/PlaybackRules.h"
+#include "player/core/PlaylistTabs.h"
+#include "player/core/Transport.h"
+#include "player/playback/EffectEditor.h"
 #include "player/playlists/PlaylistViewModel.h"
+#include "player/shell/GeneralMessages.h"
+#include "player/shell/IconLists.h"
 #include "player/shell/Kelvoplayer.h"
-
-namespace audio = kvl::audio;
-
-namespace {
-
-constexpr qint64 kUnitsPerSecond = 10000000;
-
-// The DVD navigation is not part of the video engine yet: no open item is a DVD.
-bool isDvd(const TForm1*) {
-    return false;
-}
-
-bool mixerOutput() {
-    return !kvl::audioOutput().UseDirectSound;
-}
-
-// "Rewind after pause", whole seconds (not kept in options.ini).
-int rewindAfterPauseSeconds() {
-    return kvl::options().rewindAfterPause();
-}
-
-// Shows the play state on the play/pause button: paused (down, play glyph) or playing.
-void showPaused(TForm1* form, bool paused) {
-    form->Pause2->setChecked(paused);
-    form->ToolButton3->setProperty("Down", paused);
-    kvl::setButtonImage(form->ToolButton3, paused ? 1 : 2);
-}
-
-}  // namespace
 
 void TForm1::buildTransportControls() {
     auto item = [this](QMenu* menu, const char* name, const QString& caption, bool checkable) {
@@ -67,12 +39,14 @@ void TForm1::buildTransportControls() {
         modes->addAction(ShuffleAlbums1);
         modes->addAction(ShuffleFolders1);
     }
+    for (QAction* mode : {RepeatTrack3, RepeatAll3, ShuffleTracks1, ShufflePlaylists2,
+                          ShuffleAlbums1, ShuffleFolders1})
+        connect(mode, &QAction::toggled, this, &TForm1::sendPlayMode);
     Play4 = item(playback, "Play4", QStringLiteral("Play"), false);
     Pause3 = item(playback, "Pause3", QStringLiteral("Pause"), false);
     Stop3 = item(playback, "Stop3", QStringLiteral("Stop"), false);
     Next3 = item(playback, "Next3", QStringLiteral("Next"), false);
     Previous3 = item(playback, "Previous3", QStringLiteral("Previous"), false);
-    setTag(Next3, 0);
     connect(Play4, &QAction::triggered, this, &TForm1::Play4Click);
     connect(Pause3, &QAction::triggered, this, &TForm1::Pause3Click);
     connect(Stop3, &QAction::triggered, this, &TForm1::Stop3Click);
@@ -108,6 +82,8 @@ void TForm1::buildTransportControls() {
             &TForm1::PlaybackFollowsCursor2Click);
     connect(FollowsCursor2, &QAction::triggered, this,
             [this](bool on) { PlaybackFollowsCursor2->setChecked(on); });
+    connect(PlaybackFollowsCursor2, &QAction::toggled, this,
+            [this](bool on) { transport().setFollowsCursor(on); });
 
     QMenu* speed = misc ? misc->addMenu(QStringLiteral("Speed")) : nullptr;
     Increase2 = item(speed, "Increase2", QStringLiteral("Increase"), false);
@@ -132,6 +108,7 @@ void TForm1::buildTransportControls() {
     for (size_t k = 0; k < kDemo.size(); ++k) {
         DemoModeItems[k] = item(demo, kDemo[k].first, QString::fromLatin1(kDemo[k].second), true);
         demoGroup->addAction(DemoModeItems[k]);
+        connect(DemoModeItems[k], &QAction::toggled, this, &TForm1::sendDemoSeconds);
     }
 
     static constexpr std::array<std::pair<const char*, const char*>, 7> kAfter = {{
@@ -149,6 +126,7 @@ void TForm1::buildTransportControls() {
         AfterPlaybackItems[k] =
             item(after, kAfter[k].first, QString::fromLatin1(kAfter[k].second), true);
         afterGroup->addAction(AfterPlaybackItems[k]);
+        connect(AfterPlaybackItems[k], &QAction::toggled, this, &TForm1::sendAfterPlayback);
     }
     AfterPlaybackItems.back()->setChecked(true);
 
@@ -162,6 +140,8 @@ void TForm1::buildTransportControls() {
     connect(Mute1, &QAction::triggered, this, [this] { Mute2->trigger(); });
     Stopaftercurrent1 =
         item(nullptr, "Stopaftercurrent1", QStringLiteral("Stop after current"), true);
+    connect(Stopaftercurrent1, &QAction::toggled, this,
+            [this](bool on) { transport().setStopAfterCurrent(on); });
 
     // The control toolbar's buttons.
     for (QAction* b : ToolBar2->actions()) {
@@ -175,103 +155,41 @@ void TForm1::buildTransportControls() {
     }
     connect(ToolButton3, &QAction::triggered, this, &TForm1::ToolButton3Click);
     connect(ToolButton6, &QAction::triggered, this, [this] { Mute2->trigger(); });
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    followTransport();
 }
 
-void TForm1::Play4Click() {
-    kvl::Playlist* playlist = currentPlaylist();
-    if (!playlist || playlist->isEmpty()) return;
-    for (const auto& p : Playlists) p->setCurrentIndex(-1);
-    QList<int> rows = selectedRows();
-    if (rows.isEmpty()) {
-        ListView1->setCurrentIndex(ListModel->index(0, 0));
-        rows = {0};
+// --- The menus' choices, as the transport takes them ---
+
+void TForm1::sendPlayMode() {
+    const std::pair<QAction*, kvl::PlayMode> items[] = {
+        {RepeatTrack3, kvl::PlayMode::RepeatTrack},
+        {RepeatAll3, kvl::PlayMode::RepeatAll},
+        {ShuffleTracks1, kvl::PlayMode::ShuffleTracks},
+        {ShufflePlaylists2, kvl::PlayMode::ShufflePlaylists},
+        {ShuffleAlbums1, kvl::PlayMode::ShuffleAlbums},
+        {ShuffleFolders1, kvl::PlayMode::ShuffleFolders},
+    };
+    kvl::PlayMode mode = kvl::PlayMode::None;
+    for (const auto& [item, m] : items) {
+        if (item && item->isChecked()) {
+            mode = m;
+            break;
+        }
     }
-    const int row = rows.first();
-    if (row >= playlist->count()) return;
-    playlist->setCurrentIndex(row);
-    setTag(ListView1, row);
-    PlayingPlaylist = currentTab();
-    const kvl::PlaylistEntry entry = playlist->entry(row);
-    if (!StartPlayback(entry.Path, false, &entry)) return;
-    UpdateTrackInfo();
-    Pause2->setChecked(false);
+    transport().setPlayMode(mode);
 }
 
-void TForm1::ToolButton3Click() {
-    if (somethingOpen()) {
-        Pause3Click();
-    } else {
-        Play4Click();
-    }
-}
+// --- What the transport reports ---
 
-void TForm1::Pause3Click() {
-    if (Player) {
-        Player->TogglePause();
-        const int rewind = rewindAfterPauseSeconds();
-        if (const auto target = kvl::rewindAfterPause(Player->GetPosition(), rewind))
-            Player->SetPosition(*target);
-        if (Timer1->isActive()) {
-            Timer1->stop();
-        } else {
-            Timer1->start();
-        }
-        showPaused(this, !Pause2->isChecked());
-        return;
-    }
-    if (AudioStream == 0 || !kvl::options().useEngine()) return;
-    bool playing;
-    if (mixerOutput()) {
-        playing = !audio::OutputIsStarted();
-        if (playing) {
-            audio::OutputStart();
-        } else {
-            audio::OutputStop(false);
-        }
-    } else {
-        playing = audio::ChannelIsActive(AudioStream) != audio::ACTIVE_PLAYING;
-        if (playing) {
-            audio::ChannelPlay(AudioStream, false);
-        } else {
-            audio::ChannelPause(AudioStream);
-        }
-    }
-    if (playing) {
-        Timer1->start();
-    } else {
-        Timer1->stop();
-    }
-    showPaused(this, !playing);
+void TForm1::showPlayState(int state) {
+    const auto s = static_cast<kvl::Transport::State>(state);
+    const bool paused = s == kvl::Transport::State::Paused;
+    Pause2->setChecked(paused);
+    ToolButton3->setProperty("Down", paused);
+    kvl::setButtonImage(ToolButton3, s == kvl::Transport::State::Playing ? 2 : 1, ImageList1);
     ShowNowPlayingText();
-}
-
-void TForm1::Stop3Click() {
-    if (!somethingOpen()) return;
-    NowPlayingText.clear();
-    IsCueTrack = false;
-    Timer1->stop();
+    if (s != kvl::Transport::State::Stopped) return;
     ShowCoverArt(-1);
-    if (Player) {
-        // A DVD saves its resume bookmark here, once the DVD navigation exists.
-        kvl::video::destroyPlayer(this);
-    }
-    if (AudioStream != 0) {
-        audio::ChannelStop(AudioStream);
-        audio::StreamFree(AudioStream);
-        if (audio::OutputIsStarted()) audio::OutputStop(true);
-        AudioStream = 0;
-        for (QWidget*& form : VstEditorForms) {
-            delete form;
-            form = nullptr;
-        }
-    }
-    if (kvl::Playlist* playlist = currentPlaylist()) playlist->setCurrentIndex(-1);
-    PositionText = kvl::clockText(0);
-    Pause2->setChecked(false);
-    ToolButton3->setProperty("Down", false);
-    kvl::setButtonImage(ToolButton3, 1);
-    ShowNowPlayingText();
     if (Whileplaying2 && Whileplaying2->isChecked() &&
         windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
         setWindowFlag(Qt::WindowStaysOnTopHint, false);
@@ -279,71 +197,102 @@ void TForm1::Stop3Click() {
     }
 }
 
+void TForm1::followTransport() {
+    kvl::Transport& t = transport();
+    sendPlayMode();
+    sendDemoSeconds();
+    sendAfterPlayback();
+    t.setStopAfterCurrent(Stopaftercurrent1->isChecked());
+    t.setFollowsCursor(PlaybackFollowsCursor2->isChecked());
+    t.setCursorRowSource([this] {
+        const QList<int> rows = selectedRows();
+        return rows.isEmpty() ? -1 : rows.first();
+    });
+
+    connect(&t, &kvl::Transport::volumeChanged, this, &TForm1::showVolume);
+    connect(&t, &kvl::Transport::muteChanged, this, &TForm1::showMute);
+    // The level and mute state the transport took from the settings.
+    showVolume();
+    showMute(t.isMuted());
+    connect(&t, &kvl::Transport::stateChanged, this,
+            [this](kvl::Transport::State s) { showPlayState(static_cast<int>(s)); });
+    connect(&t, &kvl::Transport::positionChanged, this,
+            [this] { showClockText(transport().positionText()); });
+    connect(&t, &kvl::Transport::itemStarted, this, [this] {
+        ShowCoverArt(1);
+        UpdateTrackInfo();
+    });
+    connect(&t, &kvl::Transport::nowPlayingTextChanged, this, &TForm1::ShowNowPlayingText);
+    connect(&t, &kvl::Transport::openFailed, this, [](const QString& path, int code) {
+        if (!Form39) return;
+        Form39->addLine(QStringLiteral("File:") + path);
+        Form39->addLine(QString::number(code) + QStringLiteral(" can't open the file"));
+    });
+    connect(&t, &kvl::Transport::effectsReleased, this, [this] {
+        for (QWidget*& form : VstEditorForms) {
+            delete form;
+            form = nullptr;
+        }
+    });
+    connect(&t, &kvl::Transport::effectAttached, this,
+            [this](int slot, std::shared_ptr<kvl::audio::LadspaEffect> effect) {
+                auto* editor = new kvl::EffectEditor(std::move(effect), this);
+                VstEditorForms[static_cast<size_t>(slot)] = editor;
+                editor->show();
+            });
+    connect(&t, &kvl::Transport::afterPlaybackChanged, this,
+            [this](kvl::Transport::AfterPlayback action) {
+                AfterPlaybackItems[static_cast<size_t>(action)]->setChecked(true);
+            });
+    connect(&t, &kvl::Transport::stopAfterCurrentChanged, Stopaftercurrent1, &QAction::setChecked);
+    connect(&t, &kvl::Transport::closeRequested, this, &QWidget::close);
+    connect(&t, &kvl::Transport::playingEntryShown, this,
+            [this](int row) { ListView1->scrollTo(ListModel->index(row, 0)); });
+}
+
+// --- Commands ---
+
+void TForm1::Play4Click() {
+    kvl::Playlist* playlist = currentPlaylist();
+    if (!playlist || playlist->isEmpty()) return;
+    QList<int> rows = selectedRows();
+    if (rows.isEmpty()) {
+        ListView1->setCurrentIndex(ListModel->index(0, 0));
+        rows = {0};
+    }
+    transport().play(currentTab(), rows.first());
+}
+
+void TForm1::ToolButton3Click() {
+    if (transport().isOpen()) {
+        Pause3Click();
+    } else {
+        Play4Click();
+    }
+}
+
+void TForm1::Pause3Click() {
+    transport().togglePause();
+}
+
+void TForm1::Stop3Click() {
+    transport().stop();
+}
+
 void TForm1::Next3Click() {
     ToolButton3->setProperty("Down", false);
     Pause2->setChecked(false);
-    PositionText = kvl::clockText(0);
-    setTag(Next3, 1);
-    if (isDvd(this)) return;  // the next chapter, once the DVD navigation exists
-    if (Player) kvl::video::destroyPlayer(this);
-    Timer1->stop();
-    PlayNextTrack();
+    transport().next();
 }
 
 void TForm1::Previous3Click() {
     ToolButton3->setProperty("Down", false);
     Pause2->setChecked(false);
-    PositionText = kvl::clockText(0);
-    if (isDvd(this)) return;  // the previous chapter, once the DVD navigation exists
-    if (Player) kvl::video::destroyPlayer(this);
-    Timer1->stop();
-    PlayPreviousTrack();
+    transport().previous();
 }
 
 void TForm1::SeekBySeconds(int seconds, bool backward) {
-    if (Player) {
-        const qint64 position = Player->GetPosition();
-        if (const auto target =
-                kvl::seekTarget(position, Duration, seconds * kUnitsPerSecond, backward))
-            Player->SetPosition(*target);
-        return;
-    }
-    // A paused channel is not moved.
-    if (AudioStream == 0 || audio::ChannelIsActive(AudioStream) != audio::ACTIVE_PLAYING) return;
-    const qint64 now = static_cast<qint64>(
-        audio::ChannelBytes2Seconds(AudioStream, audio::ChannelGetPosition(AudioStream)));
-    if (const auto target = kvl::seekTarget(now, Duration, seconds, backward)) {
-        audio::ChannelSetPosition(AudioStream,
-                                  audio::ChannelSeconds2Bytes(AudioStream, double(*target)));
-    }
-}
-
-void TForm1::Mute2Click() {
-    const bool mute = tagOf(ToolButton6) == 0;
-    Mute2->setChecked(mute);
-    Mute1->setChecked(mute);
-    if (mute) {
-        VolumeBeforeMute = PlayerVolume;
-        if (Player) Player->SetVolume(-10000);
-        if (AudioStream != 0) audio::ChannelSetAttribute(AudioStream, audio::ATTRIB_VOL, 0.0f);
-        PlayerVolume = -10000;
-    } else {
-        // Unmuting gives back the level as it was: no further volume step.
-        PlayerVolume = VolumeBeforeMute;
-        if (Player || AudioStream != 0) ApplyVolume();
-    }
-    setTag(ToolButton6, mute ? 1 : 0);
-    kvl::setButtonImage(ToolButton6, mute ? 6 : 5);
-}
-
-void TForm1::Up1Click() {
-    setTag(ToolButton20, 1);
-    SetVolume();
-}
-
-void TForm1::Down1Click() {
-    setTag(ToolButton20, 0);
-    SetVolume();
+    transport().seekBy(seconds, backward);
 }
 
 namespace {
@@ -385,24 +334,14 @@ void TForm1::PlaybackFollowsCursor2Click() {
     FollowsCursor2->setChecked(PlaybackFollowsCursor2->isChecked());
 }
 
-namespace {
-
-void stepRate(TForm1* form, int steps, bool reset) {
-    if (!form->Player || !form->Player->Graph) return;  // the audio engine keeps its speed
-    const double rate = reset ? 1.0 : kvl::steppedRate(form->Player->Graph->rate(), steps);
-    form->Player->Graph->setRate(rate);
-}
-
-}  // namespace
-
 void TForm1::Increase2Click() {
-    stepRate(this, 1, false);
+    transport().stepRate(1);
 }
 
 void TForm1::Decrease2Click() {
-    stepRate(this, -1, false);
+    transport().stepRate(-1);
 }
 
 void TForm1::Reset2Click() {
-    stepRate(this, 0, true);
+    transport().resetRate();
 }

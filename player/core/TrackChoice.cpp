@@ -1,4 +1,4 @@
-#include "player/playback/TrackChoice.h"
+#include "player/core/TrackChoice.h"
 
 #include <QDateTime>
 #include <QDir>

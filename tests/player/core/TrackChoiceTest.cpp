@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "player/playback/TrackChoice.h"
+#include "player/core/TrackChoice.h"
 #include "tests/support/TestSupport.h"
 
 using kvl::PlayMode;

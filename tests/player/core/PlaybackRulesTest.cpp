@@ -3,8 +3,8 @@
 
 #include <QTemporaryDir>
 
+#include "player/core/PlaybackRules.h"
 #include "player/core/Playlist.h"
-#include "player/playback/PlaybackRules.h"
 #include "tests/support/TestSupport.h"
 
 TEST(PlaybackRules, ClockText) {
@@ -129,4 +129,23 @@ TEST(PlaybackRules, HistoryFileGrowsByOneLineKeepingLineEnds) {
 
     EXPECT_FALSE(kvl::appendHistoryLine(dir.filePath(QStringLiteral("no/such/folder.txt")),
                                         QStringLiteral("x")));
+}
+
+TEST(VolumeArithmetic, LevelsMapToVideoVolumeAndText) {
+    struct Case {
+        int level, sensitivity, playerVolume;
+        const char* text;
+    };
+    for (const Case c :
+         {Case{0, 1, -10000, "0.00%"}, Case{100, 1, 0, "100.00%"}, Case{1, 1, -4950, "1.00%"},
+          Case{150, 3, -2400, "50.00%"}, Case{1000, 10, 0, "100.00%"}, Case{10, 10, -4950, "1.00%"},
+          Case{150, 2, -1250, "75.00%"}, Case{1, 2, -4975, "0.50%"}, Case{1, 3, -4784, "0.33%"}}) {
+        EXPECT_EQ(kvl::playerVolumeFor(c.level, c.sensitivity), c.playerVolume)
+            << c.level << "/" << c.sensitivity;
+        EXPECT_EQ(kvl::volumeText(c.level, c.sensitivity), QString::fromLatin1(c.text));
+    }
+    EXPECT_EQ(kvl::steppedLevel(100, true, 1, 100), 100);
+    EXPECT_EQ(kvl::steppedLevel(3, false, 5, 100), 0);
+    EXPECT_EQ(kvl::steppedLevel(98, true, 5, 100), 100);
+    EXPECT_EQ(kvl::steppedLevel(50, false, 5, 100), 45);
 }

@@ -1,4 +1,4 @@
-#include "player/playback/PlaybackRules.h"
+#include "player/core/PlaybackRules.h"
 
 #include <QFile>
 #include <cmath>
@@ -28,6 +28,19 @@ int mainThumbLeft(int fill, int bar) {
 
 int fullscreenThumbLeft(int fill, int bar) {
     return fill + 11 - (bar > 0 ? static_cast<int>(22.0 / bar * fill) : 0);
+}
+
+int steppedLevel(int level, bool up, int step, int maximum) {
+    return up ? std::min(level + step, maximum) : std::max(level - step, 0);
+}
+
+int playerVolumeFor(int level, int sensitivity) {
+    const int maximum = 100 * sensitivity;
+    return level != 0 ? (level - maximum) * (50 / sensitivity) : -10000;
+}
+
+QString volumeText(int level, int sensitivity) {
+    return QString::number(static_cast<double>(level) / sensitivity, 'f', 2) + QLatin1Char('%');
 }
 
 std::optional<qint64> seekTarget(qint64 position, qint64 duration, qint64 step, bool backward) {

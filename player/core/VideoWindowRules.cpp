@@ -1,4 +1,4 @@
-#include "player/playback/VideoWindowRules.h"
+#include "player/core/VideoWindowRules.h"
 
 #include <QStringList>
 

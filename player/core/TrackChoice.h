@@ -1,8 +1,8 @@
 #pragma once
 // The choice of the item that follows (or precedes) the one that played: the repeat and shuffle
 // modes of the Play menu, "On end of playlist", "Playback Follows Cursor" and folder play for a
-// one-entry playlist. The choice only moves playlist indexes; TForm1::PlayNextTrack and
-// PlayPreviousTrack (NextTrack.cpp) open what it chose.
+// one-entry playlist. The choice only moves playlist indexes; the transport
+// (Transport::playNextTrack and playPreviousTrack) opens what it chose.
 //
 // Shuffle picks come from one generator that tests seed (ShuffleRandom); the player seeds it from
 // the clock once at start.
