@@ -186,7 +186,6 @@ void TForm1::buildControls() {
 
     Label5 = new QLabel(QStringLiteral("100%"), this);
     Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setVisible(false);
 
     ToolBar3 = new QMenuBar(this);
     ToolBar3->setObjectName(QStringLiteral("ToolBar3"));
@@ -242,7 +241,7 @@ void TForm1::buildMenus() {
     MainMenu1 = makeItem(view, "MainMenu1", "Main Menu", true);
     StatusBar1 = makeItem(view, "StatusBar1", "Status Bar", true);
     connect(oolbar1, &QAction::toggled, ToolBar2, &QWidget::setVisible);
-    connect(ShowVolume1, &QAction::toggled, Label5, &QWidget::setVisible);
+    connect(ShowVolume1, &QAction::toggled, this, &TForm1::ShowVolume1Click);
     connect(MainMenu1, &QAction::toggled, ToolBar3, &QWidget::setVisible);
     connect(StatusBar1, &QAction::toggled, StatusBar, &QWidget::setVisible);
 
@@ -338,7 +337,7 @@ void TForm1::readOwnKeys(const kvl::IniFile& ini) {
     ToolBar2->setVisible(bar);
     const bool volume = ini.readBool(QStringLiteral("View"), QStringLiteral("Volume"), false);
     ShowVolume1->setChecked(volume);
-    Label5->setVisible(volume);
+    ShowVolume1Click();
     const bool menu = ini.readBool(QStringLiteral("View"), QStringLiteral("Menu"), true);
     MainMenu1->setChecked(menu);
     ToolBar3->setVisible(menu);

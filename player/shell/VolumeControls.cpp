@@ -80,7 +80,6 @@ void TForm1::buildVolumeControls() {
     ToolButton21->setToolTip(QStringLiteral("Volume Up"));
     connect(ToolButton21, &QAction::triggered, this, &TForm1::ToolButton21Click);
     connect(ToolButton20, &QAction::triggered, this, &TForm1::ToolButton20Click);
-    connect(ShowVolume1, &QAction::triggered, this, &TForm1::ShowVolume1Click);
     for (auto [action, up] : {std::pair{ToolButton21, true}, std::pair{ToolButton20, false}}) {
         if (QWidget* button = ToolBar2->widgetForAction(action))
             button->installEventFilter(new VolumeButtonFilter(this, up));
@@ -164,5 +163,8 @@ void TForm1::Timer8Timer() {
 }
 
 void TForm1::ShowVolume1Click() {
-    Label5->setVisible(ShowVolume1->isChecked());
+    // A widget on a toolbar shows and hides through the toolbar's action for it.
+    for (QAction* a : ToolBar2->actions()) {
+        if (ToolBar2->widgetForAction(a) == Label5) a->setVisible(ShowVolume1->isChecked());
+    }
 }

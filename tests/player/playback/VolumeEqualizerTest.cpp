@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QSlider>
@@ -68,6 +69,23 @@ TEST_F(AudioPathTest, DirectLevelsKeepTheirValueAndRepeatWaitsFiveTicks) {
     form->ShowVolume1->setChecked(true);
     form->ToolButton21Click();
     EXPECT_FALSE(form->HintWindow->isVisible());
+}
+
+TEST_F(AudioPathTest, AStoredLevelShowsOnTheControlToolbarAtStart) {
+    form.reset();  // it writes its keys at exit
+    {
+        kvl::IniFile ini(kvl::dataFile(QStringLiteral("options.ini")));
+        ini.writeBool(QStringLiteral("View"), QStringLiteral("Volume"), true);  // "Show Volume"
+    }
+    kvl::options().setVolume(37);  // as the store read it from [Positions] Volume
+    form = std::make_unique<TForm1>();
+    form->show();
+    QApplication::processEvents();  // the toolbar lays its widgets out from the event loop
+    EXPECT_TRUE(form->Label5->isVisible());
+    EXPECT_EQ(form->Label5->text(), QStringLiteral("37.00%"));
+    form->ShowVolume1->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->Label5->isVisible());
 }
 
 TEST_F(AudioPathTest, PopupSliderSetsTheLevelItShows) {
