@@ -48,7 +48,7 @@ struct TrackChoiceInput {
     QStringList captions;  // the tab captions, one per playlist
     int* playingPlaylist = nullptr;
     PlayMode mode = PlayMode::None;
-    bool userNext = false;          // the Tag of Next3: a user's Next advances under Repeat Track
+    bool userNext = false;          // a user's Next is on its way: it advances under Repeat Track
     bool playNextPlaylist = false;  // "On end of playlist" = "Play next playlist"
     bool followsCursor = false;     // "Playback Follows Cursor"
     bool folderPlay = false;        // "Play next file in folder when there is only one item..."

@@ -50,8 +50,8 @@ Transport::Transport(PlaylistTabs& tabs, Options& options, QObject* parent)
 }
 
 Transport::~Transport() {
-    delete player_;
-    player_ = nullptr;
+    // Whoever placed the engine's picture lets go of it first.
+    releasePlayer();
     releaseStream();
     if (gInstance == this) gInstance = nullptr;
 }

@@ -53,7 +53,7 @@ protected:
 private:
     void moveInto(QWidget* host);
 
-    Playercore* player_ = nullptr;
+    QPointer<Playercore> player_;
     QPointer<QWidget> surface_;
     QPointer<QWidget> host_;
 };

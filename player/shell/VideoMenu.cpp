@@ -330,7 +330,7 @@ void TForm1::applyVideoMode(bool on) {
         FullSize2->setChecked(true);
         return;
     }
-    // Off: the tree and video on the left of the playlist, whatever the layout's Tag says.
+    // Off: the tree and video on the left of the playlist, whatever layout was chosen.
     if (Explorer2->isChecked()) Explorer2->trigger();
     if (Playlist1->isChecked()) Playlist1->trigger();
     arrangeColumn(this, false, true);
@@ -618,6 +618,10 @@ void TForm1::followVideoEngine() {
     connect(&t, &kvl::Transport::itemStarted, this, [this] {
         if (!transport().player()) return;
         const kvl::Options& settings = kvl::options();
+        if (Whileplaying2->isChecked()) {
+            setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            show();
+        }
         if (settings.fullscreenOnPlay()) clickMenuItem(Fullscreen3);
         if (settings.centreOnPlay()) {
             const QRect area = screen() ? screen()->geometry() : QRect(0, 0, 1280, 1024);
