@@ -32,6 +32,7 @@
 #include "player/core/OptionsFile.h"
 #include "player/core/SettingsRules.h"
 #include "player/settings/Settings.h"
+#include "tests/player/settings/SettingsWindowFixture.h"
 #include "tests/support/TestSupport.h"
 
 using kvl::OptionsFile;
@@ -51,47 +52,6 @@ QStringList fileLines(const QString& path) {
     while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
 }
-
-class SettingsWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        QDir(kvl::dataFolder()).removeRecursively();
-        QDir().mkpath(kvl::dataFolder());
-        saved_ = TForm3::services();
-        kvl::options().resetAll();
-        kvl::setMessageBoxHandler([this](const kvl::MessageBoxCall& call) {
-            boxes_.append(call.text);
-            return answer_;
-        });
-        // The process priority and the screen saver are never touched for real here.
-        kvl::power::setPriorityHandler([this](int nice) {
-            nices_.append(nice);
-            return true;
-        });
-        kvl::power::setScreenSaverHandler([this](bool on) { awake_.append(on); });
-    }
-    void TearDown() override {
-        form_.reset();
-        kvl::setMessageBoxHandler(nullptr);
-        kvl::power::setPriorityHandler(nullptr);
-        kvl::power::setScreenSaverHandler(nullptr);
-        TForm3::services() = saved_;
-    }
-    QString path() const { return OptionsFile::defaultPath(); }
-    TForm3& open() {
-        form_ = std::make_unique<TForm3>();
-        return *form_;
-    }
-    // Destroys the window, which writes options.ini.
-    void close() { form_.reset(); }
-
-    std::unique_ptr<TForm3> form_;
-    TForm3::Services saved_;
-    QStringList boxes_;
-    QList<int> nices_;
-    QList<bool> awake_;
-    int answer_ = kvl::IDOK;
-};
 
 }  // namespace
 

@@ -35,45 +35,23 @@
 #include "player/shell/Forms.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
+#include "tests/player/settings/SettingsWindowFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 // The main window first, as at a full start; the settings window when a test opens it.
-class SettingsWithMainWindowTest : public ::testing::Test {
+class SettingsWithMainWindowTest : public SettingsWindowTest {
 protected:
     void SetUp() override {
-        QDir(kvl::dataFolder()).removeRecursively();
-        QDir().mkpath(kvl::dataFolder());
-        saved_ = TForm3::services();
-        kvl::options().resetAll();
-        kvl::setMessageBoxHandler([this](const kvl::MessageBoxCall& call) {
-            boxes_.append(call.text);
-            return static_cast<int>(kvl::IDOK);
-        });
-        // The process priority and the screen saver are never touched for real here.
-        kvl::power::setPriorityHandler([](int) { return true; });
-        kvl::power::setScreenSaverHandler([](bool) {});
+        SettingsWindowTest::SetUp();
         main_ = std::make_unique<TForm1>();
     }
     void TearDown() override {
-        settings_.reset();
-        kvl::setMessageBoxHandler(nullptr);
-        kvl::power::setPriorityHandler(nullptr);
-        kvl::power::setScreenSaverHandler(nullptr);
-        TForm3::services() = saved_;
+        SettingsWindowTest::TearDown();
         main_.reset();
     }
-    QString path() const { return kvl::OptionsFile::defaultPath(); }
-    TForm3& open() {
-        settings_ = std::make_unique<TForm3>();
-        return *settings_;
-    }
-
     std::unique_ptr<TForm1> main_;
-    std::unique_ptr<TForm3> settings_;
-    TForm3::Services saved_;
-    QStringList boxes_;
 };
 
 }  // namespace
