@@ -1,7 +1,7 @@
 #pragma once
 // The common playlist files: M3U (and M3U8) and PLS, written, and CUE sheets, read into entries.
 // Free functions without state. Reading M3U and PLS into paths is the core's (PlaylistPaths.h,
-// shared with the converters); Load Playlist hands each path to TForm1::AddFileToPlaylist. A CUE
+// shared with the converters); Load Playlist hands each path to the main window's Add File. A CUE
 // sheet names its audio file by the same path rules.
 #include <QString>
 #include <QStringList>

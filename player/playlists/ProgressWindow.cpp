@@ -4,7 +4,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "player/shell/Kelvoplayer.h"
+#include "platform/dialogs/MainWindow.h"
 
 TForm17* Form17 = nullptr;
 
@@ -22,17 +22,18 @@ TForm17::TForm17(QWidget* parent)
     layout->addWidget(ProgressBar1, 1);
     layout->addWidget(Button1);
     connect(Button1, &QPushButton::clicked, this, &TForm17::Button1Click);
-    setTag(this, 0);
 }
 
 void TForm17::Button1Click() {
-    setTag(this, 1);
+    Aborted = true;
 }
 
 void TForm17::showEvent(QShowEvent* event) {
-    // Centred on the main window, its owner.
-    if (const QWidget* owner = parentWidget() ? parentWidget() : Form1) {
+    // Centred on its owner, the main window unless it was given another.
+    if (const QWidget* owner = parentWidget()) {
         move(owner->geometry().center() - rect().center());
+    } else {
+        kvl::centreOnMainWindow(this);
     }
     QWidget::showEvent(event);
 }

@@ -6,6 +6,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "platform/dialogs/MainWindow.h"
 #include "player/shell/Kelvoplayer.h"
 
 TForm39* Form39 = nullptr;
@@ -19,12 +20,6 @@ void skipFailedEntry() {
         Form1->Playlists[static_cast<size_t>(playing)]->setCurrentIndex(tagOf(Form1->ListView1));
     }
     Form1->Next3Click();
-}
-
-void centreOnMainWindow(QWidget* window) {
-    if (!Form1 || !window) return;
-    const QRect main = Form1->frameGeometry();
-    window->move(main.center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
 }  // namespace kvl

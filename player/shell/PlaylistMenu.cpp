@@ -109,7 +109,7 @@ void TForm1::RescanTags1Click() {
     QItemSelectionModel* selection = ListView1->selectionModel();
     if (!selection || !selection->hasSelection()) return;
     // The reads go straight to the files: no audio device is set up around them.
-    setTag(Form17, 0);
+    Form17->Aborted = false;
     const int rows = ListModel->rowCount();
     if (rows > 500) {
         Form17->show();
@@ -122,7 +122,7 @@ void TForm1::RescanTags1Click() {
         }
         Form17->ProgressBar1->setValue(i);
         QCoreApplication::processEvents();
-        if (tagOf(Form17) == 1) break;
+        if (Form17->Aborted) break;
     }
     selection->clearSelection();
     Form17->close();
