@@ -207,6 +207,7 @@ inline constexpr const char* kExplorerActions =
 
 // System colours in the file: 0xFF000000 plus the index, read as a signed 32-bit number.
 inline constexpr const char* kSysWindow = "-16777211";            // 5, window background
+inline constexpr const char* kSysWindowText = "-16777208";        // 8, window text
 inline constexpr const char* kSys3DLight = "-16777194";           // 22, three-dimensional light
 inline constexpr const char* kSysButtonFace = "-16777201";        // 15, button face
 inline constexpr const char* kSysInactiveGradient = "-16777188";  // 28

@@ -67,6 +67,30 @@ void applyStyleBits(QFont& font, int bits) {
     font.setStrikeOut(bits & 8);
 }
 
+QFont fontFromParts(const QString& family, int pointSize, int styleBits, int defaultSize) {
+    QFont font(family);
+    font.setPointSize(pointSize > 0 ? pointSize : defaultSize);
+    applyStyleBits(font, styleBits & 0xFF);
+    return font;
+}
+
+QFont labelFont(const QString& stored, const QFont& design) {
+    QFont font = design;
+    if (!stored.isEmpty() && !font.fromString(stored)) return design;
+    return font;
+}
+
+QString labelFontText(const QFont& font) {
+    return font.toString();
+}
+
+QFont subtitleDesignFont() {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(24);
+    font.setBold(true);
+    return font;
+}
+
 QString playedTimeText(qint64 ms) {
     if (ms < 0) ms = 0;
     const qint64 days = ms / 86400000;

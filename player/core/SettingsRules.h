@@ -22,6 +22,17 @@ qint32 valueFromColour(const QColor& colour);  // always an RGB value
 int styleBits(const QFont& font);
 void applyStyleBits(QFont& font, int bits);
 
+// The font of a font sample from its stored parts: family, point size (below 1: defaultSize) and
+// style bits.
+QFont fontFromParts(const QString& family, int pointSize, int styleBits, int defaultSize = 8);
+
+// The fonts chosen for the info bar's and the subtitle window's text are kept while the player
+// runs as the text QFont gives of itself; an empty text is the window's own font (design).
+QFont labelFont(const QString& stored, const QFont& design);
+QString labelFontText(const QFont& font);
+// The subtitle window's own font: Tahoma, 24 pixels high, bold.
+QFont subtitleDesignFont();
+
 // "days hh:mm:ss" of a played time in milliseconds: 90,061,000 gives "1 01:01:01".
 QString playedTimeText(qint64 ms);
 

@@ -1,5 +1,6 @@
 #pragma once
-// The full-screen video window (`TForm8`). An empty window until its own work fills it.
+// The full-screen video window (`TForm8`). An empty window until its own work fills it; it
+// already follows "Keep on top in Full screen" in the options store.
 #include <QWidget>
 
 class TForm8 : public QWidget {

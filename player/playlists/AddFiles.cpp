@@ -10,7 +10,6 @@
 #include "player/core/PlaylistTabs.h"
 #include "player/playlists/M3u_pls.h"
 #include "player/playlists/SearchFiles.h"
-#include "player/shell/Kelvoplayer.h"
 
 namespace kvl {
 
@@ -45,15 +44,19 @@ bool PlaylistAdder::add(const QString& path) {
     const AddFileResult r = readFileForPlaylist(path, currentAddFileSettings());
     switch (r.Action) {
         case AddAction::Entry: {
-            const TrackFields& f = r.Fields;
-            form_.AppendTrack(f.Title, f.Artist, f.Album, f.Track, f.Year, f.Duration, f.Genre,
-                              f.Bitrate, f.FileName, f.Path, f.Extension);
+            // The current playlist is looked up afresh: events ran since the last item.
+            const PlaylistTabs* tabs = PlaylistTabs::instance();
+            if (Playlist* playlist = tabs ? tabs->current() : nullptr) {
+                const TrackFields& f = r.Fields;
+                appendTrack(*playlist, f.Title, f.Artist, f.Album, f.Track, f.Year, f.Duration,
+                            f.Genre, f.Bitrate, f.FileName, f.Path, f.Extension);
+            }
             return true;
         }
         case AddAction::Failed:
             return fail(r.Error);
         case AddAction::CueSheet:
-            form_.LoadCueSheet(path);
+            if (loadCueSheet_) loadCueSheet_(path);
             return true;
         case AddAction::OwnPlaylist:
         case AddAction::M3uPlaylist:
@@ -98,10 +101,10 @@ bool PlaylistAdder::fail(const QString& message) {
     return false;
 }
 
-void addFileToPlaylist(TForm1& form, const QString& path) {
-    PlaylistAdder adder(form);
+void addFileToPlaylist(QWidget* owner, const QString& path, CueSheetLoader loadCueSheet) {
+    PlaylistAdder adder(std::move(loadCueSheet));
     if (!adder.add(path)) {
-        showMessageBox(&form, adder.error(), QString(), MB_OK | MB_ICONERROR);
+        showMessageBox(owner, adder.error(), QString(), MB_OK | MB_ICONERROR);
     }
 }
 

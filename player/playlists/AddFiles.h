@@ -1,20 +1,22 @@
 #pragma once
-// Adding a file to the current playlist (TForm1::AddFileToPlaylist).
+// Adding a file to the current playlist (the main window's Add File).
 //
-// An add reads the file through the tag readers (player/tags/AddFile.h) and appends its entry
-// through TForm1::AppendTrack; playlist files (kvl, m3u, m3u8, pls) are expanded item by item
-// through the same road, and CUE sheets go to TForm1::LoadCueSheet. Pending events are processed
+// An add reads the file through the tag readers (player/tags/AddFile.h) and appends its entry to
+// the current playlist of the tabs; playlist files (kvl, m3u, m3u8, pls) are expanded item by item
+// through the same road, and CUE sheets go to the CUE loader the caller gives (the main window's,
+// which may scan the sheet's folder instead). Pending events are processed
 // between the items of a playlist file, so the user may act meanwhile: the add looks up the
 // current playlist afresh for every item and keeps no pointer into any playlist across that
 // point. A playlist file already being expanded by the same add is skipped, so lists that name
 // themselves, or each other, end.
 #include <QSet>
 #include <QString>
+#include <functional>
 
 #include "player/core/Playlist.h"
 #include "player/tags/AddFile.h"
 
-class TForm1;
+class QWidget;
 
 namespace kvl {
 
@@ -28,10 +30,12 @@ bool playlistHolds(const Playlist& playlist, const QString& path);
 // The same for the current playlist of the tabs (false without one).
 bool currentPlaylistHolds(const QString& path);
 
+using CueSheetLoader = std::function<void(const QString& cueFile)>;
+
 // One add with the playlist files it expands.
 class PlaylistAdder {
 public:
-    explicit PlaylistAdder(TForm1& form) : form_(form) {}
+    explicit PlaylistAdder(CueSheetLoader loadCueSheet) : loadCueSheet_(std::move(loadCueSheet)) {}
 
     // Adds path; false when a file that could not be read ended the add (see error()).
     bool add(const QString& path);
@@ -41,12 +45,12 @@ private:
     bool expand(const QString& path, AddAction kind);
     bool fail(const QString& message);
 
-    TForm1& form_;
+    CueSheetLoader loadCueSheet_;
     QSet<QString> expanding_;  // the playlist files being expanded, by absolute path
     QString error_;
 };
 
-// TForm1::AddFileToPlaylist: one add; a failure is shown in a message box.
-void addFileToPlaylist(TForm1& form, const QString& path);
+// One add; a failure is shown in a message box owned by owner.
+void addFileToPlaylist(QWidget* owner, const QString& path, CueSheetLoader loadCueSheet);
 
 }  // namespace kvl

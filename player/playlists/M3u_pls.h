@@ -2,7 +2,7 @@
 // The common playlist files: M3U (and M3U8) and PLS, written. Free functions without state.
 // Reading M3U and PLS into paths is the core's (PlaylistPaths.h, shared with the converters), and
 // so is reading CUE sheets (CueSheet.h, shared with the transport); Load Playlist hands each path
-// to TForm1::AddFileToPlaylist.
+// to the main window's Add File.
 #include <QString>
 #include <QStringList>
 #include <vector>

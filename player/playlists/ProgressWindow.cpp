@@ -4,7 +4,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "player/shell/Kelvoplayer.h"
+#include "platform/dialogs/MainWindow.h"
 
 TForm17* Form17 = nullptr;
 
@@ -29,9 +29,11 @@ void TForm17::Button1Click() {
 }
 
 void TForm17::showEvent(QShowEvent* event) {
-    // Centred on the main window, its owner.
-    if (const QWidget* owner = parentWidget() ? parentWidget() : Form1) {
+    // Centred on its owner, the main window unless it was given another.
+    if (const QWidget* owner = parentWidget()) {
         move(owner->geometry().center() - rect().center());
+    } else {
+        kvl::centreOnMainWindow(this);
     }
     QWidget::showEvent(event);
 }

@@ -10,11 +10,11 @@
 #include <QSpinBox>
 #include <QTabBar>
 
+#include "platform/dialogs/FileDialog.h"
+#include "platform/dialogs/MainWindow.h"
 #include "player/core/Options.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/playlists/SearchFiles.h"
-#include "player/shell/GeneralMessages.h"
-#include "player/shell/Kelvoplayer.h"
 
 TForm28* Form28 = nullptr;
 
@@ -85,8 +85,7 @@ TForm28::TForm28(QWidget* parent) : QWidget(parent, Qt::Tool) {
 }
 
 void TForm28::Button1Click() {
-    if (!Form1) return;
-    if (Form1->FileOpenDialog2.execute(this)) Edit1->setText(Form1->FileOpenDialog2.FileName);
+    if (FolderDialog && FolderDialog->execute(this)) Edit1->setText(FolderDialog->FileName);
 }
 
 void TForm28::RadioButton1Click() {
@@ -113,15 +112,15 @@ qint64 TForm28::minimumSizeBytes() const {
 }
 
 void TForm28::Button2Click() {
-    if (!Form1 || !Form7 || Form7->scanRunning()) return;
+    const kvl::PlaylistTabs* tabs = kvl::PlaylistTabs::instance();
+    if (!tabs || !Form7 || Form7->scanRunning()) return;
     if (Edit1->text().isEmpty()) {
-        if (Form39) Form39->addLine(kvl::options().message(9));
+        emit messageLine(kvl::options().message(9));
         return;
     }
-    const kvl::PlaylistTabs& tabs = Form1->playlistTabs();
-    if (tabs.isEmpty() || CheckBox1->isChecked()) Form1->NewPlaylist6Click();
+    if (tabs->isEmpty() || CheckBox1->isChecked()) emit newPlaylistRequested();
     hide();
-    if (tabs.currentTab() < 0) return;
+    if (tabs->currentTab() < 0) return;
     Form7->Label1->clear();
     Form7->show();
     const int mode = chosenMode();
@@ -132,8 +131,10 @@ void TForm28::Button2Click() {
     }
     Form7->close();
     Form7->hide();
-    if (Form1->isMinimized()) Form1->showNormal();
-    Form1->raise();
-    Form1->activateWindow();
+    if (QWidget* main = kvl::mainWindow()) {
+        if (main->isMinimized()) main->showNormal();
+        main->raise();
+        main->activateWindow();
+    }
     show();
 }

@@ -3,6 +3,10 @@
 // and scans the folder into the current playlist (or a new one). Nothing of it is stored: every
 // run starts with the defaults. "Include subfolders" and "Search new files" are read by every
 // scan, wherever it was started.
+//
+// What it needs of the main window comes in from the shell: the folder picker it shares with Add
+// Folder, the New Playlist command (a signal handled before it returns), and the general message
+// window's list (a signal with the line).
 #include <QWidget>
 
 class QCheckBox;
@@ -11,6 +15,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+
+namespace kvl {
+class FileDialog;
+}
 
 class TForm28 : public QWidget {
     Q_OBJECT
@@ -33,6 +41,10 @@ public:
     QCheckBox* CheckBox3 = nullptr;        // "Search new files"
     QPushButton* Button2 = nullptr;        // "Search"
 
+    // The main window's folder picker, which keeps the last folder chosen; "..." does nothing
+    // without one.
+    kvl::FileDialog* FolderDialog = nullptr;
+
     void Button1Click();
     void Button2Click();
     void RadioButton1Click();
@@ -43,6 +55,12 @@ public:
     int chosenMode() const;
     // Edit3's number of KB as bytes.
     qint64 minimumSizeBytes() const;
+
+signals:
+    // The main window's New Playlist command; the tab exists when the emit returns.
+    void newPlaylistRequested();
+    // A line for the general message window.
+    void messageLine(const QString& line);
 };
 
 extern TForm28* Form28;

@@ -6,11 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/dialogs/MainWindow.h"
 #include "platform/loader/MediaInfo.h"
 #include "player/core/Options.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/playlists/ScanOptions.h"
-#include "player/shell/Kelvoplayer.h"
 
 TForm7* Form7 = nullptr;
 
@@ -123,13 +123,11 @@ void TForm7::FormShow() {
 }
 
 void TForm7::FormHide() {
-    if (Form1) Form1->ListView1Change();
+    emit hidden();
 }
 
 void TForm7::showEvent(QShowEvent* event) {
-    if (Form1 && parentWidget() == nullptr) {
-        move(Form1->geometry().center() - rect().center());
-    }
+    if (parentWidget() == nullptr) kvl::centreOnMainWindow(this);
     FormShow();
     QWidget::showEvent(event);
 }

@@ -6,7 +6,8 @@
 //
 // Callers show the window before a scan and close it after (the CUE loader scans without it). A
 // scan started while another runs (from the search dialog, Add Folder or a drop, while the first
-// lets the event loop run) is refused.
+// lets the event loop run) is refused. Hiding the window tells the main window (hidden), which
+// then counts the playlist's entries again.
 #include <QWidget>
 
 #include "player/core/Playlist.h"
@@ -45,8 +46,8 @@ public:
     // How often a scan lets the event loop run (tests use 0: after every entry).
     int KeepAliveMs = kvl::FolderScanner::kKeepAliveMs;
 
-    // Appends one entry to the current playlist as TForm1::AppendTrack does, then counts it
-    // (nothing without a current playlist).
+    // Appends one entry to the current playlist as the main window's AppendTrack does, then
+    // counts it (nothing without a current playlist).
     void AddTrack(const QString& title, const QString& artist, const QString& album,
                   const QString& track, const QString& year, qint64 seconds, const QString& genre,
                   int bitrate, const QString& fileName, const QString& path,
@@ -60,6 +61,9 @@ public:
 
     // The scan's settings as the dialogs hold them now.
     static kvl::ScanOptions currentOptions(int mode, qint64 minimumSize, const QString& customList);
+
+signals:
+    void hidden();
 
 protected:
     void showEvent(QShowEvent* event) override;

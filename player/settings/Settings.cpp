@@ -18,18 +18,12 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
-#include <QSplitter>
-#include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
-#include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -37,17 +31,13 @@
 #include <map>
 
 #include "platform/core/Paths.h"
+#include "platform/dialogs/MainWindow.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/ini/IniFile.h"
 #include "platform/power/ProcessPriority.h"
 #include "platform/power/ScreenSaver.h"
 #include "platform/video/VideoPipeline.h"
 #include "player/core/SettingsRules.h"
-#include "player/playback/FiltersDialog.h"
-#include "player/playback/FullscreenWindow.h"
-#include "player/playback/SubtitleWindow.h"
-#include "player/shell/InfoBar.h"
-#include "player/shell/Kelvoplayer.h"
 
 TForm3* Form3 = nullptr;
 
@@ -67,29 +57,6 @@ QString S(const char* text) {
 qint64 toNumber(const QString& text, qint64 def = 0) {
     qint64 v = def;
     return kvl::IniFile::parseInteger(text, &v) ? v : def;
-}
-
-// A control of another window, found by its name; nullptr until that window has it.
-template <typename T = QWidget>
-T* partOf(QObject* window, const char* name) {
-    return window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-}
-
-void setBackground(QWidget* widget, const QColor& colour) {
-    if (!widget) return;
-    QPalette p = widget->palette();
-    p.setColor(QPalette::Window, colour);
-    p.setColor(QPalette::Base, colour);
-    widget->setPalette(p);
-    widget->setAutoFillBackground(true);
-}
-
-void setTextColour(QWidget* widget, const QColor& colour) {
-    if (!widget) return;
-    QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, colour);
-    p.setColor(QPalette::Text, colour);
-    widget->setPalette(p);
 }
 
 TForm3::Services makeServices() {
@@ -505,16 +472,13 @@ void TForm3::buildTrayIcons() {
 }
 
 void TForm3::connectHandlers() {
+    // The boxes whose setting another window applies have no handler here: that window follows
+    // the store.
     const std::vector<std::pair<QCheckBox*, void (TForm3::*)()>> boxes = {
-        {CheckBox11, &TForm3::CheckBox11Click}, {CheckBox6, &TForm3::CheckBox6Click},
-        {CheckBox7, &TForm3::CheckBox7Click},   {CheckBox87, &TForm3::CheckBox87Click},
-        {CheckBox88, &TForm3::CheckBox88Click}, {CheckBox22, &TForm3::CheckBox22Click},
-        {CheckBox15, &TForm3::CheckBox15Click}, {UseBASS, &TForm3::UseBASSClick},
-        {CheckBox85, &TForm3::CheckBox85Click}, {CheckBox24, &TForm3::CheckBox24Click},
-        {CheckBox44, &TForm3::CheckBox44Click}, {CheckBox47, &TForm3::CheckBox47Click},
-        {CheckBox25, &TForm3::CheckBox25Click}, {CheckBox32, &TForm3::CheckBox32Click},
-        {CheckBox61, &TForm3::CheckBox61Click}, {CheckBox17, &TForm3::CheckBox17Click},
-        {CheckBox51, &TForm3::CheckBox51Click},
+        {CheckBox7, &TForm3::CheckBox7Click},   {CheckBox22, &TForm3::CheckBox22Click},
+        {UseBASS, &TForm3::UseBASSClick},       {CheckBox85, &TForm3::CheckBox85Click},
+        {CheckBox44, &TForm3::CheckBox44Click}, {CheckBox32, &TForm3::CheckBox32Click},
+        {CheckBox17, &TForm3::CheckBox17Click},
     };
     for (const auto& [box, handler] : boxes) connect(box, &QCheckBox::toggled, this, handler);
 
@@ -566,10 +530,7 @@ void TForm3::connectHandlers() {
     connect(Button9, &QPushButton::clicked, this, [this] { FontColorClick(Panel11); });
     connect(Button12, &QPushButton::clicked, this, [this] { FontColorClick(Panel13); });
     connect(Button13, &QPushButton::clicked, this, [this] { FontColorClick(Panel14); });
-    connect(Edit3, &QLineEdit::textChanged, this, &TForm3::Edit3Change);
     // A list whose item is set from code runs nothing: only the user's choice counts.
-    connect(ComboBox3, &QComboBox::activated, this, &TForm3::ComboBox3Change);
-    connect(ComboBox6, &QComboBox::activated, this, &TForm3::ComboBox6Change);
     connect(ComboBox12, &QComboBox::activated, this, &TForm3::outputDeviceChosen);
     connect(RadioGroup4, &kvl::RadioGroup::indexChanged, this, &TForm3::RadioGroup4Click);
     connect(RadioGroup5, &kvl::RadioGroup::indexChanged, this, &TForm3::RadioGroup5Click);
@@ -685,7 +646,8 @@ void TForm3::selectStoredRenderer() {
     AudioRendererIndex = found.isEmpty() ? -1 : ListBox1->row(found.first());
     ListBox1->setCurrentRow(AudioRendererIndex);
     if (AudioRendererIndex < 0) {
-        kvl::showMessageBox(Form1, QStringLiteral("No Default DirectSound Device renderer found!"),
+        kvl::showMessageBox(kvl::mainWindow(),
+                            QStringLiteral("No Default DirectSound Device renderer found!"),
                             QString(), kvl::MB_ICONWARNING);
         AudioRendererIndex = 0;
     }
@@ -741,17 +703,10 @@ void TForm3::showStoredValues(unsigned stages) {
         for (int n = 0; n < kvl::optiontable::kHotkeyCount; ++n)
             ListView1->topLevelItem(n)->setText(1, options_.hotkey(n));
         // These run whatever the box held before.
-        CheckBox11Click();
-        CheckBox6Click();
         CheckBox7Click();
         CheckBox17Click();
-        CheckBox47Click();
         RadioGroup4Click();
         TrackBar5Change();
-        applyColours();
-        applyFonts();
-        // The volume level and mute ([Positions] Volume, [Options] Mute) reach the transport
-        // through the store, which it follows.
     }
 }
 
@@ -885,7 +840,7 @@ bool TForm3::FormDestroy() {
 
 void TForm3::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (Form1) move(Form1->geometry().center() - rect().center());
+    kvl::centreOnMainWindow(this);
     FormShow();
 }
 
@@ -916,73 +871,16 @@ void TForm3::Button4Click() {
 }
 
 // --- Interface ---
+// The main window takes the transparency, "Tool window", the splitters, the colours, the fonts and
+// the logo from the store itself: the handlers here only show what belongs to this window.
 
 void TForm3::TrackBar1Change() {
     StaticText1->setText(QString::number(rules::transparencyPercent(TrackBar1->value())) +
                          QLatin1Char('%'));
-    if (Form1) Form1->setWindowOpacity(rules::mainWindowAlpha(TrackBar1->value()) / 255.0);
-}
-
-void TForm3::CheckBox11Click() {
-    if (!Form1 || Form1->windowFlags().testFlag(Qt::Tool) == CheckBox11->isChecked()) return;
-    // A new border hides a shown window; it comes back at once.
-    const bool visible = Form1->isVisible();
-    Form1->setWindowFlag(Qt::Tool, CheckBox11->isChecked());
-    if (visible) Form1->show();
-}
-
-void TForm3::CheckBox6Click() {
-    if (Form1) Form1->setProperty("ScreenSnap", CheckBox6->isChecked());
 }
 
 void TForm3::CheckBox7Click() {
     hintsOn_ = CheckBox7->isChecked();
-}
-
-void TForm3::CheckBox87Click() {
-    if (!Form1) return;
-    const int width = CheckBox87->isChecked() ? 2 : 7;
-    Form1->Splitter1->setHandleWidth(width);
-    Form1->Splitter2->setHandleWidth(width);
-}
-
-void TForm3::CheckBox88Click() {
-    applyToolbarColours();
-}
-
-void TForm3::applyToolbarColours() {
-    if (!Form1) return;
-    const auto gradient = [](const char* name, const QColor& from, const QColor& to) {
-        return QStringLiteral(
-                   "QToolBar#%1 { border: none; background: qlineargradient(x1:0, y1:0, x2:0, "
-                   "y2:1, "
-                   "stop:0 %2, stop:1 %3); }")
-            .arg(QLatin1String(name), from.name(), to.name());
-    };
-    if (CheckBox88->isChecked()) {
-        Form1->ToolBar1->setStyleSheet(gradient("ToolBar1", Panel4->color(), Panel17->color()));
-    } else {
-        Form1->ToolBar1->setStyleSheet(
-            QStringLiteral("QToolBar#ToolBar1 { border: none; background: %1; }")
-                .arg(Panel4->color().name()));
-    }
-    Form1->ToolBar2->setStyleSheet(gradient("ToolBar2", Panel9->color(), Panel8->color()));
-}
-
-void TForm3::applyColours() {
-    if (!Form1) return;
-    applyPlaylistLook();
-    setBackground(partOf(Form1, "Panel3"), Panel2->color());
-    setBackground(partOf(Form1, "TreeView1"), Panel3->color());
-    setBackground(partOf(Form1, "Panel4"), Panel4->color());
-    setBackground(partOf(Form1, "Panel7"), Panel5->color());
-    setBackground(partOf(Form1, "Panel6"), Panel20->color());
-    for (QSplitter* splitter : {Form1->Splitter1, Form1->Splitter2}) {
-        for (int i = 0; i < splitter->count(); ++i)
-            setBackground(splitter->handle(i), Panel6->color());
-    }
-    applyToolbarColours();
-    Form1->ListView1->viewport()->update();
 }
 
 void TForm3::Button32Click() {
@@ -995,58 +893,34 @@ void TForm3::Button32Click() {
                             QString(), kvl::MB_ICONERROR);
         return;
     }
-    if (auto* image = partOf<QLabel>(Form1, "Image1")) image->setPixmap(picture);
     Edit17->setText(file);
+    emit logoChosen(picture);
 }
 
 void TForm3::SwatchClick(kvl::ColorSwatch* swatch) {
     const auto colour = services().chooseColor(this, swatch->color());
     if (!colour) return;
     swatch->setColorValue(rules::valueFromColour(*colour));
-    applyColours();
 }
 
 void TForm3::Button16Click() {
-    // The store resets the colours; the swatches follow it, then the main window takes them.
+    // The store resets the colours; the swatches and the main window follow it.
     options_.resetColours();
-    applyColours();
 }
 
 void TForm3::FontSampleClick(kvl::FontSample* sample) {
     const auto font = services().chooseFont(this, sample->sampleFont());
-    if (!font) return;
-    sample->setSampleFont(*font);
-    applyFonts();
+    if (font) sample->setSampleFont(*font);
 }
 
 void TForm3::FontColorClick(kvl::FontSample* sample) {
     const auto colour = services().chooseColor(this, rules::colourFromValue(sample->colorValue()));
-    if (!colour) return;
-    sample->setColorValue(rules::valueFromColour(*colour));
-    applyFonts();
-}
-
-void TForm3::applyFonts() {
-    if (!Form1) return;
-    const auto carry = [](QWidget* target, const kvl::FontSample* sample, bool colour) {
-        if (!target) return;
-        target->setFont(sample->sampleFont());
-        if (colour) setTextColour(target, rules::colourFromValue(sample->colorValue()));
-    };
-    carry(Form1->ListView1, Panel11, false);
-    applyPlaylistLook();
-    carry(Form1->TabControl1, Panel12, false);
-    Form1->TabControl1->setFixedHeight(std::max(Panel12->sampleFont().pointSize(), 1) + 14);
-    carry(partOf(Form1, "TreeView1"), Panel13, true);
-    carry(partOf(Form1, "Panel7"), Panel14, true);
-    if (QWidget* label = partOf(Form1, "Label1"))
-        setTextColour(label, rules::colourFromValue(Panel14->colorValue()));
+    if (colour) sample->setColorValue(rules::valueFromColour(*colour));
 }
 
 void TForm3::Button17Click() {
     options_.resetFonts();
     Panel12->setColorValue(0);  // the tab font's colour is kept nowhere
-    applyFonts();
 }
 
 // --- Associations ---
@@ -1055,14 +929,12 @@ void TForm3::CheckBox22Click() {
     Edit13->setEnabled(CheckBox22->isChecked());
 }
 
+// The masks are the store's from the first key typed; "Add" only confirms them.
 void TForm3::Button19Click() {
-    // The main window's open dialog takes its "Video files" mask from here.
-    if (Form1) Form1->setProperty("VideoFilesMask", Edit5->text());
     Button19->setEnabled(false);
 }
 
 void TForm3::Button20Click() {
-    if (Form1) Form1->setProperty("AudioFilesMask", Edit6->text());
     Button20->setEnabled(false);
 }
 
@@ -1071,10 +943,8 @@ void TForm3::Button20Click() {
 void TForm3::TrackBar5Change() {
     const int index = TrackBar5->value();
     if (index < 0 || index >= ImageList1.size()) return;
+    // The tray icon follows the store's index itself.
     Image1->setPixmap(ImageList1[index].pixmap(32, 32));
-    if (auto* tray = partOf<QSystemTrayIcon>(Form1, "TrayIcon1")) {
-        tray->setIcon(ImageList1[index]);
-    }
 }
 
 void TForm3::Button8Click() {
@@ -1095,34 +965,22 @@ void TForm3::Button8Click() {
     TrackBar5->setValue(6);
 }
 
-void TForm3::CheckBox15Click() {
-    if (auto* tray = partOf<QSystemTrayIcon>(Form1, "TrayIcon1"))
-        tray->setVisible(CheckBox15->isChecked());
-}
-
 void TForm3::SpeedButton2Click() {
     Edit2->clear();
 }
 
 // --- Track Info ---
+// The info bar follows its template, alignment, colours and font in the store.
 
-void TForm3::chooseLabelFont(QWidget* window) {
-    // The text takes the dialog font's name, style and size; its colour stays.
-    auto* label = partOf<QLabel>(window, "Label1");
-    if (!label) return;
-    const auto font = services().chooseFont(this, label->font());
-    if (font) label->setFont(*font);
+void TForm3::chooseStoredFont(OptionId id, const QFont& design) {
+    const auto font = services().chooseFont(this, rules::labelFont(options_.text(id), design));
+    if (font) options_.setText(id, rules::labelFontText(*font));
 }
 
-void TForm3::chooseLabelColour(QWidget* window) {
-    auto* label = partOf<QLabel>(window, "Label1");
-    if (!label) return;
-    const auto colour = services().chooseColor(this, label->palette().color(QPalette::WindowText));
-    if (colour) setTextColour(label, *colour);
-}
-
-void TForm3::Edit3Change() {
-    if (auto* label = partOf<QLabel>(Form15, "Label1")) label->setText(Edit3->text());
+void TForm3::chooseStoredColour(OptionId id) {
+    const auto colour = services().chooseColor(
+        this, rules::colourFromValue(static_cast<qint32>(toNumber(options_.text(id)))));
+    if (colour) options_.setText(id, QString::number(rules::valueFromColour(*colour)));
 }
 
 void TForm3::SpeedButton1Click() {
@@ -1130,37 +988,20 @@ void TForm3::SpeedButton1Click() {
 }
 
 void TForm3::Button28Click() {
-    if (!Form15) return;
-    if (auto* label = partOf<QLabel>(Form15, "Label1")) label->setText(Edit3->text());
-    Form15->hide();
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        Form15->resize(screen->geometry().width(), Form15->height());
-    Form15->setAttribute(Qt::WA_ShowWithoutActivating);
-    Form15->show();
+    emit infoBarPreviewRequested();
 }
 
 void TForm3::ColorClick() {
-    if (!Form15) return;
-    const auto colour = services().chooseColor(this, Form15->palette().color(QPalette::Window));
-    if (colour) setBackground(Form15, *colour);
+    chooseStoredColour(OptionId::infoBarColour);
 }
 
 void TForm3::FontClick() {
-    chooseLabelFont(Form15);
+    // The text takes the dialog font's name, style and size; its colour stays.
+    chooseStoredFont(OptionId::infoBarFont, QFont());
 }
 
 void TForm3::Button15Click() {
-    chooseLabelColour(Form15);
-}
-
-void TForm3::ComboBox3Change() {
-    const auto align = rules::infoBarAlignment(ComboBox3->currentIndex());
-    if (auto* label = partOf<QLabel>(Form15, "Label1"); label && align) label->setAlignment(*align);
-}
-
-void TForm3::ComboBox6Change() {
-    const auto align = rules::statusBarAlignment(ComboBox6->currentIndex());
-    if (auto* panel = partOf<QLabel>(Form1, "Panel7"); panel && align) panel->setAlignment(*align);
+    chooseStoredColour(OptionId::infoBarTextColour);
 }
 
 // --- Audio ---
@@ -1209,42 +1050,20 @@ void TForm3::Button10Click() {
     TrackBar4->setValue(0);
 }
 
+// The subtitle window takes the font and colour from the store.
 void TForm3::Panel16Click() {
-    chooseLabelFont(Form6);
+    chooseStoredFont(OptionId::subtitleFont, rules::subtitleDesignFont());
 }
 
 void TForm3::Button18Click() {
-    chooseLabelColour(Form6);
+    chooseStoredColour(OptionId::subtitleColour);
 }
 
 // --- Playlist ---
 
-void TForm3::CheckBox24Click() {
-    applyPlaylistLook();
-}
-
-void TForm3::applyPlaylistLook() {
-    if (!Form1) return;
-    // One style sheet carries the view's background, text colour and grid lines, so that none of
-    // them undoes another.
-    QString sheet =
-        QStringLiteral("QTreeView#ListView1 { background-color: %1; color: %2; }")
-            .arg(Panel2->color().name(), rules::colourFromValue(Panel11->colorValue()).name());
-    if (CheckBox24->isChecked()) {
-        sheet += QStringLiteral(
-            " QTreeView#ListView1::item { border-right: 1px solid palette(mid); "
-            "border-bottom: 1px solid palette(mid); }");
-    }
-    Form1->ListView1->setStyleSheet(sheet);
-}
-
 void TForm3::CheckBox44Click() {
     CheckBox46->setEnabled(CheckBox44->isChecked());
     if (!CheckBox44->isChecked()) CheckBox46->setChecked(false);
-}
-
-void TForm3::CheckBox47Click() {
-    if (Form1) Form1->AutosavePlaylists = CheckBox47->isChecked();
 }
 
 // --- System ---
@@ -1254,25 +1073,8 @@ void TForm3::RadioGroup5Click() {
         kvl::power::setProcessNice(*nice);
 }
 
-void TForm3::CheckBox25Click() {
-    if (auto* timer = partOf<QTimer>(Form1, "Timer4")) {
-        if (CheckBox25->isChecked()) {
-            timer->start(250);
-        } else {
-            timer->stop();
-        }
-    }
-}
-
 void TForm3::CheckBox32Click() {
     kvl::power::keepScreenAwake(CheckBox32->isChecked());
-}
-
-void TForm3::CheckBox61Click() {
-    if (!Form8) return;
-    const bool visible = Form8->isVisible();
-    Form8->setWindowFlag(Qt::WindowStaysOnTopHint, CheckBox61->isChecked());
-    if (visible) Form8->show();
 }
 
 void TForm3::Button30Click() {
@@ -1281,7 +1083,7 @@ void TForm3::Button30Click() {
 }
 
 void TForm3::Button33Click() {
-    if (Form14) Form14->show();
+    emit filtersDialogRequested();
 }
 
 // --- Playback ---
@@ -1316,14 +1118,4 @@ void TForm3::RadioButton1Click() {
 void TForm3::Button29Click() {
     const QString folder = services().chooseFolder(this, Edit14->text());
     if (!folder.isEmpty()) Edit14->setText(folder);
-}
-
-// --- Winamp ---
-
-void TForm3::CheckBox51Click() {
-    if (!Form1) return;
-    const QString caption = CheckBox51->isChecked() ? QStringLiteral("Winamp v1.x")
-                                                    : QString::fromLatin1(TForm1::kCaption);
-    Form1->setWindowTitle(caption);
-    if (Form1->messageWindow()) Form1->messageWindow()->setCaption(caption);
 }

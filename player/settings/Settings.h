@@ -7,12 +7,18 @@
 // puts the values in; at exit it has the store write them back. No other window reads a control of
 // this one: they ask the store.
 //
+// The window names no other window. A setting that shows in another window (the main window's
+// transparency, colours and fonts, the info bar's look, the tray icon) is applied by that window,
+// which follows the store's changed signal; one-shot actions (a preview, a picture chosen, a dialog
+// to open) are signals below that the shell connects.
+//
 // Services that other parts of the player provide reach the window through Services (the audio
 // renderers, the dialogs, opening a file on the desktop), so that tests can answer for them; the
 // process priority and the screen-saver inhibit are the power layer's (platform/power). The audio
 // engine listens to the signals below.
 #include <QList>
 #include <QListWidget>
+#include <QPixmap>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -23,6 +29,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFont;
 class QIcon;
 class QLabel;
 class QLineEdit;
@@ -209,7 +216,9 @@ public:
     void EnumAudioRenderers();
     void ensureAudioRenderers();
     void listAudioRenderers(const QStringList& names);
-    bool audioRenderersListed() const { return renderersListed_; }
+    bool audioRenderersListed() const {
+        return renderersListed_;
+    }
     // Fills the device list of the audio engine (ComboBox12) without running its handler.
     void setOutputDevices(const QStringList& entries);
 
@@ -218,11 +227,7 @@ public:
     void Button2Click();
     void Button4Click();
     void TrackBar1Change();
-    void CheckBox11Click();
-    void CheckBox6Click();
     void CheckBox7Click();
-    void CheckBox87Click();
-    void CheckBox88Click();
     void Button32Click();
     void SwatchClick(kvl::ColorSwatch* swatch);
     void Button16Click();
@@ -234,16 +239,12 @@ public:
     void Button20Click();
     void TrackBar5Change();
     void Button8Click();
-    void CheckBox15Click();
     void SpeedButton2Click();
-    void Edit3Change();
     void SpeedButton1Click();
     void Button28Click();
     void ColorClick();
     void FontClick();
     void Button15Click();
-    void ComboBox3Change();
-    void ComboBox6Change();
     void Button3Click();
     void UseBASSClick();
     void TrackBar3Change();
@@ -254,13 +255,9 @@ public:
     void Button10Click();
     void Panel16Click();
     void Button18Click();
-    void CheckBox24Click();
     void CheckBox44Click();
-    void CheckBox47Click();
     void RadioGroup5Click();
-    void CheckBox25Click();
     void CheckBox32Click();
-    void CheckBox61Click();
     void Button30Click();
     void Button33Click();
     void CheckBox17Click();
@@ -269,12 +266,6 @@ public:
     void Button24Click();
     void RadioButton1Click();
     void Button29Click();
-    void CheckBox51Click();
-
-    // The colours the main window takes from the swatches; run at creation and by the swatches.
-    void applyColours();
-    // The fonts the main window takes from the samples.
-    void applyFonts();
 
 signals:
     // The audio engine follows these: the output switched on or off, the buffer length, DSP on
@@ -287,6 +278,12 @@ signals:
     void outputDeviceChosen(int index);
     // Emitted first at exit, before the settings are written: the engines shut down.
     void exitStarted();
+    // One-shot actions that other windows carry out: "Show External Filters", the info bar's
+    // "Preview", and the logo picture chosen with "..." (its path is in the store already), which
+    // the main window shows at once.
+    void filtersDialogRequested();
+    void infoBarPreviewRequested();
+    void logoChosen(const QPixmap& picture);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -309,11 +306,10 @@ private:
     // A control changed: its option follows.
     void takeFromControl(const kvl::optiontable::Option& row);
     QString chosenRendererName() const;
-    void applyToolbarColours();
-    void applyPlaylistLook();
-    // The font or the colour of the text line (Label1) of the info bar or the subtitle window.
-    void chooseLabelFont(QWidget* window);
-    void chooseLabelColour(QWidget* window);
+    // A font or a colour of the store chosen in the dialog, starting from the stored one (for an
+    // empty font, the window's own design font).
+    void chooseStoredFont(kvl::OptionId id, const QFont& design);
+    void chooseStoredColour(kvl::OptionId id);
 
     // Selects the store's renderer in the list made; the first one, with a warning, when it is
     // not there.
@@ -324,7 +320,6 @@ private:
     bool destroyed_ = false;
     bool hintsOn_ = true;
     bool renderersListed_ = false;
-    QColor subtitleColour_;
 };
 
 extern TForm3* Form3;

@@ -6,6 +6,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "platform/dialogs/MainWindow.h"
 #include "player/core/Transport.h"
 #include "player/shell/Kelvoplayer.h"
 
@@ -15,12 +16,6 @@ namespace kvl {
 
 void skipFailedEntry() {
     if (Transport* transport = Transport::instance()) transport->skipFailedEntry();
-}
-
-void centreOnMainWindow(QWidget* window) {
-    if (!Form1 || !window) return;
-    const QRect main = Form1->frameGeometry();
-    window->move(main.center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
 }  // namespace kvl

@@ -37,6 +37,4 @@ namespace kvl {
 // What both message windows' skip timers do: the failed entry (the one the transport's last choice
 // opened) becomes the playing playlist's current entry and the Next command runs from it.
 void skipFailedEntry();
-// Centres a window on the main window.
-void centreOnMainWindow(QWidget* window);
 }  // namespace kvl

@@ -23,6 +23,7 @@
 
 #include "platform/core/CommandLine.h"
 #include "platform/core/Paths.h"
+#include "platform/dialogs/MainWindow.h"
 #include "platform/ini/IniFile.h"
 #include "player/core/AutosaveStore.h"
 #include "player/core/Options.h"
@@ -90,6 +91,7 @@ TForm1::TForm1(QWidget* parent)
       Playlists(tabs_->playlists()),
       PlayingPlaylist(tabs_->playingTabNumber()) {
     Form1 = this;
+    kvl::setMainWindow(this);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kCaption));
     // Number formats never follow the system: "." is the decimal separator for the whole run.
@@ -110,6 +112,7 @@ TForm1::TForm1(QWidget* parent)
     messageWindow_ = new kvl::MessageWindow(
         QStringLiteral("TForm1"), windowTitle(),
         [this](const kvl::WindowMessage& m) { return Dispatch(m); }, this);
+    followSettings();
     FormCreate();
 }
 

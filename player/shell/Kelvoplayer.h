@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -20,6 +21,7 @@ class QLineEdit;
 class QListView;
 class QMenu;
 class QMenuBar;
+class QPixmap;
 class QSplitter;
 class QStatusBar;
 class QTabBar;
@@ -33,6 +35,7 @@ class IniFile;
 class PlaylistTabs;
 class Transport;
 class VideoPlacement;
+enum class OptionId : std::uint16_t;
 }  // namespace kvl
 
 class TForm1 : public QMainWindow {
@@ -97,6 +100,14 @@ public:
     QAction* VideoMode1 = nullptr;
     QMenu* Layout2 = nullptr;
     std::array<QAction*, 12> ColumnItems{};  // "Title" (itle1) ... "Extension" (Extension1)
+
+    // --- Settings the main window applies to itself (player/shell/AppliedSettings.cpp): the
+    //     colours and fonts at creation, and each of them whenever the options store changes it
+    //     (the transparency, "Tool window", the splitters, the caption, the marquee, the status
+    //     alignment, the tray icon, autosave, the stored volume and mute) ---
+    void applySetting(kvl::OptionId id);
+    // A logo picture just chosen in the settings, shown at once.
+    void showLogo(const QPixmap& picture);
 
     // --- Life cycle ---
     void FormCreate();
@@ -433,6 +444,13 @@ private:
     void buildMessageHandling();
     // The main window's steps around the video engine's item (player/shell/VideoMenu.cpp).
     void followVideoEngine();
+    void followSettings();
+    void applyToolWindow();
+    void applyCaption();
+    void applyPlaylistLook();
+    void applyToolbarColours();
+    void applySplitterColour();
+    void applyFonts();
     quint64 sizeRequest_ = 0;
     quint64 selectionRequest_ = 0;
     bool switchingTabs_ = false;

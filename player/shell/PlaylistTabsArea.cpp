@@ -157,7 +157,7 @@ void TForm1::AppendTrack(const QString& title, const QString& artist, const QStr
 }
 
 void TForm1::AddFileToPlaylist(const QString& path) {
-    kvl::addFileToPlaylist(*this, path);
+    kvl::addFileToPlaylist(this, path, [this](const QString& cueFile) { LoadCueSheet(cueFile); });
 }
 
 void TForm1::blockedRefusal() {

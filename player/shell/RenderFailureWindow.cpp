@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/dialogs/MainWindow.h"
 #include "player/core/Options.h"
 #include "player/shell/GeneralMessages.h"
 

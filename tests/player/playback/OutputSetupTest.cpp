@@ -5,7 +5,7 @@
 
 #include "platform/dialogs/MessageBox.h"
 #include "platform/ini/IniFile.h"
-#include "player/playback/AudioOutputBinding.h"
+#include "player/shell/AudioOutputBinding.h"
 #include "player/settings/Settings.h"
 #include "tests/player/playback/AudioPathFixture.h"
 #include "tests/support/PulseServer.h"

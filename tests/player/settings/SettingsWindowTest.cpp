@@ -2,7 +2,6 @@
 // tables, stored values carried through the controls and back, bad values, and the handlers.
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,13 +16,10 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
-#include <QSplitter>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QToolBar>
-#include <QTreeView>
 #include <QTreeWidget>
 #include <memory>
 
@@ -34,9 +30,9 @@
 #include "platform/power/ScreenSaver.h"
 #include "player/core/Options.h"
 #include "player/core/OptionsFile.h"
-#include "player/core/Transport.h"
+#include "player/core/SettingsRules.h"
 #include "player/settings/Settings.h"
-#include "player/shell/Kelvoplayer.h"
+#include "tests/player/settings/SettingsWindowFixture.h"
 #include "tests/support/TestSupport.h"
 
 using kvl::OptionsFile;
@@ -56,60 +52,6 @@ QStringList fileLines(const QString& path) {
     while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
 }
-
-class SettingsWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        QDir(kvl::dataFolder()).removeRecursively();
-        QDir().mkpath(kvl::dataFolder());
-        saved_ = TForm3::services();
-        kvl::options().resetAll();
-        kvl::setMessageBoxHandler([this](const kvl::MessageBoxCall& call) {
-            boxes_.append(call.text);
-            return answer_;
-        });
-        // The process priority and the screen saver are never touched for real here.
-        kvl::power::setPriorityHandler([this](int nice) {
-            nices_.append(nice);
-            return true;
-        });
-        kvl::power::setScreenSaverHandler([this](bool on) { awake_.append(on); });
-    }
-    void TearDown() override {
-        form_.reset();
-        kvl::setMessageBoxHandler(nullptr);
-        kvl::power::setPriorityHandler(nullptr);
-        kvl::power::setScreenSaverHandler(nullptr);
-        TForm3::services() = saved_;
-    }
-    QString path() const { return OptionsFile::defaultPath(); }
-    TForm3& open() {
-        form_ = std::make_unique<TForm3>();
-        return *form_;
-    }
-    // Destroys the window, which writes options.ini.
-    void close() { form_.reset(); }
-
-    std::unique_ptr<TForm3> form_;
-    TForm3::Services saved_;
-    QStringList boxes_;
-    QList<int> nices_;
-    QList<bool> awake_;
-    int answer_ = kvl::IDOK;
-};
-
-class SettingsWithMainWindowTest : public SettingsWindowTest {
-protected:
-    void SetUp() override {
-        SettingsWindowTest::SetUp();
-        main_ = std::make_unique<TForm1>();
-    }
-    void TearDown() override {
-        SettingsWindowTest::TearDown();
-        main_.reset();
-    }
-    std::unique_ptr<TForm1> main_;
-};
 
 }  // namespace
 
@@ -560,86 +502,6 @@ TEST_F(SettingsWindowTest, ProcessPriorityAndHistory) {
     EXPECT_EQ(opened, QStringList{kvl::dataFile("playbackhistory.txt")});
 }
 
-TEST_F(SettingsWithMainWindowTest, HandlersApplyToTheMainWindow) {
-    TForm3& f = open();
-    EXPECT_TRUE(main_->AutosavePlaylists);
-    f.CheckBox47->setChecked(false);
-    EXPECT_FALSE(main_->AutosavePlaylists);
-
-    f.TrackBar1->setValue(128);
-    EXPECT_EQ(f.StaticText1->text(), "50%");
-    EXPECT_NEAR(main_->windowOpacity(), 127 / 255.0, 0.01);
-    f.TrackBar1->setValue(255);
-    EXPECT_EQ(f.StaticText1->text(), "100%");
-    EXPECT_GT(main_->windowOpacity(), 0.09);  // never invisible
-
-    f.CheckBox87->setChecked(true);
-    EXPECT_EQ(main_->Splitter1->handleWidth(), 2);
-    f.CheckBox87->setChecked(false);
-    EXPECT_EQ(main_->Splitter2->handleWidth(), 7);
-
-    f.Button17->click();
-    EXPECT_EQ(main_->TabControl1->height(), 22);
-    EXPECT_EQ(main_->ListView1->font().pointSize(), 8);
-
-    TForm3::services().chooseColor = [](QWidget*, const QColor&) {
-        return std::optional<QColor>(QColor(10, 20, 30));
-    };
-    f.Panel2->clicked();
-    EXPECT_EQ(f.Panel2->colorValue(), 30 << 16 | 20 << 8 | 10);
-    EXPECT_TRUE(main_->ListView1->styleSheet().contains("#0a141e"));
-    TForm3::services().chooseColor = [](QWidget*, const QColor&) {
-        return std::optional<QColor>();
-    };
-    f.Panel2->clicked();  // cancelled: nothing changes
-    EXPECT_EQ(f.Panel2->colorValue(), 30 << 16 | 20 << 8 | 10);
-
-    f.Button16->click();
-    EXPECT_EQ(f.Panel2->colorValue(), -16777211);
-    // The control bar's swatch shows the colour the bottom panel gets, and that is what is saved.
-    EXPECT_EQ(f.Panel4->colorValue(), -16777194);
-    EXPECT_TRUE(main_->ToolBar1->styleSheet().contains(f.Panel4->color().name()));
-
-    f.CheckBox51->setChecked(true);
-    EXPECT_EQ(main_->windowTitle(), "Winamp v1.x");
-    f.CheckBox51->setChecked(false);
-    EXPECT_EQ(main_->windowTitle(), "Kelvo Media Player");
-}
-
-TEST_F(SettingsWithMainWindowTest, AnOptionSetInTheStoreShowsInItsControlAndItsHandlerRuns) {
-    TForm3& f = open();
-    kvl::Options& o = kvl::options();
-    o.setFolderPlay(true);
-    EXPECT_TRUE(f.CheckBox58->isChecked());
-    o.setTransparency(128);
-    EXPECT_EQ(f.TrackBar1->value(), 128);
-    EXPECT_EQ(f.StaticText1->text(), "50%");
-    EXPECT_NEAR(main_->windowOpacity(), 127 / 255.0, 0.01);
-    o.setVideoRenderer(2);
-    EXPECT_EQ(f.RadioGroup4->itemIndex(), 2);
-    EXPECT_TRUE(f.RadioGroup7->isEnabled());
-    o.setTrayMiddleButton(5);
-    EXPECT_EQ(f.ComboBox5->currentIndex(), 5);
-    o.setVolumeStep(5);
-    EXPECT_EQ(f.UpDown7->value(), 5);
-    o.setTrayFormat("T%");
-    EXPECT_EQ(f.Edit2->text(), "T%");
-    o.setPlaylistBackground(255);
-    EXPECT_EQ(f.Panel2->colorValue(), 255);
-    o.setPlaylistFontSize(14);
-    o.setPlaylistFontStyle(1);
-    EXPECT_EQ(f.Panel11->sampleFont().pointSize(), 14);
-    EXPECT_TRUE(f.Panel11->sampleFont().bold());
-    o.setHotkey(3, "Ctrl+Q");
-    EXPECT_EQ(f.ListView1->topLevelItem(3)->text(1), "Ctrl+Q");
-    o.setShowFilters(true);  // a value kept only while the player runs
-    EXPECT_TRUE(f.CheckBox10->isChecked());
-    // A control that cannot take the value leaves the store with what it took.
-    o.setTrayIcon(99);
-    EXPECT_EQ(f.TrackBar5->value(), 5);
-    EXPECT_EQ(o.trayIcon(), 5);
-}
-
 TEST_F(SettingsWindowTest, WhatTheUserChangesReachesTheStoreAndTheFile) {
     TForm3::services().chooseColor = [](QWidget*, const QColor&) {
         return std::optional<QColor>(QColor(10, 20, 30));
@@ -682,42 +544,52 @@ TEST_F(SettingsWindowTest, WhatTheUserChangesReachesTheStoreAndTheFile) {
     EXPECT_EQ(file.readString("Interface", "sTabcontrol"), "2");
 }
 
-TEST_F(SettingsWithMainWindowTest, ColourAndFontResetsGoThroughTheStore) {
+// What shows in other windows leaves this one as store values or as signals; the window itself
+// names no other window.
+TEST_F(SettingsWindowTest, OtherWindowsGetValuesInTheStoreAndSignals) {
     TForm3& f = open();
-    kvl::Options& o = kvl::options();
-    o.setStatusBarColour(255);
-    o.setSeekBarColour(255);
-    o.setPlaylistFontName("DejaVu Serif");
-    o.setStatusBarFontColour(255);
-    QSignalSpy changes(&o, &kvl::Options::changed);
-    f.Button16->click();
-    EXPECT_FALSE(changes.isEmpty());
-    EXPECT_EQ(o.statusBarColour(), -16777201);
-    EXPECT_EQ(f.Panel5->colorValue(), -16777201);
-    EXPECT_EQ(o.seekBarColour(), -16777190);
-    EXPECT_EQ(f.Panel20->colorValue(), -16777190);
-    EXPECT_EQ(o.playlistFontName(), "DejaVu Serif");  // the fonts have their own Reset
-    f.Button17->click();
-    EXPECT_EQ(o.playlistFontName(), "Segoe UI");
-    EXPECT_EQ(f.Panel11->sampleFont().family(), "Segoe UI");
-    EXPECT_EQ(o.statusBarFontColour(), 0);
-    EXPECT_EQ(f.Panel14->colorValue(), 0);
-    EXPECT_EQ(main_->ListView1->font().family(), "Segoe UI");
-}
+    QSignalSpy filters(&f, &TForm3::filtersDialogRequested);
+    QSignalSpy preview(&f, &TForm3::infoBarPreviewRequested);
+    QSignalSpy logo(&f, &TForm3::logoChosen);
+    f.Button33Click();  // "Show External Filters" starts disabled
+    f.Button28->click();
+    EXPECT_EQ(filters.size(), 1);
+    EXPECT_EQ(preview.size(), 1);
 
-TEST_F(SettingsWithMainWindowTest, StartValuesReachTheMainWindow) {
-    kvltest::writeFile(
-        path(),
-        "[Positions]\nVolume=37\n[Options]\nMute=1\n[Playlist]\nAutosave=0\n[Interface]\n"
-        "szTabcontrol=12\nGrid=1\n");
-    TForm3& f = open();
-    EXPECT_EQ(main_->transport().volumeLevel(), 37);
-    EXPECT_EQ(main_->Label5->text(), "37.00%");
-    EXPECT_TRUE(main_->Mute2->isChecked());
-    EXPECT_FALSE(main_->AutosavePlaylists);
-    EXPECT_EQ(main_->TabControl1->height(), 26);
-    EXPECT_TRUE(main_->ListView1->styleSheet().contains("border-bottom"));
-    EXPECT_TRUE(f.CheckBox24->isChecked());
+    const QString good = kvl::dataFile("logo.png"), bad = kvl::dataFile("bad.png");
+    QPixmap pm(4, 4);
+    pm.fill(Qt::blue);
+    ASSERT_TRUE(pm.save(good));
+    kvltest::writeFile(bad, "no picture");
+    QString next = bad;
+    TForm3::services().chooseFile = [&next](QWidget*, const QString&) { return next; };
+    f.Button32->click();
+    EXPECT_EQ(logo.size(), 0);  // refused: the logo stays
+    EXPECT_EQ(boxes_.size(), 1);
+    next = good;
+    f.Button32->click();
+    ASSERT_EQ(logo.size(), 1);
+    EXPECT_EQ(logo.at(0).at(0).value<QPixmap>().size(), QSize(4, 4));
+    EXPECT_EQ(kvl::options().logoFile(), good);
+
+    // The subtitle text's font and colour: the dialogs start on the window's own look.
+    QFont offeredFont;
+    QColor offeredColour;
+    TForm3::services().chooseFont = [&offeredFont](QWidget*, const QFont& initial) {
+        offeredFont = initial;
+        return std::optional<QFont>(QFont(QStringLiteral("DejaVu Sans"), 30));
+    };
+    TForm3::services().chooseColor = [&offeredColour](QWidget*, const QColor& initial) {
+        offeredColour = initial;
+        return std::optional<QColor>();  // cancelled
+    };
+    f.Button6->click();
+    EXPECT_EQ(offeredFont.family(), "Tahoma");
+    EXPECT_EQ(offeredFont.pixelSize(), 24);
+    EXPECT_EQ(kvl::settings::labelFont(kvl::options().subtitleFont(), QFont()).pointSize(), 30);
+    f.Button18->click();
+    EXPECT_EQ(offeredColour, QColor(Qt::green));
+    EXPECT_EQ(kvl::options().subtitleColour(), 65280);
 }
 
 // Pictures of the sixteen pages for a look by eye: run with KVL_SCREENSHOT_DIR set (under Xvfb).

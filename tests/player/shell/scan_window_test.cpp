@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,11 +13,13 @@
 #include <QTimer>
 
 #include "platform/dialogs/FileDialog.h"
+#include "player/core/AutosaveStore.h"
 #include "player/core/Options.h"
 #include "player/playlists/ProgressWindow.h"
 #include "player/playlists/ScanOptions.h"
 #include "player/playlists/SearchFiles.h"
 #include "player/settings/Settings.h"
+#include "player/shell/Forms.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "tests/player/playlists/ScanFixtures.h"
@@ -34,8 +37,11 @@ protected:
         Form7->KeepAliveMs = 0;
         Form28 = new TForm28();
         Form17 = new TForm17();
+        // Playlists that another test's main window autosaved are not restored here.
+        QDir(kvl::autosaveFolder()).removeRecursively();
         Form1 = new TForm1();
         Form1->AutosavePlaylists = false;
+        kvl::connectAutoForms();
         for (const char* name : {"a.wav", "b.wav", "sub/c.wav"}) {
             ASSERT_TRUE(kvltest::writeWav(tmp.filePath(QLatin1String(name)), 200000));
         }
@@ -151,7 +157,7 @@ TEST_F(ScanWindow, SecondScanIsRefusedWhileOneRuns) {
     EXPECT_EQ(paths(0).size(), 2);
 }
 
-TEST_F(ScanWindow, ProgressWindowAbortOnlySetsItsFlag) {
+TEST_F(ScanWindow, ProgressWindowAbortOnlyMarksTheAbort) {
     Form17->Aborted = false;
     Form17->show();
     Form17->Button1->click();

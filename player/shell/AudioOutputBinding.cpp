@@ -1,4 +1,4 @@
-#include "player/playback/AudioOutputBinding.h"
+#include "player/shell/AudioOutputBinding.h"
 
 #include "platform/dialogs/MessageBox.h"
 #include "player/core/AudioOutput.h"

@@ -5,12 +5,14 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTemporaryDir>
 
 #include "platform/dialogs/MessageBox.h"
+#include "player/core/AutosaveStore.h"
 #include "player/core/KvlFile.h"
 #include "player/core/Options.h"
 #include "player/core/PlaylistTabs.h"
@@ -30,6 +32,8 @@ protected:
     void SetUp() override {
         if (!Form3) Form3 = new TForm3();
         if (!Form7) Form7 = new TForm7();
+        // Playlists that another test's main window autosaved are not restored here.
+        QDir(kvl::autosaveFolder()).removeRecursively();
         kvl::options().setSkipDuplicates(false);
         kvl::options().setVideoMasks(QString());
         kvl::options().setAudioMasks(QString());

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "platform/dialogs/FileDialog.h"
+#include "player/core/AutosaveStore.h"
 #include "player/core/KvlFile.h"
 #include "player/core/Options.h"
 #include "player/playlists/PlaylistFiles.h"
@@ -33,6 +34,8 @@ protected:
         if (!Form7) Form7 = new TForm7();
         if (!Form39) Form39 = new TForm39();
         Form39->Memo1->clear();
+        // Playlists that another test's main window autosaved are not restored here.
+        QDir(kvl::autosaveFolder()).removeRecursively();
         form = std::make_unique<TForm1>();
         form->AutosavePlaylists = false;
         kvl::options().setPlayOnPlaylistOpen(false);

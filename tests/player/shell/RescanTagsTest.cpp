@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QProgressBar>
@@ -11,6 +12,7 @@
 #include <QTreeView>
 
 #include "platform/core/Paths.h"
+#include "player/core/AutosaveStore.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/ProgressWindow.h"
 #include "player/playlists/SearchFiles.h"
@@ -29,6 +31,8 @@ protected:
         if (!Form3) Form3 = new TForm3();
         if (!Form7) Form7 = new TForm7();
         if (!Form17) Form17 = new TForm17();
+        // Playlists that another test's main window autosaved are not restored here.
+        QDir(kvl::autosaveFolder()).removeRecursively();
         form = std::make_unique<TForm1>();
         form->AutosavePlaylists = false;
         form->createPlaylist(QStringLiteral("P"));

@@ -1,0 +1,243 @@
+// The settings the main window applies to itself. The settings window only edits the options
+// store; the main window follows the store's changed signal, so that a setting changed there, by a
+// remote command or at start-up shows at once. The colours and fonts are applied when the window
+// is made as well, as the window shows them from the start; the rest changes the window only when
+// its setting changes, as the settings' own handlers did.
+#include <QLabel>
+#include <QSplitter>
+#include <QSystemTrayIcon>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+#include <algorithm>
+
+#include "player/core/Options.h"
+#include "player/core/SettingsRules.h"
+#include "player/settings/Settings.h"
+#include "player/shell/Kelvoplayer.h"
+
+namespace rules = kvl::settings;
+using kvl::OptionId;
+
+namespace {
+
+QColor colourOf(qint32 value) {
+    return rules::colourFromValue(value);
+}
+
+void setBackground(QWidget* widget, const QColor& colour) {
+    if (!widget) return;
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, colour);
+    p.setColor(QPalette::Base, colour);
+    widget->setPalette(p);
+    widget->setAutoFillBackground(true);
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    if (!widget) return;
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::Text, colour);
+    widget->setPalette(p);
+}
+
+}  // namespace
+
+void TForm1::followSettings() {
+    connect(&kvl::options(), &kvl::Options::changed, this, &TForm1::applySetting);
+    applyToolWindow();
+    AutosavePlaylists = kvl::options().autosavePlaylists();
+    for (OptionId id : {OptionId::playlistBackground, OptionId::explorerBackground,
+                        OptionId::controlBarStartColour, OptionId::statusBarColour,
+                        OptionId::splitterColour, OptionId::seekBarColour}) {
+        applySetting(id);
+    }
+    applyFonts();
+}
+
+// Parts of the window that are not built yet (the folder tree, the seek bar's panel and its text)
+// are found by name, so that they take their look once they exist.
+void TForm1::applySetting(OptionId id) {
+    const kvl::Options& o = kvl::options();
+    switch (id) {
+        case OptionId::transparency:
+            setWindowOpacity(rules::mainWindowAlpha(o.transparency()) / 255.0);
+            break;
+        case OptionId::toolWindow:
+            applyToolWindow();
+            break;
+        case OptionId::thinSplitters: {
+            const int width = o.thinSplitters() ? 2 : 7;
+            Splitter1->setHandleWidth(width);
+            Splitter2->setHandleWidth(width);
+            break;
+        }
+        case OptionId::emulateWinamp:
+            applyCaption();
+            break;
+        case OptionId::playlistBackground:
+            setBackground(Panel3, colourOf(o.playlistBackground()));
+            applyPlaylistLook();
+            break;
+        case OptionId::explorerBackground:
+            setBackground(findChild<QWidget*>(QStringLiteral("TreeView1")),
+                          colourOf(o.explorerBackground()));
+            break;
+        case OptionId::controlBarStartColour:
+            setBackground(Panel4, colourOf(o.controlBarStartColour()));
+            applyToolbarColours();
+            break;
+        case OptionId::controlBarEndColour:
+        case OptionId::controlPanelGradient:
+        case OptionId::toolbarStartColour:
+        case OptionId::toolbarEndColour:
+            applyToolbarColours();
+            break;
+        case OptionId::statusBarColour:
+            setBackground(Panel7, colourOf(o.statusBarColour()));
+            break;
+        case OptionId::splitterColour:
+            applySplitterColour();
+            break;
+        case OptionId::seekBarColour:
+            setBackground(findChild<QWidget*>(QStringLiteral("Panel6")),
+                          colourOf(o.seekBarColour()));
+            break;
+        case OptionId::selectionColour:
+            // The playing row's background: the row painter reads it from the store.
+            ListView1->viewport()->update();
+            break;
+        case OptionId::playlistFontColour:
+        case OptionId::gridLines:
+            applyPlaylistLook();
+            break;
+        case OptionId::playlistFontName:
+        case OptionId::playlistFontSize:
+        case OptionId::playlistFontStyle:
+        case OptionId::tabFontName:
+        case OptionId::tabFontSize:
+        case OptionId::tabFontStyle:
+        case OptionId::explorerFontName:
+        case OptionId::explorerFontColour:
+        case OptionId::explorerFontSize:
+        case OptionId::explorerFontStyle:
+        case OptionId::statusBarFontName:
+        case OptionId::statusBarFontColour:
+        case OptionId::statusBarFontSize:
+        case OptionId::statusBarFontStyle:
+            applyFonts();
+            break;
+        case OptionId::statusBarAlignment:
+            if (const auto align = rules::statusBarAlignment(o.statusBarAlignment()))
+                Panel7->setAlignment(*align);
+            break;
+        case OptionId::scrollTitles:
+            if (o.scrollTitles()) {
+                Timer4->start(250);
+            } else {
+                Timer4->stop();
+            }
+            break;
+        case OptionId::autosavePlaylists:
+            AutosavePlaylists = o.autosavePlaylists();
+            break;
+        case OptionId::trayIcon:
+            // The icons are the settings window's image list.
+            if (auto* tray = findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"));
+                tray && Form3)
+                tray->setIcon(Form3->ImageList1.value(o.trayIcon()));
+            break;
+        case OptionId::trayIconAlwaysShown:
+            if (auto* tray = findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1")))
+                tray->setVisible(o.trayIconAlwaysShown());
+            break;
+        // The volume level and mute ([Positions] Volume, [Options] Mute) are the transport's: it
+        // follows the store for them and the window shows what it reports.
+        default:
+            break;
+    }
+}
+
+void TForm1::applyToolWindow() {
+    const bool tool = kvl::options().toolWindow();
+    if (windowFlags().testFlag(Qt::Tool) == tool) return;
+    // A new border hides a shown window; it comes back at once.
+    const bool visible = isVisible();
+    setWindowFlag(Qt::Tool, tool);
+    if (visible) show();
+}
+
+void TForm1::applyCaption() {
+    const QString caption = kvl::options().emulateWinamp() ? QStringLiteral("Winamp v1.x")
+                                                           : QString::fromLatin1(kCaption);
+    if (windowTitle() == caption) return;
+    setWindowTitle(caption);
+    // A second start finds the player by this caption.
+    if (messageWindow_) messageWindow_->setCaption(caption);
+}
+
+void TForm1::applyPlaylistLook() {
+    const kvl::Options& o = kvl::options();
+    // One style sheet carries the view's background, text colour and grid lines, so that none of
+    // them undoes another.
+    QString sheet =
+        QStringLiteral("QTreeView#ListView1 { background-color: %1; color: %2; }")
+            .arg(colourOf(o.playlistBackground()).name(), colourOf(o.playlistFontColour()).name());
+    if (o.gridLines()) {
+        sheet += QStringLiteral(
+            " QTreeView#ListView1::item { border-right: 1px solid palette(mid); "
+            "border-bottom: 1px solid palette(mid); }");
+    }
+    if (ListView1->styleSheet() != sheet) ListView1->setStyleSheet(sheet);
+}
+
+void TForm1::applyToolbarColours() {
+    const kvl::Options& o = kvl::options();
+    const auto gradient = [](const char* name, qint32 from, qint32 to) {
+        return QStringLiteral(
+                   "QToolBar#%1 { border: none; background: qlineargradient(x1:0, y1:0, x2:0, "
+                   "y2:1, stop:0 %2, stop:1 %3); }")
+            .arg(QLatin1String(name), colourOf(from).name(), colourOf(to).name());
+    };
+    if (o.controlPanelGradient()) {
+        ToolBar1->setStyleSheet(
+            gradient("ToolBar1", o.controlBarStartColour(), o.controlBarEndColour()));
+    } else {
+        ToolBar1->setStyleSheet(
+            QStringLiteral("QToolBar#ToolBar1 { border: none; background: %1; }")
+                .arg(colourOf(o.controlBarStartColour()).name()));
+    }
+    ToolBar2->setStyleSheet(gradient("ToolBar2", o.toolbarStartColour(), o.toolbarEndColour()));
+}
+
+void TForm1::applySplitterColour() {
+    const QColor colour = colourOf(kvl::options().splitterColour());
+    for (QSplitter* splitter : {Splitter1, Splitter2}) {
+        for (int i = 0; i < splitter->count(); ++i) setBackground(splitter->handle(i), colour);
+    }
+}
+
+void TForm1::applyFonts() {
+    const kvl::Options& o = kvl::options();
+    ListView1->setFont(
+        rules::fontFromParts(o.playlistFontName(), o.playlistFontSize(), o.playlistFontStyle()));
+    applyPlaylistLook();
+    const QFont tabFont = rules::fontFromParts(o.tabFontName(), o.tabFontSize(), o.tabFontStyle());
+    TabControl1->setFont(tabFont);
+    TabControl1->setFixedHeight(std::max(tabFont.pointSize(), 1) + 14);
+    if (auto* tree = findChild<QWidget*>(QStringLiteral("TreeView1"))) {
+        tree->setFont(rules::fontFromParts(o.explorerFontName(), o.explorerFontSize(),
+                                           o.explorerFontStyle()));
+        setTextColour(tree, colourOf(o.explorerFontColour()));
+    }
+    Panel7->setFont(
+        rules::fontFromParts(o.statusBarFontName(), o.statusBarFontSize(), o.statusBarFontStyle()));
+    setTextColour(Panel7, colourOf(o.statusBarFontColour()));
+    setTextColour(findChild<QWidget*>(QStringLiteral("Label1")), colourOf(o.statusBarFontColour()));
+}
+
+void TForm1::showLogo(const QPixmap& picture) {
+    Image1->setPixmap(picture);
+}
