@@ -41,8 +41,14 @@ VideoPlacement::~VideoPlacement() {
 }
 
 void VideoPlacement::setPlayer(Playercore* player) {
+    if (player_) disconnect(player_, nullptr, this, nullptr);
     player_ = player;
-    if (!player) hide();
+    if (!player) {
+        hide();
+        return;
+    }
+    // The surface hides with the engine whoever deletes it.
+    connect(player, &QObject::destroyed, this, &VideoPlacement::hide);
 }
 
 void VideoPlacement::moveInto(QWidget* host) {

@@ -20,7 +20,7 @@ public:
     explicit VideoPlacement(QObject* parent = nullptr);
     ~VideoPlacement() override;
 
-    // The engine whose picture is placed; nullptr hides the surface.
+    // The engine whose picture is placed; nullptr (or the engine's end) hides the surface.
     void setPlayer(Playercore* player);
     // Makes the surface a child of host (creating it on first use, hidden) and gives its native
     // handle, for an engine about to open.

@@ -6,7 +6,7 @@
 #include <QTreeView>
 
 #include "player/shell/RenderFailureWindow.h"
-#include "tests/player/playback/AudioPathFixture.h"
+#include "tests/player/shell/AudioPathFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "player/shell/InfoBar.h"
 #include "player/shell/NowPlaying.h"
-#include "tests/player/playback/AudioPathFixture.h"
+#include "tests/player/shell/AudioPathFixture.h"
 
 namespace {
 

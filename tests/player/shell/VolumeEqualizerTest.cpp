@@ -7,7 +7,7 @@
 
 #include "platform/ini/IniFile.h"
 #include "player/playback/VolumePopup.h"
-#include "tests/player/playback/AudioPathFixture.h"
+#include "tests/player/shell/AudioPathFixture.h"
 
 using namespace audiotest;
 namespace audio = kvl::audio;

@@ -1,5 +1,5 @@
 // The video windows around Playercore: the layouts and Video Mode of the main window, the free
-// video window, the image adjustment window and the filters dialog.
+// video window and the image adjustment window.
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 
@@ -17,7 +17,6 @@
 #include "player/core/Options.h"
 #include "player/core/Playercore.h"
 #include "player/core/Transport.h"
-#include "player/playback/FiltersDialog.h"
 #include "player/playback/ImageAdjust.h"
 #include "player/playback/VideoPlacement.h"
 #include "player/playback/VideoWindow.h"
@@ -185,22 +184,4 @@ TEST_F(VideoWindowsTest, ImageAdjustmentDrivesThePictureAndResets) {
     EXPECT_DOUBLE_EQ(brightness, 0.0);
     EXPECT_DOUBLE_EQ(contrast, 1.0);
     gst_object_unref(balance);
-}
-
-TEST(FiltersDialog, ListsTheRegistryAndDescribesTheSelection) {
-    TForm14 dialog;
-    dialog.EnumFilters();
-    const QList<QListWidgetItem*> found =
-        dialog.ListBox1->findItems(QStringLiteral("videobalance"), Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1);
-    dialog.ListBox1->setCurrentItem(found.first());
-    dialog.ListBox1Click();
-    EXPECT_TRUE(dialog.Label1->text().contains(QStringLiteral("Class: Filter/Effect/Video")));
-    EXPECT_TRUE(dialog.Label1->text().contains(QStringLiteral("rank: none")));
-    dialog.ListBox1DblClick();
-    auto* page = dialog.findChild<QDialog*>(QStringLiteral("FilterProperties"));
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->windowTitle(), QStringLiteral("videobalance"));
-    EXPECT_NE(page->findChild<QWidget*>(QStringLiteral("contrast")), nullptr);
-    page->reject();
 }

@@ -7,7 +7,7 @@
 #include "platform/ini/IniFile.h"
 #include "player/shell/AudioOutputBinding.h"
 #include "player/settings/Settings.h"
-#include "tests/player/playback/AudioPathFixture.h"
+#include "tests/player/shell/AudioPathFixture.h"
 #include "tests/support/PulseServer.h"
 
 using namespace audiotest;

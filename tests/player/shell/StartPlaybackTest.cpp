@@ -4,7 +4,7 @@
 #include <QRandomGenerator>
 
 #include "player/playlists/PlaylistViewModel.h"
-#include "tests/player/playback/AudioPathFixture.h"
+#include "tests/player/shell/AudioPathFixture.h"
 
 namespace {
 
