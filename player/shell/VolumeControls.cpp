@@ -77,6 +77,8 @@ void TForm1::buildVolumeControls() {
     ToolButton20->setObjectName(QStringLiteral("ToolButton20"));
     ToolButton20->setToolTip(QStringLiteral("Volume Down"));
     ToolBar2->insertAction(ToolButton21, ToolButton20);
+    // Made after the control images were given out: it takes its own from the same table.
+    kvl::assignButtonIcons(this, kvl::kControlButtonImages, ImageList1);
     ToolButton21->setToolTip(QStringLiteral("Volume Up"));
     connect(ToolButton21, &QAction::triggered, this, &TForm1::ToolButton21Click);
     connect(ToolButton20, &QAction::triggered, this, &TForm1::ToolButton20Click);
