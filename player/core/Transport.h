@@ -76,7 +76,6 @@ public:
     qint64 duration() const { return duration_; }
     bool isCueTrack() const { return isCueTrack_; }
     int cueStart() const { return cueStart_; }
-    int cueLength() const { return cueLength_; }
     const QString& currentFile() const { return currentFile_; }
     // The playing playlist's current entry, or nothing.
     std::optional<PlaylistEntry> playingEntry() const;
@@ -97,7 +96,6 @@ public:
     bool play(int tab, int row);
     // The interrupted entry to resume at this position when the item that interrupts it ends.
     void setResumePoint(qint64 position);
-    bool resumePending() const { return resumePending_; }
     // The native window the video engine draws into; the window side sets it when videoOpening()
     // asks for it.
     void setVideoWindowHandle(quintptr handle) { videoWindowHandle_ = handle; }
@@ -129,7 +127,6 @@ public:
     bool isMuted() const { return muted_; }
     // The direction of the volume steps: up or down (the buttons and the menu set it).
     void setVolumeDirection(bool up) { volumeUp_ = up; }
-    bool volumeDirectionUp() const { return volumeUp_; }
     // One step in the current direction; a change of the volume ends a mute.
     void stepVolume();
     void setVolumeLevel(int level);
@@ -142,7 +139,6 @@ public:
     void setBalance(int balance);  // -10000 .. 10000
     void setEqualizerOn(bool on);
     void setEqualizerGain(int band, double gainDb);
-    bool equalizerOn() const { return equalizerOn_; }
     // The audio engine's handle of a band on the open channel (0 when none).
     quint32 equalizerFx(int band) const;
 
@@ -161,13 +157,10 @@ public:
     // playlist, -1 for none.
     void setCursorRowSource(std::function<int()> source) { cursorRow_ = std::move(source); }
     void setShowRemaining(bool remaining) { showRemaining_ = remaining; }
-    bool showRemaining() const { return showRemaining_; }
     // While the user drags the seek thumb the clock leaves the time alone.
     void setSeekThumbDragged(bool dragged) { thumbDragged_ = dragged; }
     // A user's Next is on its way (it advances even under Repeat Track) until an item starts.
     bool userNextPending() const { return userNext_; }
-
-    PlaylistTabs& tabs() const { return tabs_; }
 
 signals:
     void stateChanged(kvl::Transport::State state);

@@ -40,7 +40,12 @@ void Transport::adoptStoredVolume() {
     if (stored != options_.volume()) options_.setVolume(stored);
     if (stored == level_) return;
     level_ = stored;
-    applyVolume();
+    // Only what plays takes it: the desktop's volume is not touched by a start-up.
+    if (isOpen()) {
+        applyVolume();
+    } else {
+        emit volumeChanged(level_);
+    }
 }
 
 void Transport::storeVolume() {
