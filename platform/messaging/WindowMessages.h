@@ -4,7 +4,8 @@
 // A window that other processes look for listens on a Unix stream socket
 //   <runtimeFolder()>/windows/<key>/<pid>
 // where <key> is the window class and caption joined by "@", each with every byte outside
-// A-Za-z0-9._- written as %XX (upper-case hex of the UTF-8 bytes), as in TForm1@Kelvo%20Media%20Player.
+// A-Za-z0-9._- written as %XX (upper-case hex of the UTF-8 bytes): the caption "Kelvo Media Player"
+// becomes Kelvo%20Media%20Player.
 // Finding a window connects to the live socket of its key that was made first (oldest file time,
 // then lowest pid); a socket that refuses connections is stale and is removed. A caption change
 // moves the socket to the new key.

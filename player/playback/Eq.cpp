@@ -9,12 +9,9 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "platform/audio/AudioEngine.h"
 #include "platform/core/Paths.h"
 #include "platform/ini/IniFile.h"
-#include "platform/video/VideoPipeline.h"
-#include "player/playback/VideoBridge.h"
-#include "player/shell/Kelvoplayer.h"
+#include "player/core/Transport.h"
 
 TForm11* Form11 = nullptr;
 
@@ -132,54 +129,22 @@ void TForm11::hideEvent(QHideEvent* event) {
 }
 
 void TForm11::BandChange(int band) {
-    if (!Form1 || band < 0 || band >= kBands) return;
-    if (Form1->Player) {
-        kvl::video::applyEqualizer(Form1);
-        return;
-    }
-    if (Form1->AudioStream == 0) return;
-    // Read, change and write back: the band keeps the width it has.
-    const kvl::audio::Handle fx = Form1->EqualizerFx[static_cast<size_t>(band)];
-    kvl::audio::ParamEq params;
-    kvl::audio::FXGetParameters(fx, &params);
-    params.fCenter = static_cast<float>(kvl::kEqualizerBands[static_cast<size_t>(band)]);
-    params.fGain =
-        static_cast<float>(kvl::equalizerGainDb(Bands[static_cast<size_t>(band)]->value()));
-    kvl::audio::FXSetParameters(fx, params);
+    if (band < 0 || band >= kBands) return;
+    if (kvl::Transport* transport = kvl::Transport::instance())
+        transport->setEqualizerGain(
+            band, kvl::equalizerGainDb(Bands[static_cast<size_t>(band)]->value()));
 }
 
 void TForm11::TrackBar1Change() {
     const int position = TrackBar1->value();
-    if (Form1 && Form1->Player) {
-        kvl::video::setBalance(Form1, position);
-    } else if (Form1 && Form1->AudioStream != 0) {
-        kvl::audio::ChannelSetAttribute(Form1->AudioStream, kvl::audio::ATTRIB_PAN,
-                                        position / 10000.0f);
-    }
+    if (kvl::Transport* transport = kvl::Transport::instance()) transport->setBalance(position);
     TrackBar1->setToolTip(QString::number(position) + QStringLiteral(" db"));
 }
 
 void TForm11::CheckBox1Click() {
     const bool on = CheckBox1->isChecked();
-    if (on) {
-        for (QSlider* s : Bands) s->setEnabled(true);
-    }
-    if (Form1 && Form1->Player) {
-        kvl::video::applyEqualizer(Form1);
-    } else if (Form1 && Form1->AudioStream != 0) {
-        for (int b = 0; b < kBands; ++b) {
-            quint32& fx = Form1->EqualizerFx[static_cast<size_t>(b)];
-            if (on) {
-                fx = kvl::audio::ChannelSetFX(Form1->AudioStream, kvl::audio::FX_PARAMEQ, 0);
-                BandChange(b);
-            } else {
-                kvl::audio::ChannelRemoveFX(Form1->AudioStream, fx);
-            }
-        }
-    }
-    if (!on) {
-        for (QSlider* s : Bands) s->setEnabled(false);
-    }
+    for (QSlider* s : Bands) s->setEnabled(on);
+    if (kvl::Transport* transport = kvl::Transport::instance()) transport->setEqualizerOn(on);
 }
 
 void TForm11::Button1Click() {
@@ -208,13 +173,4 @@ void TForm11::Button3Click() {
             kSection, QString::fromLatin1(kvl::kEqualizerBandNames[static_cast<size_t>(b)].key),
             0));
     }
-}
-
-std::array<double, TForm11::kBands> TForm11::gainsDb() const {
-    std::array<double, kBands> gains{};
-    if (!CheckBox1->isChecked()) return gains;
-    for (int b = 0; b < kBands; ++b)
-        gains[static_cast<size_t>(b)] =
-            kvl::equalizerGainDb(Bands[static_cast<size_t>(b)]->value());
-    return gains;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The equalizer window (`TForm11`): 18 band sliders from 80 Hz to 16 kHz, a balance slider, "On",
-// reset and presets (*.eqz). It shapes whatever plays: the open audio channel through the engine's
-// peaking bands (the handles in TForm1::EqualizerFx), a video graph through Playercore. The band
-// positions and "On" are kept in options.ini [Equalizer], written when the window hides and at
-// exit.
+// reset and presets (*.eqz). It hands each change to the transport, which shapes whatever plays
+// (the open audio channel through the engine's peaking bands, a video graph through Playercore)
+// and each new item. The band positions and "On" are kept in options.ini [Equalizer], written
+// when the window hides and at exit.
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -77,8 +77,6 @@ public:
     void Button2Click();
     void Button3Click();
 
-    // The gains the video graph takes: each band's gain, 0 dB everywhere while "On" is off.
-    std::array<double, kBands> gainsDb() const;
     void writeSettings() const;
 
 protected:

@@ -6,8 +6,8 @@
 #include <QSlider>
 #include <array>
 
-#include "player/playback/Playercore.h"
-#include "player/shell/Kelvoplayer.h"
+#include "player/core/Playercore.h"
+#include "player/core/Transport.h"
 
 TForm4* Form4 = nullptr;
 
@@ -56,16 +56,13 @@ TForm4::TForm4(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTo
     resize(360, 170);
 }
 
-void TForm4::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (Form1) move(Form1->geometry().center() - rect().center());
-}
-
 void TForm4::applyToPlayer() {
-    if (!Form1 || !Form1->Player) return;
+    const kvl::Transport* transport = kvl::Transport::instance();
+    Playercore* player = transport ? transport->player() : nullptr;
+    if (!player) return;
     int b = TrackBar1->value(), c = TrackBar2->value(), h = TrackBar3->value(),
         s = TrackBar4->value();
-    Form1->Player->SetImageAdjustment(&b, &c, &h, &s);
+    player->SetImageAdjustment(&b, &c, &h, &s);
 }
 
 void TForm4::showPosition(QSlider* slider, QLabel* value) {

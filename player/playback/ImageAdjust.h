@@ -29,9 +29,6 @@ public:
     void TrackBar4Change();
     void Button1Click();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     // Writes a slider's position into its label and applies all four to the playing video.
     void showPosition(QSlider* slider, QLabel* value);

@@ -8,9 +8,6 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "player/playback/Playercore.h"
-#include "player/shell/Kelvoplayer.h"
-
 TForm13* Form13 = nullptr;
 
 namespace kvl {
@@ -58,11 +55,6 @@ void TForm13::closeEvent(QCloseEvent* event) {
     FormClose();
 }
 
-void TForm13::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    FormResize();
-}
-
 void TForm13::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) FormMouseDown();
     QWidget::mousePressEvent(event);
@@ -73,22 +65,7 @@ void TForm13::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TForm13::FormClose() {
-    if (!Form1) return;
-    if (Form1->Fullscreen3) Form1->Fullscreen3->setEnabled(true);
-    if (Form1->VideoMode1) Form1->VideoMode1->setEnabled(true);
-    setTag(Form1->Fullscreen1, 0);
-    // The video goes back to the panel, and the T layouts get their panel back.
-    const int layout = tagOf(Form1->Layout2);
-    if (layout == 3 || layout == 4) Form1->applyLayout(layout);
-    Form1->moveVideoTo(Form1->Panel2);
-    Form1->refitVideo();
-}
-
-void TForm13::FormResize() {
-    if (!Form1 || !Form1->Player || Form1->Player->GetState() == 0 || Form1->Player->Host != this)
-        return;
-    Form1->Player->FitVideoWindow(width(), height(), tagOf(Form1->IncreaseSize2),
-                                  tagOf(Form1->MoveRight3), tagOf(Form1->MoveUp2));
+    emit closed();
 }
 
 void TForm13::putOnTop() {

@@ -1,7 +1,8 @@
 #pragma once
 // The free video window (`TForm13`, layout "V-Dual"): a black, sizeable window that hosts the
-// video away from the main window. Its context menu offers "Border", "Fullscreen" and "Close";
-// closing it gives the video back to the main window's video panel.
+// video away from the main window (the picture follows its size by itself). Its context menu
+// offers "Border", "Fullscreen" and "Close"; closing it tells the main window, which takes the
+// video back into its video panel.
 #include <QWidget>
 
 class QAction;
@@ -18,15 +19,16 @@ public:
     QAction* Close1 = nullptr;
 
     void FormClose();
-    void FormResize();
     void FormMouseDown();
     void Border1Click();
     void Fullscreen1Click();
     void Close1Click();
 
+signals:
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 

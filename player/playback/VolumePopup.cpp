@@ -1,14 +1,10 @@
 #include "player/playback/VolumePopup.h"
 
-#include <QAction>
 #include <QEvent>
 #include <QSlider>
-#include <QToolBar>
 #include <QVBoxLayout>
 
-#include "player/core/Options.h"
-#include "player/playback/StartPlayback.h"
-#include "player/shell/Kelvoplayer.h"
+#include "player/core/Transport.h"
 
 TForm20* Form20 = nullptr;
 
@@ -26,23 +22,23 @@ TForm20::TForm20(QWidget* parent) : QWidget(parent, Qt::Tool) {
     connect(TrackBar1, &QSlider::valueChanged, this, &TForm20::TrackBar1Change);
 }
 
-void TForm20::showAt(TForm1* form, bool toolWindow) {
+void TForm20::showAt(QWidget* owner, QWidget* button, bool toolWindow) {
+    owner_ = owner;
     setWindowFlags(toolWindow ? Qt::Tool : (Qt::Tool | Qt::FramelessWindowHint));
     show();
-    const int buttonLeft = form->ToolBar2->widgetForAction(form->ToolButton21)
-                               ? form->ToolBar2->widgetForAction(form->ToolButton21)->x()
-                               : 0;
-    move(form->x() + buttonLeft - (toolWindow ? 10 : 5),
-         form->y() + form->height() - height() - 30);
+    const int buttonLeft = button ? button->x() : 0;
+    move(owner->x() + buttonLeft - (toolWindow ? 10 : 5),
+         owner->y() + owner->height() - height() - 30);
 }
 
 void TForm20::FormShow() {
-    if (!Form1) return;
-    const int maximum = 100 * std::clamp(kvl::options().volumeSensitivity(), 1, 10);
+    const kvl::Transport* transport = kvl::Transport::instance();
+    if (!transport) return;
+    const int maximum = transport->volumeMaximum();
     const bool wasActive = Active;
     Active = false;  // moving the slider here is no change of the user's
     TrackBar1->setMaximum(maximum);
-    TrackBar1->setValue(maximum - Form1->volumeLevel());
+    TrackBar1->setValue(maximum - transport->volumeLevel());
     Active = wasActive;
 }
 
@@ -51,20 +47,19 @@ void TForm20::FormActivate() {
 }
 
 void TForm20::FormHide() {
-    if (Form1) {
-        Form1->raise();
-        Form1->activateWindow();
+    if (owner_) {
+        owner_->raise();
+        owner_->activateWindow();
     }
     Active = false;
 }
 
 void TForm20::TrackBar1Change() {
-    if (!Active || !Form1) return;
-    // The slider sets the level it shows, without the extra step of the volume buttons.
-    Form1->SetVolumeLevel(TrackBar1->maximum() - TrackBar1->value());
-    Form1->Mute2->setChecked(false);
-    setTag(Form1->ToolButton6, 0);
-    kvl::setButtonImage(Form1->ToolButton6, 5);
+    kvl::Transport* transport = kvl::Transport::instance();
+    if (!Active || !transport) return;
+    // The slider sets the level it shows, without the extra step of the volume buttons; a level
+    // set ends a mute.
+    transport->setVolumeLevel(TrackBar1->maximum() - TrackBar1->value());
 }
 
 void TForm20::showEvent(QShowEvent* event) {

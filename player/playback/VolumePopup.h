@@ -1,11 +1,11 @@
 #pragma once
-// The volume popup (`TForm20`): a vertical slider (`TrackBar1`) that sets the volume level
-// directly. Its top is the slider's minimum, so the position is the maximum level minus the level.
-// It closes as soon as another window becomes active.
+// The volume popup (`TForm20`): a vertical slider (`TrackBar1`) that sets the transport's volume
+// level directly. Its top is the slider's minimum, so the position is the maximum level minus the
+// level. It closes as soon as another window becomes active.
+#include <QPointer>
 #include <QWidget>
 
 class QSlider;
-class TForm1;
 
 class TForm20 : public QWidget {
     Q_OBJECT
@@ -15,8 +15,9 @@ public:
     QSlider* TrackBar1 = nullptr;
     bool Active = false;
 
-    // Shows the popup above the volume buttons of the main window; `toolWindow` gives it a frame.
-    void showAt(TForm1* form, bool toolWindow);
+    // Shows the popup above `button` (the volume button) of `owner`; `toolWindow` gives it a
+    // frame. The owner is raised again when the popup hides.
+    void showAt(QWidget* owner, QWidget* button, bool toolWindow);
 
     void FormShow();
     void FormActivate();
@@ -27,6 +28,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
+
+private:
+    QPointer<QWidget> owner_;
 };
 
 extern TForm20* Form20;

@@ -194,7 +194,6 @@ public:
     // are the store's) ---
     QString LanguageAuthor;
     int AudioRendererIndex = 0;  // the row of ListBox1 whose renderer the video engine uses
-    QString CurrentFile;         // the path now playing
     QString TimerComboItem2Text, TimerComboItem3Text, EjectText, ExpandText, CollapseText;
     QList<int> DirectSoundDevices, WasapiDevices, WasapiExclusiveDevices;
     QList<QIcon> ImageList1;  // the tray icons; a seventh is the custom icon

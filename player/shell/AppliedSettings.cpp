@@ -153,15 +153,8 @@ void TForm1::applySetting(OptionId id) {
             if (auto* tray = findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1")))
                 tray->setVisible(o.trayIconAlwaysShown());
             break;
-        case OptionId::volume:
-            // The stored level and mute come in when the settings read options.ini at start-up.
-            // The volume level lives in the Tag of the volume button; the volume routine applies
-            // it when something plays.
-            setTag(ToolButton21, std::max(0, o.volume()));
-            break;
-        case OptionId::mute:
-            if (o.mute() && !Mute2->isChecked()) Mute2->trigger();
-            break;
+        // The volume level and mute ([Positions] Volume, [Options] Mute) are the transport's: it
+        // follows the store for them and the window shows what it reports.
         default:
             break;
     }

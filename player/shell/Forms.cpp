@@ -2,10 +2,10 @@
 
 #include <iterator>
 
+#include "player/core/AudioOutput.h"
 #include "player/core/Options.h"
 #include "player/playback/AddSilence.h"
 #include "player/playback/AudioCdDialog.h"
-#include "player/playback/AudioOutput.h"
 #include "player/playback/Eq.h"
 #include "player/playback/FiltersDialog.h"
 #include "player/playback/FullscreenWindow.h"
@@ -36,6 +36,7 @@
 #include "player/settings/Settings.h"
 #include "player/settings/ToolbarCustomize.h"
 #include "player/shell/About.h"
+#include "player/shell/AudioOutputBinding.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
@@ -54,7 +55,7 @@ void created(Window*) {}
 
 void created(TForm3* settings) {
     // The audio engine follows the settings window's output signals from its creation on.
-    audioOutput().attach(settings);
+    attachAudioOutput(audioOutput(), settings);
 }
 
 using Destroy = void (*)();

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/dialogs/MainWindow.h"
+#include "player/core/Transport.h"
 #include "player/shell/Kelvoplayer.h"
 
 TForm39* Form39 = nullptr;
@@ -14,12 +15,7 @@ TForm39* Form39 = nullptr;
 namespace kvl {
 
 void skipFailedEntry() {
-    if (!Form1) return;
-    const int playing = Form1->PlayingPlaylist;
-    if (playing >= 0 && playing < static_cast<int>(Form1->Playlists.size())) {
-        Form1->Playlists[static_cast<size_t>(playing)]->setCurrentIndex(tagOf(Form1->ListView1));
-    }
-    Form1->Next3Click();
+    if (Transport* transport = Transport::instance()) transport->skipFailedEntry();
 }
 
 }  // namespace kvl

@@ -34,7 +34,7 @@ protected:
 extern TForm39* Form39;
 
 namespace kvl {
-// What both message windows' skip timers do: the failed entry (the Tag of ListView1) becomes the
-// playing playlist's current entry and the Next command runs from it.
+// What both message windows' skip timers do: the failed entry (the one the transport's last choice
+// opened) becomes the playing playlist's current entry and the Next command runs from it.
 void skipFailedEntry();
 }  // namespace kvl

@@ -165,4 +165,10 @@ void assignButtonIcons(const QObject* root, std::span<const ButtonImage> buttons
     }
 }
 
+void setButtonImage(QAction* button, int image, const QList<QIcon>& icons) {
+    if (!button) return;
+    button->setProperty("ImageIndex", image);
+    if (image >= 0 && image < icons.size()) button->setIcon(icons[image]);
+}
+
 }  // namespace kvl

@@ -13,6 +13,8 @@
 #include <array>
 #include <span>
 
+class QAction;
+
 namespace kvl {
 
 struct ButtonImage {
@@ -78,5 +80,8 @@ QList<QIcon> loadIconList(const QStringList& candidates, const QList<QIcon>& bui
 // Gives every listed button found under root (an action or a tool button) its image's icon.
 void assignButtonIcons(const QObject* root, std::span<const ButtonImage> buttons,
                        const QList<QIcon>& icons);
+// Shows image `image` of the icons on a button and keeps its number in the button's "ImageIndex"
+// property.
+void setButtonImage(QAction* button, int image, const QList<QIcon>& icons);
 
 }  // namespace kvl

@@ -28,19 +28,12 @@
 #include "player/core/AutosaveStore.h"
 #include "player/core/Options.h"
 #include "player/core/PlaylistTabs.h"
+#include "player/core/Transport.h"
 #include "player/playlists/PlaylistViewModel.h"
-#include "player/settings/Settings.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/IconLists.h"
 
 TForm1* Form1 = nullptr;
-
-int tagOf(const QObject* object) {
-    return object ? object->property("Tag").toInt() : 0;
-}
-void setTag(QObject* object, int tag) {
-    if (object) object->setProperty("Tag", tag);
-}
 
 namespace {
 
@@ -94,6 +87,7 @@ QString S(const char* text) {
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent),
       tabs_(std::make_unique<kvl::PlaylistTabs>()),
+      transport_(std::make_unique<kvl::Transport>(*tabs_, kvl::options())),
       Playlists(tabs_->playlists()),
       PlayingPlaylist(tabs_->playingTabNumber()) {
     Form1 = this;
@@ -111,10 +105,10 @@ TForm1::TForm1(QWidget* parent)
     loadImageLists();
     ListModel->setPlayingIcons(ImageList1.value(1), ImageList1.value(2));
     buildVideoControls();
-    buildAudioControls();
+    buildNowPlayingControls();
+    buildVolumeControls();
     buildTransportControls();
-    FormatIndex = 32;
-    AudioStream = 0;
+    followVideoEngine();
     messageWindow_ = new kvl::MessageWindow(
         QStringLiteral("TForm1"), windowTitle(),
         [this](const kvl::WindowMessage& m) { return Dispatch(m); }, this);
@@ -128,6 +122,8 @@ TForm1::~TForm1() {
     qDeleteAll(
         findChildren<QObject*>(QStringLiteral("formEventFilter"), Qt::FindDirectChildrenOnly));
     FormDestroy();
+    // What plays goes before the windows it draws into and reports to.
+    transport_.reset();
     if (Form1 == this) Form1 = nullptr;
 }
 
@@ -193,7 +189,6 @@ void TForm1::buildControls() {
 
     Label5 = new QLabel(QStringLiteral("100%"), this);
     Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setVisible(false);
 
     ToolBar3 = new QMenuBar(this);
     ToolBar3->setObjectName(QStringLiteral("ToolBar3"));
@@ -243,14 +238,13 @@ void TForm1::buildMenus() {
                          QStringLiteral("1"));
         connect(a, &QAction::triggered, this, [this, i] { applyLayout(i); });
     }
-    setTag(Layout2, 4);
     view->addSeparator();
     oolbar1 = makeItem(view, "oolbar1", "Toolbar", true);
     ShowVolume1 = makeItem(view, "ShowVolume1", "Show Volume", true);
     MainMenu1 = makeItem(view, "MainMenu1", "Main Menu", true);
     StatusBar1 = makeItem(view, "StatusBar1", "Status Bar", true);
     connect(oolbar1, &QAction::toggled, ToolBar2, &QWidget::setVisible);
-    connect(ShowVolume1, &QAction::toggled, Label5, &QWidget::setVisible);
+    connect(ShowVolume1, &QAction::toggled, this, &TForm1::ShowVolume1Click);
     connect(MainMenu1, &QAction::toggled, ToolBar3, &QWidget::setVisible);
     connect(StatusBar1, &QAction::toggled, StatusBar, &QWidget::setVisible);
 
@@ -299,7 +293,6 @@ void TForm1::buildMenus() {
     addButton("ToolButton5", "Next");
     ToolButton6 = addButton("ToolButton6", "Mute");
     ToolButton21 = addButton("ToolButton21", "Volume");
-    setTag(ToolButton21, 100);
     ToolBar2->addWidget(Label5);
 }
 
@@ -347,7 +340,7 @@ void TForm1::readOwnKeys(const kvl::IniFile& ini) {
     ToolBar2->setVisible(bar);
     const bool volume = ini.readBool(QStringLiteral("View"), QStringLiteral("Volume"), false);
     ShowVolume1->setChecked(volume);
-    Label5->setVisible(volume);
+    ShowVolume1Click();
     const bool menu = ini.readBool(QStringLiteral("View"), QStringLiteral("Menu"), true);
     MainMenu1->setChecked(menu);
     ToolBar3->setVisible(menu);
@@ -396,7 +389,7 @@ void TForm1::FormShow() {
         SavedPanelWidth = ini.readInteger(QStringLiteral("View"), QStringLiteral("PanelW"), 100);
     } else {
         const int lay = ini.readInteger(QStringLiteral("View"), QStringLiteral("Lay"), 4);
-        setTag(Layout2, lay);
+        chosenLayout = lay;
         if (lay >= 0 && lay <= 3) applyLayout(lay);
     }
 }
@@ -419,12 +412,13 @@ void TForm1::FormClose() {
     ini.eraseSection(QStringLiteral("PlaybackPos"));
     const bool resume = kvl::options().rememberPosition();
     ini.writeBool(QStringLiteral("Video"), QStringLiteral("Resume"), resume);
-    if (resume && (AudioStream != 0 || Player != nullptr)) {
-        // Under the audio engine Position holds seconds, under the video engine 100-ns units.
-        const qint64 seconds = AudioStream != 0 ? Position : Position / 10000000;
+    const kvl::Transport& t = transport();
+    if (resume && t.isOpen()) {
+        // Under the audio engine the position is in seconds, under the video engine 100-ns units.
+        const qint64 seconds =
+            t.audioStream() != 0 ? t.position() : t.position() / kvl::Transport::kUnitsPerSecond;
         ini.writeInteger(QStringLiteral("PlaybackPos"), QStringLiteral("Time"), seconds);
-        ini.writeString(QStringLiteral("PlaybackPos"), QStringLiteral("File"),
-                        Form3 ? Form3->CurrentFile : QString());
+        ini.writeString(QStringLiteral("PlaybackPos"), QStringLiteral("File"), t.currentFile());
         ini.writeInteger(QStringLiteral("PlaybackPos"), QStringLiteral("Pl"), PlayingPlaylist);
         const bool valid =
             PlayingPlaylist >= 0 && PlayingPlaylist < static_cast<int>(Playlists.size());
@@ -469,10 +463,10 @@ void TForm1::writeOwnKeys(kvl::IniFile& ini) {
     ini.writeInteger(pos, QStringLiteral("Left"), g.left());
     ini.writeInteger(pos, QStringLiteral("Width"), g.width());
     ini.writeInteger(pos, QStringLiteral("Height"), g.height());
-    ini.writeInteger(pos, QStringLiteral("Volume"), volumeLevel());
+    // [Positions] Volume here, and [Options] Mute first in its section.
+    transport().writeVolumeKeys(ini);
     ini.writeInteger(pos, QStringLiteral("P1"), Splitter1->sizes().value(0, 100));
     ini.writeInteger(pos, QStringLiteral("P2"), UpSplitter2->sizes().value(1, 100));
-    ini.writeBool(opt, QStringLiteral("Mute"), Mute2->isChecked());
     for (const OptionKey& k : kOptionKeys)
         ini.writeBool(opt, S(k.key), (this->*k.item)->isChecked());
     QHeaderView* header = ListView1->header();
@@ -490,7 +484,7 @@ void TForm1::writeOwnKeys(kvl::IniFile& ini) {
     ini.writeBool(view, QStringLiteral("FullSize"), VideoMode1->isChecked());
     ini.writeInteger(view, QStringLiteral("PanelH"), SavedPanelHeight);
     ini.writeInteger(view, QStringLiteral("PanelW"), SavedPanelWidth);
-    ini.writeInteger(view, QStringLiteral("Lay"), tagOf(Layout2));
+    ini.writeInteger(view, QStringLiteral("Lay"), chosenLayout);
     ini.writeBool(view, QStringLiteral("StatusBar"), StatusBar1->isChecked());
     ini.writeBool(view, QStringLiteral("Volume"), ShowVolume1->isChecked());
     ini.writeBool(view, QStringLiteral("Menu"), MainMenu1->isChecked());
@@ -499,8 +493,4 @@ void TForm1::writeOwnKeys(kvl::IniFile& ini) {
 int TForm1::ColumnIndexByTag(int tag) const {
     if (tag < 0 || tag >= kColumnCount) return kColumnCount;
     return ListView1->header()->visualIndex(tag);
-}
-
-int TForm1::volumeLevel() const {
-    return tagOf(ToolButton21);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The main window (`TForm1`): owns the tabs' playlists (the core's PlaylistTabs, which also reads
-// and writes the autosave store), the handles of what plays and the run-time state that the rest
-// of the player shares, its own keys of options.ini and the resume record.
+// and writes the autosave store) and the transport (the core's Transport: what plays, the clock,
+// volume and mute), shows what they report, its own keys of options.ini and the resume record.
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
@@ -28,23 +28,22 @@ class QTabBar;
 class QTimer;
 class QToolBar;
 class QTreeView;
-class Playercore;
 class PlaylistViewModel;
 
 namespace kvl {
 class IniFile;
 class PlaylistTabs;
+class Transport;
+class VideoPlacement;
 enum class OptionId : std::uint16_t;
 }  // namespace kvl
-
-// The Tag every component carries: an integer a command keeps on it.
-int tagOf(const QObject* object);
-void setTag(QObject* object, int tag);
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
     // The tabs' playlists; declared first, so that the names below can be bound to it.
     std::unique_ptr<kvl::PlaylistTabs> tabs_;
+    // What plays; it stands on the tabs' playlists.
+    std::unique_ptr<kvl::Transport> transport_;
 
 public:
     static constexpr const char* kCaption = "Kelvo Media Player";
@@ -59,21 +58,8 @@ public:
     int& PlayingPlaylist;  // the playing playlist's tab number
     QStringList TrackClipboard;
 
-    // --- What plays ---
-    quint32 AudioStream = 0;
-    Playercore* Player = nullptr;
-    int FormatIndex = 32;
-    qint64 Duration = 0;
-    qint64 Position = 0;
-    QString PositionText;
-    qint64 ResumePosition = 0;
-    bool ResumePending = false;
-    bool IsCueTrack = false;
-    int CueStart = 0;
-    int CueLength = 0;
-    QString NowPlayingText;
-    int PlayerVolume = 0;
-    QString VolumeText;
+    // --- What plays: the transport, which the windows follow ---
+    kvl::Transport& transport() const { return *transport_; }
     int SavedPanelWidth = 100;
     int SavedPanelHeight = 100;
     bool FullscreenActive = false;
@@ -97,7 +83,7 @@ public:
     QList<QIcon> ImageList3;          // playlist toolbar icons (toolbar.dat)
     QAction* ToolButton3 = nullptr;   // play / pause
     QAction* ToolButton6 = nullptr;   // mute
-    QAction* ToolButton21 = nullptr;  // volume level in its Tag
+    QAction* ToolButton21 = nullptr;  // "Volume Up"
 
     // Menu items whose state options.ini keeps.
     QAction* ShowSubtitles2 = nullptr;
@@ -148,7 +134,8 @@ public:
     int ColumnIndexByTag(int tag) const;
 
     // --- Playlist files (the handlers live in player/shell/PlaylistMenu.cpp) ---
-    QAction* LoadPlaylist4 = nullptr;  // "Load Playlist"; its Tag is 1 while a load runs
+    QAction* LoadPlaylist4 = nullptr;  // "Load Playlist"
+    bool playlistLoadRunning = false;  // was LoadPlaylist4's Tag: a load runs
     QAction* SavePlaylist3 = nullptr;  // "Save Playlist"
     QAction* HTML1 = nullptr;          // "Save Playlist as..." > "HTML"
     QAction* CSV2 = nullptr;           // "Save Playlist as..." > "CSV"
@@ -201,8 +188,6 @@ public:
     void ListView1SelectItem();
     void ListView1Change();  // the entry-count label
     QList<int> selectedRows() const;
-    // Play the selected entry (the transport commands start it through the engines).
-    void Play4Click();
     // Starts a totals worker on the current playlist (Label3).
     void startSizeCalculator();
 
@@ -263,8 +248,6 @@ public:
     QAction* Down1 = nullptr;
     QAction* N5secondsBack2 = nullptr;
     QAction* N5secondsFwd2 = nullptr;
-    bool itemOpen() const { return AudioStream != 0 || Player != nullptr; }
-    qint64 positionMs() const;
     void WMActivate(bool active);
     void WMBringToFrontIfHovered();
     void WMSysCommand(bool minimised);
@@ -272,11 +255,12 @@ public:
     void bringToFront();
     QWidget* Panel4 = nullptr;  // the bar above the control toolbar: drags the window
     QPoint WindowDragStart;
+    bool windowDragging = false;   // was Panel4's Tag: a press on the bar drags the window
     QMenu* PopupMenu10 = nullptr;  // the playlist switcher
     void SwitcherClick(int index, bool fromTray);
     kvl::MessageWindow* messageWindow() const { return messageWindow_; }
 
-    // --- Video windows, layouts and the video menus (player/playback/MainWindowVideo.cpp) ---
+    // --- Video windows, layouts and the video menus (player/shell/VideoMenu.cpp) ---
     QSplitter* UpSplitter2 = nullptr;  // the tree area over the video panel, inside Panel1
     QWidget* TreeArea = nullptr;       // where the folder tree sits, above the video panel
     QWidget* Panel3 = nullptr;         // the playlist side (tabs and ListView1)
@@ -285,9 +269,11 @@ public:
     int PopupMenu1FixedItems = 0;      // its items before the stream items
     QMenu* Filters = nullptr;          // the pipeline's elements
     QAction* ToolButton32 = nullptr;   // the "Filters" menu-bar button
-    QAction* Fullscreen1 =
-        nullptr;                   // popup "Fullscreen"; Tag: 0 panel, 1 full screen, 2 free window
-    QAction* FullSize2 = nullptr;  // popup "Video Mode"
+    QAction* Fullscreen1 = nullptr;    // popup "Fullscreen"
+    // Where the video shows: 0 the video panel, 1 the full-screen window, 2 the free video window.
+    int videoWindowMode = 0;         // was Fullscreen1's Tag
+    int chosenLayout = 4;            // was Layout2's Tag: 0 Single .. 4 T-Left
+    QAction* FullSize2 = nullptr;    // popup "Video Mode"
     QAction* Fullscreen3 = nullptr;  // View "Fullscreen"
     QAction* NoVisualization1 = nullptr;
     QAction* ImageAdjustment2 = nullptr;
@@ -298,9 +284,9 @@ public:
     QAction* Explorer2 = nullptr;
     QAction* Playlist1 = nullptr;
     QAction* Controls1 = nullptr;
-    QAction* IncreaseSize2 = nullptr;  // Tag: shrink value
-    QAction* MoveRight3 = nullptr;     // Tag: horizontal offset
-    QAction* MoveUp2 = nullptr;        // Tag: vertical offset
+    QAction* IncreaseSize2 = nullptr;
+    QAction* MoveRight3 = nullptr;
+    QAction* MoveUp2 = nullptr;
     QAction* SourceAspectRatio1 = nullptr;
     QAction* DisplayAspectRatio1 = nullptr;
     QAction* N13343TV1 = nullptr;
@@ -336,49 +322,30 @@ public:
     void MoveUp2Click();
     void MoveDown2Click();
     void MoveCenter1Click();
-    void Panel2Resize();
     void Panel2DblClick();
     void Fullscreen1Click();
     void PopupMenu1Popup();
     void FilterMenuItemClick(QAction* item);
     void StreamMenuItemClick(QAction* item);
+    // The free video window closed: the video and the T layouts' panel come back.
+    void FreeVideoWindowClosed();
     // The window that hosts the video now: the full-screen window, the free video window or Panel2.
     QWidget* videoHost() const;
     // Moves a playing video to another host, pausing around the move unless paused already.
     void moveVideoTo(QWidget* host);
     // Fits the video into its host with the zoom and pan values.
     void refitVideo();
+    // The video surface and its placement in the host.
+    kvl::VideoPlacement& videoPlacement() const { return *videoPlacement_; }
 
-    // The volume level kept in the Tag of ToolButton21.
-    int volumeLevel() const;
-
-    // --- Audio path: starting playback, the Stop and Next commands, volume, now-playing text and
-    //     cover art (player/playback/StartPlayback.cpp, Transport.cpp, Volume.cpp and
-    //     player/shell/NowPlaying.cpp) ---
-    std::array<quint32, 18> EqualizerFx{};       // the equalizer bands on the open audio channel
-    std::array<QWidget*, 100> VstEditorForms{};  // effect editors, by the effect file's place
-    QTimer* Timer1 = nullptr;                    // the playback clock (100 ms)
-    QTimer* Timer3 = nullptr;         // volume buttons' auto-repeat (40 ms); its Tag counts ticks
-    QTimer* Timer4 = nullptr;         // the status panel's marquee (250 ms)
+    // --- Volume (player/shell/VolumeControls.cpp) ---
+    QTimer* Timer3 = nullptr;         // volume buttons' auto-repeat (40 ms)
+    int volumeRepeatTicks = 0;        // was Timer3's Tag: ticks while a volume button is held
     QTimer* Timer8 = nullptr;         // ends the volume hint (1000 ms)
-    QAction* ToolButton20 = nullptr;  // "Volume Down"; its Tag is the step direction (1 up, 0 down)
+    QAction* ToolButton20 = nullptr;  // "Volume Down"
     QLabel* HintWindow = nullptr;     // the volume and seek hint, when shown
-    QLabel* Panel7 = nullptr;         // the status panel with the now-playing text
-    QLabel* Image1 = nullptr;         // the cover picture beside the playlist
-    int NowPlayingTextWidth = 0;
 
-    void buildAudioControls();
-    bool StartPlayback(const QString& path, bool dvd, const kvl::PlaylistEntry* entry = nullptr);
-    void ReadCueTrackTimes(QString& path, int& start, int& length,
-                           const kvl::PlaylistEntry* entry = nullptr);
-    void Stop3Click();
-    void Next3Click();
-    // Steps the level once in the current direction, then applies and shows it.
-    void SetVolume();
-    // Sets the level directly (popup, mini player, start-up) and applies it without a step.
-    void SetVolumeLevel(int level);
-    // Applies the level to what plays and shows it.
-    void ApplyVolume();
+    void buildVolumeControls();
     void ToolButton21Click();
     void ToolButton20Click();
     void VolumeButtonMouseDown(bool up, bool rightButton);
@@ -386,6 +353,20 @@ public:
     void Timer3Timer();
     void Timer8Timer();
     void ShowVolume1Click();
+    void Mute2Click();
+    void Up1Click();
+    void Down1Click();
+    // The level as a percentage in the volume label and, after a volume button, in the hint.
+    void showVolume();
+    void showMute(bool muted);
+
+    // --- Now playing: the status panel's text and the cover (player/shell/NowPlaying.cpp) ---
+    QTimer* Timer4 = nullptr;  // the status panel's marquee (250 ms)
+    QLabel* Panel7 = nullptr;  // the status panel with the now-playing text
+    QLabel* Image1 = nullptr;  // the cover picture beside the playlist
+    int NowPlayingTextWidth = 0;
+
+    void buildNowPlayingControls();
     void UpdateTrackInfo();
     void ShowNowPlayingText();
     void Timer4Timer();
@@ -393,14 +374,9 @@ public:
     // The playing entry, or nothing.
     std::optional<kvl::PlaylistEntry> playingEntry() const;
 
-    // --- The playback clock, next and previous track and the transport commands
-    //     (player/playback/Timer.cpp, NextTrack.cpp and Transport.cpp) ---
-    int PositionSeconds = 0;
-    int DemoSeconds = 0;
-    int VolumeBeforeMute = 0;
-    QString LastShuffleAlbum;
-    QString LastShuffleFolder;
-    QStringList FoundFiles;
+    // --- The transport commands and what the main window shows of playback
+    //     (player/shell/PlaybackMenu.cpp and PlaybackClock.cpp) ---
+    std::array<QWidget*, 100> VstEditorForms{};  // effect editors, by the effect file's place
     QAction* ShuffleAlbums1 = nullptr;
     QAction* ShuffleFolders1 = nullptr;
     QAction* PlaybackFollowsCursor2 = nullptr;  // "Miscellaneous" copy
@@ -408,7 +384,7 @@ public:
     QAction* Play4 = nullptr;
     QAction* Pause3 = nullptr;
     QAction* Stop3 = nullptr;
-    QAction* Next3 = nullptr;  // its Tag is 1 while a user's Next is in progress
+    QAction* Next3 = nullptr;
     QAction* Previous3 = nullptr;
     QAction* Pause2 = nullptr;  // the tray menu's "Pause"; checked while paused
     QAction* Mute1 = nullptr;   // the tray menu's "Mute"
@@ -420,17 +396,13 @@ public:
     QAction* Reset2 = nullptr;
 
     void buildTransportControls();
-    void Timer1Timer();
-    void PlayNextTrack();
-    void PlayPreviousTrack();
-    QString NextFileInFolder(const QString& path);
+    void Play4Click();
     void Pause3Click();
+    void Stop3Click();
+    void Next3Click();
     void Previous3Click();
     void ToolButton3Click();
     void SeekBySeconds(int seconds, bool backward);
-    void Mute2Click();
-    void Up1Click();
-    void Down1Click();
     void Jump10tracksback2Click();
     void Jump10tracksfwd2Click();
     void Startoflist2Click();
@@ -439,8 +411,15 @@ public:
     void Increase2Click();
     void Decrease2Click();
     void Reset2Click();
-    // True while an item is open on either engine.
-    bool somethingOpen() const { return AudioStream != 0 || Player != nullptr; }
+    // The window follows the transport: the play state, the clock's text, started and failed
+    // items, effect editors, the choices the transport changes itself.
+    void followTransport();
+    void showPlayState(int state);
+    void showClockText(const QString& text);
+    // The menus' choices go to the transport as they change.
+    void sendPlayMode();
+    void sendDemoSeconds();
+    void sendAfterPlayback();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -463,6 +442,8 @@ private:
     void buildPlaylistView();
     void buildTabMenu();
     void buildMessageHandling();
+    // The main window's steps around the video engine's item (player/shell/VideoMenu.cpp).
+    void followVideoEngine();
     void followSettings();
     void applyToolWindow();
     void applyCaption();
@@ -475,6 +456,7 @@ private:
     bool switchingTabs_ = false;
 
     kvl::MessageWindow* messageWindow_ = nullptr;
+    kvl::VideoPlacement* videoPlacement_ = nullptr;
     bool closed_ = false;
 };
 

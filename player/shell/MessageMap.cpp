@@ -15,11 +15,10 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "platform/audio/AudioEngine.h"
 #include "platform/core/CommandLine.h"
 #include "platform/shell/AudioCd.h"
 #include "player/core/Options.h"
-#include "player/playback/Playercore.h"
+#include "player/core/Transport.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SearchFiles.h"
 #include "player/shell/GeneralMessages.h"
@@ -55,14 +54,14 @@ public:
         if (watched != form_->Panel4) return false;
         switch (event->type()) {
             case QEvent::MouseButtonPress:
-                setTag(form_->Panel4, 1);
+                form_->windowDragging = true;
                 form_->WindowDragStart = static_cast<QMouseEvent*>(event)->position().toPoint();
                 return true;
             case QEvent::MouseButtonRelease:
-                setTag(form_->Panel4, 0);
+                form_->windowDragging = false;
                 return true;
             case QEvent::MouseMove: {
-                if (tagOf(form_->Panel4) != 1) return false;
+                if (!form_->windowDragging) return false;
                 const QPoint delta =
                     static_cast<QMouseEvent*>(event)->position().toPoint() - form_->WindowDragStart;
                 const QScreen* screen = form_->screen();
@@ -131,21 +130,11 @@ bool TForm1::runMenuCommand(QAction* item) {
     return true;
 }
 
-qint64 TForm1::positionMs() const {
-    if (Player) return Player->Graph ? Player->Graph->position() / 10000 : -1;
-    if (AudioStream != 0) {
-        const qint64 bytes = kvl::audio::ChannelGetPosition(AudioStream);
-        const double seconds = kvl::audio::ChannelBytes2Seconds(AudioStream, bytes);
-        return seconds < 0 ? -1 : static_cast<qint64>(seconds * 1000.0);
-    }
-    return -1;
-}
-
 qint64 TForm1::HandleRemoteCommand(qint64 id) {
     if (id == kvl::remote::kCloseCommand) {
         close();
     } else if (id == kvl::remote::kPauseOrPlayCommand) {
-        if (itemOpen()) {
+        if (transport().isOpen()) {
             runMenuCommand(Pause3);
         } else if (!runMenuCommand(Play4)) {
             Play4Click();
@@ -162,7 +151,7 @@ qint64 TForm1::HandleRemoteCommand(qint64 id) {
 
 qint64 TForm1::HandleRemoteQuery(qint64 wParam, qint64 lParam) {
     const kvl::remote::QueryResult r =
-        kvl::remote::answerQuery(lParam, wParam, {itemOpen(), positionMs()});
+        kvl::remote::answerQuery(lParam, wParam, {transport().isOpen(), transport().positionMs()});
     switch (r.action) {
         case kvl::remote::QueryAction::ClearAll:
             if (!runMenuCommand(ClearAll2)) {
@@ -268,10 +257,7 @@ void TForm1::WMSysCommand(bool minimised) {
     auto* tray = findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"));
     if (minimised) {
         if (options.pauseWhenMinimised()) {
-            const bool playing = (Player && Player->GetState() != 1) ||
-                                 (AudioStream != 0 && kvl::audio::ChannelIsActive(AudioStream) ==
-                                                          kvl::audio::ACTIVE_PLAYING);
-            if (playing) runMenuCommand(Pause3);
+            if (transport().isPlaying()) runMenuCommand(Pause3);
         }
         if (Form15) Form15->close();
         if (options.trayWhenMinimised() && tray) tray->show();

@@ -6,13 +6,16 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTabBar>
+#include <QTimer>
 #include <QTreeView>
 
 #include "platform/core/Paths.h"
 #include "player/core/Options.h"
 #include "player/core/Playlist.h"
+#include "player/core/Transport.h"
 #include "player/playback/FullscreenWindow.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
@@ -97,22 +100,40 @@ QString findCoverFile(const QString& folder) {
 
 }  // namespace kvl
 
+void TForm1::buildNowPlayingControls() {
+    Timer4 = new QTimer(this);
+    Timer4->setObjectName(QStringLiteral("Timer4"));
+    Timer4->setInterval(250);
+    connect(Timer4, &QTimer::timeout, this, &TForm1::Timer4Timer);
+
+    Panel7 = new QLabel(this);
+    Panel7->setObjectName(QStringLiteral("Panel7"));
+    Panel7->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Panel7->setMinimumWidth(0);
+    StatusBar->addWidget(Panel7, 1);
+
+    Image1 = new QLabel(Panel2);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAlignment(Qt::AlignCenter);
+}
+
+std::optional<kvl::PlaylistEntry> TForm1::playingEntry() const {
+    return transport().playingEntry();
+}
+
 void TForm1::UpdateTrackInfo() {
     const kvl::Options& s = kvl::options();
     const std::optional<kvl::PlaylistEntry> entry = playingEntry();
-    NowPlayingText.clear();
     if (Form15) Form15->Label1->clear();
     if (!entry) {
-        ShowNowPlayingText();
+        transport().setNowPlayingText(QString());
         return;
     }
+    QString nowPlaying;
     if (s.statusBarTitle() || s.showInfoBar() || s.fullscreenTopBar()) {
         const QString text = kvl::expandTemplate(s.infoBarFormat(), *entry);
         if (Form15) Form15->Label1->setText(text);
-        if (s.statusBarTitle()) {
-            NowPlayingText = text;
-            ShowNowPlayingText();
-        }
+        if (s.statusBarTitle()) nowPlaying = text;
         const bool fullscreenShowing = Form8 && Form8->isVisible();
         if (s.showInfoBar() && Form15 && (!s.infoBarNotInFullscreen() || !fullscreenShowing)) {
             if (QWidget* topBar =
@@ -128,7 +149,7 @@ void TForm1::UpdateTrackInfo() {
     if (Form32)
         Form32->setWindowTitle(entry->Artist + QStringLiteral(" - ") + entry->Title +
                                QStringLiteral("   "));
-    ShowNowPlayingText();
+    transport().setNowPlayingText(nowPlaying);
     if (auto* tray = findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"))) {
         if (s.trayBalloon()) {
             const kvl::TrayTexts t =
@@ -136,13 +157,13 @@ void TForm1::UpdateTrackInfo() {
             tray->setToolTip(t.title);
             tray->showMessage(t.title, t.text);
         } else {
-            tray->setToolTip(NowPlayingText);
+            tray->setToolTip(nowPlaying);
         }
     }
 }
 
 void TForm1::ShowNowPlayingText() {
-    Panel7->setText(QLatin1Char(' ') + NowPlayingText + QLatin1Char(' '));
+    Panel7->setText(QLatin1Char(' ') + transport().nowPlayingText() + QLatin1Char(' '));
     if (Form8 && Form15) {
         if (auto* topBar = Form8->findChild<QLabel*>(QStringLiteral("Panel4")))
             topBar->setText(Form15->Label1->text());
@@ -178,7 +199,7 @@ void TForm1::ShowCoverArt(int mode) {
     if (mode == 3 && selected >= 0 && current && !current->isEmpty() &&
         selected < current->count()) {
         folder = QFileInfo(current->at(selected).path()).absolutePath();
-    } else if ((Player || AudioStream != 0) && playingEntry()) {
+    } else if (transport().isOpen() && playingEntry()) {
         folder = QFileInfo(playingEntry()->Path).absolutePath();
     }
     // Without a folder nothing is searched and nothing is shown.

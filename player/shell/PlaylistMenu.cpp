@@ -43,7 +43,7 @@ void reportWriteFailure(const QString& file) {
 void TForm1::LoadPlaylist4Click() {
     if (!OpenDialog3.execute(this)) return;
     const QString file = OpenDialog3.FileName;
-    setTag(LoadPlaylist4, 1);
+    playlistLoadRunning = true;
     switch (OpenDialog3.FilterIndex) {
         case kvl::KvlFilter:
             // The own format is read again from its media files: only the paths are used.
@@ -59,7 +59,7 @@ void TForm1::LoadPlaylist4Click() {
                 newPlaylistForLoad(*this);
                 addEachFile(*this, paths, false);
             }
-            setTag(LoadPlaylist4, 0);
+            playlistLoadRunning = false;
             if (kvl::playOnPlaylistOpenSetting()) {
                 if (auto* play = findChild<QAction*>(QStringLiteral("Play4"))) play->trigger();
             }
@@ -71,7 +71,7 @@ void TForm1::LoadPlaylist4Click() {
         default:
             break;
     }
-    setTag(LoadPlaylist4, 0);
+    playlistLoadRunning = false;
 }
 
 void TForm1::SavePlaylist3Click() {

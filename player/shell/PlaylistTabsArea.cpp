@@ -209,7 +209,7 @@ void TForm1::buildTabMenu() {
 }
 
 bool TForm1::longCommandRunning() const {
-    return (Form7 && Form7->isVisible()) || (LoadPlaylist4 && tagOf(LoadPlaylist4) == 1);
+    return (Form7 && Form7->isVisible()) || playlistLoadRunning;
 }
 
 void TForm1::NewPlaylist6Click() {

@@ -14,6 +14,31 @@
 
 TForm31* Form31 = nullptr;
 
+namespace kvl {
+
+namespace {
+RenderFailureReporter& reporter() {
+    static RenderFailureReporter r;
+    return r;
+}
+}  // namespace
+
+void setRenderFailureReporter(RenderFailureReporter r) {
+    reporter() = std::move(r);
+}
+
+void reportRenderFailure(const QString& path, const QString& reason) {
+    if (reporter()) {
+        reporter()(path, reason);
+        return;
+    }
+    if (!Form31) return;
+    if (options().skipFailed()) Form31->startSkipTimer();
+    Form31->show();
+}
+
+}  // namespace kvl
+
 TForm31::TForm31(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("Form31"));

@@ -2,6 +2,7 @@
 // The render-failure window (`TForm31`): tells the user that a file could not be rendered and
 // offers the codec page. Its skip timer (`Timer1`) works as the general message window's does.
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -29,3 +30,12 @@ protected:
 };
 
 extern TForm31* Form31;
+
+namespace kvl {
+// Where a failed render is reported. The default shows the render-failure window and, when "Play
+// the next item when failed to play" is on, starts its skip timer. Tests replace it with a
+// recorder; an empty function restores the default.
+using RenderFailureReporter = std::function<void(const QString& path, const QString& reason)>;
+void setRenderFailureReporter(RenderFailureReporter reporter);
+void reportRenderFailure(const QString& path, const QString& reason);
+}  // namespace kvl

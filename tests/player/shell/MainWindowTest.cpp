@@ -83,7 +83,7 @@ TEST_F(MainWindowTest, StoredKeysAreAppliedAndWrittenBackUnchanged) {
         EXPECT_EQ(form.ColumnIndexByTag(1), 2);
         EXPECT_EQ(form.ListView1->header()->sectionSize(6), 77);
         EXPECT_TRUE(form.ListView1->header()->isSectionHidden(4));
-        EXPECT_EQ(tagOf(form.Layout2), 2);
+        EXPECT_EQ(form.chosenLayout, 2);
         form.close();
     }
     const kvl::IniFile ini(options());

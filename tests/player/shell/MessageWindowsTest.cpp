@@ -6,7 +6,7 @@
 #include <QTreeView>
 
 #include "player/shell/RenderFailureWindow.h"
-#include "tests/player/playback/AudioPathFixture.h"
+#include "tests/player/shell/AudioPathFixture.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ TEST_F(AudioPathTest, ASecondFailureDoesNotPostponeTheSkip) {
         ASSERT_TRUE(kvltest::makeTone(paths.last(), 1.0, 440 + 100 * i));
     }
     kvl::Playlist* p = playlistOf(paths, 0);
-    p->setCurrentIndex(2);  // the view moved on; the skip counts from the entry that failed (Tag 0)
+    ASSERT_TRUE(transport().play(0, 0));
+    p->setCurrentIndex(2);  // the view moved on; the skip counts from the entry that was chosen
     Form39->addLine(QStringLiteral("File:") + paths[0]);
     QSignalSpy fired(Form39->Timer1, &QTimer::timeout);
     QElapsedTimer clock;
@@ -33,7 +34,7 @@ TEST_F(AudioPathTest, ASecondFailureDoesNotPostponeTheSkip) {
     EXPECT_FALSE(Form39->Timer1->isActive());
     EXPECT_FALSE(Form39->isVisible());
     EXPECT_EQ(p->currentIndex(), 1);
-    EXPECT_NE(form->AudioStream, 0u);
+    EXPECT_NE(transport().audioStream(), 0u);
 }
 
 TEST_F(AudioPathTest, HidingTheMessageWindowEmptiesItsList) {

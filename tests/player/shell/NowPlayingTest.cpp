@@ -4,7 +4,7 @@
 
 #include "player/shell/InfoBar.h"
 #include "player/shell/NowPlaying.h"
-#include "tests/player/playback/AudioPathFixture.h"
+#include "tests/player/shell/AudioPathFixture.h"
 
 namespace {
 
@@ -102,13 +102,13 @@ TEST_F(AudioPathTest, CoverOfThePlayingEntryAndTheLogoAfterStop) {
     kvl::options().setShowCover(true);
     form->Panel2->resize(64, 64);
     playlistOf({track});
-    ASSERT_TRUE(form->StartPlayback(track, false));
+    ASSERT_TRUE(transport().start(track, false));
     EXPECT_EQ(centreOf(form->Image1), QColor(Qt::red).rgb());
     form->Stop3Click();
     EXPECT_EQ(centreOf(form->Image1), QColor(Qt::green).rgb());
     // With covers off the logo shows for a playing entry too.
     kvl::options().setShowCover(false);
-    ASSERT_TRUE(form->StartPlayback(track, false));
+    ASSERT_TRUE(transport().start(track, false));
     EXPECT_EQ(centreOf(form->Image1), QColor(Qt::green).rgb());
 }
 
@@ -120,7 +120,7 @@ TEST_F(AudioPathTest, TrackInfoFillsTheStatusPanelAndInfoBarText) {
     form->PlayingPlaylist = 0;
     kvl::options().setStatusBarTitle(true);
     form->UpdateTrackInfo();
-    EXPECT_EQ(form->NowPlayingText, QStringLiteral("X :: Y :: Z"));
+    EXPECT_EQ(transport().nowPlayingText(), QStringLiteral("X :: Y :: Z"));
     EXPECT_EQ(form->Panel7->text(), QStringLiteral(" X :: Y :: Z "));
     EXPECT_EQ(Form15->Label1->text(), QStringLiteral("X :: Y :: Z"));
     kvl::options().setStatusBarTitle(false);
@@ -128,8 +128,7 @@ TEST_F(AudioPathTest, TrackInfoFillsTheStatusPanelAndInfoBarText) {
     EXPECT_EQ(form->Panel7->text(), QStringLiteral("  "));
     EXPECT_TRUE(Form15->Label1->text().isEmpty());
     // The marquee turns a caption wider than the panel one character at a time.
-    form->NowPlayingText = QStringLiteral("a rather long title that does not fit");
-    form->ShowNowPlayingText();
+    transport().setNowPlayingText(QStringLiteral("a rather long title that does not fit"));
     form->Panel7->setFixedWidth(20);
     form->Timer4Timer();
     EXPECT_EQ(form->Panel7->text(), QStringLiteral("a rather long title that does not fit  "));

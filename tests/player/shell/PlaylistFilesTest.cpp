@@ -118,7 +118,7 @@ TEST_F(PlaylistCommands, OwnFileReadsEveryExistingFileAgain) {
     const PlaylistEntry e = form->currentPlaylist()->entry(0);
     EXPECT_NE(e.Title, QStringLiteral("Stale Title"));
     EXPECT_EQ(e.FileName, QStringLiteral("song.flac"));
-    EXPECT_EQ(tagOf(form->LoadPlaylist4), 0);
+    EXPECT_FALSE(form->playlistLoadRunning);
 }
 
 TEST_F(PlaylistCommands, OwnFileBlocksAndTheLoadRunningFlag) {
@@ -137,11 +137,11 @@ TEST_F(PlaylistCommands, OwnFileBlocksAndTheLoadRunningFlag) {
     EXPECT_EQ(readKvlPaths(list35), (QStringList{a, b, c}));
 
     int flagDuringLoad = -1;
-    QTimer::singleShot(0, form.get(), [&] { flagDuringLoad = tagOf(form->LoadPlaylist4); });
+    QTimer::singleShot(0, form.get(), [&] { flagDuringLoad = form->playlistLoadRunning; });
     choose(list35, KvlFilter);
     form->LoadPlaylist4Click();
     EXPECT_EQ(flagDuringLoad, 1);
-    EXPECT_EQ(tagOf(form->LoadPlaylist4), 0);
+    EXPECT_FALSE(form->playlistLoadRunning);
     EXPECT_EQ(paths(0), (QStringList{a, b, c}));
     EXPECT_EQ(form->TabControl1->tabText(0), QStringLiteral("Playlist 1"));
 }

@@ -29,6 +29,7 @@
 #include "player/core/Options.h"
 #include "player/core/OptionsFile.h"
 #include "player/core/SettingsRules.h"
+#include "player/core/Transport.h"
 #include "player/playback/FiltersDialog.h"
 #include "player/playback/FullscreenWindow.h"
 #include "player/settings/Settings.h"
@@ -165,7 +166,8 @@ TEST_F(SettingsWithMainWindowTest, StartValuesReachTheMainWindow) {
         "[Positions]\nVolume=37\n[Options]\nMute=1\n[Playlist]\nAutosave=0\n[Interface]\n"
         "szTabcontrol=12\nGrid=1\n");
     TForm3& f = open();
-    EXPECT_EQ(tagOf(main_->ToolButton21), 37);
+    EXPECT_EQ(main_->transport().volumeLevel(), 37);
+    EXPECT_EQ(main_->Label5->text(), "37.00%");
     EXPECT_TRUE(main_->Mute2->isChecked());
     EXPECT_FALSE(main_->AutosavePlaylists);
     EXPECT_EQ(main_->TabControl1->height(), 26);

@@ -1,0 +1,100 @@
+#pragma once
+// `Playercore`: the engine for everything the audio engine does not play (video files, streaming
+// URLs, audio files whose extension the audio engine does not take). One object plays one item;
+// the transport creates it, calls Open and deletes it when the item stops or ends.
+//
+// It drives a kvl::VideoPipeline (GStreamer playbin). Everything it needs comes in as values:
+// Open takes the volume, balance, equalizer gains, audio device, video masks and the native window
+// handle to draw into; the window side tells it later where that window went and how large it is
+// (setWindowHandle, setWindowSize). Opening does not block: Open starts the pipeline and returns;
+// the object reports opened(), failed(), ended() and stateChanged() on the thread it lives in. It
+// shows nothing itself: whoever owns it shows failures and places the picture.
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <array>
+
+#include "platform/video/VideoPipeline.h"
+
+class Playercore : public QObject {
+    Q_OBJECT
+public:
+    // What an open takes from the player.
+    struct OpenOptions {
+        long volume = 0;   // hundredths of a dB, -10000 .. 0
+        long balance = 0;  // -10000 .. 10000
+        bool equalizer =
+            true;  // the pipeline gets its 18 bands ("Equalizer" of the video settings)
+        std::array<double, 18> equalizerGains{};  // dB; all 0 while the equalizer is off
+        QString audioDevice;                      // the chosen audio renderer's name
+        QString videoMasks;                       // "*.avi; *.mkv": which extensions are video
+        quintptr windowHandle = 0;                // the native window the picture is drawn into
+    };
+
+    explicit Playercore(QObject* parent = nullptr);
+    ~Playercore() override;
+
+    long LastResult = 0;                  // 0 or a negative failure of the last step
+    QString FileExt;                      // lower-case extension of the opened path
+    qint64 Position = 0;                  // last position read by GetPosition (100-ns units)
+    bool IsVideo = false;                 // the extension is one of the video masks
+    kvl::VideoPipeline* Graph = nullptr;  // the pipeline (owned)
+
+    // Opens and runs a path or URL. False when the failure is already known (failed() has been
+    // emitted); true when the pipeline started, after which opened() or failed() follows.
+    bool Open(const QString& path, bool isDvd, const OpenOptions& options);
+    // Resumes: a paused pipeline runs; a stopped one (that has not failed) starts again; a running
+    // one is left alone. A non-empty path that is not the open one is opened instead, with the
+    // options of the last open.
+    void Play(const QString& path);
+    void TogglePause();
+    long Pause();
+    int GetState();  // 0 stopped, 1 paused, 2 running
+    qint64 GetPosition();
+    qint64 GetDuration();  // 0 when unknown
+    // Before the item has opened the position is kept and taken up once it has.
+    void SetPosition(qint64 position);
+    bool IsComplete();              // true once at the end of the item
+    long SetVolume(long volume);    // hundredths of a dB, -10000 .. 0
+    long SetBalance(long balance);  // -10000 .. 10000
+    // The length of the open source, or 0 when it has none (a live stream). While the source
+    // still opens it waits for it, keeping the thread's events running.
+    qint64 ProbeDuration();
+    // The 18 gains (dB); nothing without an equalizer in the pipeline.
+    void ApplyEqualizer(const std::array<double, 18>& gainsDb);
+
+    // Presentation: the window the picture is drawn into, its size, a repaint.
+    void setWindowHandle(quintptr handle);
+    void setWindowSize(QSize size);
+    long RepaintEvr();
+    QSize displaySize() const;
+    bool hasVideo() const;
+    long SetImageAdjustment(int* brightness, int* contrast, int* hue, int* saturation);
+    void ResetImageAdjustment();
+    QImage CurrentImage() const;
+
+    // Streams and the pipeline's elements, for the stream and filter menus.
+    QList<kvl::MediaStream> streams() const;
+    void SelectStream(int kind, int number);
+    QStringList filterNames() const;
+
+    const QString& path() const { return path_; }
+    bool hasFailed() const { return failed_; }
+
+signals:
+    void opened();
+    void failed(const QString& reason);
+    void ended();
+    void stateChanged(int state);
+
+private:
+    bool OpenDvd();
+    void onOpened();
+    void onFailed(const QString& reason);
+
+    QString path_;
+    OpenOptions options_;
+    bool failed_ = false;
+    qint64 pendingSeek_ = -1;  // a position set before the pipeline could seek
+};

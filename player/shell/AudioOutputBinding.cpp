@@ -1,0 +1,35 @@
+#include "player/shell/AudioOutputBinding.h"
+
+#include "platform/dialogs/MessageBox.h"
+#include "player/core/AudioOutput.h"
+#include "player/core/Options.h"
+#include "player/settings/Settings.h"
+
+namespace kvl {
+
+void attachAudioOutput(AudioOutputSetup& setup, TForm3* form) {
+    QObject::connect(form, &TForm3::audioOutputChanged, &setup, [&setup](bool on) {
+        if (on) {
+            setup.switchOnStored();
+        } else {
+            setup.switchOff();
+        }
+    });
+    QObject::connect(form, &TForm3::bufferLengthChanged, &setup, [&setup](int ms) {
+        if (options().useEngine()) setup.setBufferLength(ms);
+    });
+    QObject::connect(form, &TForm3::exitStarted, &setup, &AudioOutputSetup::switchOff);
+    QObject::connect(form, &TForm3::outputDeviceChosen, &setup,
+                     [&setup](int index) { setup.changeDevice(index); });
+    QObject::connect(&setup, &AudioOutputSetup::deviceListBuilt, form, &TForm3::setOutputDevices);
+    QObject::connect(&setup, &AudioOutputSetup::initialisationFailed, form, [](int code) {
+        showMessageBox(nullptr, QStringLiteral("Can't initialize device"), QString::number(code),
+                       MB_ICONERROR);
+    });
+    if (options().useEngine()) {
+        setup.switchOnStored();
+        setup.setBufferLength(options().bufferLength());
+    }
+}
+
+}  // namespace kvl

@@ -1,0 +1,14 @@
+#pragma once
+// The settings window's hold on the audio output: "Enable" switches the engine on and off (it is
+// switched on at once when the window comes up with it checked), the device list fills ComboBox12
+// and a choice there changes the device, the buffer slider sets the buffer length, and an output
+// that cannot be initialised is reported in a message box.
+class TForm3;
+
+namespace kvl {
+
+class AudioOutputSetup;
+
+void attachAudioOutput(AudioOutputSetup& setup, TForm3* form);
+
+}  // namespace kvl

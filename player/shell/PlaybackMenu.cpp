@@ -1,0 +1,347 @@
+// The Playback menu of the main window and the control toolbar's transport buttons: Play, Pause,
+// Stop, Next, Previous, the relative seeks, the jumps in the playing list, "Playback Follows
+// Cursor", the playback speed, the repeat and shuffle modes, "Demo Mode" and "After Playback".
+// Each handler calls the transport; the window shows what the transport reports: the play state
+// on the play/pause button and the tray's "Pause", the cover and track information of a started
+// item, the failures in the message windows, the effect editors of the open channel.
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+
+#include "platform/audio/LadspaEffect.h"
+#include "player/core/Options.h"
+#include "player/core/PlaybackRules.h"
+#include "player/core/PlaylistTabs.h"
+#include "player/core/Transport.h"
+#include "player/playback/EffectEditor.h"
+#include "player/playlists/PlaylistViewModel.h"
+#include "player/shell/GeneralMessages.h"
+#include "player/shell/IconLists.h"
+#include "player/shell/Kelvoplayer.h"
+
+void TForm1::buildTransportControls() {
+    auto item = [this](QMenu* menu, const char* name, const QString& caption, bool checkable) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(checkable);
+        if (menu) menu->addAction(a);
+        return a;
+    };
+    QMenu* playback = ToolBar3->findChild<QMenu*>(QStringLiteral("Playback1"));
+    ShuffleAlbums1 = item(nullptr, "ShuffleAlbums1", QStringLiteral("Shuffle Albums"), true);
+    ShuffleFolders1 = item(nullptr, "ShuffleFolders1", QStringLiteral("Shuffle Folders"), true);
+    if (playback) playback->insertActions(Mute2, {ShuffleAlbums1, ShuffleFolders1});
+    if (QActionGroup* modes = RepeatTrack3->actionGroup()) {
+        modes->addAction(ShuffleAlbums1);
+        modes->addAction(ShuffleFolders1);
+    }
+    for (QAction* mode : {RepeatTrack3, RepeatAll3, ShuffleTracks1, ShufflePlaylists2,
+                          ShuffleAlbums1, ShuffleFolders1})
+        connect(mode, &QAction::toggled, this, &TForm1::sendPlayMode);
+    Play4 = item(playback, "Play4", QStringLiteral("Play"), false);
+    Pause3 = item(playback, "Pause3", QStringLiteral("Pause"), false);
+    Stop3 = item(playback, "Stop3", QStringLiteral("Stop"), false);
+    Next3 = item(playback, "Next3", QStringLiteral("Next"), false);
+    Previous3 = item(playback, "Previous3", QStringLiteral("Previous"), false);
+    connect(Play4, &QAction::triggered, this, &TForm1::Play4Click);
+    connect(Pause3, &QAction::triggered, this, &TForm1::Pause3Click);
+    connect(Stop3, &QAction::triggered, this, &TForm1::Stop3Click);
+    connect(Next3, &QAction::triggered, this, &TForm1::Next3Click);
+    connect(Previous3, &QAction::triggered, this, &TForm1::Previous3Click);
+
+    QMenu* seek = playback ? playback->addMenu(QStringLiteral("Seek")) : nullptr;
+    N5secondsBack2 = item(seek, "N5secondsBack2", QStringLiteral("5 seconds Back"), false);
+    N5secondsFwd2 = item(seek, "N5secondsFwd2", QStringLiteral("5 seconds Fwd"), false);
+    connect(N5secondsBack2, &QAction::triggered, this, [this] { SeekBySeconds(5, true); });
+    connect(N5secondsFwd2, &QAction::triggered, this, [this] { SeekBySeconds(5, false); });
+    QMenu* volume = playback ? playback->addMenu(QStringLiteral("Volume")) : nullptr;
+    Up1 = item(volume, "Up1", QStringLiteral("Up"), false);
+    Down1 = item(volume, "Down1", QStringLiteral("Down"), false);
+    connect(Up1, &QAction::triggered, this, &TForm1::Up1Click);
+    connect(Down1, &QAction::triggered, this, &TForm1::Down1Click);
+    connect(Mute2, &QAction::triggered, this, &TForm1::Mute2Click);
+    QMenu* jump = playback ? playback->addMenu(QStringLiteral("Jump to")) : nullptr;
+    connect(item(jump, "Jump10tracksback2", QStringLiteral("Jump 10 tracks back"), false),
+            &QAction::triggered, this, &TForm1::Jump10tracksback2Click);
+    connect(item(jump, "Jump10tracksfwd2", QStringLiteral("Jump 10 tracks fwd"), false),
+            &QAction::triggered, this, &TForm1::Jump10tracksfwd2Click);
+    connect(item(jump, "Startoflist2", QStringLiteral("Start of list"), false), &QAction::triggered,
+            this, &TForm1::Startoflist2Click);
+    connect(item(jump, "Endoflist2", QStringLiteral("End of list"), false), &QAction::triggered,
+            this, &TForm1::Endoflist2Click);
+
+    QMenu* misc = playback ? playback->addMenu(QStringLiteral("Miscellaneous")) : nullptr;
+    PlaybackFollowsCursor2 =
+        item(misc, "PlaybackFollowsCursor2", QStringLiteral("Playback Follows Cursor"), true);
+    FollowsCursor2 = item(nullptr, "FollowsCursor2", QStringLiteral("Follows Cursor"), true);
+    connect(PlaybackFollowsCursor2, &QAction::triggered, this,
+            &TForm1::PlaybackFollowsCursor2Click);
+    connect(FollowsCursor2, &QAction::triggered, this,
+            [this](bool on) { PlaybackFollowsCursor2->setChecked(on); });
+    connect(PlaybackFollowsCursor2, &QAction::toggled, this,
+            [this](bool on) { transport().setFollowsCursor(on); });
+
+    QMenu* speed = misc ? misc->addMenu(QStringLiteral("Speed")) : nullptr;
+    Increase2 = item(speed, "Increase2", QStringLiteral("Increase"), false);
+    Decrease2 = item(speed, "Decrease2", QStringLiteral("Decrease"), false);
+    Reset2 = item(speed, "Reset2", QStringLiteral("Reset"), false);
+    connect(Increase2, &QAction::triggered, this, &TForm1::Increase2Click);
+    connect(Decrease2, &QAction::triggered, this, &TForm1::Decrease2Click);
+    connect(Reset2, &QAction::triggered, this, &TForm1::Reset2Click);
+
+    static constexpr std::array<std::pair<const char*, const char*>, 7> kDemo = {{
+        {"Play5Seconds2", "Play 5 Seconds"},
+        {"Play5Seconds3", "Play 10 Seconds"},
+        {"Play5Seconds4", "Play 20 Seconds"},
+        {"Play5Seconds5", "Play 30 Seconds"},
+        {"Play1Minute2", "Play 1 Minute"},
+        {"Play1Minute3", "Play 2 Minute"},
+        {"Play1Minute4", "Play 3 Minute"},
+    }};
+    QMenu* demo = misc ? misc->addMenu(QStringLiteral("Demo Mode")) : nullptr;
+    auto* demoGroup = new QActionGroup(this);
+    demoGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (size_t k = 0; k < kDemo.size(); ++k) {
+        DemoModeItems[k] = item(demo, kDemo[k].first, QString::fromLatin1(kDemo[k].second), true);
+        demoGroup->addAction(DemoModeItems[k]);
+        connect(DemoModeItems[k], &QAction::toggled, this, &TForm1::sendDemoSeconds);
+    }
+
+    static constexpr std::array<std::pair<const char*, const char*>, 7> kAfter = {{
+        {"LogOff2", "Log Off"},
+        {"Lock2", "Lock"},
+        {"Close2", "Close"},
+        {"Hibernate2", "Hibernate"},
+        {"Shutdown2", "Shutdown"},
+        {"urnofftheMonitor1", "Turn off the Monitor"},
+        {"DoNothing1", "Do Nothing"},
+    }};
+    QMenu* after = misc ? misc->addMenu(QStringLiteral("After Playback")) : nullptr;
+    auto* afterGroup = new QActionGroup(this);
+    for (size_t k = 0; k < kAfter.size(); ++k) {
+        AfterPlaybackItems[k] =
+            item(after, kAfter[k].first, QString::fromLatin1(kAfter[k].second), true);
+        afterGroup->addAction(AfterPlaybackItems[k]);
+        connect(AfterPlaybackItems[k], &QAction::toggled, this, &TForm1::sendAfterPlayback);
+    }
+    AfterPlaybackItems.back()->setChecked(true);
+
+    // The tray menu's and the bottom bar's items.
+    Pause2 = item(nullptr, "Pause2", QStringLiteral("Pause"), true);
+    connect(Pause2, &QAction::triggered, this, [this] {
+        Pause2->setChecked(!Pause2->isChecked());  // the command sets it
+        Pause3Click();
+    });
+    Mute1 = item(nullptr, "Mute1", QStringLiteral("Mute"), true);
+    connect(Mute1, &QAction::triggered, this, [this] { Mute2->trigger(); });
+    Stopaftercurrent1 =
+        item(nullptr, "Stopaftercurrent1", QStringLiteral("Stop after current"), true);
+    connect(Stopaftercurrent1, &QAction::toggled, this,
+            [this](bool on) { transport().setStopAfterCurrent(on); });
+
+    // The control toolbar's buttons.
+    for (QAction* b : ToolBar2->actions()) {
+        const QString name = b->objectName();
+        if (name == QLatin1String("ToolButton1"))
+            connect(b, &QAction::triggered, this, &TForm1::Previous3Click);
+        else if (name == QLatin1String("ToolButton4"))
+            connect(b, &QAction::triggered, this, &TForm1::Stop3Click);
+        else if (name == QLatin1String("ToolButton5"))
+            connect(b, &QAction::triggered, this, &TForm1::Next3Click);
+    }
+    connect(ToolButton3, &QAction::triggered, this, &TForm1::ToolButton3Click);
+    connect(ToolButton6, &QAction::triggered, this, [this] { Mute2->trigger(); });
+    followTransport();
+}
+
+// --- The menus' choices, as the transport takes them ---
+
+void TForm1::sendPlayMode() {
+    const std::pair<QAction*, kvl::PlayMode> items[] = {
+        {RepeatTrack3, kvl::PlayMode::RepeatTrack},
+        {RepeatAll3, kvl::PlayMode::RepeatAll},
+        {ShuffleTracks1, kvl::PlayMode::ShuffleTracks},
+        {ShufflePlaylists2, kvl::PlayMode::ShufflePlaylists},
+        {ShuffleAlbums1, kvl::PlayMode::ShuffleAlbums},
+        {ShuffleFolders1, kvl::PlayMode::ShuffleFolders},
+    };
+    kvl::PlayMode mode = kvl::PlayMode::None;
+    for (const auto& [item, m] : items) {
+        if (item && item->isChecked()) {
+            mode = m;
+            break;
+        }
+    }
+    transport().setPlayMode(mode);
+}
+
+// --- What the transport reports ---
+
+void TForm1::showPlayState(int state) {
+    const auto s = static_cast<kvl::Transport::State>(state);
+    const bool paused = s == kvl::Transport::State::Paused;
+    Pause2->setChecked(paused);
+    ToolButton3->setProperty("Down", paused);
+    kvl::setButtonImage(ToolButton3, s == kvl::Transport::State::Playing ? 2 : 1, ImageList1);
+    ShowNowPlayingText();
+    if (s != kvl::Transport::State::Stopped) return;
+    ShowCoverArt(-1);
+    if (Whileplaying2 && Whileplaying2->isChecked() &&
+        windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        show();
+    }
+}
+
+void TForm1::followTransport() {
+    kvl::Transport& t = transport();
+    sendPlayMode();
+    sendDemoSeconds();
+    sendAfterPlayback();
+    t.setStopAfterCurrent(Stopaftercurrent1->isChecked());
+    t.setFollowsCursor(PlaybackFollowsCursor2->isChecked());
+    t.setCursorRowSource([this] {
+        const QList<int> rows = selectedRows();
+        return rows.isEmpty() ? -1 : rows.first();
+    });
+
+    connect(&t, &kvl::Transport::volumeChanged, this, &TForm1::showVolume);
+    connect(&t, &kvl::Transport::muteChanged, this, &TForm1::showMute);
+    // The level and mute state the transport took from the settings.
+    showVolume();
+    showMute(t.isMuted());
+    connect(&t, &kvl::Transport::stateChanged, this,
+            [this](kvl::Transport::State s) { showPlayState(static_cast<int>(s)); });
+    connect(&t, &kvl::Transport::positionChanged, this,
+            [this] { showClockText(transport().positionText()); });
+    connect(&t, &kvl::Transport::itemStarted, this, [this] {
+        ShowCoverArt(1);
+        UpdateTrackInfo();
+    });
+    connect(&t, &kvl::Transport::nowPlayingTextChanged, this, &TForm1::ShowNowPlayingText);
+    connect(&t, &kvl::Transport::openFailed, this, [](const QString& path, int code) {
+        if (!Form39) return;
+        Form39->addLine(QStringLiteral("File:") + path);
+        Form39->addLine(QString::number(code) + QStringLiteral(" can't open the file"));
+    });
+    connect(&t, &kvl::Transport::effectsReleased, this, [this] {
+        for (QWidget*& form : VstEditorForms) {
+            delete form;
+            form = nullptr;
+        }
+    });
+    connect(&t, &kvl::Transport::effectAttached, this,
+            [this](int slot, std::shared_ptr<kvl::audio::LadspaEffect> effect) {
+                auto* editor = new kvl::EffectEditor(std::move(effect), this);
+                VstEditorForms[static_cast<size_t>(slot)] = editor;
+                editor->show();
+            });
+    connect(&t, &kvl::Transport::afterPlaybackChanged, this,
+            [this](kvl::Transport::AfterPlayback action) {
+                AfterPlaybackItems[static_cast<size_t>(action)]->setChecked(true);
+            });
+    connect(&t, &kvl::Transport::stopAfterCurrentChanged, Stopaftercurrent1, &QAction::setChecked);
+    connect(&t, &kvl::Transport::closeRequested, this, &QWidget::close);
+    connect(&t, &kvl::Transport::playingEntryShown, this,
+            [this](int row) { ListView1->scrollTo(ListModel->index(row, 0)); });
+}
+
+// --- Commands ---
+
+void TForm1::Play4Click() {
+    kvl::Playlist* playlist = currentPlaylist();
+    if (!playlist || playlist->isEmpty()) return;
+    QList<int> rows = selectedRows();
+    if (rows.isEmpty()) {
+        ListView1->setCurrentIndex(ListModel->index(0, 0));
+        rows = {0};
+    }
+    transport().play(currentTab(), rows.first());
+}
+
+void TForm1::ToolButton3Click() {
+    if (transport().isOpen()) {
+        Pause3Click();
+    } else {
+        Play4Click();
+    }
+}
+
+void TForm1::Pause3Click() {
+    transport().togglePause();
+}
+
+void TForm1::Stop3Click() {
+    transport().stop();
+}
+
+void TForm1::Next3Click() {
+    ToolButton3->setProperty("Down", false);
+    Pause2->setChecked(false);
+    transport().next();
+}
+
+void TForm1::Previous3Click() {
+    ToolButton3->setProperty("Down", false);
+    Pause2->setChecked(false);
+    transport().previous();
+}
+
+void TForm1::SeekBySeconds(int seconds, bool backward) {
+    transport().seekBy(seconds, backward);
+}
+
+namespace {
+
+// Brings the playing playlist forward and plays the entry that target() picks from the current
+// index and the entry count.
+template <typename Target>
+void jumpAndPlay(TForm1* form, Target target) {
+    if (form->PlayingPlaylist >= 0 && form->PlayingPlaylist < form->TabControl1->count())
+        form->TabControl1->setCurrentIndex(form->PlayingPlaylist);
+    form->ListView1->clearSelection();
+    kvl::Playlist* playlist = form->currentPlaylist();
+    if (!playlist || playlist->isEmpty()) return;
+    const int row =
+        std::clamp(target(playlist->currentIndex(), playlist->count()), 0, playlist->count() - 1);
+    form->ListView1->setCurrentIndex(form->ListModel->index(row, 0));
+    form->Play4Click();
+}
+
+}  // namespace
+
+void TForm1::Jump10tracksback2Click() {
+    jumpAndPlay(this, [](int c, int) { return c >= 10 ? c - 10 : 0; });
+}
+
+void TForm1::Jump10tracksfwd2Click() {
+    jumpAndPlay(this, [](int c, int n) { return c < n - 10 ? c + 10 : n - 1; });
+}
+
+void TForm1::Startoflist2Click() {
+    jumpAndPlay(this, [](int, int) { return 0; });
+}
+
+void TForm1::Endoflist2Click() {
+    jumpAndPlay(this, [](int, int n) { return n - 1; });
+}
+
+void TForm1::PlaybackFollowsCursor2Click() {
+    FollowsCursor2->setChecked(PlaybackFollowsCursor2->isChecked());
+}
+
+void TForm1::Increase2Click() {
+    transport().stepRate(1);
+}
+
+void TForm1::Decrease2Click() {
+    transport().stepRate(-1);
+}
+
+void TForm1::Reset2Click() {
+    transport().resetRate();
+}

@@ -1,0 +1,87 @@
+#pragma once
+// A main window with the audio engine switched on over the capture device, the general message
+// window and the equalizer window, and the options store at its defaults with the audio engine on
+// and the title in the status bar; a test sets what else it needs in the store.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <memory>
+
+#include "platform/audio/AudioEngine.h"
+#include "platform/core/Paths.h"
+#include "platform/dialogs/MessageBox.h"
+#include "player/core/AudioOutput.h"
+#include "player/core/Options.h"
+#include "player/core/Transport.h"
+#include "player/playback/Eq.h"
+#include "player/shell/GeneralMessages.h"
+#include "player/shell/Kelvoplayer.h"
+#include "tests/platform/audio/AudioTestSupport.h"
+
+class AudioPathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir(kvl::dataFolder()).removeRecursively();
+        QDir().mkpath(kvl::dataFolder());
+        kvl::options().resetAll();
+        setTestOptions();
+        kvl::setMessageBoxHandler([this](const kvl::MessageBoxCall& call) {
+            boxes.push_back(call);
+            return kvl::IDOK;
+        });
+        capture = kvl::audio::installCaptureDevice(true);
+        form = std::make_unique<TForm1>();
+        Form39 = new TForm39();
+        Form11 = new TForm11();
+        kvl::audioOutput().buildDeviceList();
+        ASSERT_TRUE(kvl::audioOutput().switchOn(0));
+    }
+    void TearDown() override {
+        form->Stop3Click();
+        kvl::audioOutput().switchOff();
+        delete Form11;
+        Form11 = nullptr;
+        delete Form39;
+        Form39 = nullptr;
+        form.reset();
+        kvl::audio::installCaptureDevice(false);
+        kvl::options().resetAll();
+        kvl::setMessageBoxHandler(nullptr);
+    }
+
+    // The options the audio path's tests play with; again after a settings window read the file.
+    static void setTestOptions() {
+        kvl::Options& options = kvl::options();
+        options.setUseEngine(true);
+        options.setStatusBarTitle(true);
+        options.setMlpLength(false);
+    }
+    QString file(const QString& name) const { return dir.filePath(name); }
+    // A playlist of the files, playing from entry `current`.
+    kvl::Playlist* playlistOf(const QStringList& paths, int current = 0) {
+        kvl::Playlist* p = form->createPlaylist(QStringLiteral("Playlist 1"));
+        for (const QString& path : paths) {
+            kvl::PlaylistEntry e;
+            e.Path = path;
+            e.FileName = QFileInfo(path).fileName();
+            e.Extension = kvl::GetFileExtension(path);
+            p->append(e);
+        }
+        p->setCurrentIndex(current);
+        form->PlayingPlaylist = 0;
+        return p;
+    }
+    kvl::Transport& transport() const { return form->transport(); }
+    std::vector<float> play(int frames) {
+        capture->render(frames);
+        return capture->takeRecording();
+    }
+
+    std::vector<kvl::MessageBoxCall> boxes;
+    QTemporaryDir dir;
+    kvl::audio::CaptureDevice* capture = nullptr;
+    std::unique_ptr<TForm1> form;
+};

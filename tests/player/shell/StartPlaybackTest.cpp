@@ -1,0 +1,67 @@
+// What the main window shows when the transport opens an item: the play button's image, and an
+// open that fails in the general message window.
+#include <QAction>
+#include <QRandomGenerator>
+
+#include "player/playlists/PlaylistViewModel.h"
+#include "tests/player/shell/AudioPathFixture.h"
+
+namespace {
+
+TEST_F(AudioPathTest, ThePlayButtonShowsWhatPlaysAndAFailureIsListed) {
+    const QString path = file(QStringLiteral("a.wav"));
+    ASSERT_TRUE(kvltest::makeTone(path, 2.0, 440));
+    playlistOf({path});
+    ASSERT_TRUE(transport().start(path, false));
+    EXPECT_EQ(form->ToolButton3->property("ImageIndex").toInt(), 2);
+
+    QByteArray noise(50000, '\0');
+    QRandomGenerator generator(99);
+    for (char& c : noise) c = static_cast<char>(generator.bounded(256));
+    const QString bad = file(QStringLiteral("noise.mp3"));
+    ASSERT_TRUE(kvltest::writeFile(bad, noise));
+    EXPECT_FALSE(transport().start(bad, false));
+    EXPECT_EQ(form->ToolButton3->property("ImageIndex").toInt(), 1);
+    EXPECT_TRUE(Form39->isVisible());
+    EXPECT_EQ(Form39->lines(), (QStringList{QStringLiteral("File:") + bad,
+                                            QStringLiteral("41 can't open the file")}));
+}
+
+TEST_F(AudioPathTest, PauseAndStopShowOnTheButtonsAndTheTrayItem) {
+    const QString path = file(QStringLiteral("p.wav"));
+    ASSERT_TRUE(kvltest::makeTone(path, 2.0, 440));
+    playlistOf({path});
+    form->ListView1->setCurrentIndex(form->ListModel->index(0, 0));
+    form->Play4Click();
+    ASSERT_TRUE(transport().clockRunning());
+    form->Pause3Click();
+    EXPECT_FALSE(transport().clockRunning());
+    EXPECT_TRUE(form->Pause2->isChecked());
+    EXPECT_TRUE(form->ToolButton3->property("Down").toBool());
+    form->ToolButton3Click();  // something is open: resumes
+    EXPECT_TRUE(transport().clockRunning());
+    EXPECT_FALSE(form->Pause2->isChecked());
+    form->Stop3Click();
+    EXPECT_EQ(transport().audioStream(), 0u);
+    EXPECT_EQ(form->ToolButton3->property("ImageIndex").toInt(), 1);
+}
+
+TEST_F(AudioPathTest, TheMenusChoicesReachTheTransportAndFollowIt) {
+    form->RepeatAll3->setChecked(true);
+    EXPECT_EQ(transport().playMode(), kvl::PlayMode::RepeatAll);
+    form->ShuffleFolders1->setChecked(true);
+    EXPECT_EQ(transport().playMode(), kvl::PlayMode::ShuffleFolders);
+    form->DemoModeItems[2]->setChecked(true);  // "Play 20 Seconds"
+    EXPECT_EQ(transport().demoSeconds(), 20);
+    form->AfterPlaybackItems[3]->setChecked(true);  // "Hibernate"
+    EXPECT_EQ(transport().afterPlayback(), kvl::Transport::Hibernate);
+    // The transport's own changes show in the menus.
+    transport().setAfterPlayback(kvl::Transport::DoNothing);
+    EXPECT_TRUE(form->AfterPlaybackItems[6]->isChecked());
+    form->Stopaftercurrent1->setChecked(true);
+    EXPECT_TRUE(transport().stopAfterCurrent());
+    transport().setStopAfterCurrent(false);
+    EXPECT_FALSE(form->Stopaftercurrent1->isChecked());
+}
+
+}  // namespace
