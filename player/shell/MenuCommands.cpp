@@ -20,13 +20,23 @@
 #include "player/core/Options.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
+#include "player/playback/AudioCdDialog.h"
 #include "player/playback/Eq.h"
 #include "player/playback/FullscreenWindow.h"
+#include "player/playback/MovieSearch.h"
+#include "player/playback/OpenUrl.h"
+#include "player/playback/SleepTimer.h"
 #include "player/playlists/AddFiles.h"
+#include "player/playlists/AdvancedSearch.h"
+#include "player/playlists/Bookmarks.h"
+#include "player/playlists/Favorites.h"
+#include "player/playlists/PlayQueue.h"
+#include "player/playlists/PlaylistEditor.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/ScanOptions.h"
 #include "player/playlists/SearchFiles.h"
 #include "player/settings/Settings.h"
+#include "player/settings/ToolbarCustomize.h"
 #include "player/shell/About.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenuRules.h"
@@ -316,4 +326,45 @@ void TForm1::Equalizer1Click() {
 
 void TForm1::AboutKelvoMediaPlayer1Click() {
     if (Form2) Form2->showOver(this);
+}
+
+// The tool windows: each command shows its window over the others.
+void TForm1::imer2Click() {
+    showAndRaise(Form12);
+}
+
+void TForm1::AdvancedSearch1Click() {
+    showAndRaise(Form19);
+}
+
+void TForm1::Queue2Click() {
+    showAndRaise(Form21);
+}
+
+void TForm1::Bookmarks2Click() {
+    showAndRaise(Form35);
+}
+
+void TForm1::OrganizeFavorites2Click() {
+    showAndRaise(Form10);
+}
+
+void TForm1::PlaylistEditor2Click() {
+    showAndRaise(Form25);
+}
+
+void TForm1::OpenCD2Click() {
+    showAndRaise(Form16);
+}
+
+void TForm1::StreamingURL1Click() {
+    showAndRaise(Form33);
+}
+
+void TForm1::IMDbSearchClick() {
+    showAndRaise(Form24);
+}
+
+void TForm1::Customize1Click() {
+    showAndRaise(Form40);
 }

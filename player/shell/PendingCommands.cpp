@@ -23,12 +23,6 @@ void TForm1::Screenshot2Click() {}
 void TForm1::Snapshot1Click() {}
 void TForm1::LoadSubtitles3Click() {}
 void TForm1::ShowSubtitles2Click() {}
-// Shows the audio-CD dialog.
-void TForm1::OpenCD2Click() {}
-// Shows the stream-URL prompt.
-void TForm1::StreamingURL1Click() {}
-// Shows the movie search.
-void TForm1::IMDbSearchClick() {}
 
 // --- Sleep timer, add silence, repeat A-B and visualisation ---
 
@@ -36,21 +30,11 @@ void TForm1::ShowVisualization1Click() {}
 void TForm1::NoVisualization1Click() {}
 void TForm1::AddSilence2Click() {}
 void TForm1::RepeatAB2Click() {}
-// Shows the sleep timer.
-void TForm1::imer2Click() {}
 
 // --- Advanced search, playlist editor, favorites and bookmarks ---
 
 // The bookmark window's "Add" stores the playing item's position.
 void TForm1::AddBookMark1Click() {}
-// Shows the bookmark window.
-void TForm1::Bookmarks2Click() {}
-// Shows the advanced search.
-void TForm1::AdvancedSearch1Click() {}
-// Shows the playlist editor.
-void TForm1::PlaylistEditor2Click() {}
-// Shows the favorites organizer.
-void TForm1::OrganizeFavorites2Click() {}
 
 // --- Playlist editing commands, queue and jump, playlist dialogs ---
 
@@ -72,8 +56,6 @@ void TForm1::CopyEntryClick() {}
 void TForm1::SendtoNewplaylist1Click() {}
 void TForm1::Newplaylist4Click() {}
 void TForm1::AddtoQ1Click() {}
-// Shows the play queue.
-void TForm1::Queue2Click() {}
 void TForm1::Jumptotrack2Click() {}
 void TForm1::ReplaceitemwithFile1Click() {}
 void TForm1::EditplaylistEntry1Click() {}
@@ -137,11 +119,6 @@ void TForm1::TrayVolClick() {}
 // Shows and selects the playing entry.
 void TForm1::Panel7DblClick() {}
 void TForm1::Fullscreen3Click() {}
-
-// --- Toolbar customisation ---
-
-// Shows the toolbar customisation window.
-void TForm1::Customize1Click() {}
 
 // --- File-information window ---
 
