@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTabBar>
+#include <QThreadPool>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -283,7 +284,8 @@ void TForm1::Eject1Click(QAction* item) {
     const std::optional<QString> drive =
         kept.isEmpty() ? kvl::menus::ejectTarget(item->text().remove(QLatin1Char('&')))
                        : std::optional<QString>(kept);
-    if (drive) kvl::shell::ejectDrive(*drive);
+    // Unmounting and ejecting can take seconds: the window goes on meanwhile.
+    if (drive) QThreadPool::globalInstance()->start([d = *drive] { kvl::shell::ejectDrive(d); });
 }
 
 // --- Playlist and time display ---
