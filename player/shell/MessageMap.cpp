@@ -47,6 +47,10 @@ public:
         setObjectName(QStringLiteral("formEventFilter"));
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Only the left button drags: a right click opens the bars' menu.
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return false;
         if (watched == form_->ToolBar1 && event->type() == QEvent::MouseButtonPress) {
             if (QWindow* w = form_->windowHandle()) w->startSystemMove();
             return true;

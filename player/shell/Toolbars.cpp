@@ -5,6 +5,7 @@
 // window's width and the smallest size the window takes.
 #include <QAction>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
@@ -67,6 +68,8 @@ constexpr std::array<Button, 22> kPlaylistButtons = {{
 constexpr int kSeekRowHeight = 18;
 constexpr int kToolbarRowHeight = 28;
 constexpr int kSeekBarLeft = 20;
+// From the time label's place to the picture's.
+constexpr int kTimeWidth = 48;
 
 // The control panel places its parts itself whenever its width changes.
 class ControlPanelResize : public QObject {
@@ -106,6 +109,13 @@ void TForm1::buildToolbars() {
     Panel5->setObjectName(QStringLiteral("Panel5"));
     Label1 = new QLabel(QStringLiteral("00:00:00"), Panel4);
     Label1->setObjectName(QStringLiteral("Label1"));
+    // The time fits between its place and the picture's: a smaller font where it would not.
+    QFont timeFont = Label1->font();
+    while (QFontMetrics(timeFont).horizontalAdvance(QStringLiteral("00:00:00")) > kTimeWidth &&
+           timeFont.pointSizeF() > 6) {
+        timeFont.setPointSizeF(timeFont.pointSizeF() - 0.5);
+    }
+    Label1->setFont(timeFont);
     Image2 = new QLabel(Panel4);
     Image2->setObjectName(QStringLiteral("Image2"));
     ToolBar1 = new QToolBar(Panel4);
