@@ -494,6 +494,17 @@ TEST_F(MenusTest, EveryItemStandsInItsPlaceAndIsConnected) {
     EXPECT_EQ(item("Report1")->actionGroup(), item("List1")->actionGroup());
 }
 
+TEST_F(MenusTest, ListStyleItemsSwitchTheView) {
+    form->show();
+    item("List1")->trigger();
+    EXPECT_TRUE(form->List1->isChecked());
+    EXPECT_FALSE(form->Report1->isChecked());
+    EXPECT_TRUE(form->ListView1->isHidden());
+    item("Report1")->trigger();
+    EXPECT_TRUE(form->Report1->isChecked());
+    EXPECT_FALSE(form->ListView1->isHidden());
+}
+
 TEST(MenuRules, EnablingFollowsTheState) {
     struct Row {
         const char* state;
