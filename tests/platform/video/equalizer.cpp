@@ -161,3 +161,46 @@ TEST_F(EqualizerEnginesTest, APipelineWithEveryBandAtZeroDecibelsChangesNothing)
     ASSERT_EQ(pipeline.size(), plain.size());
     EXPECT_EQ(pipeline, plain);
 }
+
+TEST_F(EqualizerEnginesTest, GainsSetWhilePlayingReachTheSoundAndComeOffAgain) {
+    const QString path = file(QStringLiteral("long.wav"));
+    ASSERT_TRUE(kvltest::makeTone(path, 20.0, 1000));
+    // The sink holds two buffers and waits: the pipeline runs only as fast as it is read.
+    kvl::VideoPipeline::setSinkOverrides(
+        QStringLiteral("fakesink sync=false"),
+        QStringLiteral("appsink name=tap sync=false max-buffers=2 "
+                       "caps=audio/x-raw,format=F32LE,channels=2"));
+    kvl::VideoPipeline p;
+    QSignalSpy opened(&p, &kvl::VideoPipeline::opened);
+    ASSERT_TRUE(p.open(path, {}));
+    ASSERT_TRUE(opened.count() > 0 || opened.wait(20000));
+    GstElement* tap = p.element(QStringLiteral("tap"));
+    ASSERT_NE(tap, nullptr);
+    // The level of the buffers that follow the ones already on their way to the sink (a queue
+    // of up to a second sits between the equalizer and the sink).
+    auto level = [&] {
+        std::vector<float> s;
+        for (int i = 0; i < 80; ++i) {
+            GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(tap), 5 * GST_SECOND);
+            if (!sample) break;
+            GstBuffer* buffer = gst_sample_get_buffer(sample);
+            GstMapInfo map;
+            if (i >= 60 && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+                const float* f = reinterpret_cast<const float*>(map.data);
+                s.insert(s.end(), f, f + map.size / sizeof(float));
+                gst_buffer_unmap(buffer, &map);
+            }
+            gst_sample_unref(sample);
+        }
+        return audiotest::rms(s, 0);
+    };
+    const double flat = level();
+    ASSERT_GT(flat, 0.0);
+    Gains gains{};
+    gains[7] = 15.0;
+    p.setEqualizerGains(gains);
+    EXPECT_NEAR(audiotest::decibels(level() / flat), 15.0, 1.5);
+    p.setEqualizerGains(Gains{});
+    EXPECT_NEAR(audiotest::decibels(level() / flat), 0.0, 0.1);
+    gst_object_unref(tap);
+}
