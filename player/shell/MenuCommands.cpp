@@ -177,6 +177,7 @@ void TForm1::OpenFiles1Click() {
 void TForm1::AddFiles4Click() {
     if (!currentPlaylist()) return;
     const QStringList files = chooseMediaFiles(this);
+    if (files.isEmpty()) return;  // cancelled: nothing changes
     QPointer<kvl::Playlist> target = currentPlaylist();
     for (const QString& file : files) {
         if (!target) break;
