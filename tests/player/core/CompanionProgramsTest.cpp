@@ -157,3 +157,30 @@ TEST(ConverterHandOff, GivesUpWithALineWhenNoWindowAppearsOrTheStartFails) {
         EXPECT_TRUE(failed.first().first().toString().contains(QStringLiteral("framesmith")));
     }
 }
+
+TEST(ConverterHandOff, TheBuiltConverterIsStartedBesideThePlayerAndTakesThePaths) {
+    // The companions are built beside the test programs, as they ship beside the player.
+    kvl::shell::setProgramFolder(kvltest::binDir());
+    auto* handOff = new kvl::ConverterHandOff(
+        kvl::ConverterChoice::Audio, {QStringLiteral("/m/1.flac"), QStringLiteral("/m/2.mp3")});
+    QSignalSpy delivered(handOff, &kvl::ConverterHandOff::delivered);
+    QSignalSpy failed(handOff, &kvl::ConverterHandOff::failed);
+    handOff->start();
+    EXPECT_TRUE(delivered.wait(kvl::ConverterHandOff::kDefaultWaitLimitMs + 5000));
+    EXPECT_EQ(failed.count(), 0);
+    kvl::shell::setProgramFolder({});
+
+    // The converter runs detached; it is closed the way the player closes it at exit.
+    const auto window = kvl::findWindow(kvl::converterWindowClass(),
+                                        kvl::converterCaption(kvl::ConverterChoice::Audio));
+    ASSERT_TRUE(window.has_value());
+    kvl::WindowMessage close;
+    close.message = kvl::WM_CLOSE;
+    kvl::sendMessage(*window, close);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+            return !kvl::findWindow(kvl::converterWindowClass(),
+                                    kvl::converterCaption(kvl::ConverterChoice::Audio));
+        },
+        30000));
+}
