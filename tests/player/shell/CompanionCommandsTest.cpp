@@ -132,3 +132,23 @@ TEST_F(CompanionCommandsTest, EntryCommandsDoNothingWithoutASelectedEntryOrProgr
     EXPECT_TRUE(QDir(stubs.folder()).entryList({QStringLiteral("*.args")}).isEmpty());
     EXPECT_TRUE(Form39->lines().isEmpty());
 }
+
+TEST_F(CompanionCommandsTest, ToolsAndHelpItemsStartTheirPrograms) {
+    const struct {
+        const char* item;
+        const char* program;
+        QList<QByteArray> arguments;
+    } cases[] = {
+        {"AudioConverter2", "tonesmith", {"-start"}},
+        {"VideoConverter2", "framesmith", {"-start"}},
+        {"OpenURL2", "klvRadio", {"-start"}},
+        {"needlegauge1", "needlegauge", {}},
+        {"Openanewplayer", "KelvoMediaPlayer", {"/N"}},
+        {"Checkfornewversion2", "xdg-open", {kvl::build::webAddress().toUtf8()}},
+    };
+    for (const auto& c : cases) {
+        stubs.add(QString::fromLatin1(c.program));
+        run(c.item);
+        EXPECT_EQ(stubs.arguments(QString::fromLatin1(c.program)), c.arguments) << c.item;
+    }
+}
