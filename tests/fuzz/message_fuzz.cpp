@@ -1,5 +1,5 @@
 // Fuzzes the window-message frame reader: the first two bytes choose where the rest is cut into
-// three pieces, as they may arrive on a connection. Collected piece by piece, the request must be
+// three chunks, as they may arrive on a connection. Collected chunk by chunk, the request must be
 // what decoding the same bytes at once gives, and a complete one must encode to those bytes.
 #include <QByteArray>
 #include <QByteArrayView>
