@@ -316,6 +316,7 @@ TEST(RuntimeFolder, AFolderThatIsNotPrivatelyOursIsRefused) {
         EXPECT_EQ(runtimeFolder(), QString());
         NamedMutex mutex("planted");
         EXPECT_FALSE(mutex.isHeld());
+        EXPECT_FALSE(mutex.alreadyExisted());  // so the start runs rather than hand over
         MessageWindow w("TFormP", "P", [](const WindowMessage&) { return qint64(1); });
         EXPECT_FALSE(w.isListening());
         EXPECT_TRUE(
