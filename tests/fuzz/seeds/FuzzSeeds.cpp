@@ -17,6 +17,24 @@ void write(const QString& folder, const QString& target, const QList<QByteArray>
     }
 }
 
+// MPEG-1 layer III frames of 128 kbit/s at 44.1 kHz (417 bytes), the first one carrying a Xing
+// header with a frame count when asked; an MPEG-2 layer II stream behind an ID3v2 tag.
+QByteArray mpegFrames(int count, bool xing) {
+    QByteArray frame = QByteArray::fromHex("fffb9064") + QByteArray(413, '\x11');
+    QByteArray first = frame;
+    if (xing) first.replace(4 + 32, 12, "Xing" + be32(1) + be32(1000));
+    QByteArray out = first;
+    for (int i = 1; i < count; ++i) out += frame;
+    return out;
+}
+
+QByteArray mpeg2LayerTwo() {
+    // 64 kbit/s at 24 kHz: 1152 / 8 * 64000 / 24000 = 384 bytes a frame.
+    const QByteArray frame = QByteArray::fromHex("fff48400") + QByteArray(380, '\x22');
+    return "ID3" + QByteArray::fromHex("03000000000010") + QByteArray(16, '\0') + frame + frame +
+           frame;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,5 +56,8 @@ int main(int argc, char** argv) {
     write(folder, "ogg_fuzz",
           {oggVorbis(44100, {"TITLE=Song", "artist=Band", "Album=A=B"}, 44100 * 3),
            vorbisComment({"TITLE=x", "DATE=2000"})});
+    write(folder, "mpeg_header_fuzz",
+          {mpegFrames(4, false), mpegFrames(3, true), mpeg2LayerTwo(),
+           mpegFrames(3, false) + id3v1("T", "A", "B", "1999", 1, 2)});
     return 0;
 }
