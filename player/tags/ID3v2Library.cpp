@@ -433,6 +433,7 @@ void TID3v2Tag::Clear() {
     readExtent_ = 0;
     firstGap_ = -1;
     paddingFrom_ = -1;
+    frameCut_ = false;
     ExtendedHeader3 = std::make_unique<TID3v2ExtendedHeader3>();
     ExtendedHeader4 = std::make_unique<TID3v2ExtendedHeader4>();
 }
@@ -598,6 +599,11 @@ int TID3v2Tag::LoadFromStream(QIODevice& TagStream) {
     // a size field that holds, anything else there is part of the tag that could not be read.
     if (!sizeBeyondStream && !allZero(body, stop)) readWhole_ = false;
     const qint64 gap = firstGap_ >= 0 ? firstGap_ : stop;
+    // Past the end of the stream, where the frames end is trusted only when none of them ran into
+    // that end and zero padding (or the end itself) follows them: a frame whose size reaches into
+    // the audio took audio bytes as its data, and a save would put them inside the new tag.
+    if (sizeBeyondStream && (frameCut_ || (gap < body.size() && zeroRun(body, gap) < 4)))
+        readWhole_ = false;
     readExtent_ = bodyMatchesFile ? 10 + gap + zeroRun(body, gap) : -1;
     Loaded = true;
     return ID3V2LIBRARY_SUCCESS;
@@ -616,7 +622,11 @@ bool TID3v2Tag::LoadFrame(QIODevice& TagStream) {
         if (skippedBytes) readWhole_ = false;
     }
     const int index = AddFrame(id);
+    const qint64 dataFrom = TagStream.pos() + 6;
     LoadFrameData(TagStream, index);
+    if (const TID3v2Frame* frame = frameAt(index);
+        frame && TagStream.pos() - dataFrom < frame->Size)
+        frameCut_ = true;
     return true;
 }
 

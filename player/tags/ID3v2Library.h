@@ -16,8 +16,9 @@
 // one rename, keeping its mode. The room is the header, the body its size field gives and an old
 // 2.4 footer where one really follows (a footer flag alone claims no audio byte); a size field
 // reaching past the end of the file is wrong, so the room then ends where the frames and their
-// padding really end. A tag that was not read whole is not saved. Tags are written without
-// unsynchronisation.
+// padding really end; when no zero padding follows the frames, or a frame runs to the end of the
+// file, where the tag ends cannot be told and the tag is not saved. A tag that was not read whole
+// is not saved. Tags are written without unsynchronisation.
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -316,6 +317,7 @@ private:
     qint64 readExtent_ = 0;
     qint64 firstGap_ = -1;     // where the frame loop first met no identifier, in body bytes
     qint64 paddingFrom_ = -1;  // where the body's closing zeros start; -1 when not known
+    bool frameCut_ = false;    // a frame's data ran into the end of the body
 
     TID3v2Frame* frameAt(int FrameIndex) const;
     int frameForReading(const QByteArray& FrameID) const;

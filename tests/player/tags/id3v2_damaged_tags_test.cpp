@@ -174,6 +174,12 @@ TEST_F(ID3v2Damaged, TagNotReadWholeIsNotSaved) {
         {"an extended header over the frames",
          tag(4, 0x40, syncsafe(400) + hex("0100") + title + artist), false},
         {"a frame header cut short", tag(3, 0, title + "TPE1" + hex("00")), false},
+        // A size field past the end of the file: where the tag ends is known only from zero
+        // padding behind frames that all end before the audio.
+        {"past the end: a frame running into the audio",
+         tag(3, 0, title + "TPE1" + be32(5000) + hex("0000") + hex("0042"), 100000), false},
+        {"past the end: frames straight before the audio", tag(3, 0, title + artist, 100000),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
