@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "tests/player/tags/TagFixtures.h"
+#include "tests/player/tags/id3v2_fixtures.h"
 
 using namespace tagfixtures;
 
@@ -35,6 +36,22 @@ QByteArray mpeg2LayerTwo() {
            frame;
 }
 
+// ID3v2 tags to save: sound ones of both versions, a size field past the end, a footer flag
+// without a footer, and 2.4 frame sizes written as plain numbers.
+QList<QByteArray> id3v2Tags() {
+    using id3test::frame3, id3test::frame4, id3test::tag;
+    const QByteArray text = QByteArray(1, '\0') + "Some text";
+    const QByteArray picture = QByteArray(1, '\0') + "image/png" + QByteArray(1, '\0') + '\3' +
+                               QByteArray(1, '\0') + QByteArray(200, 'p');
+    const QByteArray plainPicture = QByteArray("APIC") + id3test::be32(uint32_t(picture.size())) +
+                                    QByteArray(2, '\0') + picture;
+    return {tag(3, 0, frame3("TIT2", text) + frame3("TPE1", text) + QByteArray(32, '\0')),
+            tag(4, 0, frame4("TIT2", text) + frame4("APIC", picture) + QByteArray(16, '\0')),
+            tag(3, 0, frame3("TIT2", text) + QByteArray(20, '\0'), 100000),
+            tag(4, 0x10, frame4("TALB", text) + QByteArray(8, '\0')),
+            tag(4, 0, plainPicture + frame4("TPE1", text))};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,5 +76,6 @@ int main(int argc, char** argv) {
     write(folder, "mpeg_header_fuzz",
           {mpegFrames(4, false), mpegFrames(3, true), mpeg2LayerTwo(),
            mpegFrames(3, false) + id3v1("T", "A", "B", "1999", 1, 2)});
+    write(folder, "id3v2_save_fuzz", id3v2Tags());
     return 0;
 }
