@@ -24,6 +24,8 @@ public:
     int FilterIndex = 1;
     QString FileName;
     QString Title;
+    QString InitialDir;  // the folder the dialog opens in when FileName names none
+    QString DefaultExt;  // added to a typed name that has no extension ("jpg")
 
     // Shows the dialog; false when it was cancelled. FileName and FilterIndex then keep their
     // values.
