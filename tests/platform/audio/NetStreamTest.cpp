@@ -82,13 +82,14 @@ TEST_F(NetStream, IcyStationGivesHeadersTitleBufferStateAndSound) {
     EXPECT_TRUE(icy->contains("ICY-NAME: Test Station")) << icy->join('|').constData();
     EXPECT_TRUE(icy->contains("icy-url: http://radio.invalid/"));
     EXPECT_FALSE(ChannelGetTags(h, TAG_OGG).has_value());
-    QTRY_VERIFY_WITH_TIMEOUT(ChannelGetTags(h, TAG_META).has_value(), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ChannelGetTags(h, TAG_META).has_value(); }, 5000));
     EXPECT_EQ(ChannelGetTags(h, TAG_META)->value(0), kTitleBlock);
 
     // 5 s of a 128 kbit/s stream: an 80,000-byte buffer, partly filled, still connected.
     EXPECT_EQ(StreamGetFilePosition(h, FILEPOS_END), 80000);
     EXPECT_EQ(StreamGetFilePosition(h, FILEPOS_CONNECTED), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(StreamGetFilePosition(h, FILEPOS_DOWNLOAD) >= 38000, 5000);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return StreamGetFilePosition(h, FILEPOS_DOWNLOAD) >= 38000; }, 5000));
     const qint64 buffered = StreamGetFilePosition(h, FILEPOS_BUFFER);
     EXPECT_GT(buffered, 0);
     EXPECT_LT(buffered, 40000);
@@ -103,7 +104,8 @@ TEST_F(NetStream, IcyStationGivesHeadersTitleBufferStateAndSound) {
     EXPECT_GT(loudest, 0.05f);
 
     server.release();  // the station ends the stream
-    QTRY_COMPARE_WITH_TIMEOUT(StreamGetFilePosition(h, FILEPOS_CONNECTED), 0, 5000);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return StreamGetFilePosition(h, FILEPOS_CONNECTED) == 0; }, 5000));
     EXPECT_TRUE(StreamFree(h));
     // A handle the engine has let go answers with errors, never with a crash.
     EXPECT_EQ(StreamGetFilePosition(h, FILEPOS_BUFFER), -1);

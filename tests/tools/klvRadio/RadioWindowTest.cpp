@@ -102,9 +102,11 @@ TEST_F(RadioWindow, PlaysAnIcyStationShowingItsLinesAndEndsWithTheDownload) {
         EXPECT_TRUE(radio.Timer1->isActive());
         EXPECT_TRUE(radio.Timer2->isActive());
 
-        QTRY_COMPARE_WITH_TIMEOUT(radio.Label4->text(), QStringLiteral("Artist - Song"), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(radio.Label2->text(), QStringLiteral("ICY-NAME: Test Station"),
-                                  3000);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return radio.Label4->text() == QStringLiteral("Artist - Song"); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return radio.Label2->text() == QStringLiteral("ICY-NAME: Test Station"); },
+            3000));
         EXPECT_EQ(radio.Label3->text(), QStringLiteral("icy-url: http://radio.invalid/"));
         // 40,000 of an 80,000-byte buffer at most: still filling.
         static const QRegularExpression buffering(QStringLiteral("^buffering\\.\\.\\. \\d+%$"));
@@ -115,7 +117,8 @@ TEST_F(RadioWindow, PlaysAnIcyStationShowingItsLinesAndEndsWithTheDownload) {
         // The station ends the stream: the status says so, and later ticks on the ended stream
         // do no harm.
         server.release();
-        QTRY_COMPARE_WITH_TIMEOUT(radio.Label1->text(), QStringLiteral("connected... "), 5000);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return radio.Label1->text() == QStringLiteral("connected... "); }, 5000));
 
         radio.TrackBar1->setValue(20);
         float volume = 0;
