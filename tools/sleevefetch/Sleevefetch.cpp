@@ -55,7 +55,10 @@ void CoverImage::contextMenuEvent(QContextMenuEvent* event) {
 
 TForm1::TForm1(const QString& query, const QString& folder, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A small frame with a close button only; a plain window rather than a tool window, so it is
+    // on the taskbar and closing it ends the program.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(416, 460);
 
     ScrollBox1 = named(new QScrollArea(this), "ScrollBox1", {0, 0, 416, 400});
@@ -74,8 +77,8 @@ TForm1::TForm1(const QString& query, const QString& folder, QWidget* parent) : Q
     ProgressBar1->setRange(0, 5);
     ProgressBar1->setValue(0);
     Label1 = named(new QLabel(QStringLiteral("Str:"), this), "Label1", {4, 432, 24, 21});
-    Edit1 = named(new QLineEdit(this), "Edit1", {30, 432, 190, 22});
-    Label2 = named(new QLabel(QStringLiteral("How many:"), this), "Label2", {226, 432, 62, 21});
+    Edit1 = named(new QLineEdit(this), "Edit1", {30, 432, 180, 22});
+    Label2 = named(new QLabel(QStringLiteral("How many:"), this), "Label2", {216, 432, 72, 21});
     Edit3 = named(new QLineEdit(this), "Edit3", {290, 432, 30, 22});
     Edit3->setReadOnly(true);
     UpDown1 = named(new QSpinBox(this), "UpDown1", {320, 432, 18, 22});
