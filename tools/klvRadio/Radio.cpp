@@ -14,6 +14,7 @@
 
 #include "platform/dialogs/MainWindow.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/dialogs/NamedControl.h"
 #include "tools/klvRadio/RadioSettings.h"
 #include "tools/klvRadio/RadioText.h"
 #include "tools/klvRadio/StationDialog.h"
@@ -22,18 +23,13 @@
 
 namespace klvRadio {
 
+using kvl::named;
+
 namespace audio = kvl::audio;
 
 namespace {
 constexpr quint32 kStreamFlags =
     audio::STREAM_BLOCK | audio::STREAM_STATUS | audio::STREAM_AUTOFREE;
-
-template <typename W>
-W* named(W* widget, const char* name, QRect geometry) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
 
 QLabel* textLine(QWidget* parent, const char* name, int top) {
     auto* label = named(new QLabel(parent), name, {8, top, 586, 20});

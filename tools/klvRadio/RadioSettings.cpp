@@ -10,19 +10,16 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
+#include "platform/dialogs/NamedControl.h"
 #include "tools/klvRadio/RadioText.h"
 
 namespace klvRadio {
 
+using kvl::named;
+
 namespace {
 constexpr int kDefaultMs = 5000;
 constexpr int kMaximumMs = 10000;
-
-template <typename W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // A digits-only field with its spin button beside it; each follows the other.
 QWidget* numberField(QWidget* parent, QLineEdit* edit, QSpinBox* upDown) {

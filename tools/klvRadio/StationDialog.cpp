@@ -6,18 +6,12 @@
 #include <QRegularExpressionValidator>
 #include <QTreeWidget>
 
+#include "platform/dialogs/NamedControl.h"
 #include "tools/klvRadio/Radio.h"
 
 namespace klvRadio {
 
-namespace {
-template <typename W>
-W* named(W* widget, const char* name, QRect geometry) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
-}  // namespace
+using kvl::named;
 
 TForm2::TForm2(TForm1* radio) : QDialog(radio), radio_(radio) {
     setObjectName(QStringLiteral("Form2"));

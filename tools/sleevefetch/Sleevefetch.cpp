@@ -16,19 +16,13 @@
 
 #include "platform/core/TextFile.h"
 #include "platform/dialogs/FileDialog.h"
+#include "platform/dialogs/NamedControl.h"
 #include "tools/sleevefetch/CoverRules.h"
 #include "tools/sleevefetch/GetCover.h"
 
 namespace sleevefetch {
 
-namespace {
-template <typename W>
-W* named(W* widget, const char* name, QRect geometry) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
-}  // namespace
+using kvl::named;
 
 CoverImage::CoverImage(const QImage& picture, QByteArray jpeg, QWidget* parent)
     : QLabel(parent), jpeg_(std::move(jpeg)) {
