@@ -96,6 +96,8 @@ TEST(MeterWindow, NeedlesFollowTheDefaultSinkNotTheDefaultSource) {
     ASSERT_TRUE(pactl({QStringLiteral("load-module"), QStringLiteral("module-null-source"),
                        QStringLiteral("source_name=quiet")}));
     ASSERT_TRUE(pactl({QStringLiteral("set-default-source"), QStringLiteral("quiet")}));
+    ASSERT_TRUE(pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                       QStringLiteral("sink_name=mono"), QStringLiteral("channels=1")}));
     QTemporaryDir dir;
     const QString tone = dir.filePath(QStringLiteral("tone.wav"));
     ASSERT_TRUE(
@@ -125,10 +127,23 @@ TEST(MeterWindow, NeedlesFollowTheDefaultSinkNotTheDefaultSource) {
     ASSERT_TRUE(window.MenuCommand(CmdFirstDevice + 1));
     EXPECT_EQ(window.Settings.device, kvltest::PulseServer::monitorName());
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.LevelLeft.load() > 0.5f; }, 5000));
-    EXPECT_FALSE(window.MenuCommand(CmdFirstDevice + 2));
+    EXPECT_FALSE(window.MenuCommand(CmdFirstDevice + 3));
 
     // Switching back and forth while the level thread reads: no stream is read while freed.
     for (int i = 0; i < 20; ++i) window.MenuCommand(CmdFirstDevice + (i % 2));
+    player.kill();
+    player.waitForFinished();
+
+    // A mono device: both needles move together.
+    ASSERT_TRUE(window.MenuCommand(CmdFirstDevice + 2));
+    EXPECT_EQ(window.ChannelCount, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.LevelLeft.load() == 0.0f; }, 3000));
+    player.start(QStringLiteral("paplay"), {QStringLiteral("--device=mono"), tone});
+    ASSERT_TRUE(player.waitForStarted());
+    ASSERT_EQ(window.PlaybackDevices.size(), 2);
+    EXPECT_EQ(window.PlaybackDevices[1].id, QStringLiteral("mono.monitor"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.LevelLeft.load() > 0.5f; }, 8000));
+    EXPECT_EQ(window.LevelLeft.load(), window.LevelRight.load());
     player.kill();
     player.waitForFinished();
 }
