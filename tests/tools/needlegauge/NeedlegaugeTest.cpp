@@ -122,6 +122,17 @@ TEST(MeterWindow, NeedlesFollowTheDefaultSinkNotTheDefaultSource) {
     ASSERT_TRUE(window.MenuCommand(CmdFirstDevice));
     EXPECT_EQ(window.Settings.device, QStringLiteral("quiet"));
     EXPECT_EQ(window.OpenDeviceId, QStringLiteral("quiet"));
+    {
+        // The next start opens the saved device; a saved device that is gone gives the default
+        // playback device and stays saved until another is chosen.
+        const MeterWindow restarted{window.Settings};
+        EXPECT_EQ(restarted.OpenDeviceId, QStringLiteral("quiet"));
+        MeterSettings gone;
+        gone.device = QStringLiteral("unplugged.source");
+        const MeterWindow fallback{gone};
+        EXPECT_EQ(fallback.OpenDeviceId, kvltest::PulseServer::monitorName());
+        EXPECT_EQ(fallback.Settings.device, QStringLiteral("unplugged.source"));
+    }
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.LevelLeft.load() == 0.0f; }, 3000));
     // The playback device after the recording ones: the null sink again.
     ASSERT_TRUE(window.MenuCommand(CmdFirstDevice + 1));
