@@ -32,18 +32,20 @@ bool FileDialog::execute(QWidget* parent) {
     dialog.setAcceptMode(kind == Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(kind == Save     ? QFileDialog::AnyFile
                        : kind == Folder ? QFileDialog::Directory
+                       : MultiSelect    ? QFileDialog::ExistingFiles
                                         : QFileDialog::ExistingFile);
+    if (!InitialDir.isEmpty()) dialog.setDirectory(InitialDir);
     if (kind == Folder) dialog.setOption(QFileDialog::ShowDirsOnly);
     const QStringList filters = nameFilters();
     dialog.setNameFilters(filters);
     if (FilterIndex >= 1 && FilterIndex <= filters.size()) {
         dialog.selectNameFilter(filters[FilterIndex - 1]);
     }
-    if (!InitialDir.isEmpty()) dialog.setDirectory(InitialDir);
     if (!DefaultExt.isEmpty()) dialog.setDefaultSuffix(DefaultExt);
     if (!FileName.isEmpty()) dialog.selectFile(FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    FileName = dialog.selectedFiles().first();
+    Files = dialog.selectedFiles();
+    FileName = Files.first();
     const int chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
     if (chosen >= 0) FilterIndex = chosen + 1;
     return true;
