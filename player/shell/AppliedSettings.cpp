@@ -1,8 +1,8 @@
 // The settings the main window applies to itself. The settings window only edits the options
 // store; the main window follows the store's changed signal, so that a setting changed there, by a
-// remote command or at start-up shows at once. The colours and fonts are applied when the window
-// is made as well, as the window shows them from the start; the rest changes the window only when
-// its setting changes, as the settings' own handlers did.
+// remote command or at start-up shows at once. The colours, the fonts and the logo are applied when
+// the window is made as well, as the window shows them from the start; the rest changes the window
+// only when its setting changes, as the settings' own handlers did.
 #include <QLabel>
 #include <QSplitter>
 #include <QSystemTrayIcon>
@@ -55,6 +55,7 @@ void TForm1::followSettings() {
         applySetting(id);
     }
     applyFonts();
+    showLogoFile();
 }
 
 // Parts of the window that are not built yet (the folder tree, the seek bar's panel and its text)
@@ -128,6 +129,9 @@ void TForm1::applySetting(OptionId id) {
         case OptionId::statusBarFontSize:
         case OptionId::statusBarFontStyle:
             applyFonts();
+            break;
+        case OptionId::logoFile:
+            showLogoFile();
             break;
         case OptionId::statusBarAlignment:
             if (const auto align = rules::statusBarAlignment(o.statusBarAlignment()))
@@ -239,5 +243,5 @@ void TForm1::applyFonts() {
 }
 
 void TForm1::showLogo(const QPixmap& picture) {
-    Image1->setPixmap(picture);
+    showPanelPicture(picture);
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QTabBar>
 #include <QTreeView>
@@ -11,6 +14,8 @@
 #include "platform/core/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "player/core/AutosaveStore.h"
+#include "player/core/Options.h"
+#include "player/core/SettingsRules.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/Startup.h"
@@ -154,6 +159,40 @@ TEST_F(MainWindowTest, PlayerMessageWithoutTabsMakesTheFirstPlaylist) {
     form.WMCopyData(kvl::CopyDataClear, QByteArray("\0", 1));
     EXPECT_EQ(form.currentPlaylist()->count(), 0);
     form.AutosavePlaylists = false;
+}
+
+// A first start, with no options.ini: the status text stands on the button face, not black on
+// black, and the logo that ships beside the player fills the video panel, which Video Mode gives
+// the whole window.
+TEST_F(MainWindowTest, AFirstStartShowsTheStatusTextAndTheShippedLogo) {
+    kvl::options().resetAll();
+    TForm1 form;
+    form.show();
+    QApplication::processEvents();
+    const QPalette status = form.Panel7->palette();
+    EXPECT_EQ(status.color(QPalette::Window), kvl::settings::colourFromValue(-16777201));
+    EXPECT_NE(status.color(QPalette::Window), status.color(QPalette::WindowText));
+
+    EXPECT_EQ(kvl::options().logoFile(), kvl::executableFolder() + QStringLiteral("/logo.png"));
+    ASSERT_TRUE(QImage(kvl::options().logoFile()).width() > 0);
+    ASSERT_TRUE(form.VideoMode1->isChecked());
+    // The picture fills the panel one way and fits it the other.
+    const auto fillsThePanel = [&form] {
+        const QSize shown = form.Image1->pixmap().size();
+        return form.Image1->geometry() == form.Panel2->rect() && !shown.isEmpty() &&
+               shown == shown.scaled(form.Panel2->size(), Qt::KeepAspectRatio);
+    };
+    EXPECT_TRUE(fillsThePanel());
+    const QImage panel = form.Panel2->grab().toImage();
+    int lit = 0;
+    for (int y = 0; y < panel.height(); y += 4) {
+        for (int x = 0; x < panel.width(); x += 4) lit += qGray(panel.pixel(x, y)) > 128;
+    }
+    EXPECT_GT(lit, 20) << "the video panel is dark";
+    // The picture follows the panel's size.
+    form.resize(form.width() + 120, form.height() + 80);
+    QApplication::processEvents();
+    EXPECT_TRUE(fillsThePanel());
 }
 
 }  // namespace
