@@ -9,9 +9,12 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTreeView>
+#include <cstdlib>
+#include <memory>
 
 #include "TestSupport.h"
 #include "platform/core/Paths.h"
+#include "platform/dialogs/MessageBox.h"
 #include "platform/ini/IniFile.h"
 #include "player/core/AutosaveStore.h"
 #include "player/core/Options.h"
@@ -110,6 +113,44 @@ TEST_F(MainWindowTest, StoredKeysAreAppliedAndWrittenBackUnchanged) {
     EXPECT_EQ(again.ColumnIndexByTag(11), 12);
 }
 
+// A damaged or hand-edited file: every size and position is held to what a desktop can show, so
+// neither the start nor the layout's arithmetic overflows, and the exit writes sane values back.
+TEST_F(MainWindowTest, SizesAndPositionsFromTheFileAreHeldInRange) {
+    kvl::IniFile seed(options());
+    seed.writeString("Positions", "Top", "2147483647");
+    seed.writeString("Positions", "Left", "-2147483648");
+    seed.writeInteger("Positions", "Width", -2147483647);
+    seed.writeInteger("Positions", "Height", -5);
+    seed.writeString("Positions", "P1", "2147483647");
+    seed.writeString("Positions", "P2", "2147483647");
+    seed.writeString("Columns", "Title", "2147483647");
+    seed.writeString("View", "PanelH", "-2147483648");
+    seed.writeString("View", "PanelW", "2147483647");
+    ASSERT_TRUE(seed.flush());
+    {
+        TForm1 form;
+        form.show();
+        EXPECT_TRUE(form.VideoMode1->isChecked());
+        form.VideoMode1Click();  // leaving Video Mode restores the stored panel sizes
+        form.VideoMode1Click();
+        const QRect g = form.geometry();
+        EXPECT_GE(g.width(), 200);
+        EXPECT_GE(g.height(), 150);
+        EXPECT_LE(g.left(), 0);
+        EXPECT_GE(g.left(), -16384);
+        EXPECT_LE(g.top(), 16384);
+        form.close();
+    }
+    const kvl::IniFile ini(options());
+    for (const char* key : {"Top", "Left", "Width", "Height", "P1", "P2"}) {
+        const int value = ini.readInteger("Positions", key, 0);
+        EXPECT_LE(std::abs(value), 16384) << key;
+    }
+    EXPECT_LE(ini.readInteger("Columns", "Title", 0), 16384);
+    EXPECT_LE(std::abs(ini.readInteger("View", "PanelH", 0)), 16384);
+    EXPECT_LE(std::abs(ini.readInteger("View", "PanelW", 0)), 16384);
+}
+
 TEST_F(MainWindowTest, PlaylistsSurviveARestart) {
     {
         TForm1 form;
@@ -134,6 +175,30 @@ TEST_F(MainWindowTest, PlaylistsSurviveARestart) {
     EXPECT_EQ(first.at(1).bitrate(), QStringLiteral("-"));
     EXPECT_EQ(first.currentIndex(), -1);
     EXPECT_EQ(again.ListModel->rowCount(), 1);
+}
+
+// A full disk at exit: the playlists of the previous exit stay, and the user is told by a message
+// box naming the store, as for the settings file.
+TEST_F(MainWindowTest, AnAutosaveThatCannotBeWrittenIsShownInAMessageBox) {
+    {
+        TForm1 form;
+        form.createPlaylist("Kept");
+        form.AppendTrack("One", "", "", "", "", 1, "", 0, "one.mp3", "/m/one.mp3", "mp3");
+    }
+    QStringList boxes;
+    const kvl::MessageBoxHandler previous =
+        kvl::setMessageBoxHandler([&boxes](const kvl::MessageBoxCall& call) {
+            boxes.append(call.text);
+            return kvl::IDOK;
+        });
+    auto form = std::make_unique<TForm1>();
+    form->AppendTrack("Two", "", "", "", "", 1, "", 0, "two.mp3", "/m/two.mp3", "mp3");
+    kvltest::withFileSizeLimit(16, [&form] { form.reset(); });
+    kvl::setMessageBoxHandler(previous);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Cannot write ") + kvl::autosaveFolder()});
+    const kvl::AutosaveContents store = kvl::loadAutosaveStore(kvl::autosaveFolder());
+    ASSERT_EQ(store.playlists.size(), 1u);
+    EXPECT_EQ(store.playlists[0].playlist->count(), 1);
 }
 
 TEST_F(MainWindowTest, NumberIsTheCountBeforeTheAppendPlusOne) {
