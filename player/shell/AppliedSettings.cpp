@@ -167,9 +167,15 @@ void TForm1::applySetting(OptionId id) {
 void TForm1::applyToolWindow() {
     const bool tool = kvl::options().toolWindow();
     if (windowFlags().testFlag(Qt::Tool) == tool) return;
-    // A new border hides a shown window; it comes back at once.
+    // A new border re-creates the window: it hides a shown one, and would put it back by the
+    // corner of its frame, while its place is that of its inner area (as options.ini keeps it), so
+    // that each change moved it by the frame's size. The inner area is put back where it was, and
+    // a shown window comes back at once.
+    const QRect area = geometry();
     const bool visible = isVisible();
     setWindowFlag(Qt::Tool, tool);
+    setGeometry(area);
+    placedAt_ = area.topLeft();
     if (visible) show();
 }
 

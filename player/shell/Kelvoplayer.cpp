@@ -189,6 +189,8 @@ void TForm1::buildControls() {
     listLayout->addWidget(ListView1);
     rightLayout->addWidget(Splitter2);
     layout->addWidget(Splitter1);
+    // The left panel keeps its width as the window's size changes; the playlist takes the rest.
+    Splitter1->setStretchFactor(Splitter1->indexOf(right), 1);
 
     ToolBar1 = new QToolBar(central);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
@@ -335,15 +337,18 @@ void TForm1::readOwnKeys(const kvl::IniFile& ini) {
     const int width = storedLength(ini, pos, QStringLiteral("Width"), 900, 200);
     const int height = storedLength(ini, pos, QStringLiteral("Height"), 600, 150);
     setGeometry(left, top, width, height);
+    placedAt_ = QPoint(left, top);
 
     for (const OptionKey& k : kOptionKeys) {
         (this->*k.item)->setChecked(ini.readBool(QStringLiteral("Options"), S(k.key), false));
     }
     const int p1 = storedLength(ini, pos, QStringLiteral("P1"), 100);
+    storedTreeWidth_ = p1;
     Panel1->resize(p1, Panel1->height());
     Splitter1->setSizes({p1, std::max(width - 100, 100)});
     // P2 is the height of the video and cover panel, under the tree area on the left.
     const int p2 = storedLength(ini, pos, QStringLiteral("P2"), 100);
+    storedVideoPanelHeight_ = p2;
     UpSplitter2->setSizes({std::max(height - p2, 100), std::max(p2, 0)});
     for (size_t i = 0; i < kColumns.size(); ++i) {
         ColumnItems[i]->setChecked(
@@ -396,12 +401,14 @@ void TForm1::FormShow() {
     header->moveSection(header->visualIndex(0), 0);
     for (const auto& [position, tag] : targets)
         header->moveSection(header->visualIndex(tag), position);
-    if (ini.readBool(QStringLiteral("View"), QStringLiteral("FullSize"), true)) {
-        // Video Mode is a toggle: a later show must not turn it off again.
-        if (!VideoMode1->isChecked()) VideoMode1Click();
-        SavedPanelHeight = storedLength(ini, QStringLiteral("View"), QStringLiteral("PanelH"), 100);
-        SavedPanelWidth = storedLength(ini, QStringLiteral("View"), QStringLiteral("PanelW"), 100);
-    } else {
+    const bool videoMode = ini.readBool(QStringLiteral("View"), QStringLiteral("FullSize"), true);
+    // Video Mode is a toggle: a later show must not turn it off again.
+    if (videoMode && !VideoMode1->isChecked()) VideoMode1Click();
+    // The panel sizes that leaving Video Mode restores are kept from run to run, whether or not
+    // Video Mode is on in this one.
+    SavedPanelHeight = storedLength(ini, QStringLiteral("View"), QStringLiteral("PanelH"), 100);
+    SavedPanelWidth = storedLength(ini, QStringLiteral("View"), QStringLiteral("PanelW"), 100);
+    if (!videoMode) {
         const int lay = ini.readInteger(QStringLiteral("View"), QStringLiteral("Lay"), 4);
         chosenLayout = lay;
         if (lay >= 0 && lay <= 3) applyLayout(lay);
@@ -483,8 +490,18 @@ void TForm1::writeOwnKeys(kvl::IniFile& ini) {
     ini.writeInteger(pos, QStringLiteral("Height"), g.height());
     // [Positions] Volume here, and [Options] Mute first in its section.
     transport().writeVolumeKeys(ini);
-    ini.writeInteger(pos, QStringLiteral("P1"), Splitter1->sizes().value(0, 100));
-    ini.writeInteger(pos, QStringLiteral("P2"), UpSplitter2->sizes().value(1, 100));
+    // The left panel's width and the video panel's height, wherever the layout put them; a panel
+    // the layout or Video Mode does not show in its splitter keeps the size it was read with.
+    const bool columns =
+        !VideoMode1->isChecked() && Panel1->isVisibleTo(this) && Panel3->isVisibleTo(this);
+    ini.writeInteger(
+        pos, QStringLiteral("P1"),
+        columns ? Splitter1->sizes().value(Splitter1->indexOf(Panel1), 100) : storedTreeWidth_);
+    const bool videoPanel = columns && Panel2->isVisibleTo(this) && TreeArea->isVisibleTo(this) &&
+                            UpSplitter2->indexOf(Panel2) >= 0;
+    ini.writeInteger(pos, QStringLiteral("P2"),
+                     videoPanel ? UpSplitter2->sizes().value(UpSplitter2->indexOf(Panel2), 100)
+                                : storedVideoPanelHeight_);
     for (const OptionKey& k : kOptionKeys)
         ini.writeBool(opt, S(k.key), (this->*k.item)->isChecked());
     QHeaderView* header = ListView1->header();

@@ -461,6 +461,12 @@ private:
     bool switchingTabs_ = false;
 
     QPixmap panelPicture_;  // what Image1 shows, at its own size
+    // [Positions] P1 and P2 as read: written back while the layout hides the panel they size.
+    int storedTreeWidth_ = 100;
+    int storedVideoPanelHeight_ = 100;
+    // Where the player itself last put the window (its inner area): a report of that place is no
+    // move by the user, so the placement rules leave it alone.
+    QPoint placedAt_;
 
     kvl::MessageWindow* messageWindow_ = nullptr;
     kvl::VideoPlacement* videoPlacement_ = nullptr;

@@ -106,6 +106,8 @@ void TForm1::buildVideoControls() {
     UpSplitter2->addWidget(TreeArea);
     UpSplitter2->addWidget(Panel2);
     UpSplitter2->setCollapsible(1, false);
+    // The video panel keeps its height as the window's size changes; the tree area takes the rest.
+    UpSplitter2->setStretchFactor(0, 1);
     column->addWidget(UpSplitter2);
     Panel2->setMinimumHeight(40);
     Panel2->installEventFilter(new VideoPanelEvents(this));
@@ -414,6 +416,9 @@ void TForm1::applySizePreset(int preset) {
     const QSize work = screen() ? screen()->availableGeometry().size() : QSize(1280, 1024);
     const QRect now(frameGeometry().topLeft(), size());
     const QRect r = kvl::windowSizePreset(static_cast<kvl::SizePreset>(preset), now, work);
+    // A preset sets the window's size itself: the least size its contents would ask for (the
+    // video panel and the bars) does not stop it, as it stopped "Mini Size" above 98 pixels.
+    setMinimumSize(std::min(minimumWidth(), r.width()), std::min(minimumHeight(), r.height()));
     resize(r.size());
     move(r.topLeft());
     if (preset >= static_cast<int>(kvl::SizePreset::Grow)) repaint();
