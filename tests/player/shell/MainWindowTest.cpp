@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <cstdlib>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "player/core/Options.h"
 #include "player/core/SettingsRules.h"
 #include "player/playlists/PlaylistViewModel.h"
+#include "player/shell/IconLists.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/Startup.h"
 
@@ -149,6 +152,22 @@ TEST_F(MainWindowTest, SizesAndPositionsFromTheFileAreHeldInRange) {
     EXPECT_LE(ini.readInteger("Columns", "Title", 0), 16384);
     EXPECT_LE(std::abs(ini.readInteger("View", "PanelH", 0)), 16384);
     EXPECT_LE(std::abs(ini.readInteger("View", "PanelW", 0)), 16384);
+}
+
+// Every button of the control toolbar shows its image of the control images, the volume buttons
+// among them, and as an image alone, not as a text among the images.
+TEST_F(MainWindowTest, ControlButtonsShowTheirImages) {
+    TForm1 form;
+    form.show();
+    for (const kvl::ButtonImage& b : kvl::kControlButtonImages) {
+        const auto* button = form.findChild<QAction*>(QString::fromLatin1(b.button));
+        ASSERT_NE(button, nullptr) << b.button;
+        EXPECT_EQ(button->icon().cacheKey(), form.ImageList1.value(b.image).cacheKey()) << b.button;
+        const auto* shown = qobject_cast<QToolButton*>(
+            form.ToolBar2->widgetForAction(const_cast<QAction*>(button)));
+        ASSERT_NE(shown, nullptr) << b.button;
+        EXPECT_EQ(shown->toolButtonStyle(), Qt::ToolButtonIconOnly) << b.button;
+    }
 }
 
 TEST_F(MainWindowTest, PlaylistsSurviveARestart) {
