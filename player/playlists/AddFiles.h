@@ -9,6 +9,7 @@
 // current playlist afresh for every item and keeps no pointer into any playlist across that
 // point. A playlist file already being expanded by the same add is skipped, so lists that name
 // themselves, or each other, end.
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -37,6 +38,10 @@ class PlaylistAdder {
 public:
     explicit PlaylistAdder(CueSheetLoader loadCueSheet) : loadCueSheet_(std::move(loadCueSheet)) {}
 
+    // Adds to this playlist instead of whichever is current when each entry arrives; once the
+    // playlist is gone, nothing more is added.
+    void setTarget(Playlist* playlist);
+
     // Adds path; false when a file that could not be read ended the add (see error()).
     bool add(const QString& path);
     const QString& error() const { return error_; }
@@ -45,12 +50,19 @@ private:
     bool expand(const QString& path, AddAction kind);
     bool fail(const QString& message);
 
+    // The playlist entries go to, looked up afresh for each one.
+    Playlist* destination() const;
+
     CueSheetLoader loadCueSheet_;
+    bool targeted_ = false;
+    QPointer<Playlist> target_;
     QSet<QString> expanding_;  // the playlist files being expanded, by absolute path
     QString error_;
 };
 
-// One add; a failure is shown in a message box owned by owner.
-void addFileToPlaylist(QWidget* owner, const QString& path, CueSheetLoader loadCueSheet);
+// One add; a failure is shown in a message box owned by owner. With a target the entries go to
+// that playlist, else to the current one.
+void addFileToPlaylist(QWidget* owner, const QString& path, CueSheetLoader loadCueSheet,
+                       Playlist* target = nullptr);
 
 }  // namespace kvl
