@@ -330,9 +330,6 @@ void TForm1::applySizePreset(int preset) {
     const QSize work = screen() ? screen()->availableGeometry().size() : QSize(1280, 1024);
     const QRect now(frameGeometry().topLeft(), size());
     const QRect r = kvl::windowSizePreset(static_cast<kvl::SizePreset>(preset), now, work);
-    // A preset sets the window's size itself: the least size its contents would ask for (the
-    // video panel and the bars) does not stop it, as it stopped "Mini Size" above 98 pixels.
-    setMinimumSize(std::min(minimumWidth(), r.width()), std::min(minimumHeight(), r.height()));
     resize(r.size());
     move(r.topLeft());
     if (preset >= static_cast<int>(kvl::SizePreset::Grow)) repaint();

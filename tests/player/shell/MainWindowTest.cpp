@@ -16,9 +16,11 @@
 
 #include "TestSupport.h"
 #include "platform/core/Paths.h"
+#include "platform/dialogs/FileDialog.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/ini/IniFile.h"
 #include "player/core/AutosaveStore.h"
+#include "player/core/OpenFileTypes.h"
 #include "player/core/Options.h"
 #include "player/core/SettingsRules.h"
 #include "player/playlists/PlaylistViewModel.h"
@@ -163,11 +165,33 @@ TEST_F(MainWindowTest, ControlButtonsShowTheirImages) {
         const auto* button = form.findChild<QAction*>(QString::fromLatin1(b.button));
         ASSERT_NE(button, nullptr) << b.button;
         EXPECT_EQ(button->icon().cacheKey(), form.ImageList1.value(b.image).cacheKey()) << b.button;
-        const auto* shown = qobject_cast<QToolButton*>(
-            form.ToolBar2->widgetForAction(const_cast<QAction*>(button)));
+        const QToolButton* shown = nullptr;
+        for (QObject* o : button->associatedObjects()) {
+            if (auto* tool = qobject_cast<QToolButton*>(o)) shown = tool;
+        }
         ASSERT_NE(shown, nullptr) << b.button;
         EXPECT_EQ(shown->toolButtonStyle(), Qt::ToolButtonIconOnly) << b.button;
     }
+}
+
+// The open-files dialog offers the mask lists the settings window last confirmed.
+TEST_F(MainWindowTest, TheOpenDialogOffersTheConfirmedMaskLists) {
+    const kvl::OpenFileTypes before = kvl::openFileTypes();
+    kvl::openFileTypes().setVideoMasks(QStringLiteral("*.webm"));
+    kvl::openFileTypes().setAudioMasks(QStringLiteral("*.opus"));
+    QString offered;
+    kvl::setFileDialogHandler([&offered](kvl::FileDialog& d) {
+        offered = d.Filter;
+        return false;
+    });
+    {
+        TForm1 form;
+        form.OpenFiles1Click();
+    }
+    kvl::setFileDialogHandler(nullptr);
+    kvl::openFileTypes() = before;
+    EXPECT_EQ(offered, QStringLiteral("All Supported Types|*.webm;*.opus|Audio files|*.opus|"
+                                      "Video files|*.webm|All files|*"));
 }
 
 TEST_F(MainWindowTest, PlaylistsSurviveARestart) {

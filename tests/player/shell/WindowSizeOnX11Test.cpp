@@ -27,7 +27,8 @@ TEST(OnX11, SizePresetsHoldOnTheRealWindow) {
     struct Case {
         int preset;  // in menu order: "Mini Size", "0.3 X" ... "0.9 X", "Window +", "Window -"
         QSize size;
-    } const cases[] = {
+    };
+    const Case cases[] = {
         {0, {550, 98}},
         {1, {550, tenths(work.height(), 3)}},
         {2, {tenths(work.width(), 4), tenths(work.height(), 4)}},
@@ -37,7 +38,11 @@ TEST(OnX11, SizePresetsHoldOnTheRealWindow) {
         {9, {tenths(work.width(), 9), tenths(work.height(), 9)}},
         {0, {550, 98}},
     };
-    for (const Case& c : cases) {
+    // A window with a border keeps its least size, which a preset for a small screen may ask
+    // below.
+    const QSize least = form.minimumSize();
+    for (Case c : cases) {
+        c.size = c.size.expandedTo(least);
         form.applySizePreset(c.preset);
         // The X server answers the resize asynchronously.
         (void)QTest::qWaitFor([&] { return form.size() == c.size; }, 3000);
