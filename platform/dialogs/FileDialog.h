@@ -29,6 +29,7 @@ public:
     bool MultiSelect = false;
     // The folder the dialog opens in; empty: where it was left last.
     QString InitialDir;
+    QString DefaultExt;  // added to a typed name that has no extension ("jpg")
 
     // Shows the dialog; false when it was cancelled. FileName and FilterIndex then keep their
     // values.
