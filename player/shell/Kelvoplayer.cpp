@@ -27,6 +27,7 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/ini/IniFile.h"
 #include "player/core/AutosaveStore.h"
+#include "player/core/CompanionPrograms.h"
 #include "player/core/Options.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
@@ -352,9 +353,10 @@ void TForm1::FormDestroy() {
         Form39->addLine(QStringLiteral("Cannot write ") + ini.fileName());
     }
     // Converter windows open at exit are closed with the player.
-    for (const char* caption :
-         {"Kelvo Media Player - Audio Converter", "Kelvo Media Player - Video Converter"}) {
-        if (auto w = kvl::findWindow(QStringLiteral("TForm1"), S(caption))) {
+    for (kvl::ConverterChoice converter :
+         {kvl::ConverterChoice::Audio, kvl::ConverterChoice::Video}) {
+        if (auto w =
+                kvl::findWindow(kvl::converterWindowClass(), kvl::converterCaption(converter))) {
             kvl::WindowMessage m;
             m.message = kvl::WM_CLOSE;
             kvl::sendMessage(*w, m);

@@ -89,24 +89,11 @@ void TForm1::Moveto1Click() {}
 void TForm1::Copyto1Click() {}
 void TForm1::Delete3Click() {}
 
-// --- Companion and outside programs ---
+// --- Folder tree: its "Open in an external App" items pass the selected node's path to
+//     kvl::startExternalApp (the programs of "External application 1" and "2") ---
 
-void TForm1::Convert1Click() {}
-void TForm1::ConvertSelected1Click() {}
-void TForm1::ConvertPlaylist1Click() {}
-void TForm1::Playinexternalplayer1Click() {}
-void TForm1::OpeninanexternalApp2Click() {}
 void TForm1::OpeninanexternalApp3Click() {}
 void TForm1::OpeninanexternalApp1Click() {}
-void TForm1::GetCoverArt1Click() {}
-void TForm1::GetLyrics1Click() {}
-void TForm1::OpenanewplayerClick() {}
-void TForm1::needlegauge1Click() {}
-void TForm1::AudioConverter2Click() {}
-void TForm1::VideoConverter2Click() {}
-void TForm1::OpenURL2Click() {}
-// Opens the project's web page (kvl::build::webAddress).
-void TForm1::Checkfornewversion2Click() {}
 
 // --- Tray icon and popups ---
 

@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "StubPrograms.h"
 #include "TestSupport.h"
 #include "platform/core/Paths.h"
 #include "platform/dialogs/FileDialog.h"
@@ -130,6 +131,9 @@ TEST(RemoteControl, EveryCommandRunsItsMenuItemOnTheRealWindow) {
     struct Restore {
         ~Restore() { setFileDialogHandler(nullptr); }
     } restore;
+    // "Open URL" starts the radio: an empty stub folder stands in for the player's, so no real
+    // companion starts and outlives the test.
+    kvltest::StubPrograms noCompanions;
     const auto remoteRows =
         std::count_if(remote::commandBindings().begin(), remote::commandBindings().end(),
                       [](const remote::CommandBinding& c) { return c.id != 0; });

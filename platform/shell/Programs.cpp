@@ -1,0 +1,53 @@
+#include "platform/shell/Programs.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "platform/core/Paths.h"
+
+namespace kvl::shell {
+
+namespace {
+QString& programFolder() {
+    static QString folder;
+    return folder;
+}
+
+bool isExecutableFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+}  // namespace
+
+QString resolveProgram(const QString& program) {
+    if (program.isEmpty()) return {};
+    if (program.contains(QLatin1Char('/')))
+        return isExecutableFile(program) ? QFileInfo(program).absoluteFilePath() : QString();
+    const QString folder = programFolder().isEmpty() ? executableFolder() : programFolder();
+    const QString beside = folder + QLatin1Char('/') + program;
+    if (isExecutableFile(beside)) return beside;
+    return QStandardPaths::findExecutable(program);
+}
+
+bool startProgram(const QString& program, const QStringList& arguments) {
+    const QString path = resolveProgram(program);
+    if (path.isEmpty()) return false;
+    return QProcess::startDetached(path, arguments);
+}
+
+bool openUrl(const QUrl& url) {
+    if (!url.isValid() || url.isEmpty()) return false;
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!opener.isEmpty())
+        return QProcess::startDetached(opener, {QString::fromUtf8(url.toEncoded())});
+    return QDesktopServices::openUrl(url);
+}
+
+void setProgramFolder(const QString& folder) {
+    programFolder() = folder;
+}
+
+}  // namespace kvl::shell
