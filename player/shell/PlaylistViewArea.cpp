@@ -226,6 +226,7 @@ void TForm1::ListView1MiddleButton(const QPoint& pos, Qt::KeyboardModifiers modi
 }
 
 void TForm1::ListView1SelectItem() {
+    if (kvl::options().coverOnSelect()) ShowCoverArt(3);
     if (!kvl::options().showSelectionSize() || !(QApplication::mouseButtons() & Qt::LeftButton))
         return;
     kvl::Playlist* playlist = currentPlaylist();
