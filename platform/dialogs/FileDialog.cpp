@@ -26,8 +26,31 @@ QStringList FileDialog::nameFilters() const {
     return filters;
 }
 
+QString FileDialog::filterExtension(int index) const {
+    const QStringList parts = Filter.split(QLatin1Char('|'));
+    const qsizetype at = 2 * qsizetype(index - 1) + 1;
+    if (index < 1 || at >= parts.size()) return {};
+    const QString mask = parts[at].split(QLatin1Char(';')).value(0).trimmed();
+    if (!mask.startsWith(QLatin1String("*."))) return {};
+    const QString extension = mask.mid(2);
+    const bool plain = !extension.isEmpty() && !extension.contains(QLatin1Char('*')) &&
+                       !extension.contains(QLatin1Char('?')) &&
+                       !extension.contains(QLatin1Char('.'));
+    return plain ? extension : QString();
+}
+
+QString FileDialog::withExtension(const QString& fileName, const QString& extension) {
+    const QString name = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
+    if (extension.isEmpty() || name.isEmpty() || name.contains(QLatin1Char('.'))) return fileName;
+    return fileName + QLatin1Char('.') + extension;
+}
+
 bool FileDialog::execute(QWidget* parent) {
-    if (currentHandler()) return currentHandler()(*this);
+    if (currentHandler()) {
+        if (!currentHandler()(*this)) return false;
+        if (kind == Save) FileName = withExtension(FileName, filterExtension(FilterIndex));
+        return true;
+    }
     QFileDialog dialog(parent, Title);
     dialog.setAcceptMode(kind == Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(kind == Save     ? QFileDialog::AnyFile
@@ -39,11 +62,22 @@ bool FileDialog::execute(QWidget* parent) {
     if (FilterIndex >= 1 && FilterIndex <= filters.size()) {
         dialog.selectNameFilter(filters[FilterIndex - 1]);
     }
+    if (kind == Save) {
+        // The dialog adds the extension itself, so that its question before overwriting a file
+        // asks about the name that is written.
+        dialog.setDefaultSuffix(filterExtension(FilterIndex));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [this, &dialog, filters](const QString& filter) {
+                             dialog.setDefaultSuffix(
+                                 filterExtension(static_cast<int>(filters.indexOf(filter)) + 1));
+                         });
+    }
     if (!FileName.isEmpty()) dialog.selectFile(FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     FileName = dialog.selectedFiles().first();
     const int chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
     if (chosen >= 0) FilterIndex = chosen + 1;
+    if (kind == Save) FileName = withExtension(FileName, filterExtension(FilterIndex));
     return true;
 }
 

@@ -5,6 +5,10 @@
 // dialog goes through execute(), so that a test can put a handler in its place and answer for the
 // user (the handler sets FileName and FilterIndex and returns false for a cancel). A Folder dialog
 // picks an existing folder; its FileName is the folder.
+//
+// A Save dialog adds the extension of the filter chosen to a file name typed without one
+// ("mine" under "M3U|*.m3u" becomes "mine.m3u"), as users expect of a save dialog: a file saved
+// without it would not be listed by the open dialog's filters. A name with a dot in it is kept.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -31,6 +35,11 @@ public:
 
     // The filter pairs as Qt name filters: "KVL (*.kvl)", "M3U (*.m3u *.m3u8)".
     QStringList nameFilters() const;
+    // The extension of the first mask of filter `index` (1-based): "m3u" for "*.m3u; *.m3u8";
+    // empty for a mask without one ("*", "*.*") or an index out of range.
+    QString filterExtension(int index) const;
+    // fileName with "." and extension added when its name has no dot and extension is not empty.
+    static QString withExtension(const QString& fileName, const QString& extension);
 };
 
 using FileDialogHandler = std::function<bool(FileDialog&)>;
