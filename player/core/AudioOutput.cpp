@@ -7,8 +7,6 @@
 
 namespace kvl {
 
-namespace audio = kvl::audio;
-
 AudioOutputSetup& audioOutput() {
     static AudioOutputSetup* setup = new AudioOutputSetup();
     return *setup;
