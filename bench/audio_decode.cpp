@@ -1,4 +1,5 @@
-// Decoding a 10-minute FLAC file through the audio engine with all 18 equalizer bands on, against
+// Decoding a 10-minute FLAC file with all 18 equalizer bands on, through each engine (the audio
+// engine, and the video engine's pipeline, through which every file plays by default), against
 // `ffmpeg -i file -f null -` on the same file in the same run. Counters: "cpu_ratio" is the
 // engine's CPU time over ffmpeg's (target: at most 1.5), "x_realtime" how many times faster than
 // real time the engine decodes (target: at least 200).
@@ -7,8 +8,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <array>
 #include <ctime>
 #include <vector>
 
@@ -62,24 +66,60 @@ void decodeThroughEngine(const QString& path) {
     audio::StreamFree(h);
 }
 
-void BM_DecodeFlacWithEqualizer(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("ten-minutes.flac"));
-    if (!runFfmpeg(
+// Plays the file through the video engine's pipeline as fast as it decodes: the sinks take
+// whatever comes without waiting for the clock.
+bool decodeThroughPipeline(const QString& path) {
+    kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink sync=false"),
+                                         QStringLiteral("fakesink sync=false"));
+    kvl::VideoPipeline pipeline;
+    QEventLoop loop;
+    bool done = false;
+    QObject::connect(&pipeline, &kvl::VideoPipeline::ended, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    QObject::connect(&pipeline, &kvl::VideoPipeline::failed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+    if (!pipeline.open(path, {})) return false;
+    std::array<double, 18> gains{};
+    for (size_t b = 0; b < gains.size(); ++b) gains[b] = b % 2 ? 3.0 : -3.0;
+    pipeline.setEqualizerGains(gains);
+    loop.exec();
+    pipeline.close();
+    kvl::VideoPipeline::setSinkOverrides({}, {});
+    return done;
+}
+
+const QString& tenMinuteFlac() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath(QStringLiteral("ten-minutes.flac"));
+        const bool made = runFfmpeg(
             {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
              QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(kSeconds),
-             QStringLiteral("-ac"), QStringLiteral("2"), path})) {
+             QStringLiteral("-ac"), QStringLiteral("2"), p});
+        return made ? p : QString();
+    }();
+    return path;
+}
+
+// Runs one decode per iteration against one ffmpeg decode of the same file, and reports both.
+template <typename Decode>
+void measureAgainstFfmpeg(benchmark::State& state, Decode decode) {
+    const QString& path = tenMinuteFlac();
+    if (path.isEmpty()) {
         state.SkipWithError("ffmpeg could not make the file");
         return;
     }
-    kvl::audio::installCaptureDevice(true);
-    kvl::audio::Init(-1, 44100, 0);
     double engineCpu = 0, ffmpegCpu = 0, engineWall = 0;
     for (auto _ : state) {
         QElapsedTimer wall;
         wall.start();
         const double cpu0 = processCpuSeconds();
-        decodeThroughEngine(path);
+        if (!decode(path)) {
+            state.SkipWithError("the engine could not decode the file");
+            return;
+        }
         engineCpu += processCpuSeconds() - cpu0;
         engineWall += wall.nsecsElapsed() / 1e9;
         const double child0 = childrenCpuSeconds();
@@ -87,15 +127,32 @@ void BM_DecodeFlacWithEqualizer(benchmark::State& state) {
                    QStringLiteral("-")});
         ffmpegCpu += childrenCpuSeconds() - child0;
     }
-    kvl::audio::Free();
-    kvl::audio::installCaptureDevice(false);
     const double runs = static_cast<double>(state.iterations());
     state.counters["cpu_ratio"] = ffmpegCpu > 0 ? engineCpu / ffmpegCpu : 0;
     state.counters["x_realtime"] = engineWall > 0 ? kSeconds * runs / engineWall : 0;
     state.counters["engine_cpu_s"] = engineCpu / runs;
     state.counters["ffmpeg_cpu_s"] = ffmpegCpu / runs;
 }
+
+void BM_DecodeFlacWithEqualizer(benchmark::State& state) {
+    kvl::audio::installCaptureDevice(true);
+    kvl::audio::Init(-1, 44100, 0);
+    measureAgainstFfmpeg(state, [](const QString& path) {
+        decodeThroughEngine(path);
+        return true;
+    });
+    kvl::audio::Free();
+    kvl::audio::installCaptureDevice(false);
+}
 BENCHMARK(BM_DecodeFlacWithEqualizer)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+
+void BM_DecodeFlacThroughPipelineWithEqualizer(benchmark::State& state) {
+    measureAgainstFfmpeg(state, decodeThroughPipeline);
+}
+BENCHMARK(BM_DecodeFlacThroughPipelineWithEqualizer)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -107,13 +107,11 @@ public:
             if (got < frames) ended = true;
         }
         if (got <= 0) return 0;
-        if (chans == 2 && fx.size() > 1 && fx.size() <= 64) {
+        if (!fx.empty()) {
             chain_.clear();
             for (FxSlot& slot : fx) chain_.push_back(&slot.filter);
-            PeakingFilter::processStereoChain(chain_.data(), static_cast<int>(chain_.size()), out,
-                                              got);
-        } else {
-            for (FxSlot& slot : fx) slot.filter.process(out, got, chans);
+            PeakingFilter::processChain(chain_.data(), static_cast<int>(chain_.size()), out, got,
+                                        chans);
         }
         for (DspSlot& slot : dsp) {
             if (slot.proc) slot.proc(out, got, chans, rate);

@@ -2,14 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kvl::audio {
 
 void PeakingFilter::configure(double rate, double centreHz, double bandwidthSemitones,
                               double gainDb) {
+    const bool wasFlat = flat_;
     flat_ = std::abs(gainDb) < 1e-6 || rate <= 0;
-    if (flat_) return;
+    if (flat_) {
+        // A band that comes back later starts from silence, not from what it held back then.
+        reset();
+        return;
+    }
+    if (wasFlat) reset();
     const double centre = std::clamp(centreHz, 20.0, rate * 0.45);
     const double octaves = std::clamp(bandwidthSemitones, 1.0, 36.0) / 12.0;
     const double A = std::pow(10.0, gainDb / 40.0);
@@ -20,69 +31,187 @@ void PeakingFilter::configure(double rate, double centreHz, double bandwidthSemi
     b0_ = (1.0 + alpha * A) / a0;
     b1_ = -2.0 * std::cos(w0) / a0;
     b2_ = (1.0 - alpha * A) / a0;
-    a1_ = -2.0 * std::cos(w0) / a0;
     a2_ = (1.0 - alpha / A) / a0;
 }
 
-void PeakingFilter::process(float* samples, int frames, int channels) {
-    if (flat_) return;
-    const int n = std::min(channels, kMaxChannels);
-    for (int c = 0; c < n; ++c) {
-        double z1 = state_[static_cast<size_t>(c)][0], z2 = state_[static_cast<size_t>(c)][1];
-        float* p = samples + c;
-        for (int i = 0; i < frames; ++i, p += channels) {
-            const double x = *p;
-            const double y = b0_ * x + z1;
-            z1 = b1_ * x - a1_ * y + z2;
-            z2 = b2_ * x - a2_ * y;
-            *p = static_cast<float>(y);
+namespace {
+
+// Samples per block: the block is held as doubles while every band runs over it.
+constexpr int kBlockFrames = 256;
+// Bands run together over a block; their state stays in registers meanwhile.
+constexpr int kGroupBands = 6;
+
+// A decaying tail must not sink into subnormal numbers, which x86 processors compute many times
+// slower: while a chain runs, they count as zero. Both paths do this, so they still agree.
+class FlushSubnormals {
+public:
+#if defined(__SSE2__)
+    FlushSubnormals() : saved_(_mm_getcsr()) {
+        _mm_setcsr(saved_ | 0x8040);
+    }
+    ~FlushSubnormals() {
+        _mm_setcsr(saved_);
+    }
+
+private:
+    unsigned saved_;
+#else
+    FlushSubnormals() = default;
+#endif
+};
+
+struct Coefficients {
+    double b0, b1, b2, a2;
+};
+
+// Collects the bands that change the sound, `kGroupBands` at a time.
+template <typename Visit>
+void forEachGroup(PeakingFilter* const* filters, int count, Visit visit) {
+    PeakingFilter* group[kGroupBands];
+    int n = 0;
+    for (int k = 0; k < count; ++k) {
+        if (filters[k]->isFlat()) continue;
+        group[n++] = filters[k];
+        if (n == kGroupBands) {
+            visit(group, n);
+            n = 0;
         }
-        state_[static_cast<size_t>(c)] = {z1, z2};
+    }
+    if (n > 0) visit(group, n);
+}
+
+}  // namespace
+
+void PeakingFilter::processChainPlain(PeakingFilter* const* filters, int count, float* samples,
+                                      int frames, int channels) {
+    FlushSubnormals flush;
+    const int n = std::min(channels, kMaxChannels);
+    double block[kBlockFrames];
+    for (int c = 0; c < n; ++c) {
+        const size_t lane = static_cast<size_t>(c);
+        for (int at = 0; at < frames; at += kBlockFrames) {
+            const int m = std::min(kBlockFrames, frames - at);
+            float* first = samples + static_cast<std::ptrdiff_t>(at) * channels + c;
+            float* p = first;
+            for (int i = 0; i < m; ++i, p += channels) block[i] = *p;
+            forEachGroup(filters, count, [&](PeakingFilter** group, int size) {
+                Coefficients co[kGroupBands];
+                double z1[kGroupBands], z2[kGroupBands];
+                for (int k = 0; k < size; ++k) {
+                    const PeakingFilter& f = *group[k];
+                    co[k] = {f.b0_, f.b1_, f.b2_, f.a2_};
+                    z1[k] = f.state_[lane][0];
+                    z2[k] = f.state_[lane][1];
+                }
+                for (int i = 0; i < m; ++i) {
+                    double x = block[i];
+                    for (int k = 0; k < size; ++k) {
+                        const double y = co[k].b0 * x + z1[k];
+                        z1[k] = co[k].b1 * (x - y) + z2[k];
+                        z2[k] = co[k].b2 * x - co[k].a2 * y;
+                        x = y;
+                    }
+                    block[i] = x;
+                }
+                for (int k = 0; k < size; ++k) group[k]->state_[lane] = {z1[k], z2[k]};
+            });
+            p = first;
+            for (int i = 0; i < m; ++i, p += channels) *p = static_cast<float>(block[i]);
+        }
     }
 }
 
-void PeakingFilter::processStereoChain(PeakingFilter* const* filters, int count, float* samples,
-                                       int frames) {
-    using Pair = double __attribute__((vector_size(16)));
-    constexpr int kMax = 64;
-    struct Stage {
-        Pair b0, b1, b2, a1, a2, z1, z2;
-    };
-    Stage stages[kMax];
-    int n = 0;
-    for (int k = 0; k < count && n < kMax; ++k) {
-        const PeakingFilter& f = *filters[k];
-        if (f.flat_) continue;
-        Stage& s = stages[n++];
-        s.b0 = Pair{f.b0_, f.b0_};
-        s.b1 = Pair{f.b1_, f.b1_};
-        s.b2 = Pair{f.b2_, f.b2_};
-        s.a1 = Pair{f.a1_, f.a1_};
-        s.a2 = Pair{f.a2_, f.a2_};
-        s.z1 = Pair{f.state_[0][0], f.state_[1][0]};
-        s.z2 = Pair{f.state_[0][1], f.state_[1][1]};
+#if defined(__SSE2__)
+namespace {
+
+// Two channels of a block (lane 0 and lane 1) through a group of bands. With one channel, lane 1
+// carries zeros and its state is thrown away.
+template <int G>
+void runGroup(Coefficients const* co, __m128d* z1s, __m128d* z2s, __m128d* block, int frames) {
+    __m128d b0[G], b1[G], b2[G], a2[G], z1[G], z2[G];
+    for (int k = 0; k < G; ++k) {
+        b0[k] = _mm_set1_pd(co[k].b0);
+        b1[k] = _mm_set1_pd(co[k].b1);
+        b2[k] = _mm_set1_pd(co[k].b2);
+        a2[k] = _mm_set1_pd(co[k].a2);
+        z1[k] = z1s[k];
+        z2[k] = z2s[k];
     }
-    if (n == 0) return;
     for (int i = 0; i < frames; ++i) {
-        Pair x = {samples[2 * i], samples[2 * i + 1]};
-        for (int k = 0; k < n; ++k) {
-            Stage& s = stages[k];
-            const Pair y = s.b0 * x + s.z1;
-            s.z1 = s.b1 * x - s.a1 * y + s.z2;
-            s.z2 = s.b2 * x - s.a2 * y;
+        __m128d x = block[i];
+#pragma GCC unroll 8
+        for (int k = 0; k < G; ++k) {
+            const __m128d y = _mm_add_pd(_mm_mul_pd(b0[k], x), z1[k]);
+            z1[k] = _mm_add_pd(_mm_mul_pd(b1[k], _mm_sub_pd(x, y)), z2[k]);
+            z2[k] = _mm_sub_pd(_mm_mul_pd(b2[k], x), _mm_mul_pd(a2[k], y));
             x = y;
         }
-        samples[2 * i] = static_cast<float>(x[0]);
-        samples[2 * i + 1] = static_cast<float>(x[1]);
+        block[i] = x;
     }
-    n = 0;
-    for (int k = 0; k < count && n < kMax; ++k) {
-        PeakingFilter& f = *filters[k];
-        if (f.flat_) continue;
-        const Stage& s = stages[n++];
-        f.state_[0] = {s.z1[0], s.z2[0]};
-        f.state_[1] = {s.z1[1], s.z2[1]};
+    for (int k = 0; k < G; ++k) {
+        z1s[k] = z1[k];
+        z2s[k] = z2[k];
     }
 }
+
+using GroupRunner = void (*)(Coefficients const*, __m128d*, __m128d*, __m128d*, int);
+constexpr GroupRunner kRunners[kGroupBands + 1] = {
+    nullptr, runGroup<1>, runGroup<2>, runGroup<3>, runGroup<4>, runGroup<5>, runGroup<6>};
+
+}  // namespace
+
+void PeakingFilter::processChain(PeakingFilter* const* filters, int count, float* samples,
+                                 int frames, int channels) {
+    FlushSubnormals flush;
+    const int n = std::min(channels, kMaxChannels);
+    alignas(16) __m128d block[kBlockFrames];
+    for (int c = 0; c < n; c += 2) {
+        const bool pair = c + 1 < n;
+        const size_t l = static_cast<size_t>(c), r = static_cast<size_t>(pair ? c + 1 : c);
+        for (int at = 0; at < frames; at += kBlockFrames) {
+            const int m = std::min(kBlockFrames, frames - at);
+            float* first = samples + static_cast<std::ptrdiff_t>(at) * channels + c;
+            float* p = first;
+            for (int i = 0; i < m; ++i, p += channels) {
+                block[i] = pair ? _mm_cvtps_pd(_mm_castsi128_ps(
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))))
+                                : _mm_set_sd(*p);
+            }
+            forEachGroup(filters, count, [&](PeakingFilter** group, int size) {
+                Coefficients co[kGroupBands];
+                __m128d z1[kGroupBands], z2[kGroupBands];
+                for (int k = 0; k < size; ++k) {
+                    const PeakingFilter& f = *group[k];
+                    co[k] = {f.b0_, f.b1_, f.b2_, f.a2_};
+                    z1[k] = _mm_set_pd(pair ? f.state_[r][0] : 0.0, f.state_[l][0]);
+                    z2[k] = _mm_set_pd(pair ? f.state_[r][1] : 0.0, f.state_[l][1]);
+                }
+                kRunners[size](co, z1, z2, block, m);
+                for (int k = 0; k < size; ++k) {
+                    PeakingFilter& f = *group[k];
+                    f.state_[l] = {_mm_cvtsd_f64(z1[k]), _mm_cvtsd_f64(z2[k])};
+                    if (pair)
+                        f.state_[r] = {_mm_cvtsd_f64(_mm_unpackhi_pd(z1[k], z1[k])),
+                                       _mm_cvtsd_f64(_mm_unpackhi_pd(z2[k], z2[k]))};
+                }
+            });
+            p = first;
+            for (int i = 0; i < m; ++i, p += channels) {
+                if (pair) {
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(p),
+                                     _mm_castps_si128(_mm_cvtpd_ps(block[i])));
+                } else {
+                    *p = static_cast<float>(_mm_cvtsd_f64(block[i]));
+                }
+            }
+        }
+    }
+}
+#else
+void PeakingFilter::processChain(PeakingFilter* const* filters, int count, float* samples,
+                                 int frames, int channels) {
+    processChainPlain(filters, count, samples, frames, channels);
+}
+#endif
 
 }  // namespace kvl::audio

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/video/EqualizerElement.h"
 #include "platform/video/VideoRules.h"
 
 namespace kvl {
@@ -193,7 +194,10 @@ bool variantToProperty(GObject* object, GParamSpec* spec, const QVariant& value)
 
 void VideoPipeline::ensureInitialised() {
     static std::once_flag once;
-    std::call_once(once, [] { gst_init(nullptr, nullptr); });
+    std::call_once(once, [] {
+        gst_init(nullptr, nullptr);
+        video::registerEqualizerElement();
+    });
 }
 
 VideoPipeline::VideoPipeline(QObject* parent) : QObject(parent) {
@@ -262,24 +266,20 @@ GstElement* VideoPipeline::makeAudioSink(const Options& options) {
     return gst_element_factory_make("autoaudiosink", "audiosink");
 }
 
-GstElement* VideoPipeline::makeAudioFilter(bool equalizer) {
+GstElement* VideoPipeline::makeAudioFilter(const Options& options) {
     const QString description =
-        equalizer ? QStringLiteral(
-                        "audioconvert ! equalizer-nbands name=kvleq num-bands=18 ! "
-                        "audiopanorama name=kvlpan ! audioconvert")
-                  : QStringLiteral("audioconvert ! audiopanorama name=kvlpan ! audioconvert");
+        options.equalizer
+            ? QStringLiteral(
+                  "audioconvert ! %1 name=kvleq ! audiopanorama name=kvlpan ! "
+                  "audioconvert")
+                  .arg(QLatin1String(video::kEqualizerFactory))
+            : QStringLiteral("audioconvert ! audiopanorama name=kvlpan ! audioconvert");
     GstElement* bin = parseBin(description);
     if (!bin) return nullptr;
-    if (equalizer) {
+    if (options.equalizer) {
         equalizer_ = gst_bin_get_by_name(GST_BIN(bin), "kvleq");
-        for (guint i = 0; i < kEqualizerBands.size(); ++i) {
-            GObject* band = gst_child_proxy_get_child_by_index(GST_CHILD_PROXY(equalizer_), i);
-            if (!band) continue;
-            const double f = kEqualizerBands[i];
-            // One octave wide, as the bands of the audio engine.
-            g_object_set(band, "freq", f, "bandwidth", f * 0.7071, "gain", 0.0, nullptr);
-            g_object_unref(band);
-        }
+        // Set before the first sample flows, so an item starts with its curve.
+        setEqualizerGains(options.equalizerGains);
     }
     panorama_ = gst_bin_get_by_name(GST_BIN(bin), "kvlpan");
     return bin;
@@ -311,7 +311,7 @@ bool VideoPipeline::open(const QString& pathOrUrl, const Options& options) {
         videoSink_ = GST_ELEMENT(gst_object_ref(v));
         g_object_set(playbin_, "video-sink", v, nullptr);
     }
-    if (GstElement* f = makeAudioFilter(options.equalizer))
+    if (GstElement* f = makeAudioFilter(options))
         g_object_set(playbin_, "audio-filter", f, nullptr);
     if (GstElement* f = makeVideoFilter()) g_object_set(playbin_, "video-filter", f, nullptr);
     setWindowHandle(windowHandle_);
@@ -511,13 +511,10 @@ void VideoPipeline::setBalance(double pan) {
 
 void VideoPipeline::setEqualizerGains(const std::array<double, 18>& gainsDb) {
     if (!equalizer_) return;
-    for (guint i = 0; i < gainsDb.size(); ++i) {
-        GObject* band = gst_child_proxy_get_child_by_index(GST_CHILD_PROXY(equalizer_), i);
-        if (!band) continue;
-        // The element takes -24 .. +12 dB.
-        g_object_set(band, "freq", static_cast<double>(kEqualizerBands[i]), "gain",
-                     std::clamp(gainsDb[i], -24.0, 12.0), nullptr);
-        g_object_unref(band);
+    for (size_t i = 0; i < gainsDb.size(); ++i) {
+        const QByteArray name = "gain" + QByteArray::number(static_cast<int>(i));
+        // The equalizer window's range; the element refuses what lies beyond.
+        g_object_set(equalizer_, name.constData(), std::clamp(gainsDb[i], -15.0, 15.0), nullptr);
     }
 }
 

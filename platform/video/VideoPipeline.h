@@ -2,7 +2,8 @@
 // The video engine's pipeline: one GStreamer `playbin` that plays a file or a URL.
 //
 // Linux facility: GStreamer 1.22. A file or URL plays through playbin; the sound goes through an
-// audio filter of 18 peaking bands (`equalizer-nbands`) and `audiopanorama` for the balance, the
+// audio filter of 18 peaking bands (an element of our own that runs the audio engine's bands, so
+// both engines give one curve: EqualizerElement.h) and `audiopanorama` for the balance, the
 // picture through `videobalance` for the picture adjustment. The picture is drawn through
 // GstVideoOverlay into a native window the caller gives (xvimagesink, else ximagesink, on X11;
 // ximagesink cannot scale, so a scaler in front of it is set to the window's size); on the
@@ -74,6 +75,7 @@ public:
 
     struct Options {
         bool equalizer = true;
+        std::array<double, 18> equalizerGains{};  // dB, -15 .. 15; applied before the first sample
         QString audioDevice;  // a name of audioRenderers(); empty or the first: the default
         VideoSink videoSink = VideoSink::Automatic;
         quintptr windowHandle = 0;  // native window the picture is drawn into
@@ -158,7 +160,7 @@ private:
     void setState(State state);
     GstElement* makeVideoSink(const Options& options);
     GstElement* makeAudioSink(const Options& options);
-    GstElement* makeAudioFilter(bool equalizer);
+    GstElement* makeAudioFilter(const Options& options);
     GstElement* makeVideoFilter();
     static int onSyncMessage(GstBus* bus, GstMessage* message, void* data);
 

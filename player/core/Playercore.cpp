@@ -33,6 +33,7 @@ bool Playercore::Open(const QString& path, bool isDvd, const OpenOptions& option
 
     kvl::VideoPipeline::Options pipeline;
     pipeline.equalizer = options.equalizer;
+    pipeline.equalizerGains = options.equalizerGains;
     pipeline.audioDevice = options.audioDevice;
     pipeline.windowHandle = options.windowHandle;
     if (!Graph->open(path, pipeline)) {

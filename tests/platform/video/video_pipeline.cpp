@@ -188,7 +188,7 @@ TEST_F(VideoPipelineTest, ListsElementsAndEditsTheirProperties) {
     const QStringList names = p.elementNames();
     EXPECT_TRUE(names.contains(QStringLiteral("kvleq")));
     EXPECT_TRUE(names.contains(QStringLiteral("kvlbalance")));
-    EXPECT_EQ(p.factoryName(QStringLiteral("kvleq")), QStringLiteral("equalizer-nbands"));
+    EXPECT_EQ(p.factoryName(QStringLiteral("kvleq")), QStringLiteral("kvlequalizer"));
 
     const QList<kvl::ElementProperty> props = p.properties(QStringLiteral("kvlbalance"));
     auto find = [&](const QString& n) {
