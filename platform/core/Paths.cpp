@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -36,13 +37,15 @@ QString findProgram(const QString& name) {
     return QStandardPaths::findExecutable(name);
 }
 
+// Makes the folder, or takes the one that is there, when it is a folder (not a link) of this user
+// that nobody else may enter. A folder someone else planted is never used for our sockets and
+// locks; nor is one whose mode lets others in, since they may have put things in it.
 static bool makePrivateFolder(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) return false;
     struct stat st {};
     if (::lstat(native.constData(), &st) != 0) return false;
-    // A folder someone else planted (or a link) is never used for our sockets and locks.
-    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0777) == 0700;
 }
 
 QString runtimeFolder() {
@@ -53,8 +56,18 @@ QString runtimeFolder() {
     } else {
         folder = QStringLiteral("/tmp/KelvoMediaPlayer-%1").arg(::getuid());
     }
-    makePrivateFolder(folder);
-    return folder;
+    if (makePrivateFolder(folder)) return folder;
+    static QMutex warnedLock;
+    static QString warned;
+    const QMutexLocker locker(&warnedLock);
+    if (warned != folder) {
+        warned = folder;
+        qWarning(
+            "Not using %s: it is not a folder of this user that only this user may enter; "
+            "other instances and programs cannot be reached",
+            qPrintable(folder));
+    }
+    return {};
 }
 
 QString GetFileExtension(const QString& path) {

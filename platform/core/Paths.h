@@ -6,7 +6,10 @@
 //    image-list files lie there.
 //  - Programs started by bare name are looked up beside the running binary first, then on PATH.
 //  - The runtime folder holds instance locks and window sockets: $XDG_RUNTIME_DIR/KelvoMediaPlayer,
-//    else /tmp/KelvoMediaPlayer-<uid>, created with mode 0700.
+//    else /tmp/KelvoMediaPlayer-<uid>, created with mode 0700. Whoever owns it sees every lock and
+//    receives every window message, so it is used only when it is a folder of this user with mode
+//    0700 and no link; otherwise (another user made it first in /tmp) there is none, and the error
+//    output says why.
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +20,7 @@ QString dataFolder();  // not created; callers create what they write
 QString dataFile(const QString& name);
 QString executableFolder();
 QString findProgram(const QString& name);  // empty when not found
-QString runtimeFolder();                   // created on demand with mode 0700
+QString runtimeFolder();                   // created on demand; empty when not private to us
 
 // The lower-case text after the last "." of a path, without the dot; empty when none.
 // The search does not stop at a folder separator.

@@ -35,19 +35,23 @@ QString decodeText(const QByteArray& bytes, TextEncoding* detected) {
     auto set = [&](TextEncoding e) {
         if (detected) *detected = e;
     };
+    // One byte-order mark is taken off; what follows is decoded as it stands, so a second mark
+    // stays in the text whatever comes after it.
+    auto afterMark = [&](QStringDecoder::Encoding encoding, qsizetype markSize) {
+        QStringDecoder d(encoding, QStringDecoder::Flag::ConvertInitialBom);
+        return QString(d.decode(QByteArrayView(bytes).sliced(markSize)));
+    };
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         set(TextEncoding::Utf8Bom);
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+        return afterMark(QStringDecoder::Utf8, 3);
     }
     if (bytes.startsWith("\xFF\xFE")) {
         set(TextEncoding::Utf16LE);
-        QStringDecoder d(QStringDecoder::Utf16LE);
-        return d.decode(bytes.mid(2));
+        return afterMark(QStringDecoder::Utf16LE, 2);
     }
     if (bytes.startsWith("\xFE\xFF")) {
         set(TextEncoding::Utf16BE);
-        QStringDecoder d(QStringDecoder::Utf16BE);
-        return d.decode(bytes.mid(2));
+        return afterMark(QStringDecoder::Utf16BE, 2);
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);

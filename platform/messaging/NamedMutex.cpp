@@ -13,15 +13,21 @@
 namespace kvl {
 
 namespace {
+// Empty when there is no private runtime folder.
 QString lockName(const QString& name) {
+    const QString folder = runtimeFolder();
+    if (folder.isEmpty()) return {};
     QString safe;
-    for (QChar c : name) safe += (c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.') ? c : u'_';
-    return runtimeFolder() + QLatin1Char('/') + safe + QStringLiteral(".lock");
+    for (QChar c : name)
+        safe += (c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.') ? c : u'_';
+    return folder + QLatin1Char('/') + safe + QStringLiteral(".lock");
 }
 }  // namespace
 
 NamedMutex::NamedMutex(const QString& name) {
-    const QByteArray path = QFile::encodeName(lockName(name));
+    const QString file = lockName(name);
+    if (file.isEmpty()) return;
+    const QByteArray path = QFile::encodeName(file);
     fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ < 0) return;
     if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {

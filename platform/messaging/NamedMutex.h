@@ -4,6 +4,8 @@
 // flock for the life of the object. Every holder keeps a shared lock; a new holder first tries an
 // exclusive one, and "already existed" means that another live process holds the file. The lock
 // goes when the process ends, however it ends, so a crash never leaves a stale instance behind.
+// Without a private runtime folder nothing is held and the mutex never existed already: each start
+// then runs on its own rather than hand its command line to whoever owns the folder.
 #include <QString>
 
 namespace kvl {

@@ -1,6 +1,7 @@
 #include "platform/messaging/WindowMessages.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -10,8 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QtEndian>
 #include <algorithm>
@@ -30,8 +31,11 @@ QList<MessageWindow*>& localWindows() {
     return windows;
 }
 
+// Empty when there is no private runtime folder.
 QString windowsFolder() {
-    const QString folder = runtimeFolder() + QStringLiteral("/windows");
+    const QString runtime = runtimeFolder();
+    if (runtime.isEmpty()) return {};
+    const QString folder = runtime + QStringLiteral("/windows");
     ::mkdir(QFile::encodeName(folder).constData(), 0700);
     return folder;
 }
@@ -40,11 +44,12 @@ QString escapePart(const QString& text) {
     QString out;
     for (const char c : text.toUtf8()) {
         const auto b = static_cast<unsigned char>(c);
-        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '.' ||
-            b == '_' || b == '-') {
+        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
+            b == '.' || b == '_' || b == '-') {
             out += QChar(b);
         } else {
-            out += QLatin1Char('%') + QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+            out +=
+                QLatin1Char('%') + QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
         }
     }
     return out;
@@ -57,22 +62,59 @@ bool peerIsSameUser(int fd) {
     return cred.uid == ::getuid();
 }
 
-// Connects a blocking Unix socket; -1 with errno set on failure.
-int connectTo(const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
-    sockaddr_un addr {};
-    if (native.size() >= static_cast<qsizetype>(sizeof addr.sun_path)) {
-        errno = ENAMETOOLONG;
-        return -1;
+// The address of a socket file. A path longer than an address holds is named through a
+// descriptor of its folder, /proc/self/fd/<n>/<name>, open for as long as the address lives.
+class SocketAddress {
+public:
+    explicit SocketAddress(const QString& path) {
+        QByteArray native = QFile::encodeName(path);
+        if (native.size() >= static_cast<qsizetype>(sizeof addr_.sun_path)) {
+            const qsizetype slash = native.lastIndexOf('/');
+            const QByteArray folder = slash > 0 ? native.left(slash) : QByteArray("/");
+            folderFd_ = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (folderFd_ < 0) return;
+            native = "/proc/self/fd/" + QByteArray::number(folderFd_) + native.mid(slash);
+            if (native.size() >= static_cast<qsizetype>(sizeof addr_.sun_path)) {
+                errno = ENAMETOOLONG;  // the file name alone is too long
+                return;
+            }
+        }
+        addr_.sun_family = AF_UNIX;
+        std::memcpy(addr_.sun_path, native.constData(), static_cast<size_t>(native.size()));
+        valid_ = true;
     }
-    addr.sun_family = AF_UNIX;
-    std::memcpy(addr.sun_path, native.constData(), static_cast<size_t>(native.size()));
+    ~SocketAddress() {
+        if (folderFd_ >= 0) ::close(folderFd_);
+    }
+    SocketAddress(const SocketAddress&) = delete;
+    SocketAddress& operator=(const SocketAddress&) = delete;
+
+    bool valid() const { return valid_; }
+    const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&addr_); }
+    static socklen_t size() { return sizeof(sockaddr_un); }
+
+private:
+    sockaddr_un addr_{};
+    int folderFd_ = -1;
+    bool valid_ = false;
+};
+
+// Connects a blocking Unix socket to a listener of this user; -1 with errno set on failure
+// (EACCES for a listener of another user, which gets no byte).
+int connectTo(const QString& path) {
+    const SocketAddress addr(path);
+    if (!addr.valid()) return -1;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    if (::connect(fd, addr.get(), SocketAddress::size()) != 0) {
         const int err = errno;
         ::close(fd);
         errno = err;
+        return -1;
+    }
+    if (!peerIsSameUser(fd)) {
+        ::close(fd);
+        errno = EACCES;
         return -1;
     }
     return fd;
@@ -100,7 +142,9 @@ bool readAll(int fd, char* p, size_t n) {
     return true;
 }
 
-bool processAlive(qint64 pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+bool processAlive(qint64 pid) {
+    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
 
 void removeStale(const QString& path) {
     QFile::remove(path);
@@ -108,6 +152,71 @@ void removeStale(const QString& path) {
 }
 
 }  // namespace
+
+// One connection from a sender. Its bytes are read until the request is whole, malformed, cut
+// off, or late; a whole request is answered by the window's handler from the event loop, and the
+// reply goes out on the same descriptor. It belongs to its window and goes with it, and it is never
+// deleted while its handler works: the descriptor stays open until then, so a sender that left
+// meanwhile costs a failed write and nothing else.
+class IncomingRequest : public QObject {
+public:
+    IncomingRequest(int fd, int deadlineMs, MessageWindow* window)
+        : QObject(window), fd_(fd), readable_(fd, QSocketNotifier::Read) {
+        connect(&readable_, &QSocketNotifier::activated, this, [this, window] { read(window); });
+        deadline_.setSingleShot(true);
+        connect(&deadline_, &QTimer::timeout, this, &IncomingRequest::drop);
+        deadline_.start(deadlineMs);
+    }
+    ~IncomingRequest() override {
+        readable_.setEnabled(false);
+        ::close(fd_);
+    }
+
+    std::optional<WindowMessage> message() const { return reader_.message(); }
+
+    void reply(qint64 result) {
+        char bytes[8];
+        qToLittleEndian<qint64>(result, bytes);
+        // A fresh connection's buffer takes 8 bytes at once; a sender that is gone takes nothing.
+        (void)::send(fd_, bytes, sizeof bytes, MSG_NOSIGNAL | MSG_DONTWAIT);
+        deleteLater();
+    }
+
+private:
+    void read(MessageWindow* window) {
+        char buffer[16384];
+        while (true) {
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+            if (n <= 0) return drop();  // closed or failed before the request was whole
+            const RequestReader::State state = reader_.append(QByteArrayView(buffer, n));
+            if (state == RequestReader::State::Malformed) return drop();
+            if (state == RequestReader::State::Complete) {
+                readable_.setEnabled(false);
+                deadline_.stop();
+                QMetaObject::invokeMethod(
+                    window,
+                    [window, self = QPointer<IncomingRequest>(this)] {
+                        if (self) window->answer(self);
+                    },
+                    Qt::QueuedConnection);
+                return;
+            }
+        }
+    }
+
+    void drop() {
+        readable_.setEnabled(false);
+        deadline_.stop();
+        deleteLater();
+    }
+
+    int fd_;
+    QSocketNotifier readable_;
+    QTimer deadline_;
+    RequestReader reader_;
+};
 
 QByteArray encodeRequest(const WindowMessage& m) {
     QByteArray out(kHeaderSize, Qt::Uninitialized);
@@ -139,6 +248,29 @@ std::optional<WindowMessage> decodeRequest(const QByteArray& bytes) {
     return m;
 }
 
+RequestReader::State RequestReader::append(QByteArrayView bytes) {
+    if (state_ != State::Incomplete) {
+        if (!bytes.isEmpty()) state_ = State::Malformed;
+        return state_;
+    }
+    buffer_.append(bytes);
+    if (buffer_.size() < kHeaderSize) return state_;
+    const quint32 n = qFromLittleEndian<quint32>(buffer_.constData() + 32);
+    const qsizetype whole = kHeaderSize + static_cast<qsizetype>(n);
+    if (qFromLittleEndian<quint32>(buffer_.constData()) != kMessageMagic || n > kMaxMessageData ||
+        buffer_.size() > whole) {
+        state_ = State::Malformed;
+        buffer_.clear();
+    } else if (buffer_.size() == whole) {
+        state_ = State::Complete;
+    }
+    return state_;
+}
+
+std::optional<WindowMessage> RequestReader::message() const {
+    return state_ == State::Complete ? decodeRequest(buffer_) : std::nullopt;
+}
+
 QString windowKey(const QString& className, const QString& caption) {
     return escapePart(className) + QLatin1Char('@') + escapePart(caption);
 }
@@ -158,6 +290,12 @@ MessageWindow::~MessageWindow() {
     stopListening();
 }
 
+qint64 MessageWindow::deliver(const WindowMessage& m) {
+    // A copy: a handler may delete this window, and the handler with it, while it runs.
+    const MessageHandler handler = handler_;
+    return handler ? handler(m) : 0;
+}
+
 void MessageWindow::setCaption(const QString& caption) {
     if (caption == caption_) return;
     stopListening();
@@ -166,76 +304,74 @@ void MessageWindow::setCaption(const QString& caption) {
 }
 
 void MessageWindow::listen() {
-    const QString folder = windowsFolder() + QLatin1Char('/') + windowKey(className_, caption_);
-    ::mkdir(QFile::encodeName(folder).constData(), 0700);
-    socketPath_ = folder + QLatin1Char('/') + QString::number(::getpid());
-    QLocalServer::removeServer(socketPath_);
-    server_ = new QLocalServer(this);
-    // No access option: with one, Qt first binds in a temporary folder beside the socket, whose
-    // longer path overflows sun_path for long captions. The 0700 folders and the peer check keep
-    // other users out.
-    if (!server_->listen(socketPath_)) {
-        delete server_;
-        server_ = nullptr;
+    const QString windows = windowsFolder();
+    const QString key = windowKey(className_, caption_);
+    if (windows.isEmpty()) {
+        socketPath_.clear();
+        qWarning("Window %s cannot be reached by other programs: no private runtime folder",
+                 qPrintable(key));
         return;
     }
-    connect(server_, &QLocalServer::newConnection, this, &MessageWindow::onNewConnection);
+    const QString folder = windows + QLatin1Char('/') + key;
+    socketPath_ = folder + QLatin1Char('/') + QString::number(::getpid());
+    ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    QFile::remove(socketPath_);  // left by an earlier process of the same id
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const SocketAddress addr(socketPath_);
+    if (fd < 0 || !addr.valid() || ::bind(fd, addr.get(), SocketAddress::size()) != 0 ||
+        ::listen(fd, SOMAXCONN) != 0) {
+        const int err = errno;
+        if (fd >= 0) ::close(fd);
+        QDir().rmdir(folder);  // only when empty
+        qWarning("Window %s cannot be reached by other programs: %s", qPrintable(key),
+                 std::strerror(err));
+        return;
+    }
+    listenFd_ = fd;
+    acceptNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(acceptNotifier_, &QSocketNotifier::activated, this, &MessageWindow::acceptConnections);
 }
 
 void MessageWindow::stopListening() {
-    if (!server_) return;
-    server_->close();
-    delete server_;
-    server_ = nullptr;
+    if (listenFd_ < 0) return;
+    delete acceptNotifier_;
+    acceptNotifier_ = nullptr;
+    ::close(listenFd_);
+    listenFd_ = -1;
     removeStale(socketPath_);
 }
 
-void MessageWindow::onNewConnection() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        if (!peerIsSameUser(static_cast<int>(socket->socketDescriptor()))) {
-            socket->abort();
-            socket->deleteLater();
+void MessageWindow::acceptConnections() {
+    while (true) {
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            return;  // nothing more waiting
+        }
+        if (!peerIsSameUser(fd)) {
+            ::close(fd);
             continue;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        // A peer that never finishes its request is dropped.
-        QTimer::singleShot(10000, socket, [socket] { socket->abort(); });
+        new IncomingRequest(fd, requestDeadlineMs_, this);
     }
 }
 
-void MessageWindow::onReadyRead(QLocalSocket* socket) {
-    QByteArray buffer = socket->property("kvlBuffer").toByteArray();
-    buffer.append(socket->readAll());
-    if (buffer.size() >= kHeaderSize) {
-        const quint32 n = qFromLittleEndian<quint32>(buffer.constData() + 32);
-        if (qFromLittleEndian<quint32>(buffer.constData()) != kMessageMagic || n > kMaxMessageData ||
-            buffer.size() > kHeaderSize + static_cast<qsizetype>(n)) {
-            socket->abort();
-            return;
-        }
-        if (buffer.size() == kHeaderSize + static_cast<qsizetype>(n)) {
-            socket->setProperty("kvlBuffer", QByteArray());
-            const std::optional<WindowMessage> m = decodeRequest(buffer);
-            const qint64 result = m ? deliver(*m) : 0;
-            char reply[8];
-            qToLittleEndian<qint64>(result, reply);
-            if (socket->state() == QLocalSocket::ConnectedState) {
-                socket->write(reply, 8);
-                socket->flush();
-                socket->disconnectFromServer();
-            }
-            return;
-        }
-    }
-    socket->setProperty("kvlBuffer", buffer);
+void MessageWindow::answer(IncomingRequest* request) {
+    const QPointer<IncomingRequest> alive(request);
+    const std::optional<WindowMessage> m = request->message();
+    const qint64 result = m ? deliver(*m) : 0;
+    // A window deleted by its handler took the request with it: its sender reads 0.
+    if (alive) alive->reply(result);
 }
 
 std::optional<WindowRef> findWindow(const QString& className, const QString& caption,
                                     bool byClassOnly) {
-    QDir root(windowsFolder());
+    const QString windows = windowsFolder();
+    QDir root(windows);
     QStringList keys;
-    if (byClassOnly) {
+    if (windows.isEmpty()) {
+        // No private runtime folder: only this process's windows can be found.
+    } else if (byClassOnly) {
         const QString prefix = escapePart(className) + QLatin1Char('@');
         for (const QString& k : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             if (k.startsWith(prefix)) keys.append(k);
@@ -251,14 +387,16 @@ std::optional<WindowRef> findWindow(const QString& className, const QString& cap
     std::vector<Candidate> candidates;
     for (const QString& key : keys) {
         QDir dir(root.filePath(key));
-        for (const QFileInfo& fi : dir.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        for (const QFileInfo& fi :
+             dir.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
             bool ok = false;
             const qint64 pid = fi.fileName().toLongLong(&ok);
             if (!ok) continue;
             struct stat st {};
             if (::lstat(QFile::encodeName(fi.filePath()).constData(), &st) != 0) continue;
-            candidates.push_back({fi.filePath(), pid,
-                                  static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec});
+            candidates.push_back(
+                {fi.filePath(), pid,
+                 static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec});
         }
     }
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {

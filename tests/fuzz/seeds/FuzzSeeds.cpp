@@ -1,7 +1,11 @@
-// Writes seed inputs for the tag fuzzers, <folder>/<fuzzer>/seedN, from the tests' fixtures.
+// Writes seed inputs for the fuzzers, <folder>/<fuzzer>/seedN, from the tests' fixtures and the
+// platform's own writers.
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
+#include "platform/imagelist/ImageListFile.h"
+#include "platform/messaging/WindowMessages.h"
 #include "tests/player/tags/TagFixtures.h"
 
 using namespace tagfixtures;
@@ -38,6 +42,25 @@ int main(int argc, char** argv) {
     write(folder, "ogg_fuzz",
           {oggVorbis(44100, {"TITLE=Song", "artist=Band", "Album=A=B"}, 44100 * 3),
            vorbisComment({"TITLE=x", "DATE=2000"})});
+
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(qRgba(255, 0, 0, 128));
+    QImage clear(16, 16, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    const QByteArray stream = kvl::writeImageListStream({red, clear, red});
+    write(folder, "imagelist_fuzz",
+          {kvl::writeImageListResource({red, clear, red}), kvl::writeImageListResource({}), stream,
+           stream.mid(28)});
+    write(folder, "message_fuzz",
+          {QByteArray(2, 0) +
+               kvl::encodeRequest({kvl::WM_COPYDATA, 0, 0, 1, "\"/music/My Album\" /F"}),
+           QByteArray("\x10\x01") + kvl::encodeRequest({kvl::WM_USER, -1, 7, 0, {}})});
+    write(folder, "ini_fuzz",
+          {"[Options]\r\nVolume=37\r\nColour=$FF000000\r\n\r\n[Columns]\r\nTitle=\" a \"\r\n",
+           "\xEF\xBB\xBF[a]\nk=1\n;c=2\n[A]\nK=0x10\n"});
+    write(folder, "text_fuzz",
+          {"line\r\nnext\rlast\n", "\xEF\xBB\xBFutf-8 \xC3\xA9", QByteArray("\xFF\xFEh\0i\0", 6),
+           QByteArray("\xFE\xFF\0h\0i", 6), "caf\xE9 \x80"});
     // Twelve lines per entry; the second seed ends inside its last entry, after its Path line.
     const QByteArray kvlEntry =
         "Song\r\n1\r\nBand\r\nAlbum\r\n3\r\n2001\r\n03:25\r\nRock\r\n"

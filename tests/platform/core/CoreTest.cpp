@@ -27,6 +27,13 @@ TEST(TextFile, DetectsEncodings) {
     EXPECT_TRUE(kvl::isValidUtf8("abc\xC3\xA9"));
     EXPECT_EQ(kvl::decodeText(QByteArray("\xFE\xFF\x00h\x00i", 6), &e), QStringLiteral("hi"));
     EXPECT_EQ(e, kvl::TextEncoding::Utf16BE);
+    // One mark is taken off; a second one stays, whatever follows it.
+    const QString twoMarks = QString(2, QChar(0xFEFF));
+    for (const QByteArray& tail : {QByteArray(), QByteArray("\n")}) {
+        EXPECT_EQ(kvl::decodeText("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF" + tail),
+                  twoMarks + QString::fromLatin1(tail));
+    }
+    EXPECT_EQ(kvl::decodeText(QByteArray("\xFF\xFE\xFF\xFEh\x00", 6)), QStringLiteral("\uFEFFh"));
 }
 
 TEST(TextFile, SplitsEveryLineEnd) {
