@@ -55,7 +55,9 @@ bool FileDialog::execute(QWidget* parent) {
     dialog.setAcceptMode(kind == Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(kind == Save     ? QFileDialog::AnyFile
                        : kind == Folder ? QFileDialog::Directory
+                       : MultiSelect    ? QFileDialog::ExistingFiles
                                         : QFileDialog::ExistingFile);
+    if (!InitialDir.isEmpty()) dialog.setDirectory(InitialDir);
     if (kind == Folder) dialog.setOption(QFileDialog::ShowDirsOnly);
     const QStringList filters = nameFilters();
     dialog.setNameFilters(filters);
@@ -74,7 +76,8 @@ bool FileDialog::execute(QWidget* parent) {
     }
     if (!FileName.isEmpty()) dialog.selectFile(FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    FileName = dialog.selectedFiles().first();
+    Files = dialog.selectedFiles();
+    FileName = Files.first();
     const int chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
     if (chosen >= 0) FilterIndex = chosen + 1;
     if (kind == Save) FileName = withExtension(FileName, filterExtension(FilterIndex));

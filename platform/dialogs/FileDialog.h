@@ -4,7 +4,8 @@
 // chosen when the user confirmed), and the chosen file name. Shown through QFileDialog; every
 // dialog goes through execute(), so that a test can put a handler in its place and answer for the
 // user (the handler sets FileName and FilterIndex and returns false for a cancel). A Folder dialog
-// picks an existing folder; its FileName is the folder.
+// picks an existing folder; its FileName is the folder. An Open dialog with MultiSelect set lets
+// the user choose several existing files: Files holds them in the order chosen, FileName the first.
 //
 // A Save dialog adds the extension of the filter chosen to a file name typed without one
 // ("mine" under "M3U|*.m3u" becomes "mine.m3u"), as users expect of a save dialog: a file saved
@@ -27,7 +28,11 @@ public:
     QString Filter;
     int FilterIndex = 1;
     QString FileName;
+    QStringList Files;
     QString Title;
+    bool MultiSelect = false;
+    // The folder the dialog opens in; empty: where it was left last.
+    QString InitialDir;
 
     // Shows the dialog; false when it was cancelled. FileName and FilterIndex then keep their
     // values.

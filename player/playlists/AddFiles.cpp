@@ -39,6 +39,17 @@ bool currentPlaylistHolds(const QString& path) {
     return tabs && tabs->current() && playlistHolds(*tabs->current(), path);
 }
 
+void PlaylistAdder::setTarget(Playlist* playlist) {
+    targeted_ = playlist != nullptr;
+    target_ = playlist;
+}
+
+Playlist* PlaylistAdder::destination() const {
+    if (targeted_) return target_.data();
+    const PlaylistTabs* tabs = PlaylistTabs::instance();
+    return tabs ? tabs->current() : nullptr;
+}
+
 bool PlaylistAdder::add(const QString& path) {
     lists_.clear();
     expanding_.clear();
@@ -65,13 +76,15 @@ bool PlaylistAdder::add(const QString& path) {
 }
 
 bool PlaylistAdder::addOne(const QString& path) {
-    if (skipDuplicatesSetting() && currentPlaylistHolds(path)) return true;
+    if (skipDuplicatesSetting()) {
+        const Playlist* playlist = destination();
+        if (playlist && playlistHolds(*playlist, path)) return true;
+    }
     const AddFileResult r = readFileForPlaylist(path, currentAddFileSettings());
     switch (r.Action) {
         case AddAction::Entry: {
-            // The current playlist is looked up afresh: events ran since the last item.
-            const PlaylistTabs* tabs = PlaylistTabs::instance();
-            if (Playlist* playlist = tabs ? tabs->current() : nullptr) {
+            // The playlist is looked up afresh: events ran since the last item.
+            if (Playlist* playlist = destination()) {
                 const TrackFields& f = r.Fields;
                 appendTrack(*playlist, f.Title, f.Artist, f.Album, f.Track, f.Year, f.Duration,
                             f.Genre, f.Bitrate, f.FileName, f.Path, f.Extension);
@@ -116,8 +129,10 @@ bool PlaylistAdder::fail(const QString& message) {
     return false;
 }
 
-void addFileToPlaylist(QWidget* owner, const QString& path, CueSheetLoader loadCueSheet) {
+void addFileToPlaylist(QWidget* owner, const QString& path, CueSheetLoader loadCueSheet,
+                       Playlist* target) {
     PlaylistAdder adder(std::move(loadCueSheet));
+    adder.setTarget(target);
     if (!adder.add(path)) {
         showMessageBox(owner, adder.error(), QString(), MB_OK | MB_ICONERROR);
     }

@@ -11,6 +11,7 @@
 // themselves, or each other, end. Nested lists are expanded from a stack of open lists kept on the
 // heap, not by calling down, so a chain of thousands of lists, each naming the next, ends like a
 // short one.
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -40,6 +41,10 @@ class PlaylistAdder {
 public:
     explicit PlaylistAdder(CueSheetLoader loadCueSheet) : loadCueSheet_(std::move(loadCueSheet)) {}
 
+    // Adds to this playlist instead of whichever is current when each entry arrives; once the
+    // playlist is gone, nothing more is added.
+    void setTarget(Playlist* playlist);
+
     // Adds path; false when a file that could not be read ended the add (see error()).
     bool add(const QString& path);
     const QString& error() const { return error_; }
@@ -58,13 +63,20 @@ private:
     bool open(const QString& path, AddAction kind);
     bool fail(const QString& message);
 
+    // The playlist entries go to, looked up afresh for each one.
+    Playlist* destination() const;
+
     CueSheetLoader loadCueSheet_;
+    bool targeted_ = false;
+    QPointer<Playlist> target_;
     std::vector<OpenList> lists_;  // innermost last
     QSet<QString> expanding_;      // the playlist files on lists_, by absolute path
     QString error_;
 };
 
-// One add; a failure is shown in a message box owned by owner.
-void addFileToPlaylist(QWidget* owner, const QString& path, CueSheetLoader loadCueSheet);
+// One add; a failure is shown in a message box owned by owner. With a target the entries go to
+// that playlist, else to the current one.
+void addFileToPlaylist(QWidget* owner, const QString& path, CueSheetLoader loadCueSheet,
+                       Playlist* target = nullptr);
 
 }  // namespace kvl

@@ -98,6 +98,7 @@ TForm1::TForm1(QWidget* parent)
     QLocale::setDefault(QLocale::c());
     buildControls();
     buildMenus();
+    buildToolbars();
     buildPlaylistView();
     buildTabMenu();
     followPlaylistTabs();
@@ -176,16 +177,7 @@ void TForm1::buildControls() {
     rightLayout->addWidget(Splitter2);
     layout->addWidget(Splitter1);
 
-    ToolBar1 = new QToolBar(central);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    layout->addWidget(ToolBar1);
     setCentralWidget(central);
-
-    ToolBar2 = new QToolBar(this);
-    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
-    ToolBar2->setMovable(false);
-    ToolBar2->setIconSize(QSize(16, 16));
-    addToolBar(Qt::BottomToolBarArea, ToolBar2);
 
     Label5 = new QLabel(QStringLiteral("100%"), this);
     Label5->setObjectName(QStringLiteral("Label5"));
@@ -196,104 +188,6 @@ void TForm1::buildControls() {
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar1Bar"));
     setStatusBar(StatusBar);
-}
-
-void TForm1::buildMenus() {
-    auto makeItem = [this](QMenu* menu, const char* name, const char* caption, bool checkable) {
-        auto* a = new QAction(S(caption), this);
-        a->setObjectName(S(name));
-        a->setCheckable(checkable);
-        menu->addAction(a);
-        return a;
-    };
-    QMenu* file = ToolBar3->addMenu(QStringLiteral("File"));
-    file->setObjectName(QStringLiteral("File1"));
-    QAction* exit = makeItem(file, "Exit1", "Exit", false);
-    connect(exit, &QAction::triggered, this, &QWidget::close);
-
-    QMenu* playback = ToolBar3->addMenu(QStringLiteral("Playback"));
-    playback->setObjectName(QStringLiteral("Playback1"));
-    auto* repeatGroup = new QActionGroup(this);
-    repeatGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    RepeatTrack3 = makeItem(playback, "RepeatTrack3", "Repeat Track", true);
-    RepeatAll3 = makeItem(playback, "RepeatAll3", "Repeat All", true);
-    ShuffleTracks1 = makeItem(playback, "ShuffleTracks1", "Shuffle Tracks", true);
-    ShufflePlaylists2 = makeItem(playback, "ShufflePlaylists2", "Shuffle Playlists", true);
-    for (QAction* a : {RepeatTrack3, RepeatAll3, ShuffleTracks1, ShufflePlaylists2})
-        repeatGroup->addAction(a);
-    playback->addSeparator();
-    Mute2 = makeItem(playback, "Mute2", "Mute", true);
-    ShowSubtitles2 = makeItem(playback, "ShowSubtitles2", "Show Subtitles", true);
-
-    QMenu* view = ToolBar3->addMenu(QStringLiteral("View"));
-    view->setObjectName(QStringLiteral("View1"));
-    VideoMode1 = makeItem(view, "VideoMode1", "Video Mode", true);
-    Layout2 = view->addMenu(QStringLiteral("Layout"));
-    Layout2->setObjectName(QStringLiteral("Layout2"));
-    static constexpr std::array<const char*, 5> kLayouts = {"Single", "L-Dual", "R-Dual", "T-Right",
-                                                            "T-Left"};
-    for (int i = 0; i < 5; ++i) {
-        QAction* a = Layout2->addAction(S(kLayouts[static_cast<size_t>(i)]));
-        a->setObjectName(S(kLayouts[static_cast<size_t>(i)]).remove(QLatin1Char('-')) +
-                         QStringLiteral("1"));
-        connect(a, &QAction::triggered, this, [this, i] { applyLayout(i); });
-    }
-    view->addSeparator();
-    oolbar1 = makeItem(view, "oolbar1", "Toolbar", true);
-    ShowVolume1 = makeItem(view, "ShowVolume1", "Show Volume", true);
-    MainMenu1 = makeItem(view, "MainMenu1", "Main Menu", true);
-    StatusBar1 = makeItem(view, "StatusBar1", "Status Bar", true);
-    connect(oolbar1, &QAction::toggled, ToolBar2, &QWidget::setVisible);
-    connect(ShowVolume1, &QAction::toggled, this, &TForm1::ShowVolume1Click);
-    connect(MainMenu1, &QAction::toggled, ToolBar3, &QWidget::setVisible);
-    connect(StatusBar1, &QAction::toggled, StatusBar, &QWidget::setVisible);
-
-    QMenu* columns = view->addMenu(QStringLiteral("Columns"));
-    columns->setObjectName(QStringLiteral("Columns1"));
-    for (size_t i = 0; i < kColumns.size(); ++i) {
-        QAction* a = makeItem(columns, kColumns[i].menuItem, kColumns[i].caption, true);
-        a->setChecked(true);
-        const int tag = static_cast<int>(i) + 1;
-        connect(a, &QAction::toggled, this,
-                [this, tag](bool on) { ListView1->header()->setSectionHidden(tag, !on); });
-        ColumnItems[i] = a;
-    }
-    SingleClick1 = makeItem(view, "SingleClick1", "Single click", true);
-
-    QMenu* playlist = ToolBar3->addMenu(QStringLiteral("Playlist"));
-    playlist->setObjectName(QStringLiteral("PlaylistPopup"));
-    LoadPlaylist4 = makeItem(playlist, "LoadPlaylist4", "Load Playlist", false);
-    SavePlaylist3 = makeItem(playlist, "SavePlaylist3", "Save Playlist", false);
-    connect(LoadPlaylist4, &QAction::triggered, this, &TForm1::LoadPlaylist4Click);
-    connect(SavePlaylist3, &QAction::triggered, this, &TForm1::SavePlaylist3Click);
-    QMenu* misc = playlist->addMenu(QStringLiteral("Miscellaneous"));
-    misc->setObjectName(QStringLiteral("Miscellaneous1"));
-    QMenu* saveAs = misc->addMenu(QStringLiteral("Save Playlist as..."));
-    saveAs->setObjectName(QStringLiteral("SavePlaylistas2"));
-    HTML1 = makeItem(saveAs, "HTML1", "HTML", false);
-    CSV2 = makeItem(saveAs, "CSV2", "CSV", false);
-    connect(HTML1, &QAction::triggered, this, [this] { HTML1Click(HTML1); });
-    connect(CSV2, &QAction::triggered, this, &TForm1::CSV2Click);
-    RescanTags2 = makeItem(misc, "RescanTags2", "Rescan Tags", false);
-    connect(RescanTags2, &QAction::triggered, this, &TForm1::RescanTags2Click);
-    // The entry menu places RescanTags1 in its "Menage Entries" submenu.
-    RescanTags1 = new QAction(QStringLiteral("Rescan Tags"), this);
-    RescanTags1->setObjectName(QStringLiteral("RescanTags1"));
-    connect(RescanTags1, &QAction::triggered, this, &TForm1::RescanTags1Click);
-
-    // The control toolbar.
-    auto addButton = [this](const char* name, const char* caption) {
-        QAction* a = ToolBar2->addAction(S(caption));
-        a->setObjectName(S(name));
-        return a;
-    };
-    addButton("ToolButton1", "Previous");
-    ToolButton3 = addButton("ToolButton3", "Play");
-    addButton("ToolButton4", "Stop");
-    addButton("ToolButton5", "Next");
-    ToolButton6 = addButton("ToolButton6", "Mute");
-    ToolButton21 = addButton("ToolButton21", "Volume");
-    ToolBar2->addWidget(Label5);
 }
 
 void TForm1::loadImageLists() {

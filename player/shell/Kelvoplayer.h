@@ -232,9 +232,8 @@ public:
     qint64 HandleRemoteQuery(qint64 wParam, qint64 lParam);
     // Runs the command of a menu item; false when the item does not exist or is disabled.
     static bool runMenuCommand(QAction* item);
-    // Menu items that only the remote commands and queries reach from here (kvl::remote binds the
-    // commands to them). Those whose menus are not built yet stay null; a remote command for one
-    // of them is reported in the general message window.
+    // Menu items that the remote commands and queries reach (kvl::remote binds the commands to
+    // them); Equalizer1 is the equalizer command without a menu item of its own.
     QAction* Settings2 = nullptr;
     QAction* PlayFile5 = nullptr;
     QAction* Equalizer1 = nullptr;
@@ -423,6 +422,207 @@ public:
     void sendDemoSeconds();
     void sendAfterPlayback();
 
+    // --- Menus, toolbars and command forwarders (player/shell/MainMenus.cpp, MenuCommands.cpp,
+    //     Toolbars.cpp; the table of every item in MenuTable.cpp; the handlers whose areas are
+    //     still to come in PendingCommands.cpp) ---
+    QMenu* PopupMenu4 = nullptr;   // the playlist toolbar's menu
+    QMenu* PopupMenu5 = nullptr;   // the tray icon's menu
+    QMenu* PopupMenu7 = nullptr;   // the folder tree's menu
+    QMenu* PopupMenu8 = nullptr;   // the control panel's, control toolbar's and status panel's menu
+    QMenu* PopupMenu11 = nullptr;  // the "Navigate" menu (DVD)
+    QMenu* Favorites = nullptr;    // the favorites follow its first three items
+    QAction* ToolButton2 = nullptr;  // the "Navigate" menu-bar button
+    QWidget* Panel5 = nullptr;       // the seek bar's place in the control panel
+    QLabel* Label1 = nullptr;        // the time
+    QLabel* Image2 = nullptr;        // the small picture at the control panel's right end
+    QAction* ToolButton1 = nullptr;  // "Previous"
+    QAction* ToolButton4 = nullptr;  // "Stop"
+    QAction* ToolButton5 = nullptr;  // "Next"
+    // Items that the command table, the enabling rules or the handlers name.
+    QAction *OpenFiles1 = nullptr, *OpenCD2 = nullptr, *AddFiles4 = nullptr, *AddFolder3 = nullptr,
+            *AddandPlay3 = nullptr, *LoadSubtitles3 = nullptr, *Exit4 = nullptr;
+    QAction *RepeatAB2 = nullptr, *AddSilence2 = nullptr, *Play5Seconds2 = nullptr,
+            *Jumpto1 = nullptr, *Jumptotrack2 = nullptr;
+    QAction *SmallPanel1 = nullptr, *Hide3 = nullptr, *Single2 = nullptr, *LDual2 = nullptr,
+            *RDual2 = nullptr, *Left2 = nullptr, *Right2 = nullptr, *VDual2 = nullptr,
+            *Window3 = nullptr, *Window4 = nullptr;
+    QAction *NormalSize2 = nullptr, *DecreaseSize2 = nullptr, *MoveLeft2 = nullptr,
+            *MoveDown2 = nullptr, *MoveCenter1 = nullptr;
+    QAction *IMDbSearch = nullptr, *Equalizer2 = nullptr, *imer2 = nullptr,
+            *AdvancedSearch1 = nullptr, *Queue2 = nullptr, *Snapshot1 = nullptr,
+            *FileInfo2 = nullptr;
+    QAction *NewPlaylist6 = nullptr, *DeletePlaylist2 = nullptr, *RenamePlaylist3 = nullptr,
+            *NextPlaylist2 = nullptr, *PreviousPlaylist2 = nullptr;
+    QAction *Cut4 = nullptr, *Copy5 = nullptr, *Paste5 = nullptr, *DeleteSelected4 = nullptr,
+            *SelectAll2 = nullptr, *InvertSelection2 = nullptr, *SelectNone2 = nullptr,
+            *RemoveDeadItems3 = nullptr, *RemoveDuplicates2 = nullptr, *Randomize2 = nullptr;
+    QAction *Paste3 = nullptr, *DeletePlaylist4 = nullptr, *AddFiles3 = nullptr,
+            *AddFolder4 = nullptr;
+    QAction *Nowplaying1 = nullptr, *AlwaysonTop2 = nullptr, *Show3 = nullptr;
+
+    // Builds every menu item from the table, the menu bar and the context menus.
+    void buildMenus();
+    // The two toolbars and the control panel.
+    void buildToolbars();
+    // The context menus of the bars.
+    void buildBarMenus();
+    // The item of this name (nullptr when there is none).
+    QAction* menuItem(const QString& name) const;
+
+    // Menu openers: the enabling rules.
+    void FilePopup();
+    void PlayPopup();
+    void ViewPopup();
+    void PlaylistPopup();
+    void FavoritesPopup();
+    void ToolsPopup();
+    void HelpPopup();
+    void PopupMenu12Popup();
+
+    // Bars, layout and window commands.
+    void oolbar1Click();
+    void ToolbarVisible1Click();
+    void MainMenu1Click();
+    void StatusBar1Click();
+    void AlwaysonTop2Click();
+    void oolBarMode2Click();
+    void Show3Click();
+    void Restore1Click();
+    void Exit4Click();
+    void Panel4Resize();
+    // Whether the window may take this size now (the border decides).
+    bool FormCanResize(int newWidth, int newHeight) const;
+    void applyMinimumSize();
+
+    // Opening and adding files, file information, favorites, eject.
+    kvl::FileDialog OpenDialog1{kvl::FileDialog::Open};
+    void PlayFile5Click();
+    void OpenFiles1Click();
+    void AddFiles4Click();
+    void AddandPlay3Click();
+    void AddFolder3Click();
+    void Search2Click();
+    void FileInfo3Click();
+    void FileInfo2Click();
+    void AddtoFavorites4Click();
+    // A favorite of the Favorites menu, or of the tray menu's copy: its action holds the path.
+    void FavoritesClick(QAction* item);
+    void Favorites1Click(QAction* item);
+    // The folder tree's eject items: the drive is named in the item's caption ("E:" or a mount).
+    void Eject1Click(QAction* item);
+    void Opencontainerfolder1Click();
+    void ClearAll2Click();
+    void imeRemaining1Click();
+    void imeElapsed1Click();
+
+    // Window openers.
+    void Settings2Click();
+    void Equalizer2Click();
+    void Equalizer1Click();
+    void AboutKelvoMediaPlayer1Click();
+    void ImageAdjustment2Click();
+
+    // --- Commands whose areas are still to come; each is connected to its item now and does
+    //     nothing yet (player/shell/PendingCommands.cpp names the area that fills each) ---
+    void FromDrive2Click();
+    void FromFolder3Click();
+    void FromFolder1Click();
+    void FromFile1Click();
+    void RootMenu1Click();
+    void itleMenu1Click();
+    void SubtitleMenu1Click();
+    void AudioMenu1Click();
+    void AngleMenu1Click();
+    void ChapterMenu1Click();
+    void Resume1Click();
+    void Screenshot2Click();
+    void Snapshot1Click();
+    void LoadSubtitles3Click();
+    void ShowSubtitles2Click();
+    void OpenCD2Click();
+    void StreamingURL1Click();
+    void IMDbSearchClick();
+    void ShowVisualization1Click();
+    void NoVisualization1Click();
+    void AddSilence2Click();
+    void RepeatAB2Click();
+    void imer2Click();
+    void AddBookMark1Click();
+    void Bookmarks2Click();
+    void AdvancedSearch1Click();
+    void PlaylistEditor2Click();
+    void OrganizeFavorites2Click();
+    // A favorite added from the menus goes into the organizer's list and favorites.ini.
+    void favoriteAdded(const QString& caption, const QString& path);
+    void Cut1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void DeleteSelected4Click();
+    void ClearListBeforeSelected1Click();
+    void RemoveDeadItems3Click();
+    void RemoveDuplicates2Click();
+    void Randomize2Click();
+    void ShowFileswithMissingTags1Click();
+    void SelectAll2Click();
+    void InvertSelection2Click();
+    void SelectNone2Click();
+    void Copytoclipboard1Click();
+    void CopyEntryClick();
+    void SendtoNewplaylist1Click();
+    void Newplaylist4Click();
+    void AddtoQ1Click();
+    void Queue2Click();
+    void Jumptotrack2Click();
+    void ReplaceitemwithFile1Click();
+    void EditplaylistEntry1Click();
+    void PopupMenu7Popup();
+    void Expand1Click();
+    void Play5Click();
+    void Copy2Click();
+    void AddtoNewplaylist1Click();
+    void NewPlaylist5Click();
+    void AddtoFavorites2Click();
+    void Cut2Click();
+    void Copy3Click();
+    void Paste2Click();
+    void Delete1Click();
+    void Rename1Click();
+    void NewFolder1Click();
+    void Copytoclipboard2Click();
+    void ShowAllFolders1Click();
+    void ShowFilteredFoldersOnlyClick();
+    void DShowFilteredFoldersClick();
+    void AddtoFilterList1Click();
+    void ChooseFilteredFolders1Click();
+    void OpenContainingFolder1Click();
+    void Properties1Click();
+    void Moveto1Click();
+    void Copyto1Click();
+    void Delete3Click();
+    void Convert1Click();
+    void ConvertSelected1Click();
+    void ConvertPlaylist1Click();
+    void Playinexternalplayer1Click();
+    void OpeninanexternalApp2Click();
+    void OpeninanexternalApp3Click();
+    void OpeninanexternalApp1Click();
+    void GetCoverArt1Click();
+    void GetLyrics1Click();
+    void OpenanewplayerClick();
+    void needlegauge1Click();
+    void AudioConverter2Click();
+    void VideoConverter2Click();
+    void OpenURL2Click();
+    void Checkfornewversion2Click();
+    void PopupMenu5Popup();
+    void TrayVolClick();
+    void Panel7DblClick();
+    void Fullscreen3Click();
+    void Customize1Click();
+    // The file-information window takes the path and the entry's index (-1: no entry of the
+    // current playlist) and shows.
+    void showFileInformation(const QString& path, int entryIndex);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -432,7 +632,6 @@ protected:
 
 private:
     void buildControls();
-    void buildMenus();
     void loadImageLists();
     void readOwnKeys(const kvl::IniFile& ini);
     void writeOwnKeys(kvl::IniFile& ini);

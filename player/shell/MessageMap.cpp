@@ -47,6 +47,10 @@ public:
         setObjectName(QStringLiteral("formEventFilter"));
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Only the left button drags: a right click opens the bars' menu.
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return false;
         if (watched == form_->ToolBar1 && event->type() == QEvent::MouseButtonPress) {
             if (QWindow* w = form_->windowHandle()) w->startSystemMove();
             return true;
@@ -83,19 +87,11 @@ private:
 }  // namespace
 
 void TForm1::buildMessageHandling() {
-    Panel4 = new QWidget(this);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setFixedHeight(6);
     Panel4->setCursor(Qt::SizeAllCursor);
-    if (auto* layout = qobject_cast<QVBoxLayout*>(centralWidget()->layout())) {
-        layout->insertWidget(layout->indexOf(ToolBar1), Panel4);
-    }
     auto* drag = new DragBars(this);
     Panel4->installEventFilter(drag);
     ToolBar1->installEventFilter(drag);
 
-    PopupMenu10 = new QMenu(this);
-    PopupMenu10->setObjectName(QStringLiteral("PopupMenu10"));
     connect(PopupMenu10, &QMenu::aboutToShow, this, [this] {
         PopupMenu10->clear();
         for (int i = 0; i < TabControl1->count(); ++i) {
@@ -103,9 +99,6 @@ void TForm1::buildMessageHandling() {
             connect(a, &QAction::triggered, this, [this, i] { SwitcherClick(i, false); });
         }
     });
-    QAction* switcher = ToolBar2->addAction(QStringLiteral("Switcher"));
-    switcher->setObjectName(QStringLiteral("ToolButton24"));
-    switcher->setMenu(PopupMenu10);
 }
 
 qint64 TForm1::Dispatch(const kvl::WindowMessage& m) {
@@ -154,26 +147,13 @@ qint64 TForm1::HandleRemoteQuery(qint64 wParam, qint64 lParam) {
         kvl::remote::answerQuery(lParam, wParam, {transport().isOpen(), transport().positionMs()});
     switch (r.action) {
         case kvl::remote::QueryAction::ClearAll:
-            if (!runMenuCommand(ClearAll2)) {
-                if (kvl::Playlist* p = currentPlaylist()) {
-                    if (kvl::isBlockedCaption(tabCaption(currentTab()))) {
-                        blockedRefusal();
-                    } else {
-                        p->clear();
-                    }
-                }
-            }
+            runMenuCommand(ClearAll2);
             break;
         case kvl::remote::QueryAction::Play:
             if (!runMenuCommand(Play4)) Play4Click();
             break;
         case kvl::remote::QueryAction::About:
-            if (AboutKelvoMediaPlayer1) {
-                runMenuCommand(AboutKelvoMediaPlayer1);
-            } else {
-                reportUnavailable(
-                    kvl::remote::unavailableQueryText(lParam, "About Kelvo Media Player"));
-            }
+            runMenuCommand(AboutKelvoMediaPlayer1);
             break;
         case kvl::remote::QueryAction::None:
             break;

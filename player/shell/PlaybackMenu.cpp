@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
+#include <array>
 
 #include "platform/audio/LadspaEffect.h"
 #include "player/core/Options.h"
@@ -24,137 +25,33 @@
 #include "player/shell/Kelvoplayer.h"
 
 void TForm1::buildTransportControls() {
-    auto item = [this](QMenu* menu, const char* name, const QString& caption, bool checkable) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setCheckable(checkable);
-        if (menu) menu->addAction(a);
-        return a;
-    };
-    QMenu* playback = ToolBar3->findChild<QMenu*>(QStringLiteral("Playback1"));
-    ShuffleAlbums1 = item(nullptr, "ShuffleAlbums1", QStringLiteral("Shuffle Albums"), true);
-    ShuffleFolders1 = item(nullptr, "ShuffleFolders1", QStringLiteral("Shuffle Folders"), true);
-    if (playback) playback->insertActions(Mute2, {ShuffleAlbums1, ShuffleFolders1});
-    if (QActionGroup* modes = RepeatTrack3->actionGroup()) {
-        modes->addAction(ShuffleAlbums1);
-        modes->addAction(ShuffleFolders1);
-    }
+    // The items come from the menu table; here they get what their plain handlers do not.
     for (QAction* mode : {RepeatTrack3, RepeatAll3, ShuffleTracks1, ShufflePlaylists2,
                           ShuffleAlbums1, ShuffleFolders1})
         connect(mode, &QAction::toggled, this, &TForm1::sendPlayMode);
-    Play4 = item(playback, "Play4", QStringLiteral("Play"), false);
-    Pause3 = item(playback, "Pause3", QStringLiteral("Pause"), false);
-    Stop3 = item(playback, "Stop3", QStringLiteral("Stop"), false);
-    Next3 = item(playback, "Next3", QStringLiteral("Next"), false);
-    Previous3 = item(playback, "Previous3", QStringLiteral("Previous"), false);
-    connect(Play4, &QAction::triggered, this, &TForm1::Play4Click);
-    connect(Pause3, &QAction::triggered, this, &TForm1::Pause3Click);
-    connect(Stop3, &QAction::triggered, this, &TForm1::Stop3Click);
-    connect(Next3, &QAction::triggered, this, &TForm1::Next3Click);
-    connect(Previous3, &QAction::triggered, this, &TForm1::Previous3Click);
-
-    QMenu* seek = playback ? playback->addMenu(QStringLiteral("Seek")) : nullptr;
-    N5secondsBack2 = item(seek, "N5secondsBack2", QStringLiteral("5 seconds Back"), false);
-    N5secondsFwd2 = item(seek, "N5secondsFwd2", QStringLiteral("5 seconds Fwd"), false);
     connect(N5secondsBack2, &QAction::triggered, this, [this] { SeekBySeconds(5, true); });
     connect(N5secondsFwd2, &QAction::triggered, this, [this] { SeekBySeconds(5, false); });
-    QMenu* volume = playback ? playback->addMenu(QStringLiteral("Volume")) : nullptr;
-    Up1 = item(volume, "Up1", QStringLiteral("Up"), false);
-    Down1 = item(volume, "Down1", QStringLiteral("Down"), false);
-    connect(Up1, &QAction::triggered, this, &TForm1::Up1Click);
-    connect(Down1, &QAction::triggered, this, &TForm1::Down1Click);
-    connect(Mute2, &QAction::triggered, this, &TForm1::Mute2Click);
-    QMenu* jump = playback ? playback->addMenu(QStringLiteral("Jump to")) : nullptr;
-    connect(item(jump, "Jump10tracksback2", QStringLiteral("Jump 10 tracks back"), false),
-            &QAction::triggered, this, &TForm1::Jump10tracksback2Click);
-    connect(item(jump, "Jump10tracksfwd2", QStringLiteral("Jump 10 tracks fwd"), false),
-            &QAction::triggered, this, &TForm1::Jump10tracksfwd2Click);
-    connect(item(jump, "Startoflist2", QStringLiteral("Start of list"), false), &QAction::triggered,
-            this, &TForm1::Startoflist2Click);
-    connect(item(jump, "Endoflist2", QStringLiteral("End of list"), false), &QAction::triggered,
-            this, &TForm1::Endoflist2Click);
-
-    QMenu* misc = playback ? playback->addMenu(QStringLiteral("Miscellaneous")) : nullptr;
-    PlaybackFollowsCursor2 =
-        item(misc, "PlaybackFollowsCursor2", QStringLiteral("Playback Follows Cursor"), true);
-    FollowsCursor2 = item(nullptr, "FollowsCursor2", QStringLiteral("Follows Cursor"), true);
-    connect(PlaybackFollowsCursor2, &QAction::triggered, this,
-            &TForm1::PlaybackFollowsCursor2Click);
     connect(FollowsCursor2, &QAction::triggered, this,
             [this](bool on) { PlaybackFollowsCursor2->setChecked(on); });
     connect(PlaybackFollowsCursor2, &QAction::toggled, this,
             [this](bool on) { transport().setFollowsCursor(on); });
 
-    QMenu* speed = misc ? misc->addMenu(QStringLiteral("Speed")) : nullptr;
-    Increase2 = item(speed, "Increase2", QStringLiteral("Increase"), false);
-    Decrease2 = item(speed, "Decrease2", QStringLiteral("Decrease"), false);
-    Reset2 = item(speed, "Reset2", QStringLiteral("Reset"), false);
-    connect(Increase2, &QAction::triggered, this, &TForm1::Increase2Click);
-    connect(Decrease2, &QAction::triggered, this, &TForm1::Decrease2Click);
-    connect(Reset2, &QAction::triggered, this, &TForm1::Reset2Click);
-
-    static constexpr std::array<std::pair<const char*, const char*>, 7> kDemo = {{
-        {"Play5Seconds2", "Play 5 Seconds"},
-        {"Play5Seconds3", "Play 10 Seconds"},
-        {"Play5Seconds4", "Play 20 Seconds"},
-        {"Play5Seconds5", "Play 30 Seconds"},
-        {"Play1Minute2", "Play 1 Minute"},
-        {"Play1Minute3", "Play 2 Minute"},
-        {"Play1Minute4", "Play 3 Minute"},
-    }};
-    QMenu* demo = misc ? misc->addMenu(QStringLiteral("Demo Mode")) : nullptr;
-    auto* demoGroup = new QActionGroup(this);
-    demoGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    static constexpr std::array<const char*, 7> kDemo = {
+        "Play5Seconds2", "Play5Seconds3", "Play5Seconds4", "Play5Seconds5",
+        "Play1Minute2",  "Play1Minute3",  "Play1Minute4"};
     for (size_t k = 0; k < kDemo.size(); ++k) {
-        DemoModeItems[k] = item(demo, kDemo[k].first, QString::fromLatin1(kDemo[k].second), true);
-        demoGroup->addAction(DemoModeItems[k]);
+        DemoModeItems[k] = menuItem(QString::fromLatin1(kDemo[k]));
         connect(DemoModeItems[k], &QAction::toggled, this, &TForm1::sendDemoSeconds);
     }
-
-    static constexpr std::array<std::pair<const char*, const char*>, 7> kAfter = {{
-        {"LogOff2", "Log Off"},
-        {"Lock2", "Lock"},
-        {"Close2", "Close"},
-        {"Hibernate2", "Hibernate"},
-        {"Shutdown2", "Shutdown"},
-        {"urnofftheMonitor1", "Turn off the Monitor"},
-        {"DoNothing1", "Do Nothing"},
-    }};
-    QMenu* after = misc ? misc->addMenu(QStringLiteral("After Playback")) : nullptr;
-    auto* afterGroup = new QActionGroup(this);
+    // In the order of the transport's after-playback actions.
+    static constexpr std::array<const char*, 7> kAfter = {
+        "LogOff2", "Lock2", "Close2", "Hibernate2", "Shutdown2", "urnofftheMonitor1", "DoNothing1"};
     for (size_t k = 0; k < kAfter.size(); ++k) {
-        AfterPlaybackItems[k] =
-            item(after, kAfter[k].first, QString::fromLatin1(kAfter[k].second), true);
-        afterGroup->addAction(AfterPlaybackItems[k]);
+        AfterPlaybackItems[k] = menuItem(QString::fromLatin1(kAfter[k]));
         connect(AfterPlaybackItems[k], &QAction::toggled, this, &TForm1::sendAfterPlayback);
     }
-    AfterPlaybackItems.back()->setChecked(true);
-
-    // The tray menu's and the bottom bar's items.
-    Pause2 = item(nullptr, "Pause2", QStringLiteral("Pause"), true);
-    connect(Pause2, &QAction::triggered, this, [this] {
-        Pause2->setChecked(!Pause2->isChecked());  // the command sets it
-        Pause3Click();
-    });
-    Mute1 = item(nullptr, "Mute1", QStringLiteral("Mute"), true);
-    connect(Mute1, &QAction::triggered, this, [this] { Mute2->trigger(); });
-    Stopaftercurrent1 =
-        item(nullptr, "Stopaftercurrent1", QStringLiteral("Stop after current"), true);
     connect(Stopaftercurrent1, &QAction::toggled, this,
             [this](bool on) { transport().setStopAfterCurrent(on); });
-
-    // The control toolbar's buttons.
-    for (QAction* b : ToolBar2->actions()) {
-        const QString name = b->objectName();
-        if (name == QLatin1String("ToolButton1"))
-            connect(b, &QAction::triggered, this, &TForm1::Previous3Click);
-        else if (name == QLatin1String("ToolButton4"))
-            connect(b, &QAction::triggered, this, &TForm1::Stop3Click);
-        else if (name == QLatin1String("ToolButton5"))
-            connect(b, &QAction::triggered, this, &TForm1::Next3Click);
-    }
-    connect(ToolButton3, &QAction::triggered, this, &TForm1::ToolButton3Click);
-    connect(ToolButton6, &QAction::triggered, this, [this] { Mute2->trigger(); });
     followTransport();
 }
 

@@ -179,33 +179,6 @@ void TForm1::buildTabMenu() {
         const QString clean = kvl::tabs::cleanName(text);
         if (clean != text) Edit2->setText(clean);
     });
-
-    PopupMenu9 = new QMenu(this);
-    PopupMenu9->setObjectName(QStringLiteral("PopupMenu9"));
-    auto item = [this](const char* name, const char* caption, void (TForm1::*handler)()) {
-        QAction* a = PopupMenu9->addAction(QString::fromLatin1(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        if (handler) connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
-    item("Rename1", "Rename", &TForm1::RenamePlaylist3Click);
-    item("Delete1", "Delete", &TForm1::DeletePlaylist2Click);
-    item("NewPlaylist1", "New Playlist", &TForm1::NewPlaylist6Click);
-    QAction* load = item("LoadPlaylist2", "Load Playlist", nullptr);
-    connect(load, &QAction::triggered, this, [this] { LoadPlaylist4Click(); });
-    QAction* save = item("SavePlaylist1", "Save Playlist", nullptr);
-    connect(save, &QAction::triggered, this, [this] { SavePlaylist3Click(); });
-    item("ShowCurrent1", "Show Current", nullptr);
-    item("SortTabs1", "Sort Tabs", &TForm1::SortTabs2Click);
-    MoveLeft1 = item("MoveLeft1", "Move Left", &TForm1::MoveLeft1Click);
-    MoveRight1 = item("MoveRight1", "Move Right", &TForm1::MoveRight1Click);
-    item("ConvertPlaylist1", "Convert Playlist", nullptr);
-    BlockPlaylist = item("BlockPlaylist", "Block Playlist", &TForm1::BlockPlaylistClick);
-    BlockPlaylist->setCheckable(true);
-    Excludefromshuffle1 =
-        item("Excludefromshuffle1", "Exclude From Shuffle", &TForm1::Excludefromshuffle1Click);
-    Excludefromshuffle1->setCheckable(true);
-    item("DeleteAll1", "Delete  All", &TForm1::Delete4Click);
 }
 
 bool TForm1::longCommandRunning() const {

@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTreeView>
+#include <array>
 
 #include "platform/shell/FileManager.h"
 #include "player/core/Options.h"
@@ -110,30 +111,28 @@ void TForm1::buildPlaylistView() {
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { ListView1SelectItem(); });
 
-    // The column menu holds the column items.
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    // The column menu's items look their columns up by tag.
     for (int tag = 1; tag < kColumnCount; ++tag) {
-        QAction* item = ColumnItems[static_cast<size_t>(tag - 1)];
-        PopupMenu2->addAction(item);
-        disconnect(item, &QAction::toggled, nullptr, nullptr);
-        connect(item, &QAction::triggered, this,
+        connect(ColumnItems[static_cast<size_t>(tag - 1)], &QAction::triggered, this,
                 [this, tag](bool on) { ColumnMenuItemClick(tag, on); });
     }
-    PopupMenu3 = new QMenu(this);
-    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    PopupMenu12 = new QMenu(this);
-    PopupMenu12->setObjectName(QStringLiteral("PopupMenu12"));
-
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label3 = new QLabel(this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label4 = new QLabel(this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    StatusBar->addWidget(Label2);
-    StatusBar->addWidget(Label3);
-    StatusBar->addWidget(Label4);
+    // The "Sort" items: the tag of the column each sorts by.
+    static constexpr std::array<std::pair<const char*, int>, 10> kSortItems = {{
+        {"byTitle2", 1},
+        {"byArtist2", 3},
+        {"byAlbum2", 4},
+        {"byTrack1", 5},
+        {"byYear2", 6},
+        {"byDuration2", 7},
+        {"byGenre2", 8},
+        {"byFileName2", 10},
+        {"byFilePath1", 11},
+        {"byExt1", 12},
+    }};
+    for (const auto& [name, tag] : kSortItems) {
+        connect(menuItem(QString::fromLatin1(name)), &QAction::triggered, this,
+                [this, tag = tag] { sortByMenuItem(tag); });
+    }
 }
 
 QList<int> TForm1::selectedRows() const {

@@ -13,23 +13,32 @@ class TForm1;
 
 namespace kvl::remote {
 
-// A remote WM_COMMAND id bound to the main window's member that holds its menu item, and the
-// item's caption for the report when the item does not exist (yet).
+// The one table of the player's commands: each row binds a remote WM_COMMAND id, a shortcut and
+// hotkey action, or both, to the member of TForm1 that holds the menu item they run, so that a
+// remote command, a key and a click on the item run the same handler. The caption names the
+// command in a report.
 struct CommandBinding {
-    qint64 id;
+    qint64 id;   // the remote command, 0 for none
+    int hotkey;  // the shortcut and hotkey action (0 to 76), -1 for none
     QAction* TForm1::*item;
     const char* caption;
+    // The layout commands run from a key only while the "Layout" menu shows.
+    bool onlyWithLayoutMenu = false;
 };
 
-// The commands that run a menu item, in id order. 40001 (close) and 40045 (pause or play) are
-// handled apart; any other id does nothing.
-std::span<const CommandBinding> commandBindings();
-const CommandBinding* commandBinding(qint64 id);
+constexpr int kHotkeyActionCount = 77;
 
-// The line the general message window shows for a remote command or query whose menu item the
-// player does not have.
+// All rows; the remote commands in id order first, then the actions only a key runs.
+std::span<const CommandBinding> commandBindings();
+// The row of a remote command; nullptr for an id that runs nothing. 40001 (close) and 40045
+// (pause or play) are handled apart.
+const CommandBinding* commandBinding(qint64 id);
+// The row of a shortcut and hotkey action; nullptr outside 0 to 76.
+const CommandBinding* hotkeyBinding(int action);
+
+// The line the general message window shows for a remote command whose menu item the player does
+// not have.
 QString unavailableCommandText(qint64 id, const char* caption);
-QString unavailableQueryText(qint64 query, const char* caption);
 
 constexpr qint64 kCloseCommand = 40001;
 constexpr qint64 kPauseOrPlayCommand = 40045;

@@ -110,115 +110,25 @@ void TForm1::buildVideoControls() {
     Panel2->setMinimumHeight(40);
     Panel2->installEventFilter(new VideoPanelEvents(this));
 
-    View = findChild<QMenu*>(QStringLiteral("View1"));
-    if (!View) View = ToolBar3->addMenu(QStringLiteral("View"));
-    auto item = [this](QMenu* menu, const char* name, const char* caption,
-                       void (TForm1::*handler)() = nullptr, bool checkable = false) {
-        QAction* a = menu->addAction(S(caption));
-        a->setObjectName(S(name));
-        a->setCheckable(checkable);
-        if (handler) connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
-
+    // The items come from the menu table; here they get what their plain handlers do not.
     connect(VideoMode1, &QAction::triggered, this, &TForm1::applyVideoMode);
-    QAction* vdual = item(Layout2, "VDual2", "V-Dual", &TForm1::VDual2Click);
-    Q_UNUSED(vdual);
-
-    View->addSeparator();
-    QMenu* onTop = View->addMenu(QStringLiteral("On Top"));
-    onTop->setObjectName(QStringLiteral("OnTop1"));
-    auto* topGroup = new QActionGroup(this);
-    Allways1 = item(onTop, "Allways1", "Always", &TForm1::Allways1Click, true);
-    Whileplaying2 =
-        item(onTop, "Whileplaying2", "While playing", &TForm1::Whileplaying2Click, true);
-    Never2 = item(onTop, "Never2", "Never", &TForm1::Never2Click, true);
-    for (QAction* a : {Allways1, Whileplaying2, Never2}) topGroup->addAction(a);
-    Never2->setChecked(true);
-    item(View, "SmallPanel1", "Small Panel", &TForm1::SmallPanel1Click);
-    item(View, "Hide3", "Hide", &TForm1::Hide3Click);
-    Fullscreen3 = item(View, "Fullscreen3", "Fullscreen");
-
-    QMenu* sizes = View->addMenu(QStringLiteral("Window Size"));
-    sizes->setObjectName(QStringLiteral("WindowSize1"));
-    static constexpr std::array<std::pair<const char*, const char*>, 10> kSizes = {{
-        {"MiniSize11", "Mini Size   1"},
-        {"N03X21", "0.3 X          2"},
-        {"N03X22", "0.4 X          3"},
-        {"N03X23", "0.5 X          4"},
-        {"N03X24", "0.6 X          5"},
-        {"N03X25", "0.7 X          6"},
-        {"N03X26", "0.8 X          7"},
-        {"N03X27", "0.9 X          8"},
-        {"Window3", "Window   +"},
-        {"Window4", "Window   -"},
-    }};
+    static constexpr std::array<const char*, 10> kSizes = {
+        "MiniSize11", "N03X21", "N03X22", "N03X23",  "N03X24",
+        "N03X25",     "N03X26", "N03X27", "Window3", "Window4"};
     for (int i = 0; i < static_cast<int>(kSizes.size()); ++i) {
-        QAction* a = item(sizes, kSizes[static_cast<size_t>(i)].first,
-                          kSizes[static_cast<size_t>(i)].second);
-        connect(a, &QAction::triggered, this, [this, i] { applySizePreset(i); });
+        connect(menuItem(S(kSizes[static_cast<size_t>(i)])), &QAction::triggered, this,
+                [this, i] { applySizePreset(i); });
     }
-
-    QMenu* frame = View->addMenu(QStringLiteral("Video Frame"));
-    frame->setObjectName(QStringLiteral("VideoFrame1"));
-    item(frame, "NormalSize2", "Normal Size", &TForm1::NormalSize2Click);
-    IncreaseSize2 = item(frame, "IncreaseSize2", "Increase Size", &TForm1::IncreaseSize2Click);
-    item(frame, "DecreaseSize2", "Decrease Size", &TForm1::DecreaseSize2Click);
-    frame->addSeparator();
-    MoveRight3 = item(frame, "MoveRight3", "Move Right", &TForm1::MoveRight3Click);
-    item(frame, "MoveLeft2", "Move Left", &TForm1::MoveLeft2Click);
-    MoveUp2 = item(frame, "MoveUp2", "Move Up", &TForm1::MoveUp2Click);
-    item(frame, "MoveDown2", "Move Down", &TForm1::MoveDown2Click);
-    item(frame, "MoveCenter1", "Center", &TForm1::MoveCenter1Click);
-
-    QMenu* aspect = View->addMenu(QStringLiteral("Aspect Ratio"));
-    aspect->setObjectName(QStringLiteral("AspectRatio1"));
-    auto* aspectGroup = new QActionGroup(this);
-    SourceAspectRatio1 = item(aspect, "SourceAspectRatio1", "Source Aspect Ratio", nullptr, true);
-    DisplayAspectRatio1 =
-        item(aspect, "DisplayAspectRatio1", "Display Aspect Ratio", nullptr, true);
-    N13343TV1 = item(aspect, "N13343TV1", "1.33:1 (4:3 TV)", nullptr, true);
-    N1781169HDTV1 = item(aspect, "N1781169HDTV1", "1.78:1 (16:9 HDTV)", nullptr, true);
-    N1851WideScreen1 = item(aspect, "N1851WideScreen1", "1.85:1 (WideScreen)", nullptr, true);
-    N2351CinemaScope1 = item(aspect, "N2351CinemaScope1", "2.35:1 (CinemaScope)", nullptr, true);
-    for (QAction* a : aspect->actions()) {
-        aspectGroup->addAction(a);
+    for (QAction* a : {SourceAspectRatio1, DisplayAspectRatio1, N13343TV1, N1781169HDTV1,
+                       N1851WideScreen1, N2351CinemaScope1})
         connect(a, &QAction::triggered, this, &TForm1::refitVideo);
-    }
-    SourceAspectRatio1->setChecked(true);
-
-    QMenu* show = View->addMenu(QStringLiteral("Show"));
-    show->setObjectName(QStringLiteral("Show1"));
-    Border2 = item(show, "Border2", "Border", &TForm1::Border2Click, true);
-    Border2->setChecked(true);
-    Explorer2 = item(show, "Explorer2", "Explorer", &TForm1::Explorer2Click, true);
-    Playlist1 = item(show, "Playlist1", "Playlist", &TForm1::Playlist1Click, true);
-    Controls1 = item(show, "Controls1", "Controls", &TForm1::Controls1Click, true);
-    Controls1->setChecked(true);
-    Explorer2->setVisible(false);
-    Playlist1->setVisible(false);
-
-    ImageAdjustment2 = item(View, "ImageAdjustment2", "Image Adjustment");
-    connect(ImageAdjustment2, &QAction::triggered, this, [this] {
-        if (!Form4) return;
-        Form4->show();
-        Form4->move(geometry().center() - Form4->rect().center());
-    });
-
-    // The Filters menu-bar button: hidden until an open pipeline fills it.
-    Filters = new QMenu(QStringLiteral("Filters"), this);
-    Filters->setObjectName(QStringLiteral("Filters"));
-    ToolButton32 = ToolBar3->addMenu(Filters);
-    ToolButton32->setObjectName(QStringLiteral("ToolButton32"));
-    ToolButton32->setVisible(false);
-
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Fullscreen1 = item(PopupMenu1, "Fullscreen1", "Fullscreen", &TForm1::Fullscreen1Click);
-    Fullscreen1->setEnabled(false);
-    FullSize2 = item(PopupMenu1, "FullSize2", "Video Mode", &TForm1::VideoMode1Click, true);
-    PopupMenu1->addSeparator();
     PopupMenu1FixedItems = static_cast<int>(PopupMenu1->actions().size());
+}
+
+void TForm1::ImageAdjustment2Click() {
+    if (!Form4) return;
+    Form4->show();
+    Form4->move(geometry().center() - Form4->rect().center());
 }
 
 // --- Layouts ---
@@ -375,22 +285,26 @@ void TForm1::Controls1Click() {
 
 void TForm1::Border2Click() {
     kvl::changeWindowFlag(this, Qt::FramelessWindowHint, !Border2->isChecked());
+    applyMinimumSize();
 }
 
 // --- On top, small panel, hide ---
 
 void TForm1::Allways1Click() {
     Allways1->setChecked(true);
+    AlwaysonTop2->setChecked(true);
     kvl::changeWindowFlag(this, Qt::WindowStaysOnTopHint, true);
 }
 
 void TForm1::Whileplaying2Click() {
     Whileplaying2->setChecked(true);
+    AlwaysonTop2->setChecked(false);
     kvl::changeWindowFlag(this, Qt::WindowStaysOnTopHint, transport().player() != nullptr);
 }
 
 void TForm1::Never2Click() {
     Never2->setChecked(true);
+    AlwaysonTop2->setChecked(false);
     kvl::changeWindowFlag(this, Qt::WindowStaysOnTopHint, false);
 }
 
@@ -547,6 +461,7 @@ void TForm1::PopupMenu1Popup() {
     Playercore* player = transport().player();
     const int state = player ? player->GetState() : 0;
     Fullscreen1->setEnabled(player && (state == 1 || state == 2));
+    FileInfo2->setEnabled(player != nullptr);
     FullSize2->setChecked(VideoMode1->isChecked());
     if (!player) return;
     appendStreamItems(this, PopupMenu1, *player);

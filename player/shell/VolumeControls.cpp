@@ -37,7 +37,7 @@ protected:
                 break;
             case QEvent::Enter:
                 if (kvl::options().popupVolume() && Form20)
-                    Form20->showAt(form_, form_->ToolBar2->widgetForAction(form_->ToolButton21),
+                    Form20->showAt(form_, form_->ToolBar1->widgetForAction(form_->ToolButton21),
                                    false);
                 break;
             default:
@@ -73,17 +73,10 @@ void TForm1::buildVolumeControls() {
     connect(Timer3, &QTimer::timeout, this, &TForm1::Timer3Timer);
     connect(Timer8, &QTimer::timeout, this, &TForm1::Timer8Timer);
 
-    ToolButton20 = new QAction(QStringLiteral("Volume Down"), this);
-    ToolButton20->setObjectName(QStringLiteral("ToolButton20"));
-    ToolButton20->setToolTip(QStringLiteral("Volume Down"));
-    ToolBar2->insertAction(ToolButton21, ToolButton20);
-    // Made after the control images were given out: it takes its own from the same table.
-    kvl::assignButtonIcons(this, kvl::kControlButtonImages, ImageList1);
-    ToolButton21->setToolTip(QStringLiteral("Volume Up"));
     connect(ToolButton21, &QAction::triggered, this, &TForm1::ToolButton21Click);
     connect(ToolButton20, &QAction::triggered, this, &TForm1::ToolButton20Click);
     for (auto [action, up] : {std::pair{ToolButton21, true}, std::pair{ToolButton20, false}}) {
-        if (QWidget* button = ToolBar2->widgetForAction(action))
+        if (QWidget* button = ToolBar1->widgetForAction(action))
             button->installEventFilter(new VolumeButtonFilter(this, up));
     }
 }
@@ -145,7 +138,7 @@ void TForm1::VolumeButtonMouseDown(bool up, bool rightButton) {
     Timer3->start();
     // Pressing a volume button ends a mute: the level is heard again.
     transport().setMuted(false);
-    if (rightButton && Form20) Form20->showAt(this, ToolBar2->widgetForAction(ToolButton21), true);
+    if (rightButton && Form20) Form20->showAt(this, ToolBar1->widgetForAction(ToolButton21), true);
 }
 
 void TForm1::VolumeButtonMouseUp() {
@@ -166,7 +159,7 @@ void TForm1::Timer8Timer() {
 
 void TForm1::ShowVolume1Click() {
     // A widget on a toolbar shows and hides through the toolbar's action for it.
-    for (QAction* a : ToolBar2->actions()) {
-        if (ToolBar2->widgetForAction(a) == Label5) a->setVisible(ShowVolume1->isChecked());
+    for (QAction* a : ToolBar1->actions()) {
+        if (ToolBar1->widgetForAction(a) == Label5) a->setVisible(ShowVolume1->isChecked());
     }
 }

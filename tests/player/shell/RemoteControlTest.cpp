@@ -3,13 +3,17 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTabBar>
 #include <QTest>
+#include <QToolBar>
+#include <algorithm>
 
 #include "TestSupport.h"
 #include "platform/core/Paths.h"
+#include "platform/dialogs/FileDialog.h"
 #include "platform/ini/IniFile.h"
 #include "platform/messaging/WindowMessages.h"
 #include "player/core/AutosaveStore.h"
@@ -111,36 +115,67 @@ struct FormWithMessages {
     TForm39 messages;
 };
 
-TEST(RemoteControl, CommandsRunTheirMenuItemsAndMissingOnesAreReported) {
+// Whether the item can be reached by a user: it stands in a menu or on a toolbar of the window.
+bool standsInAMenu(QAction* item) {
+    for (QObject* o : item->associatedObjects()) {
+        if (qobject_cast<QMenu*>(o) || qobject_cast<QToolBar*>(o)) return true;
+    }
+    return false;
+}
+
+TEST(RemoteControl, EveryCommandRunsItsMenuItemOnTheRealWindow) {
     FormWithMessages w;
-    ASSERT_EQ(remote::commandBindings().size(), std::size(kCommandItems));
+    // "Play File" asks for a file: the user cancels.
+    setFileDialogHandler([](FileDialog&) { return false; });
+    struct Restore {
+        ~Restore() { setFileDialogHandler(nullptr); }
+    } restore;
+    const auto remoteRows =
+        std::count_if(remote::commandBindings().begin(), remote::commandBindings().end(),
+                      [](const remote::CommandBinding& c) { return c.id != 0; });
+    ASSERT_EQ(static_cast<size_t>(remoteRows), std::size(kCommandItems));
     for (const auto& expected : kCommandItems) {
         const remote::CommandBinding* c = remote::commandBinding(expected.id);
         ASSERT_NE(c, nullptr) << expected.id;
         QAction* item = w.form.*c->item;
-        w.messages.hide();  // empties the list
-        if (!item) {
-            // No menu item of that name exists anywhere: the command is reported.
-            EXPECT_EQ(w.form.findChild<QAction*>(QString::fromLatin1(expected.item)), nullptr)
-                << expected.item;
-            EXPECT_EQ(w.send(WM_COMMAND, expected.id, 0), 0);
-            EXPECT_EQ(w.messages.lines(),
-                      QStringList{remote::unavailableCommandText(expected.id, c->caption)})
-                << expected.id;
-            EXPECT_TRUE(w.messages.lines().value(0).contains(QString::number(expected.id)));
-            continue;
-        }
+        ASSERT_NE(item, nullptr) << expected.id << " " << expected.item;
         EXPECT_EQ(item->objectName(), QString::fromLatin1(expected.item));
+        // The equalizer command has no item of its own; every other one is in a menu.
+        if (expected.id != 40036) {
+            EXPECT_TRUE(standsInAMenu(item)) << expected.item;
+        }
+        w.messages.hide();  // empties the list
         int runs = 0;
         const auto connection = QObject::connect(item, &QAction::triggered, [&] { ++runs; });
         EXPECT_EQ(w.send(WM_COMMAND, expected.id, 0), 0);
         EXPECT_EQ(runs, 1) << expected.id << " " << expected.item;
+        EXPECT_TRUE(w.messages.lines().isEmpty()) << expected.id;
         QObject::disconnect(connection);
     }
     EXPECT_EQ(remote::commandBinding(12345), nullptr);
+    EXPECT_EQ(remote::commandBinding(0), nullptr);
     w.messages.hide();
     EXPECT_EQ(w.send(WM_COMMAND, 12345, 0), 0);
     EXPECT_TRUE(w.messages.lines().isEmpty());
+}
+
+TEST(RemoteControl, EveryHotkeyActionAndRemoteCommandShareOneItem) {
+    FormWithMessages w;
+    // Each of the 77 key actions has a row, and its row's item exists in a menu of the window.
+    for (int action = 0; action < remote::kHotkeyActionCount; ++action) {
+        const remote::CommandBinding* c = remote::hotkeyBinding(action);
+        ASSERT_NE(c, nullptr) << action;
+        QAction* item = w.form.*c->item;
+        ASSERT_NE(item, nullptr) << action << " " << c->caption;
+        EXPECT_TRUE(standsInAMenu(item)) << action << " " << c->caption;
+    }
+    EXPECT_EQ(remote::hotkeyBinding(-1), nullptr);
+    EXPECT_EQ(remote::hotkeyBinding(remote::kHotkeyActionCount), nullptr);
+    // A key and the remote command of the same row reach one item.
+    for (const remote::CommandBinding& c : remote::commandBindings()) {
+        if (c.id == 0 || c.hotkey < 0) continue;
+        EXPECT_EQ(remote::hotkeyBinding(c.hotkey), remote::commandBinding(c.id)) << c.caption;
+    }
 }
 
 TEST(RemoteControl, QueriesThroughTheWindow) {
@@ -158,12 +193,14 @@ TEST(RemoteControl, QueriesThroughTheWindow) {
     q.lParam = 101;  // "Clear All"
     EXPECT_EQ(form.Dispatch(q), 0);
     EXPECT_EQ(form.currentPlaylist()->count(), 0);
-    // "About" has no menu item yet: the query still answers, and says so.
+    // "About" runs its menu item.
+    ASSERT_NE(form.AboutKelvoMediaPlayer1, nullptr);
+    int about = 0;
+    QObject::connect(form.AboutKelvoMediaPlayer1, &QAction::triggered, [&] { ++about; });
+    w.messages.hide();
     EXPECT_EQ(w.send(WM_USER, 0, 770), 0);
-    if (!form.AboutKelvoMediaPlayer1) {
-        EXPECT_EQ(w.messages.lines(),
-                  QStringList{remote::unavailableQueryText(770, "About Kelvo Media Player")});
-    }
+    EXPECT_EQ(about, 1);
+    EXPECT_TRUE(w.messages.lines().isEmpty());
 }
 
 // A running player on the offscreen platform, reached through its socket.
