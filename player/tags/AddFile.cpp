@@ -15,6 +15,7 @@
 #include "player/tags/Asffilestags.h"
 #include "player/tags/Fileinfo.h"
 #include "player/tags/Flac.h"
+#include "player/tags/ID3v2Library.h"
 #include "player/tags/Mlp.h"
 #include "player/tags/Ogg.h"
 #include "player/tags/Wavpack.h"
@@ -118,6 +119,16 @@ bool readStreamRow(TrackFields& f, bool evenBitrate) {
     f.Duration = seconds;
     f.Bitrate = static_cast<qint32>(kbps);
     return true;
+}
+
+// FFmpeg's date of an MP3 joins the tag's year with the day and month of its TDAT frame; the
+// Year shows the tag's own year frame as written (TYER in version 2.3, TDRC in 2.4), as the
+// other formats' readers show theirs. Without that frame FFmpeg's date stands.
+void takeId3v2Year(const QString& path, QString* year) {
+    TID3v2Tag tag;
+    if (tag.LoadFromFile(path) != ID3V2LIBRARY_SUCCESS) return;
+    const QByteArray frame = tag.MajorVersion == 4 ? "TDRC" : "TYER";
+    if (tag.FrameExists(frame) >= 0) *year = tag.GetUnicodeText(frame);
 }
 
 bool readWavRow(TrackFields& f) {
@@ -364,7 +375,10 @@ AddFileResult readFileForPlaylist(const QString& path, const AddFileSettings& se
     r.Action = AddAction::Entry;
     switch (rowFor(f.Extension, settings)) {
         case Row::Mp3:
-            if (!readStreamRow(f, true)) r.Action = AddAction::Nothing;
+            if (readStreamRow(f, true))
+                takeId3v2Year(path, &f.Year);
+            else
+                r.Action = AddAction::Nothing;
             break;
         case Row::Aac:
         case Row::M4a:
@@ -436,8 +450,9 @@ std::optional<TagTexts> readRescanTags(const QString& path) {
         case Row::Mpc:
         case Row::Spx:
         case Row::Tta: {
-            const StreamTags s = readStreamTags(path, extension);
+            StreamTags s = readStreamTags(path, extension);
             if (!s.Opened) return std::nullopt;
+            if (findRow(kTypeRows, extension) == Row::Mp3) takeId3v2Year(path, &s.Tags.Year);
             return s.Tags;
         }
         case Row::Flac:

@@ -2,7 +2,8 @@
 // What a file gives the playlist when it is added or its tags are rescanned. The file's
 // extension picks the reader (one table, in the order below; the first row that fits decides):
 //
-//   mp3                      FFmpeg: tags, length; bit rate from size and length, even
+//   mp3                      FFmpeg: tags, length; bit rate from size and length, even; the
+//                            year from the ID3v2 tag's own year frame when it has one
 //   mp2 mp1 wma              ASF/MPEG tag reader for tags and length; FFmpeg bit rate, even
 //   ogg oga                  Ogg reader        ape        Monkey's Audio reader
 //   flac fla                 FLAC reader       wv         WavPack reader
@@ -81,8 +82,7 @@ AddFileResult readFileForPlaylist(const QString& path, const AddFileSettings& se
 // The entry MediaInfo gives path from its first video (or audio) stream: the file name as title,
 // "-" for the other texts, length and bit rate when MediaInfo reports both. The folder scan reads
 // the files of the mask lists this way.
-TrackFields readWithMediaInfo(const QString& path, bool video,
-                              kvl::MediaInfo* mediaInfoHandle);
+TrackFields readWithMediaInfo(const QString& path, bool video, kvl::MediaInfo* mediaInfoHandle);
 
 // The six texts a rescan puts into an entry, or nothing when the entry keeps its texts (formats
 // without tags, and tag-reader formats whose file cannot be opened).

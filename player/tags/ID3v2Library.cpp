@@ -98,18 +98,50 @@ bool inflateData(const QByteArray& in, QByteArray* out) {
     return true;
 }
 
-// The extent of the tag at the start of a file: header, body and a version-2.4 footer.
-// 0 when the file does not start with a tag; -1 when its header cannot be read.
-qint64 existingTagExtent(QFile& file) {
+bool allZero(const QByteArray& bytes, qsizetype from) {
+    return std::all_of(bytes.cbegin() + std::min(from, bytes.size()), bytes.cend(),
+                       [](char c) { return c == 0; });
+}
+
+qsizetype trailingZeros(const QByteArray& bytes) {
+    qsizetype n = 0;
+    while (n < bytes.size() && bytes[bytes.size() - 1 - n] == 0) ++n;
+    return n;
+}
+
+qsizetype zeroRun(const QByteArray& bytes, qsizetype from) {
+    qsizetype at = from;
+    while (at < bytes.size() && bytes[at] == 0) ++at;
+    return at - from;
+}
+
+// Whether ten bytes at `at` begin with a footer's identifier "3DI" (nothing else is checked: a
+// writer that sets the flag and writes its footer carelessly still has one).
+bool footerAt(QFile& file, qint64 at) {
+    char footer[10];
+    return file.seek(at) && file.read(footer, 10) == 10 && std::memcmp(footer, "3DI", 3) == 0;
+}
+
+// The room of the tag at the start of a file: the header, the body its size field gives and a
+// version-2.4 footer when one is really there (a flag alone claims no bytes). A size field
+// reaching past the end of the file is wrong, so the room is then where the frames and their zero
+// padding really end, and nothing behind them is taken. 0 when the file does not start with a
+// tag; -1 when its room cannot be told.
+qint64 existingTagRoom(QFile& file) {
     if (!file.seek(0)) return -1;
     uint8_t header[10];
     const qint64 got = file.read(reinterpret_cast<char*>(header), 10);
     if (got < 0) return -1;
     if (got < 3 || std::memcmp(header, ID3v2ID.data(), 3) != 0) return 0;
     if (got < 10) return -1;
-    qint64 extent = qint64(syncSafeValue(header + 6)) + 10;
-    if (header[3] == 4 && (header[5] & 0x10)) extent += 10;
-    return extent;
+    const qint64 declared = qint64(syncSafeValue(header + 6)) + 10;
+    if (declared <= file.size()) {
+        const bool footer = header[3] == 4 && (header[5] & 0x10) && footerAt(file, declared);
+        return declared + (footer ? 10 : 0);
+    }
+    TID3v2Tag found;
+    if (!file.seek(0) || found.LoadFromStream(file) != ID3V2LIBRARY_SUCCESS) return -1;
+    return found.LoadedWhole() ? found.LoadedExtent() : -1;
 }
 
 bool copyFrom(QFile& source, qint64 offset, QIODevice& dest) {
@@ -397,6 +429,11 @@ void TID3v2Tag::Clear() {
     CodedSize = 0;
     PaddingSize = 0;
     PaddingToWrite = 4096;
+    readWhole_ = true;
+    readExtent_ = 0;
+    firstGap_ = -1;
+    paddingFrom_ = -1;
+    frameCut_ = false;
     ExtendedHeader3 = std::make_unique<TID3v2ExtendedHeader3>();
     ExtendedHeader4 = std::make_unique<TID3v2ExtendedHeader4>();
 }
@@ -537,31 +574,59 @@ int TID3v2Tag::LoadFromStream(QIODevice& TagStream) {
 
     // The frames are read from the tag's body alone, so nothing behind the tag becomes a frame.
     QByteArray body = readBounded(TagStream, Size);
+    const bool sizeBeyondStream = body.size() < qsizetype(Size);
     if (MajorVersion == 4 && FooterPresent) readBounded(TagStream, 10);
     // Version 2.3 unsynchronises the whole body, headers included, and its sizes count the plain
-    // bytes: take the scheme off first. The frames in memory are then plain.
-    if (MajorVersion == 3 && Unsynchronised) {
+    // bytes: take the scheme off first. The frames in memory are then plain, and positions in the
+    // body no longer match the file's.
+    const bool bodyMatchesFile = !(MajorVersion == 3 && Unsynchronised);
+    if (!bodyMatchesFile) {
         RemoveUnsynchronisationOnStream(body);
         Unsynchronised = false;
     }
+    // Padding is the run of zeros that reaches the end of the body; it is known only when the size
+    // field holds.
+    paddingFrom_ = sizeBeyondStream ? -1 : body.size() - trailingZeros(body);
     QBuffer frames(&body);
     frames.open(QIODevice::ReadOnly);
-    if (ExtendedHeader) ReadExtendedHeader(frames);
-    while (LoadFrame(frames)) {
-    }
+    if (ExtendedHeader && !ReadExtendedHeader(frames)) readWhole_ = false;
+    qint64 stop = 0;
+    do {
+        stop = frames.pos();
+    } while (LoadFrame(frames));
+    // What follows the frames is padding. A size field reaching past the end of the stream is
+    // wrong, so whatever follows the frames and their zero padding is no part of the tag; within
+    // a size field that holds, anything else there is part of the tag that could not be read.
+    if (!sizeBeyondStream && !allZero(body, stop)) readWhole_ = false;
+    const qint64 gap = firstGap_ >= 0 ? firstGap_ : stop;
+    // Past the end of the stream, where the frames end is trusted only when none of them ran into
+    // that end and zero padding (or the end itself) follows them: a frame whose size reaches into
+    // the audio took audio bytes as its data, and a save would put them inside the new tag.
+    if (sizeBeyondStream && (frameCut_ || (gap < body.size() && zeroRun(body, gap) < 4)))
+        readWhole_ = false;
+    readExtent_ = bodyMatchesFile ? 10 + gap + zeroRun(body, gap) : -1;
     Loaded = true;
     return ID3V2LIBRARY_SUCCESS;
 }
 
 bool TID3v2Tag::LoadFrame(QIODevice& TagStream) {
     TFrameID id{};
+    const qint64 at = TagStream.pos();
     readZeroFilled(TagStream, id.data(), 4);
     if (!ValidFrameID(id)) {
+        if (firstGap_ < 0) firstGap_ = at;
+        const bool skippedBytes = id != TFrameID{};
         readZeroFilled(TagStream, id.data(), 4);
         if (!ValidFrameID(id)) return false;
+        // Four bytes that are neither a frame nor padding are dropped on the way to this frame.
+        if (skippedBytes) readWhole_ = false;
     }
     const int index = AddFrame(id);
+    const qint64 dataFrom = TagStream.pos() + 6;
     LoadFrameData(TagStream, index);
+    if (const TID3v2Frame* frame = frameAt(index);
+        frame && TagStream.pos() - dataFrom < frame->Size)
+        frameCut_ = true;
     return true;
 }
 
@@ -569,7 +634,10 @@ void TID3v2Tag::LoadFrameData(QIODevice& TagStream, int FrameIndex) {
     TID3v2Frame* frame = frameAt(FrameIndex);
     if (!frame) return;
     uint8_t head[6];
-    if (TagStream.read(reinterpret_cast<char*>(head), 6) != 6) return;
+    if (TagStream.read(reinterpret_cast<char*>(head), 6) != 6) {
+        readWhole_ = false;  // a cut header: its bytes are lost
+        return;
+    }
     frame->Flags = uint16_t(head[4] << 8 | head[5]);
     frame->FramingVersion = MajorVersion;
     if (MajorVersion == 3) {
@@ -588,6 +656,12 @@ void TID3v2Tag::LoadFrameData(QIODevice& TagStream, int FrameIndex) {
         return;
     }
     frame->Size = syncSafeValue(head);
+    const uint32_t plain = bigEndian32(head);
+    if (plain != frame->Size && !TagStream.isSequential() && frameEndsCleanly(TagStream, plain)) {
+        // Bytes with the top bit set are no syncsafe number at all.
+        const bool notSyncsafe = (head[0] | head[1] | head[2] | head[3]) & 0x80;
+        if (notSyncsafe || !frameEndsCleanly(TagStream, frame->Size)) frame->Size = plain;
+    }
     frame->Unsynchronised = Unsynchronised;
     frame->DecodeFlags4();
     qint64 remaining = frame->Size;
@@ -626,8 +700,9 @@ bool TID3v2Tag::ReadExtendedHeader(QIODevice& TagStream) {
         if (TagStream.read(reinterpret_cast<char*>(flags), 2) != 2) return false;
         ExtendedHeader3->Flags = uint16_t(flags[0] << 8 | flags[1]);
         ExtendedHeader3->DecodeExtendedHeaderFlags();
-        ExtendedHeader3->Data = readBounded(TagStream, qint64(ExtendedHeader3->Size) - 2);
-        return true;
+        const qint64 dataSize = qint64(ExtendedHeader3->Size) - 2;
+        ExtendedHeader3->Data = readBounded(TagStream, dataSize);
+        return ExtendedHeader3->Data.size() >= dataSize;
     }
     ExtendedHeader4->CodedSize = bigEndian32(size);
     ExtendedHeader4->DecodeExtendedHeaderSize();
@@ -638,9 +713,26 @@ bool TID3v2Tag::ReadExtendedHeader(QIODevice& TagStream) {
     ExtendedHeader4->DecodeExtendedHeaderFlags();
     ExtendedHeader4->CalculateExtendedFlagsDataSize();
     // The size field counts the whole extended header; it, not the flags, says where frames start.
-    ExtendedHeader4->ExtendedFlagsData = readBounded(TagStream, qint64(ExtendedHeader4->Size) - 6);
+    const qint64 dataSize = qint64(ExtendedHeader4->Size) - 6;
+    ExtendedHeader4->ExtendedFlagsData = readBounded(TagStream, dataSize);
     ExtendedHeader4->DecodeExtendedHeaderFlagData();
-    return true;
+    // Data cut short by the tag's end took bytes that may have been frames.
+    return ExtendedHeader4->ExtendedFlagsData.size() >= dataSize;
+}
+
+// Whether a frame body of `size` bytes from the device's position ends where the tag ends, at the
+// next frame's identifier or at the padding: the zeros that run to the tag's end, or, when the
+// tag's end is not known, four zero bytes. Only a device that can seek is looked at.
+bool TID3v2Tag::frameEndsCleanly(QIODevice& device, qint64 size) const {
+    const qint64 here = device.pos();
+    const qint64 end = here + size;
+    if (end > device.size()) return false;
+    if (end == device.size() || (paddingFrom_ >= 0 && end >= paddingFrom_)) return true;
+    TFrameID next{};
+    if (!device.seek(end)) return false;
+    readZeroFilled(device, next.data(), 4);
+    device.seek(here);
+    return ValidFrameID(next) || (paddingFrom_ < 0 && next == TFrameID{});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -821,6 +913,8 @@ int TID3v2Tag::SaveToFile(const QString& FileName) {
     if (FrameCount == 0) return ID3V2LIBRARY_ERROR_EMPTY_TAG;
     if (CalculateTotalFramesSize() == 0) return ID3V2LIBRARY_ERROR_EMPTY_FRAMES;
     if (MajorVersion != 3 && MajorVersion != 4) return ID3V2LIBRARY_ERROR_NOT_SUPPORTED_VERSION;
+    // Saving what was read of a tag that could not be read whole would lose the rest.
+    if (!readWhole_) return ID3V2LIBRARY_ERROR_READING_FILE;
 
     QFile file(FileName);
     const bool exists = QFileInfo::exists(FileName);
@@ -828,10 +922,8 @@ int TID3v2Tag::SaveToFile(const QString& FileName) {
     const qint64 newSize = CalculateTagSize(0);
     qint64 oldSize = 0;
     if (exists) {
-        oldSize = existingTagExtent(file);
+        oldSize = existingTagRoom(file);
         if (oldSize < 0) return ID3V2LIBRARY_ERROR_READING_FILE;
-        // A size field reaching past the end claims no audio; the tag's room ends with the file.
-        oldSize = std::min(oldSize, file.size());
     }
     const bool rewrite = oldSize == 0 || oldSize < newSize;
     qint64 padding = oldSize == 0 ? qint64(PaddingToWrite) : oldSize - newSize;
@@ -866,7 +958,8 @@ int ID3v2RemoveTag(const QString& FileName) {
     if (!QFileInfo::exists(FileName)) return ID3V2LIBRARY_ERROR;
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly)) return ID3V2LIBRARY_ERROR_OPENING_FILE;
-    const qint64 tagSize = existingTagExtent(file);
+    // The tag's room, as a save sees it: no byte behind it is taken away.
+    const qint64 tagSize = existingTagRoom(file);
     if (tagSize < 0) return ID3V2LIBRARY_ERROR;
     if (tagSize == 0) return ID3V2LIBRARY_ERROR_EMPTY_TAG;
     QSaveFile out(FileName);

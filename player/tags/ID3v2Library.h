@@ -8,9 +8,17 @@
 // byte. The content getters work on a decoded copy; the setters write plain data and clear the
 // flags that described the old data.
 //
-// Saving never puts the audio at risk: a tag that fits the old tag's room (its footer included) is
-// written in place, anything else goes through a temporary file in the same folder that replaces
-// the original in one rename, keeping its mode. Tags are written without unsynchronisation.
+// Version-2.4 frame sizes are syncsafe; some writers put plain numbers there, so a size that does
+// not end on the next frame or the padding, where the plain reading does, is read plain.
+//
+// Saving never puts the audio at risk: a tag that fits the old tag's room is written in place,
+// anything else goes through a temporary file in the same folder that replaces the original in
+// one rename, keeping its mode. The room is the header, the body its size field gives and an old
+// 2.4 footer where one really follows (a footer flag alone claims no audio byte); a size field
+// reaching past the end of the file is wrong, so the room then ends where the frames and their
+// padding really end; when no zero padding follows the frames, or a frame runs to the end of the
+// file, where the tag ends cannot be told and the tag is not saved. A tag that was not read whole
+// is not saved. Tags are written without unsynchronisation.
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -189,6 +197,14 @@ public:
     int SaveToFile(const QString& FileName);
     int SaveToStream(QIODevice& TagStream, int PaddingSizeToWrite);
 
+    // After a load: whether every byte of the tag was read into frames or is zero padding behind
+    // them (true for a tag that was not loaded). A tag not read whole is never saved to a file
+    // (result 4), since the new tag would drop what could not be read.
+    bool LoadedWhole() const { return readWhole_; }
+    // After a load: the bytes from the tag's start to where its frames and their zero padding end;
+    // -1 when that cannot be told (a version-2.3 body unsynchronised as a whole).
+    qint64 LoadedExtent() const { return readExtent_; }
+
     int AddFrame(const TFrameID& FrameID);
     int AddFrame(const QByteArray& FrameID);
     bool DeleteFrame(int FrameIndex);
@@ -297,12 +313,19 @@ public:
     uint32_t CalculateTagCRC32();
 
 private:
+    bool readWhole_ = true;
+    qint64 readExtent_ = 0;
+    qint64 firstGap_ = -1;     // where the frame loop first met no identifier, in body bytes
+    qint64 paddingFrom_ = -1;  // where the body's closing zeros start; -1 when not known
+    bool frameCut_ = false;    // a frame's data ran into the end of the body
+
     TID3v2Frame* frameAt(int FrameIndex) const;
     int frameForReading(const QByteArray& FrameID) const;
     int frameForWriting(const QByteArray& FrameID);
     bool setFrameData(int FrameIndex, const QByteArray& data);
     QByteArray dataToWrite(const TID3v2Frame& frame) const;
     uint32_t fullFrameSize(const TID3v2Frame& frame, qsizetype dataSize) const;
+    bool frameEndsCleanly(QIODevice& device, qint64 size) const;
     bool framesFitVersion() const;
 };
 

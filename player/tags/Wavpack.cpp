@@ -6,6 +6,14 @@
 
 namespace kvl {
 
+namespace {
+
+// DSD files are opened as PCM (decimated), so their tags and properties read like any other file's.
+constexpr int kReadFlags = OPEN_WVC | OPEN_TAGS | OPEN_DSD_AS_PCM;
+constexpr int kEditFlags = OPEN_EDIT_TAGS | OPEN_WVC | OPEN_DSD_AS_PCM;
+
+}  // namespace
+
 Wavpack::~Wavpack() {
     if (Context) WavpackCloseFile(Context);
 }
@@ -18,18 +26,20 @@ bool Wavpack::open(const QString& path, int flags) {
     return Context != nullptr;
 }
 
-// The whole value of an item: its length is asked first, so long values are not cut.
+// The value of an item up to its first zero byte: its length is asked first, so long values are
+// not cut, while an item holding several values (zero-separated) gives its first.
 QString Wavpack::tagItem(const char* name) {
     const int length = WavpackGetTagItem(Context, name, nullptr, 0);
     if (length <= 0) return {};
     QByteArray value(length + 1, '\0');
     const int got = WavpackGetTagItem(Context, name, value.data(), static_cast<int>(value.size()));
     value.truncate(qBound(0, got, length));
+    if (const qsizetype zero = value.indexOf('\0'); zero >= 0) value.truncate(zero);
     return QString::fromUtf8(value);
 }
 
 void Wavpack::ReadTags(const QString& path) {
-    if (!open(path, OPEN_WVC | OPEN_TAGS)) return;
+    if (!open(path, kReadFlags)) return;
     Tags.Title = tagItem("Title");
     Tags.Artist = tagItem("Artist");
     Tags.Album = tagItem("Album");
@@ -40,7 +50,7 @@ void Wavpack::ReadTags(const QString& path) {
 }
 
 void Wavpack::ReadStreamInfo(const QString& path) {
-    if (!open(path, OPEN_WVC | OPEN_TAGS)) return;
+    if (!open(path, kReadFlags)) return;
     SampleRate = static_cast<int>(WavpackGetSampleRate(Context));
     BitsPerSample = WavpackGetBitsPerSample(Context);
     Channels = WavpackGetNumChannels(Context);
@@ -50,7 +60,7 @@ void Wavpack::ReadStreamInfo(const QString& path) {
 }
 
 void Wavpack::WriteTagItem(const QString& path, int index, const QString& value) {
-    if (!open(path, OPEN_EDIT_TAGS | OPEN_WVC)) return;
+    if (!open(path, kEditFlags)) return;
     if (index >= 0 && index < int(ItemNames.size())) {
         const QByteArray utf8 = value.toUtf8();
         WavpackAppendTagItem(Context, ItemNames[size_t(index)], utf8.constData(),

@@ -7,6 +7,7 @@
 #include "platform/imagelist/ImageListFile.h"
 #include "platform/messaging/WindowMessages.h"
 #include "tests/player/tags/TagFixtures.h"
+#include "tests/player/tags/id3v2_fixtures.h"
 
 using namespace tagfixtures;
 
@@ -19,6 +20,40 @@ void write(const QString& folder, const QString& target, const QList<QByteArray>
         QFile f(dir + QStringLiteral("/seed%1").arg(i));
         if (f.open(QIODevice::WriteOnly)) f.write(seeds[i]);
     }
+}
+
+// MPEG-1 layer III frames of 128 kbit/s at 44.1 kHz (417 bytes), the first one carrying a Xing
+// header with a frame count when asked; an MPEG-2 layer II stream behind an ID3v2 tag.
+QByteArray mpegFrames(int count, bool xing) {
+    QByteArray frame = QByteArray::fromHex("fffb9064") + QByteArray(413, '\x11');
+    QByteArray first = frame;
+    if (xing) first.replace(4 + 32, 12, "Xing" + be32(1) + be32(1000));
+    QByteArray out = first;
+    for (int i = 1; i < count; ++i) out += frame;
+    return out;
+}
+
+QByteArray mpeg2LayerTwo() {
+    // 64 kbit/s at 24 kHz: 1152 / 8 * 64000 / 24000 = 384 bytes a frame.
+    const QByteArray frame = QByteArray::fromHex("fff48400") + QByteArray(380, '\x22');
+    return "ID3" + QByteArray::fromHex("03000000000010") + QByteArray(16, '\0') + frame + frame +
+           frame;
+}
+
+// ID3v2 tags to save: sound ones of both versions, a size field past the end, a footer flag
+// without a footer, and 2.4 frame sizes written as plain numbers.
+QList<QByteArray> id3v2Tags() {
+    using id3test::frame3, id3test::frame4, id3test::tag;
+    const QByteArray text = QByteArray(1, '\0') + "Some text";
+    const QByteArray picture = QByteArray(1, '\0') + "image/png" + QByteArray(1, '\0') + '\3' +
+                               QByteArray(1, '\0') + QByteArray(200, 'p');
+    const QByteArray plainPicture = QByteArray("APIC") + id3test::be32(uint32_t(picture.size())) +
+                                    QByteArray(2, '\0') + picture;
+    return {tag(3, 0, frame3("TIT2", text) + frame3("TPE1", text) + QByteArray(32, '\0')),
+            tag(4, 0, frame4("TIT2", text) + frame4("APIC", picture) + QByteArray(16, '\0')),
+            tag(3, 0, frame3("TIT2", text) + QByteArray(20, '\0'), 100000),
+            tag(4, 0x10, frame4("TALB", text) + QByteArray(8, '\0')),
+            tag(4, 0, plainPicture + frame4("TPE1", text))};
 }
 
 }  // namespace
@@ -42,6 +77,10 @@ int main(int argc, char** argv) {
     write(folder, "ogg_fuzz",
           {oggVorbis(44100, {"TITLE=Song", "artist=Band", "Album=A=B"}, 44100 * 3),
            vorbisComment({"TITLE=x", "DATE=2000"})});
+    write(folder, "mpeg_header_fuzz",
+          {mpegFrames(4, false), mpegFrames(3, true), mpeg2LayerTwo(),
+           mpegFrames(3, false) + id3v1("T", "A", "B", "1999", 1, 2)});
+    write(folder, "id3v2_save_fuzz", id3v2Tags());
 
     QImage red(16, 16, QImage::Format_ARGB32);
     red.fill(qRgba(255, 0, 0, 128));

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "platform/video/VideoPipeline.h"
 #include "tests/platform/video/VideoFixtures.h"
@@ -264,6 +266,13 @@ TEST_F(VideoPipelineTest, OpeningAndClosingItemsReleasesEveryPipeline) {
     const int descriptors = openDescriptors();
     constexpr int kItems = 50;
     for (int i = 0; i < kItems; ++i) ASSERT_TRUE(playOne()) << "item " << i;
+    // A streaming thread may still be handing over the last item's final messages on a busy
+    // machine: give it time, since a leak keeps every pipeline alive however long we wait.
+    QDeadlineTimer deadline(10000);
+    while (finalised < kItems + 1 && !deadline.hasExpired()) {
+        settle();
+        QThread::msleep(10);
+    }
     EXPECT_EQ(finalised, kItems + 1);
     EXPECT_LE(openDescriptors(), descriptors + 2);
 }

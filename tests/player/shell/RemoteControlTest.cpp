@@ -274,7 +274,17 @@ TEST(RemoteProcess, PositionQueriesWhileAFilePlaysAndPauses) {
     EXPECT_LE(playing, 60000);
     EXPECT_EQ(query(105, 1), 0);
     sendMessage(*player.window, {WM_COMMAND, 40045, 0, 0, {}});  // an item is open: Pause
-    const qint64 paused = query(105);
+    // The sound server may still play out what it holds on a busy machine: wait for the clock
+    // to stand, then it must keep standing.
+    qint64 paused = -1;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const qint64 before = query(105);
+            QTest::qWait(200);
+            paused = query(105);
+            return paused == before;
+        },
+        10000));
     QTest::qWait(400);
     EXPECT_EQ(query(105), paused);
     EXPECT_EQ(query(104), 1);

@@ -2,12 +2,26 @@
 
 #include <QTemporaryDir>
 
+#include "TagFixtures.h"
 #include "player/tags/Wavpack.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kvl;
+using tagfixtures::le32;
+using tagfixtures::le64;
 
 namespace {
+
+// A DSF file of the given length: 2.8224 MHz stereo, 4096-byte blocks of the DSD idle pattern.
+QByteArray dsfFile(int seconds) {
+    const quint64 samples = 2822400ull * quint64(seconds);
+    const quint64 blocks = (samples / 8 + 4095) / 4096;
+    const QByteArray data(qsizetype(blocks * 4096 * 2), '\x69');
+    const QByteArray fmt = "fmt " + le64(52) + le32(1) + le32(0) + le32(2) + le32(2) +
+                           le32(2822400) + le32(1) + le64(samples) + le32(4096) + le32(0);
+    const quint64 total = 28 + quint64(fmt.size()) + 12 + quint64(data.size());
+    return "DSD " + le64(28) + le64(total) + le64(0) + fmt + "data" + le64(12 + data.size()) + data;
+}
 
 class WavpackFile : public ::testing::Test {
 protected:
@@ -96,6 +110,39 @@ TEST_F(WavpackFile, WriteTagItemWritesEachItemOnceAndLeavesTheAudioAlone) {
     reader.ReadTags(path);
     EXPECT_EQ(reader.Tags.Artist, accented);
     EXPECT_EQ(reader.Tags.Genre, "Genre 1");
+}
+
+TEST_F(WavpackFile, AnItemOfSeveralValuesGivesItsFirst) {
+    // APEv2 separates the values of one item with zero bytes; the entry shows the first.
+    QByteArray file = kvltest::readFile(path);
+    file += tagfixtures::apeTag({{"Artist", QByteArray("piman\0jzig", 10)}, {"Title", "One"}});
+    ASSERT_TRUE(kvltest::writeFile(path, file));
+    Wavpack wv;
+    wv.ReadTags(path);
+    EXPECT_EQ(wv.Tags.Artist, "piman");
+    EXPECT_EQ(wv.Tags.Title, "One");
+}
+
+TEST_F(WavpackFile, DsdFilesReadAsPcm) {
+    const QString dsf = dir.filePath("tone.dsf");
+    ASSERT_TRUE(kvltest::writeFile(dsf, dsfFile(2)));
+    const QString dsd = dir.filePath("dsd.wv");
+    ASSERT_EQ(kvltest::run("wavpack", {"-q", "-y", dsf, "-o", dsd}), 0);
+    ASSERT_EQ(kvltest::run("wvtag", {"-q", "-y", "-w", "Title=Dsd title", dsd}), 0);
+    {
+        Wavpack wv;
+        wv.ReadTags(dsd);
+        EXPECT_EQ(wv.Tags.Title, "Dsd title");
+        wv.ReadStreamInfo(dsd);
+        EXPECT_EQ(wv.SampleRate, 2822400 / 8);
+        EXPECT_EQ(wv.Channels, 2);
+        EXPECT_EQ(wv.Length, 2);
+        wv.WriteTagItem(dsd, 1, "Dsd artist");
+    }
+    Wavpack back;
+    back.ReadTags(dsd);
+    EXPECT_EQ(back.Tags.Artist, "Dsd artist");
+    EXPECT_EQ(back.Tags.Title, "Dsd title");
 }
 
 TEST_F(WavpackFile, UnreadableFilesLeaveEverythingEmpty) {

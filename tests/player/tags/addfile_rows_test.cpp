@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include "id3v2_fixtures.h"
 #include "player/tags/AddFile.h"
 #include "player/tags/Ogg.h"
 #include "player/tags/Wavpack.h"
@@ -201,6 +202,43 @@ TEST_F(AddFileRows, Mp3BitrateIsEvenAacBitrateIsNot) {
     EXPECT_EQ(add(mp3).Fields.Bitrate, 200);
     EXPECT_EQ(add(m4a).Fields.Bitrate, 201);
     EXPECT_EQ(add(m4a).Fields.Duration, 3);
+}
+
+// The Year of an MP3 is its tag's year frame as written, not FFmpeg's date, which joins TYER with
+// the day and month of TDAT; adding and rescanning agree.
+TEST_F(AddFileRows, Mp3YearIsTheTagsOwnYearFrame) {
+    using namespace id3test;
+    const QString plain = tone(QStringLiteral("plain.mp3"), 1.5,
+                               {QStringLiteral("-c:a"), QStringLiteral("libmp3lame"),
+                                QStringLiteral("-id3v2_version"), QStringLiteral("0")});
+    const QByteArray audio = kvltest::readFile(plain);
+    const auto text = [](const char* s) { return hex("00") + s; };
+    struct Case {
+        const char* name;
+        QByteArray tag;
+        const char* year;
+    };
+    const Case cases[] = {
+        {"2.3 with TYER and TDAT",
+         tag(3, 0, frame3("TYER", text("2001")) + frame3("TDAT", text("1205"))), "2001"},
+        {"2.3 with TYER, TDAT and TIME",
+         tag(3, 0,
+             frame3("TDAT", text("1205")) + frame3("TIME", text("1030")) +
+                 frame3("TYER", text("1987"))),
+         "1987"},
+        {"2.4 with TDRC", tag(4, 0, frame4("TDRC", text("2003-04-05"))), "2003-04-05"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = tmp.filePath(QStringLiteral("year.mp3"));
+        ASSERT_TRUE(kvltest::writeFile(path, c.tag + audio));
+        const AddFileResult r = add(path);
+        ASSERT_EQ(r.Action, AddAction::Entry);
+        EXPECT_EQ(r.Fields.Year, QLatin1String(c.year));
+        const std::optional<TagTexts> rescan = readRescanTags(path);
+        ASSERT_TRUE(rescan.has_value());
+        EXPECT_EQ(rescan->Year, QLatin1String(c.year));
+    }
 }
 
 TEST_F(AddFileRows, ShortFilesShowDashesWavRoundsItsBitrate) {
