@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/audio/Decoder.h"
+#include "platform/audio/NetStream.h"
 #include "platform/audio/OutputDevices.h"
 #include "platform/audio/PeakingFilter.h"
 #include "platform/core/Paths.h"
@@ -104,7 +105,8 @@ public:
             got = mixSources(out, frames);
         } else if (!ended) {
             got = decoder->read(out, frames);
-            if (got < frames) ended = true;
+            // A network stream that waits for data has not ended: it plays on when data comes.
+            if (got < frames && !decoder->waiting()) ended = true;
         }
         if (got <= 0) return 0;
         if (!fx.empty()) {
@@ -185,6 +187,10 @@ int FormatConverter::pull(Channel& channel, float* out, int frames, int outRate,
         carry_.resize(at + static_cast<size_t>(capacity) * outChans);
         auto* dst = reinterpret_cast<uint8_t*>(carry_.data() + at);
         const auto* src = reinterpret_cast<const uint8_t*>(in_.data());
+        if (got <= 0 && !channel.ended) {  // waiting for data: nothing to flush yet
+            carry_.resize(at);
+            break;
+        }
         const int made = swr_convert(swr_, &dst, capacity, got > 0 ? &src : nullptr, got);
         carry_.resize(at + static_cast<size_t>(std::max(made, 0)) * outChans);
         if (got <= 0) flushed_ = true;
@@ -203,6 +209,7 @@ std::map<Handle, Handle> gEffectOwner;  // effect or DSP handle -> channel handl
 Handle gNextHandle = 1;
 int gBufferMs = 500;
 int gUpdatePeriodMs = 100;
+NetConfig gNet;  // guarded by gMutex: streams are opened on other threads too
 
 Handle newHandle() {
     return gNextHandle++;
@@ -374,21 +381,68 @@ int ErrorGetCode() {
 }
 
 bool SetConfig(int option, int value) {
-    if (option == CONFIG_BUFFER) {
-        gBufferMs = std::clamp(value, 10, 5000);
-    } else if (option == CONFIG_UPDATEPERIOD) {
-        gUpdatePeriodMs = std::clamp(value, 0, 100);
-    } else {
-        return fail(ERROR_ILLPARAM);
+    std::lock_guard lock(gMutex);
+    switch (option) {
+        case CONFIG_BUFFER:
+            gBufferMs = std::clamp(value, 10, 5000);
+            break;
+        case CONFIG_UPDATEPERIOD:
+            gUpdatePeriodMs = std::clamp(value, 0, 100);
+            break;
+        case CONFIG_NET_TIMEOUT:
+            gNet.timeoutMs = std::max(value, 0);
+            break;
+        case CONFIG_NET_BUFFER:
+            gNet.bufferMs = std::max(value, 0);
+            break;
+        case CONFIG_NET_PREBUF:
+            gNet.prebufPercent = std::clamp(value, 0, 100);
+            break;
+        case CONFIG_NET_PLAYLIST:
+            gNet.followPlaylists = value != 0;
+            break;
+        default:
+            return fail(ERROR_ILLPARAM);
     }
     return succeed();
 }
 
 int GetConfig(int option) {
-    if (option == CONFIG_BUFFER) return gBufferMs;
-    if (option == CONFIG_UPDATEPERIOD) return gUpdatePeriodMs;
-    lastError = ERROR_ILLPARAM;
-    return -1;
+    std::lock_guard lock(gMutex);
+    lastError = OK;
+    switch (option) {
+        case CONFIG_BUFFER:
+            return gBufferMs;
+        case CONFIG_UPDATEPERIOD:
+            return gUpdatePeriodMs;
+        case CONFIG_NET_TIMEOUT:
+            return gNet.timeoutMs;
+        case CONFIG_NET_BUFFER:
+            return gNet.bufferMs;
+        case CONFIG_NET_PREBUF:
+            return gNet.prebufPercent;
+        case CONFIG_NET_PLAYLIST:
+            return gNet.followPlaylists ? 1 : 0;
+        default:
+            lastError = ERROR_ILLPARAM;
+            return -1;
+    }
+}
+
+bool SetConfigPtr(int option, const char* value) {
+    if (option != CONFIG_NET_PROXY) return fail(ERROR_ILLPARAM);
+    std::lock_guard lock(gMutex);
+    if (!value) {
+        gNet.proxyMode = NetConfig::Proxy::None;
+        gNet.proxy.clear();
+    } else if (!*value) {
+        gNet.proxyMode = NetConfig::Proxy::Environment;
+        gNet.proxy.clear();
+    } else {
+        gNet.proxyMode = NetConfig::Proxy::Given;
+        gNet.proxy = QString::fromUtf8(value);
+    }
+    return succeed();
 }
 
 // --- Device role ---
@@ -485,15 +539,28 @@ Handle StreamCreateFile(const QString& path, quint64, quint64, quint32 flags) {
     return createStream(std::move(decoder), error, flags);
 }
 
-Handle StreamCreateURL(const QString& url, quint32 flags) {
-    Engine::instance();
-    if (!gDevice.initialised) {
-        lastError = ERROR_INIT;
-        return 0;
+Handle StreamCreateURL(const QString& url, quint32 flags, const std::atomic<bool>* cancel) {
+    NetConfig config;
+    {
+        std::lock_guard lock(gMutex);
+        if (!gDevice.initialised) {
+            lastError = ERROR_INIT;
+            return 0;
+        }
+        config = gNet;
     }
     int error = OK;
-    std::unique_ptr<Decoder> decoder = openFfmpegDecoder(url, &error);
+    std::unique_ptr<Decoder> decoder = openNetDecoder(url, config, cancel, &error);
     return createStream(std::move(decoder), error, flags);
+}
+
+qint64 StreamGetFilePosition(Handle handle, int mode) {
+    ChannelPtr c = findChannel(handle);
+    // The decoder of a channel never changes, and a network stream's state locks itself.
+    const NetworkState* net = c && c->decoder ? c->decoder->network() : nullptr;
+    const qint64 position = net ? net->filePosition(mode) : -1;
+    lastError = !c ? ERROR_HANDLE : position < 0 ? ERROR_NOTAVAIL : OK;
+    return position;
 }
 
 bool StreamFree(Handle handle) {
@@ -570,6 +637,7 @@ int ChannelIsActive(Handle handle) {
         if (c->mixer.lock()) return c->state;
         return c->ended ? ACTIVE_STOPPED : ACTIVE_PLAYING;
     }
+    if (c->state == ACTIVE_PLAYING && c->decoder && c->decoder->waiting()) return ACTIVE_STALLED;
     return c->state;
 }
 
@@ -719,6 +787,13 @@ QStringList ChannelGetTags(Handle handle) {
     if (!c || !c->decoder) return {};
     std::lock_guard lock(c->mutex);
     return c->decoder->tags();
+}
+
+std::optional<QList<QByteArray>> ChannelGetTags(Handle handle, int type) {
+    ChannelPtr c = findChannel(handle);
+    const NetworkState* net = c && c->decoder ? c->decoder->network() : nullptr;
+    lastError = !c ? ERROR_HANDLE : net ? OK : ERROR_NOTAVAIL;
+    return net ? net->tags(type) : std::nullopt;
 }
 
 // --- Effects and DSP ---

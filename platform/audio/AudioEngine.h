@@ -8,6 +8,8 @@
 //    font (/usr/share/sounds/sf2). A channel's samples are 32-bit floats at the file's own rate and
 //    channel count; byte positions count 16-bit samples unless the channel was made with
 //    SAMPLE_FLOAT, so positions in bytes and seconds convert exactly.
+//  - network streams: FFmpeg's http and https with a download buffer and ICY metadata, on threads
+//    of their own (NetStream.h); a stream that waits for data is ACTIVE_STALLED and plays silence.
 //  - output devices ("device" role): 0 is "No sound", which consumes samples at real time;
 //    1.. are the sound server's sinks through libpulse (the simple API on the output's own thread).
 //    Device -1 is the default sink. A capture device (installCaptureDevice) takes the default's
@@ -27,12 +29,16 @@
 // on the thread the engine object lives in.
 // What it cannot do: OptimFROG files (no decoder in Debian), DSD in DoP form (DSD is decoded to
 // PCM), and more than one initialised output device of each role at a time.
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kvl::audio {
@@ -55,8 +61,10 @@ enum Error : int {
     ERROR_ILLPARAM = 20,
     ERROR_DEVICE = 23,
     ERROR_NOPLAY = 24,
+    ERROR_TIMEOUT = 40,
     ERROR_FILEFORM = 41,
     ERROR_CODEC = 44,
+    ERROR_PROTOCOL = 48,  // an address of a protocol that network streams do not use
     ERROR_UNKNOWN = -1,
 };
 
@@ -66,6 +74,8 @@ enum Flags : quint32 {
     SAMPLE_SOFTWARE = 0x10,
     STREAM_DECODE = 0x200000,
     STREAM_AUTOFREE = 0x40000,
+    STREAM_BLOCK = 0x100000,   // network streams: always the case here (no seeking)
+    STREAM_STATUS = 0x800000,  // network streams: accepted; the headers are read with the tags
     MIXER_CHAN_DOWNMIX = 0x400000,
     UNICODE_PATH = 0x80000000,
 };
@@ -79,7 +89,32 @@ enum ActiveState : int {
 enum PositionMode : int { POS_BYTE = 0 };
 enum Attribute : int { ATTRIB_FREQ = 1, ATTRIB_VOL = 2, ATTRIB_PAN = 3 };
 enum FxType : int { FX_PARAMEQ = 7 };
-enum Config : int { CONFIG_BUFFER = 0, CONFIG_UPDATEPERIOD = 1 };
+enum Config : int {
+    CONFIG_BUFFER = 0,
+    CONFIG_UPDATEPERIOD = 1,
+    CONFIG_NET_TIMEOUT = 11,   // ms for connecting and for each read of a network stream
+    CONFIG_NET_BUFFER = 12,    // ms of a network stream kept in its download buffer
+    CONFIG_NET_PREBUF = 15,    // percent of the buffer filled before StreamCreateURL returns
+    CONFIG_NET_PLAYLIST = 21,  // 1: an address that gives a PLS or M3U playlist plays its entry
+};
+// CONFIG_NET_PROXY: "[login:password@]host:port"; nullptr: no proxy; "": the environment's.
+enum ConfigPtr : int { CONFIG_NET_PROXY = 17 };
+// Positions of a network stream's download, in bytes.
+enum FilePos : int {
+    FILEPOS_CURRENT = 0,    // read by the decoder so far
+    FILEPOS_DOWNLOAD = 1,   // downloaded so far
+    FILEPOS_END = 2,        // the length the server gave, else the size of the download buffer
+    FILEPOS_START = 3,      // always 0
+    FILEPOS_CONNECTED = 4,  // 1 while the download goes on, 0 when it has ended
+    FILEPOS_BUFFER = 5,     // downloaded and not yet decoded
+};
+// Tag kinds of a network stream, each a list of 8-bit strings as the stream gave them.
+enum TagType : int {
+    TAG_OGG = 2,   // Ogg comments "KEY=value" of an Ogg stream
+    TAG_HTTP = 3,  // plain HTTP response headers: not available (see NetStream.h)
+    TAG_ICY = 4,   // the server's icy-* header lines
+    TAG_META = 5,  // one string: the last ICY metadata block ("StreamTitle='...';")
+};
 enum DeviceFlags : quint32 {
     DEVICE_ENABLED = 1,
     DEVICE_DEFAULT = 2,
@@ -124,6 +159,8 @@ using OutputProc = int (*)(void* buffer, int length, void* user);
 int ErrorGetCode();
 bool SetConfig(int option, int value);
 int GetConfig(int option);
+// Text options: UTF-8 text, copied.
+bool SetConfigPtr(int option, const char* value);
 
 // --- "Device" role: the engine's own output of playing channels ---
 bool GetDeviceInfo(int device, DeviceInfo* info);
@@ -134,7 +171,13 @@ int GetDevice();  // the initialised device, -1 when none
 
 // --- Streams and channels ---
 Handle StreamCreateFile(const QString& path, quint64 offset, quint64 length, quint32 flags);
-Handle StreamCreateURL(const QString& url, quint32 flags);
+// Opens a network stream (see NetStream.h) with the network options set at the time of the call.
+// Blocks while it connects; cancel, when given, ends a call still connecting (watched only while
+// the call runs), so a caller may open on a thread of its own and give up.
+Handle StreamCreateURL(const QString& url, quint32 flags,
+                       const std::atomic<bool>* cancel = nullptr);
+// A FILEPOS_ value of a network stream; -1 on error (ERROR_NOTAVAIL for other streams).
+qint64 StreamGetFilePosition(Handle handle, int mode);
 bool StreamFree(Handle handle);
 bool ChannelGetInfo(Handle handle, ChannelInfo* info);
 bool ChannelPlay(Handle handle, bool restart);
@@ -153,6 +196,8 @@ bool ChannelGetAttribute(Handle handle, int attribute, float* value);
 int ChannelGetData(Handle handle, void* buffer, int length);
 // Tags of a channel: FFmpeg's metadata as "key=value" lines (ICY titles included for streams).
 QStringList ChannelGetTags(Handle handle);
+// Tags of one kind (TAG_) of a network stream; nullopt when it has none of that kind.
+std::optional<QList<QByteArray>> ChannelGetTags(Handle handle, int type);
 
 // --- Effects and DSP ---
 Handle ChannelSetFX(Handle handle, int type, int priority);

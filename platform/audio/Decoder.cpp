@@ -28,6 +28,10 @@ public:
         swr_free(&swr_);
         avcodec_free_context(&codec_);
         avformat_close_input(&format_);
+        if (io_) {
+            av_freep(&io_->buffer);
+            avio_context_free(&io_);
+        }
     }
 
     int open(const QString& source) {
@@ -37,6 +41,40 @@ public:
         if (avformat_open_input(&format_, name.constData(), nullptr, nullptr) < 0) {
             return isUrl ? ERROR_FILEOPEN : ERROR_FILEFORM;
         }
+        return openStreams();
+    }
+
+    // A stream read forward only through reader: the demuxer reads it through an I/O context of
+    // our own that cannot seek.
+    int openStream(StreamReader reader) {
+        reader_ = std::move(reader);
+        constexpr int kIoBufferSize = 4096;
+        auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
+        if (!buffer) return ERROR_MEM;
+        io_ = avio_alloc_context(buffer, kIoBufferSize, 0, this, &FfmpegDecoder::readStream,
+                                 nullptr, nullptr);
+        if (!io_) {
+            av_free(buffer);
+            return ERROR_MEM;
+        }
+        io_->seekable = 0;
+        format_ = avformat_alloc_context();
+        if (!format_) return ERROR_MEM;
+        format_->pb = io_;
+        format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+        live_ = true;
+        AVDictionary* options = nullptr;
+        // A demuxer that opens further addresses of its own reaches only the network.
+        av_dict_set(&options, "protocol_whitelist", "http,https,tcp,tls", 0);
+        // A station sends at playing speed: look at a few frames for timestamps, not at 50.
+        av_dict_set(&options, "max_ts_probe", "5", 0);
+        const int opened = avformat_open_input(&format_, "", nullptr, &options);
+        av_dict_free(&options);
+        if (opened < 0) return ERROR_FILEFORM;  // format_ is freed and cleared by FFmpeg
+        return openStreams();
+    }
+
+    int openStreams() {
         if (avformat_find_stream_info(format_, nullptr) < 0) return ERROR_FILEFORM;
         streamIndex_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
         if (streamIndex_ < 0) return ERROR_FILEFORM;
@@ -108,16 +146,36 @@ public:
     int rate() const override { return rate_; }
     int channels() const override { return channels_; }
     QString codec() const override { return codecName_; }
-    QStringList tags() const override { return tags_; }
+    QStringList tags() const override {
+        if (!live_) return tags_;
+        // A stream's tags change as it plays (a chained Ogg stream, for one): read them now.
+        QStringList now;
+        appendTags(format_->metadata, &now);
+        appendTags(format_->streams[streamIndex_]->metadata, &now);
+        return now;
+    }
+    QString formatName() const override {
+        return format_ && format_->iformat ? QString::fromLatin1(format_->iformat->name)
+                                           : QString();
+    }
+    qint64 bitRate() const override {
+        const qint64 rate = format_->streams[streamIndex_]->codecpar->bit_rate;
+        return rate > 0 ? rate : std::max<qint64>(format_->bit_rate, 0);
+    }
 
 private:
-    void readTags() {
+    static int readStream(void* self, uint8_t* buffer, int size) {
+        return static_cast<FfmpegDecoder*>(self)->reader_(buffer, size);
+    }
+
+    static void appendTags(const AVDictionary* dictionary, QStringList* out) {
         const AVDictionaryEntry* e = nullptr;
-        while ((e = av_dict_get(format_->metadata, "", e, AV_DICT_IGNORE_SUFFIX))) {
-            tags_.append(QString::fromUtf8(e->key) + QLatin1Char('=') +
-                         QString::fromUtf8(e->value));
+        while ((e = av_dict_get(dictionary, "", e, AV_DICT_IGNORE_SUFFIX))) {
+            out->append(QString::fromUtf8(e->key) + QLatin1Char('=') + QString::fromUtf8(e->value));
         }
     }
+
+    void readTags() { appendTags(format_->metadata, &tags_); }
 
     // Decodes until at least one frame of samples is pending. False at the end or on error.
     bool fill() {
@@ -193,6 +251,9 @@ private:
     }
 
     AVFormatContext* format_ = nullptr;
+    AVIOContext* io_ = nullptr;  // ours, for a stream read through reader_
+    StreamReader reader_;
+    bool live_ = false;
     AVCodecContext* codec_ = nullptr;
     SwrContext* swr_ = nullptr;
     AVFrame* frame_ = nullptr;
@@ -214,6 +275,15 @@ private:
 };
 
 }  // namespace
+
+std::unique_ptr<Decoder> openFfmpegStreamDecoder(StreamReader reader, int* error) {
+    av_log_set_level(AV_LOG_QUIET);
+    auto decoder = std::make_unique<FfmpegDecoder>();
+    const int code = decoder->openStream(std::move(reader));
+    if (error) *error = code;
+    if (code != OK) return nullptr;
+    return decoder;
+}
 
 std::unique_ptr<Decoder> openFfmpegDecoder(const QString& pathOrUrl, int* error) {
     av_log_set_level(AV_LOG_QUIET);

@@ -39,6 +39,11 @@ QString FileDialog::filterExtension(int index) const {
     return plain ? extension : QString();
 }
 
+QString FileDialog::saveExtension(int index) const {
+    const QString extension = filterExtension(index);
+    return extension.isEmpty() ? DefaultExt : extension;
+}
+
 QString FileDialog::withExtension(const QString& fileName, const QString& extension) {
     const QString name = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
     if (extension.isEmpty() || name.isEmpty() || name.contains(QLatin1Char('.'))) return fileName;
@@ -48,7 +53,7 @@ QString FileDialog::withExtension(const QString& fileName, const QString& extens
 bool FileDialog::execute(QWidget* parent) {
     if (currentHandler()) {
         if (!currentHandler()(*this)) return false;
-        if (kind == Save) FileName = withExtension(FileName, filterExtension(FilterIndex));
+        if (kind == Save) FileName = withExtension(FileName, saveExtension(FilterIndex));
         return true;
     }
     QFileDialog dialog(parent, Title);
@@ -67,12 +72,14 @@ bool FileDialog::execute(QWidget* parent) {
     if (kind == Save) {
         // The dialog adds the extension itself, so that its question before overwriting a file
         // asks about the name that is written.
-        dialog.setDefaultSuffix(filterExtension(FilterIndex));
+        dialog.setDefaultSuffix(saveExtension(FilterIndex));
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                          [this, &dialog, filters](const QString& filter) {
                              dialog.setDefaultSuffix(
-                                 filterExtension(static_cast<int>(filters.indexOf(filter)) + 1));
+                                 saveExtension(static_cast<int>(filters.indexOf(filter)) + 1));
                          });
+    } else if (!DefaultExt.isEmpty()) {
+        dialog.setDefaultSuffix(DefaultExt);
     }
     if (!FileName.isEmpty()) dialog.selectFile(FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
@@ -80,7 +87,7 @@ bool FileDialog::execute(QWidget* parent) {
     FileName = Files.first();
     const int chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
     if (chosen >= 0) FilterIndex = chosen + 1;
-    if (kind == Save) FileName = withExtension(FileName, filterExtension(FilterIndex));
+    if (kind == Save) FileName = withExtension(FileName, saveExtension(FilterIndex));
     return true;
 }
 

@@ -33,6 +33,7 @@ public:
     bool MultiSelect = false;
     // The folder the dialog opens in; empty: where it was left last.
     QString InitialDir;
+    QString DefaultExt;  // added to a typed name that has no extension ("jpg")
 
     // Shows the dialog; false when it was cancelled. FileName and FilterIndex then keep their
     // values.
@@ -43,6 +44,9 @@ public:
     // The extension of the first mask of filter `index` (1-based): "m3u" for "*.m3u; *.m3u8";
     // empty for a mask without one ("*", "*.*") or an index out of range.
     QString filterExtension(int index) const;
+    // What a Save dialog adds to a name without extension under filter `index`: the filter's
+    // extension, else DefaultExt.
+    QString saveExtension(int index) const;
     // fileName with "." and extension added when its name has no dot and extension is not empty.
     static QString withExtension(const QString& fileName, const QString& extension);
 };

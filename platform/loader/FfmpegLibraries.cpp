@@ -9,6 +9,7 @@ extern "C" {
 #include <libavutil/frame.h>
 #include <libavutil/mathematics.h>
 #include <libavutil/mem.h>
+#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
 
@@ -65,6 +66,8 @@ KVL_FORWARD(avutil, void, av_free, (void* ptr), (ptr))
 KVL_FORWARD(avutil, void, av_freep, (void* ptr), (ptr))
 KVL_FORWARD(avutil, void, av_log_set_level, (int level), (level))
 KVL_FORWARD(avutil, void*, av_malloc, (size_t size), (size))
+KVL_FORWARD(avutil, int, av_opt_get, (void* obj, const char* name, int flags, uint8_t** out),
+            (obj, name, flags, out))
 KVL_FORWARD(avutil, int64_t, av_rescale_q, (int64_t a, AVRational bq, AVRational cq), (a, bq, cq))
 
 // libavcodec
@@ -109,6 +112,15 @@ KVL_FORWARD(avformat, AVIOContext*, avio_alloc_context,
              int64_t (*seek)(void*, int64_t, int)),
             (buffer, size, writeFlag, opaque, readPacket, writePacket, seek))
 KVL_FORWARD(avformat, void, avio_context_free, (AVIOContext * *s), (s))
+KVL_FORWARD(avformat, int, avformat_network_init, (void), ())
+KVL_FORWARD(avformat, int, avio_open2,
+            (AVIOContext * *s, const char* url, int flags, const AVIOInterruptCB* interrupt,
+             AVDictionary** options),
+            (s, url, flags, interrupt, options))
+KVL_FORWARD(avformat, int, avio_closep, (AVIOContext * *s), (s))
+KVL_FORWARD(avformat, int, avio_read_partial, (AVIOContext * s, unsigned char* buf, int size),
+            (s, buf, size))
+KVL_FORWARD(avformat, int64_t, avio_size, (AVIOContext * s), (s))
 
 // libswresample
 KVL_FORWARD(swresample, int, swr_alloc_set_opts2,

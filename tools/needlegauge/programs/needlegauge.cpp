@@ -1,13 +1,6 @@
-// Entry point of needlegauge. Its window comes with its own work; for now it starts and ends cleanly.
-#include <QApplication>
-#include <QWidget>
+// needlegauge, the needle level meter.
+#include "tools/needlegauge/Needlegauge.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("needlegauge"));
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("needlegauge"));
-    window.resize(400, 300);
-    window.show();
-    return app.exec();
+    return needlegauge::runNeedlegauge(argc, argv);
 }

@@ -1,13 +1,6 @@
-// Entry point of sleevefetch. Its window comes with its own work; for now it starts and ends cleanly.
-#include <QApplication>
-#include <QWidget>
+// sleevefetch, the cover-art downloader.
+#include "tools/sleevefetch/SleevefetchStartup.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("sleevefetch"));
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("sleevefetch"));
-    window.resize(400, 300);
-    window.show();
-    return app.exec();
+    return sleevefetch::runSleevefetch(argc, argv);
 }

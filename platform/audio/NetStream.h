@@ -1,0 +1,69 @@
+#pragma once
+// Internet streams of the audio engine.
+//
+// A stream is read through FFmpeg's network input (http and https, over its tcp and tls layers;
+// no other protocol, so an address from a station list or a fetched playlist cannot reach a local
+// file, a device or a concatenation of other inputs). A download thread keeps a buffer of its own
+// filled, as long as the configured buffer length at the stream's bit rate; a decoding thread
+// turns the buffered bytes into samples; the output only takes samples that are ready, so a slow
+// network makes the sound pause ("stalled") rather than holding up the output or the caller.
+//
+// ICY: the stream is asked for its metadata; the server's icy-* header lines are kept as FFmpeg
+// reports them ("icy-name: Station", the name as the server spelt it, one blank after the colon),
+// and each metadata block ("StreamTitle='...';...") replaces the last one.
+// Proxy: a given proxy ("[login:password@]host:port") is used for http and tunnels https; "no
+// proxy" also overrides the http_proxy of the environment; without a setting the environment's
+// proxy holds, as for any program here.
+// Certificates of https servers are checked against the system's trusted authorities.
+// What it cannot do: the response headers of a plain HTTP server other than its icy-* lines are
+// not available (FFmpeg keeps no others), and a stream cannot seek.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <memory>
+#include <optional>
+
+#include "platform/audio/Decoder.h"
+
+namespace kvl::audio {
+
+struct NetConfig {
+    int timeoutMs = 5000;    // connecting and each read; 0 leaves FFmpeg's own limits
+    int bufferMs = 5000;     // length of the download buffer at the stream's bit rate
+    int prebufPercent = 75;  // how full the buffer is before the stream is handed over
+    bool followPlaylists = false;
+    enum class Proxy { Environment, None, Given } proxyMode = Proxy::Environment;
+    QString proxy;  // for Given: [login:password@]host:port
+};
+
+// What a playing network stream reports. Every call is safe from any thread.
+class NetworkState {
+public:
+    virtual ~NetworkState() = default;
+    // One of the engine's FILEPOS_ values; -1 when it is not available.
+    virtual qint64 filePosition(int mode) const = 0;
+    // One of the engine's TAG_ kinds as 8-bit strings; nullopt when the stream has none.
+    virtual std::optional<QList<QByteArray>> tags(int type) const = 0;
+};
+
+// Opens a network stream. cancel, when given, is watched only while this call runs: setting it
+// ends the call with ERROR_UNKNOWN. On failure returns nullptr with *error set.
+std::unique_ptr<Decoder> openNetDecoder(const QString& url, const NetConfig& config,
+                                        const std::atomic<bool>* cancel, int* error);
+
+// The protocols a network stream may use, as FFmpeg's whitelist.
+inline constexpr const char* kNetProtocols = "http,https,tcp,tls";
+
+// Whether an address may be opened at all: its scheme is one of kNetProtocols.
+bool isNetAddress(const QString& url);
+// FFmpeg's proxy address for "[login:password@]host:port": the login and password are
+// percent-encoded, so ":" or "@" in them stay theirs.
+QByteArray proxyAddress(const QString& proxy);
+// The addresses a PLS or M3U playlist names, in order (lines without "://" are left out).
+QStringList playlistEntries(const QByteArray& bytes);
+// Whether the first bytes, the content type or the address show a PLS or M3U playlist.
+bool looksLikePlaylist(const QString& url, const QString& mimeType, const QByteArray& head);
+
+}  // namespace kvl::audio

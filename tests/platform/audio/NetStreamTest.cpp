@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/NetStream.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/TestSupport.h"
+
+using namespace kvl::audio;
+using kvltest::HttpReply;
+using kvltest::HttpRequest;
+using kvltest::HttpTestServer;
+
+namespace {
+
+constexpr quint32 kRadioFlags = STREAM_BLOCK | STREAM_STATUS | STREAM_AUTOFREE;
+const QByteArray kTitleBlock = "StreamTitle='Artist - Song';StreamUrl='http://radio.invalid/';";
+
+// Plays network streams into the capture device, with the network options each test sets.
+class NetStream : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tone.mp3"));
+        ASSERT_TRUE(
+            kvltest::makeTone(path, 4, 440, {QStringLiteral("-b:a"), QStringLiteral("128k")}));
+        mp3() = kvltest::readFile(path);
+    }
+    static QByteArray& mp3() {
+        static QByteArray bytes;
+        return bytes;
+    }
+    void SetUp() override {
+        capture = installCaptureDevice(true);
+        ASSERT_TRUE(Init(-1, 44100, 0));
+        SetConfig(CONFIG_NET_TIMEOUT, 5000);
+        SetConfig(CONFIG_NET_BUFFER, 5000);
+        SetConfig(CONFIG_NET_PREBUF, 0);
+        SetConfig(CONFIG_NET_PLAYLIST, 0);
+        SetConfigPtr(CONFIG_NET_PROXY, nullptr);
+    }
+    void TearDown() override {
+        Free();
+        installCaptureDevice(false);
+    }
+
+    // A shoutcast-style answer: ICY status, icy-* headers, the sound with title blocks; the
+    // connection stays open, as a station's does.
+    static HttpReply icyReply(const HttpRequest& request, qsizetype audioBytes) {
+        HttpReply reply;
+        const bool metadata = request.header("Icy-MetaData") == "1";
+        reply.head =
+            "ICY 200 OK\r\nICY-NAME:Test Station\r\nicy-url:http://radio.invalid/\r\n"
+            "icy-br:128\r\nContent-Type: audio/mpeg\r\n";
+        if (metadata) reply.head += "icy-metaint:8192\r\n";
+        const QByteArray audio = mp3().left(audioBytes);
+        reply.body = metadata ? kvltest::icyBody(audio, 8192, kTitleBlock) : audio;
+        reply.hold = true;
+        return reply;
+    }
+
+    CaptureDevice* capture = nullptr;
+};
+
+TEST_F(NetStream, IcyStationGivesHeadersTitleBufferStateAndSound) {
+    HttpTestServer server([](const HttpRequest& r) { return icyReply(r, 40000); });
+    ASSERT_TRUE(server.listening());
+    const Handle h = StreamCreateURL(server.url(QStringLiteral("/live")), kRadioFlags);
+    ASSERT_NE(h, 0u) << ErrorGetCode();
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].header("Icy-MetaData"), "1");
+
+    const auto icy = ChannelGetTags(h, TAG_ICY);
+    ASSERT_TRUE(icy.has_value());
+    EXPECT_TRUE(icy->contains("ICY-NAME: Test Station")) << icy->join('|').constData();
+    EXPECT_TRUE(icy->contains("icy-url: http://radio.invalid/"));
+    EXPECT_FALSE(ChannelGetTags(h, TAG_OGG).has_value());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ChannelGetTags(h, TAG_META).has_value(); }, 5000));
+    EXPECT_EQ(ChannelGetTags(h, TAG_META)->value(0), kTitleBlock);
+
+    // 5 s of a 128 kbit/s stream: an 80,000-byte buffer, partly filled, still connected.
+    EXPECT_EQ(StreamGetFilePosition(h, FILEPOS_END), 80000);
+    EXPECT_EQ(StreamGetFilePosition(h, FILEPOS_CONNECTED), 1);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return StreamGetFilePosition(h, FILEPOS_DOWNLOAD) >= 38000; }, 5000));
+    const qint64 buffered = StreamGetFilePosition(h, FILEPOS_BUFFER);
+    EXPECT_GT(buffered, 0);
+    EXPECT_LT(buffered, 40000);
+
+    ASSERT_TRUE(ChannelPlay(h, false));
+    float loudest = 0;
+    for (int i = 0; i < 20 && loudest < 0.05f; ++i) {
+        capture->render(4410);
+        for (float s : capture->takeRecording()) loudest = std::max(loudest, std::fabs(s));
+        QTest::qWait(20);
+    }
+    EXPECT_GT(loudest, 0.05f);
+
+    server.release();  // the station ends the stream
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return StreamGetFilePosition(h, FILEPOS_CONNECTED) == 0; }, 5000));
+    EXPECT_TRUE(StreamFree(h));
+    // A handle the engine has let go answers with errors, never with a crash.
+    EXPECT_EQ(StreamGetFilePosition(h, FILEPOS_BUFFER), -1);
+    EXPECT_EQ(ErrorGetCode(), ERROR_HANDLE);
+    EXPECT_FALSE(ChannelGetTags(h, TAG_META).has_value());
+}
+
+TEST_F(NetStream, OnlyNetworkProtocolsAreOpenedEvenFromPlaylistsAndRedirects) {
+    std::atomic<int> port{0};
+    HttpTestServer server([&](const HttpRequest& r) {
+        if (r.target() == "/list.pls") {
+            return HttpTestServer::ok("audio/x-scpls",
+                                      "[playlist]\r\nFile1=file:///etc/hostname\r\n"
+                                      "File2=concat:/etc/hostname|/etc/hostname\r\n"
+                                      "File3=http://127.0.0.1:" +
+                                          QByteArray::number(port.load()) +
+                                          "/live\r\nNumberOfEntries=3\r\n");
+        }
+        if (r.target() == "/jump") return HttpTestServer::redirect("file:///etc/hostname");
+        return icyReply(r, 20000);
+    });
+    port = server.port();
+    for (const QString& address :
+         {QStringLiteral("file:///etc/hostname"),
+          QStringLiteral("concat:/etc/hostname|/etc/hostname"), QStringLiteral("/etc/hostname")}) {
+        EXPECT_EQ(StreamCreateURL(address, kRadioFlags), 0u) << address.toStdString();
+        EXPECT_EQ(ErrorGetCode(), ERROR_PROTOCOL);
+    }
+    EXPECT_EQ(StreamCreateURL(server.url(QStringLiteral("/jump")), kRadioFlags), 0u);
+    EXPECT_EQ(ErrorGetCode(), ERROR_FILEOPEN);
+
+    SetConfig(CONFIG_NET_PLAYLIST, 1);
+    const Handle h = StreamCreateURL(server.url(QStringLiteral("/list.pls")), kRadioFlags);
+    ASSERT_NE(h, 0u) << ErrorGetCode();
+    EXPECT_EQ(server.requests().last().target(), "/live");
+    EXPECT_TRUE(ChannelGetTags(h, TAG_ICY).has_value());
+    server.release();
+}
+
+TEST_F(NetStream, FailuresReportTheirCodeAndATimeOutOrCancelEndsTheWait) {
+    const QString closed = QStringLiteral("http://127.0.0.1:%1/").arg(HttpTestServer::closedPort());
+    EXPECT_EQ(StreamCreateURL(closed, kRadioFlags), 0u);
+    EXPECT_EQ(ErrorGetCode(), ERROR_FILEOPEN);
+
+    HttpTestServer silent([](const HttpRequest&) {
+        HttpReply reply;
+        reply.answer = false;
+        return reply;
+    });
+    SetConfig(CONFIG_NET_TIMEOUT, 300);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(StreamCreateURL(silent.url(QStringLiteral("/")), kRadioFlags), 0u);
+    EXPECT_EQ(ErrorGetCode(), ERROR_TIMEOUT);
+    EXPECT_LT(clock.elapsed(), 4000);
+
+    SetConfig(CONFIG_NET_TIMEOUT, 0);  // no time-out of our own: only the cancel ends it
+    std::atomic<bool> cancel{false};
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        cancel = true;
+    });
+    clock.restart();
+    EXPECT_EQ(StreamCreateURL(silent.url(QStringLiteral("/")), kRadioFlags, &cancel), 0u);
+    EXPECT_LT(clock.elapsed(), 4000);
+    canceller.join();
+    silent.release();
+}
+
+TEST_F(NetStream, ProxyWithLoginAndNoProxyOverridingTheEnvironment) {
+    // A proxy that asks for its login, then passes the station on.
+    HttpTestServer proxy([](const HttpRequest& r) {
+        if (r.header("Proxy-Authorization").isEmpty()) {
+            HttpReply reply;
+            reply.head =
+                "HTTP/1.1 407 Proxy Authentication Required\r\n"
+                "Proxy-Authenticate: Basic realm=\"test\"\r\nContent-Length: 0\r\n"
+                "Connection: close\r\n";
+            return reply;
+        }
+        return icyReply(r, 20000);
+    });
+    const QByteArray login = "radio user:p@ss";
+    // The text form takes the login as typed; FFmpeg gets it encoded.
+    EXPECT_EQ(proxyAddress(QStringLiteral("radio user:p@ss@host:8080")),
+              "http://radio%20user:p%40ss@host:8080");
+    SetConfigPtr(CONFIG_NET_PROXY,
+                 ("radio user:p@ss@127.0.0.1:" + QByteArray::number(proxy.port())).constData());
+    const Handle h = StreamCreateURL(QStringLiteral("http://radio.invalid/live"), kRadioFlags);
+    ASSERT_NE(h, 0u) << ErrorGetCode();
+    const HttpRequest last = proxy.requests().last();
+    EXPECT_EQ(last.requestLine, "GET http://radio.invalid:80/live HTTP/1.1");
+    EXPECT_EQ(last.header("Proxy-Authorization"), "Basic " + login.toBase64());
+    proxy.release();
+    StreamFree(h);
+
+    HttpTestServer station([](const HttpRequest& r) { return icyReply(r, 20000); });
+    const QByteArray saved = qgetenv("http_proxy");
+    qputenv("http_proxy",
+            QStringLiteral("http://127.0.0.1:%1").arg(HttpTestServer::closedPort()).toLatin1());
+    SetConfigPtr(CONFIG_NET_PROXY, nullptr);
+    const Handle direct = StreamCreateURL(station.url(QStringLiteral("/live")), kRadioFlags);
+    EXPECT_NE(direct, 0u) << ErrorGetCode();
+    SetConfigPtr(CONFIG_NET_PROXY, "");  // the environment's proxy, which does not answer
+    EXPECT_EQ(StreamCreateURL(station.url(QStringLiteral("/live")), kRadioFlags), 0u);
+    qputenv("http_proxy", saved);
+    if (saved.isEmpty()) qunsetenv("http_proxy");
+    station.release();
+}
+
+TEST(NetStreamText, PlaylistEntriesAndDetection) {
+    EXPECT_EQ(
+        playlistEntries("[playlist]\r\nFile1=http://a/1\r\nTitle1=x\r\nfile2 = https://b/2\r\n"
+                        "Length1=-1\r\n"),
+        (QStringList{QStringLiteral("http://a/1"), QStringLiteral("https://b/2")}));
+    EXPECT_EQ(playlistEntries("#EXTM3U\n#EXTINF:-1,Station\nhttp://a/1\nrelative.mp3\n"),
+              QStringList{QStringLiteral("http://a/1")});
+    EXPECT_TRUE(
+        looksLikePlaylist(QStringLiteral("http://a/x"), QStringLiteral("audio/x-scpls"), {}));
+    EXPECT_TRUE(looksLikePlaylist(QStringLiteral("http://a/x"), {}, "[playlist]\n"));
+    EXPECT_TRUE(looksLikePlaylist(QStringLiteral("http://a/x.m3u"), {}, {}));
+    EXPECT_FALSE(
+        looksLikePlaylist(QStringLiteral("http://a/x.m3u"), QStringLiteral("audio/mpeg"), {}));
+    EXPECT_TRUE(isNetAddress(QStringLiteral("HTTPS://a/")));
+    EXPECT_FALSE(isNetAddress(QStringLiteral("rtmp://a/")));
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "platform/audio/AudioEngine.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/messaging/NamedMutex.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/TestSupport.h"
+#include "tools/klvRadio/Radio.h"
+#include "tools/klvRadio/RadioSettings.h"
+#include "tools/klvRadio/RadioStartup.h"
+#include "tools/klvRadio/StationDialog.h"
+#include "tools/klvRadio/StationList.h"
+
+using kvltest::HttpReply;
+using kvltest::HttpRequest;
+using kvltest::HttpTestServer;
+
+namespace {
+
+// 40,000 bytes of a 128 kbit/s MP3: half of a 5-second download buffer.
+QByteArray& stationAudio() {
+    static QByteArray bytes;
+    return bytes;
+}
+
+// The radio's window with the capture device in place of the sound server, and every message box
+// recorded instead of shown.
+class RadioWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tone.mp3"));
+        ASSERT_TRUE(
+            kvltest::makeTone(path, 4, 440, {QStringLiteral("-b:a"), QStringLiteral("128k")}));
+        stationAudio() = kvltest::readFile(path).left(40000);
+    }
+    void SetUp() override {
+        QFile::remove(klvRadio::stationListPath());
+        kvl::audio::installCaptureDevice(true);
+        kvl::setMessageBoxHandler([this](const kvl::MessageBoxCall& call) {
+            messages.append(call.text);
+            return int(kvl::IDOK);
+        });
+    }
+    void TearDown() override {
+        kvl::setMessageBoxHandler(nullptr);
+        kvl::audio::installCaptureDevice(false);
+    }
+
+    // Plays the row and waits until the open has ended.
+    static void play(klvRadio::TForm1& radio, int row) {
+        radio.List->setCurrentItem(radio.List->topLevelItem(row));
+        QSignalSpy done(&radio, &klvRadio::TForm1::playStarted);
+        radio.Play->click();
+        ASSERT_TRUE(done.wait(10000));
+    }
+
+    QStringList messages;
+};
+
+HttpReply icyStation(const HttpRequest& request) {
+    HttpReply reply;
+    reply.head =
+        "ICY 200 OK\r\nICY-NAME:Test Station\r\nicy-url:http://radio.invalid/\r\n"
+        "icy-br:128\r\nContent-Type: audio/mpeg\r\n";
+    const QByteArray audio = stationAudio();
+    if (request.header("Icy-MetaData") == "1") {
+        reply.head += "icy-metaint:8192\r\n";
+        reply.body = kvltest::icyBody(audio, 8192, "StreamTitle='Artist - Song';StreamUrl='';");
+    } else {
+        reply.body = audio;
+    }
+    reply.hold = true;
+    return reply;
+}
+
+}  // namespace
+
+TEST_F(RadioWindow, PlaysAnIcyStationShowingItsLinesAndEndsWithTheDownload) {
+    HttpTestServer server(icyStation);
+    ASSERT_TRUE(server.listening());
+    {
+        klvRadio::TForm1 radio;
+        EXPECT_EQ(radio.List->topLevelItemCount(), 0);  // first start: no file, no message
+        EXPECT_TRUE(messages.isEmpty());
+        radio.addRow(QStringLiteral("Test"), QStringLiteral("Pop"), QStringLiteral("128"),
+                     server.url(QStringLiteral("/live")));
+        play(radio, 0);
+        ASSERT_NE(radio.RadioStream, 0u) << messages.join(u'|').toStdString();
+        EXPECT_TRUE(radio.Timer1->isActive());
+        EXPECT_TRUE(radio.Timer2->isActive());
+
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return radio.Label4->text() == QStringLiteral("Artist - Song"); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return radio.Label2->text() == QStringLiteral("ICY-NAME: Test Station"); },
+            3000));
+        EXPECT_EQ(radio.Label3->text(), QStringLiteral("icy-url: http://radio.invalid/"));
+        // 40,000 of an 80,000-byte buffer at most: still filling.
+        static const QRegularExpression buffering(QStringLiteral("^buffering\\.\\.\\. \\d+%$"));
+        EXPECT_TRUE(buffering.match(radio.Label1->text()).hasMatch())
+            << radio.Label1->text().toStdString();
+        EXPECT_LT(radio.BufferPercent, 50);
+
+        // The station ends the stream: the status says so, and later ticks on the ended stream
+        // do no harm.
+        server.release();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return radio.Label1->text() == QStringLiteral("connected... "); }, 5000));
+
+        radio.TrackBar1->setValue(20);
+        float volume = 0;
+        ASSERT_TRUE(
+            kvl::audio::ChannelGetAttribute(radio.RadioStream, kvl::audio::ATTRIB_VOL, &volume));
+        EXPECT_FLOAT_EQ(volume, 0.2f);
+
+        radio.Stop->click();
+        EXPECT_EQ(radio.RadioStream, 0u);
+        EXPECT_FALSE(radio.Timer1->isActive());
+        for (const QLabel* l : {radio.Label1, radio.Label2, radio.Label3, radio.Label4})
+            EXPECT_TRUE(l->text().isEmpty());
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    // The window wrote its list when it went.
+    EXPECT_EQ(klvRadio::readStations(klvRadio::stationListPath()).size(), 1);
+}
+
+TEST_F(RadioWindow, FailuresShowTheirMessageAndBadFieldsStopNothing) {
+    HttpTestServer server(icyStation);
+    klvRadio::TForm1 radio;
+    radio.addRow(QStringLiteral("Closed"), {}, {},
+                 QStringLiteral("http://127.0.0.1:%1/").arg(HttpTestServer::closedPort()));
+    radio.addRow(QStringLiteral("Local file"), {}, {}, QStringLiteral("file:///etc/hostname"));
+    radio.addRow(QStringLiteral("Live"), {}, {}, server.url(QStringLiteral("/live")));
+
+    static const QRegularExpression failure(
+        QStringLiteral("^Can't play the stream\\. Error code: -?\\d+$"));
+    for (int row : {0, 1}) {
+        messages.clear();
+        play(radio, row);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(failure.match(messages[0]).hasMatch()) << messages[0].toStdString();
+        EXPECT_EQ(radio.RadioStream, 0u);
+        EXPECT_FALSE(radio.Timer1->isActive());
+    }
+
+    play(radio, 2);
+    const kvl::audio::Handle playing = radio.RadioStream;
+    ASSERT_NE(playing, 0u);
+    // An empty time-out is caught before anything stops: the station plays on.
+    messages.clear();
+    radio.Form3->Edit1->clear();
+    radio.Play->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(radio.RadioStream, playing);
+    EXPECT_TRUE(radio.Timer1->isActive());
+    EXPECT_FALSE(radio.opening());
+    server.release();
+}
+
+TEST_F(RadioWindow, StationDialogAddsAndEditsRowsAndTheListSurvivesARestart) {
+    {
+        klvRadio::TForm1 radio;
+        klvRadio::TForm2* dialog = radio.Form2;
+        dialog->setMode(klvRadio::TForm2::AddMode);
+        dialog->Edit1->setText(QStringLiteral("HTTP://LOUD.invalid/"));
+        EXPECT_FALSE(dialog->Button1->isEnabled());  // the scheme test is case-sensitive
+        dialog->Edit1->setText(QStringLiteral("http://"));
+        EXPECT_TRUE(dialog->Button1->isEnabled());
+        dialog->Edit1->setText(QStringLiteral("http://one.invalid/"));
+        dialog->Edit2->setText(QStringLiteral("One"));
+        dialog->Button1->click();
+        dialog->Button1->click();  // twice without closing: two rows
+        ASSERT_EQ(radio.List->topLevelItemCount(), 2);
+
+        radio.List->setCurrentItem(radio.List->topLevelItem(1));
+        dialog->setMode(klvRadio::TForm2::EditMode);
+        EXPECT_EQ(dialog->Button1->text(), QStringLiteral("Edit"));
+        dialog->Edit2->setText(QStringLiteral("Two"));
+        dialog->Edit3->clear();
+        dialog->Button1->click();
+        EXPECT_EQ(radio.List->topLevelItem(1)->text(0), QStringLiteral("Two"));
+        EXPECT_EQ(radio.List->topLevelItem(1)->text(3), QStringLiteral("http://one.invalid/"));
+
+        radio.List->setCurrentItem(radio.List->topLevelItem(0));
+        radio.PopupMenuPopup();
+        EXPECT_TRUE(radio.Edit1->isVisible());
+        radio.Delete1Click();
+        EXPECT_EQ(radio.List->topLevelItemCount(), 1);
+    }
+    klvRadio::TForm1 again;
+    ASSERT_EQ(again.List->topLevelItemCount(), 1);
+    EXPECT_EQ(again.List->topLevelItem(0)->text(0), QStringLiteral("Two"));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST(RadioStartup, EndsAtOnceWithoutStartOrWhileAnotherRuns) {
+    const QString program = kvltest::binDir() + QStringLiteral("/klvRadio");
+    EXPECT_EQ(kvltest::run(program, {}, nullptr, 20000), 0);
+    EXPECT_EQ(kvltest::run(program, {QStringLiteral("-START")}, nullptr, 20000), 0);
+    // With "-start" but another radio holding the lock: it ends too, before any window.
+    const kvl::NamedMutex other(QString::fromLatin1(klvRadio::kRadioMutexName));
+    EXPECT_EQ(kvltest::run(program, {QStringLiteral("-start")}, nullptr, 20000), 0);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Opens a radio stream through the audio engine on a thread of its own and hands the result back
+// to the user-interface thread. One open at a time: a new one, cancel() or the end of the object
+// gives up the one under way, and a stream that still arrives from it is freed unseen.
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "platform/audio/AudioEngine.h"
+
+namespace klvRadio {
+
+class StreamOpener : public QObject {
+    Q_OBJECT
+public:
+    explicit StreamOpener(QObject* parent = nullptr);
+    ~StreamOpener() override;
+
+    void open(const QString& url, quint32 flags);
+    void cancel();
+    bool busy() const { return busy_; }
+
+signals:
+    // On the user-interface thread: the new stream, or 0 and the engine's error code.
+    void opened(kvl::audio::Handle handle, int error);
+
+private:
+    std::thread worker_;
+    std::shared_ptr<std::atomic<bool>> cancel_;
+    quint64 generation_ = 0;
+    bool busy_ = false;
+};
+
+}  // namespace klvRadio
