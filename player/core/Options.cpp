@@ -18,8 +18,6 @@ bool holdsText(OptionId id) {
 }
 
 // The colours the colour group's "Reset" gives: what the main window shows when nothing is set.
-// The status bar gets the button face, which is what it shows, although its first-start default
-// in the file is black.
 struct ColourReset {
     OptionId id;
     const char* value;

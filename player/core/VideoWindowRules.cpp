@@ -1,6 +1,7 @@
 #include "player/core/VideoWindowRules.h"
 
 #include <QStringList>
+#include <cstdlib>
 
 namespace kvl {
 
@@ -47,6 +48,21 @@ QRect windowSizePreset(SizePreset preset, QRect window, QSize workArea) {
     if (r.left() + r.width() > W) r.moveLeft(W - r.width());
     if (r.top() < 0) r.moveTop(0);
     if (r.top() + r.height() > H) r.moveTop(H - r.height());
+    return r;
+}
+
+QRect snapToEdges(QRect r, const QRect& area, int distance) {
+    const auto near = [distance](int a, int b) { return std::abs(a - b) <= distance; };
+    if (near(r.left(), area.left())) {
+        r.moveLeft(area.left());
+    } else if (near(r.right(), area.right())) {
+        r.moveRight(area.right());
+    }
+    if (near(r.top(), area.top())) {
+        r.moveTop(area.top());
+    } else if (near(r.bottom(), area.bottom())) {
+        r.moveBottom(area.bottom());
+    }
     return r;
 }
 

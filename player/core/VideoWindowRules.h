@@ -1,6 +1,6 @@
 #pragma once
 // Plain rules of the video windows: which files count as video by the settings' masks, and the
-// main window's size presets.
+// main window's size presets and its snapping to the desktop's edges.
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -17,5 +17,13 @@ enum class SizePreset { Mini, X03, X04, X05, X06, X07, X08, X09, Grow, Shrink };
 // The window's new geometry for a preset. The work area's size is used as if it began at 0, 0;
 // every preset but Mini keeps the window inside it.
 QRect windowSizePreset(SizePreset preset, QRect window, QSize workArea);
+
+// How near an edge of the work area a moved window's edge must come to snap to it, in pixels.
+inline constexpr int kSnapDistance = 10;
+
+// "Snap to desktop edges": the window's rectangle (its frame) moved, keeping its size, so that an
+// edge within distance of the same edge of the work area lies on it; left before right, top
+// before bottom.
+QRect snapToEdges(QRect window, const QRect& workArea, int distance);
 
 }  // namespace kvl

@@ -37,6 +37,7 @@
 #include "platform/power/ProcessPriority.h"
 #include "platform/power/ScreenSaver.h"
 #include "platform/video/VideoPipeline.h"
+#include "player/core/OpenFileTypes.h"
 #include "player/core/SettingsRules.h"
 
 TForm3* Form3 = nullptr;
@@ -677,6 +678,9 @@ void TForm3::FormCreate() {
     options_.load(OptionsFile(), kvl::optiontable::Start);
     loading_ = false;
     showStoredValues(kvl::optiontable::Start);
+    // The open-files dialog's types take the mask lists as read.
+    kvl::openFileTypes().setVideoMasks(options_.videoMasks());
+    kvl::openFileTypes().setAudioMasks(options_.audioMasks());
     readListSelections();
 }
 
@@ -929,12 +933,15 @@ void TForm3::CheckBox22Click() {
     Edit13->setEnabled(CheckBox22->isChecked());
 }
 
-// The masks are the store's from the first key typed; "Add" only confirms them.
+// The masks are the store's from the first key typed; "Add" gives them to the main window's
+// open-files dialog.
 void TForm3::Button19Click() {
+    kvl::openFileTypes().setVideoMasks(options_.videoMasks());
     Button19->setEnabled(false);
 }
 
 void TForm3::Button20Click() {
+    kvl::openFileTypes().setAudioMasks(options_.audioMasks());
     Button20->setEnabled(false);
 }
 

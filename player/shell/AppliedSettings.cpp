@@ -1,8 +1,8 @@
 // The settings the main window applies to itself. The settings window only edits the options
 // store; the main window follows the store's changed signal, so that a setting changed there, by a
-// remote command or at start-up shows at once. The colours and fonts are applied when the window
-// is made as well, as the window shows them from the start; the rest changes the window only when
-// its setting changes, as the settings' own handlers did.
+// remote command or at start-up shows at once. The colours, the fonts and the logo are applied when
+// the window is made as well, as the window shows them from the start; the rest changes the window
+// only when its setting changes, as the settings' own handlers did.
 #include <QLabel>
 #include <QSplitter>
 #include <QSystemTrayIcon>
@@ -57,6 +57,7 @@ void TForm1::followSettings() {
         applySetting(id);
     }
     applyFonts();
+    showLogoFile();
 }
 
 // Parts of the window that are not built yet (the folder tree, the seek bar's panel and its text)
@@ -131,6 +132,9 @@ void TForm1::applySetting(OptionId id) {
         case OptionId::statusBarFontStyle:
             applyFonts();
             break;
+        case OptionId::logoFile:
+            showLogoFile();
+            break;
         case OptionId::statusBarAlignment:
             if (const auto align = rules::statusBarAlignment(o.statusBarAlignment()))
                 Panel7->setAlignment(*align);
@@ -165,9 +169,15 @@ void TForm1::applySetting(OptionId id) {
 void TForm1::applyToolWindow() {
     const bool tool = kvl::options().toolWindow();
     if (windowFlags().testFlag(Qt::Tool) == tool) return;
-    // A new border hides a shown window; it comes back at once.
+    // A new border re-creates the window: it hides a shown one, and would put it back by the
+    // corner of its frame, while its place is that of its inner area (as options.ini keeps it), so
+    // that each change moved it by the frame's size. The inner area is put back where it was, and
+    // a shown window comes back at once.
+    const QRect area = geometry();
     const bool visible = isVisible();
     setWindowFlag(Qt::Tool, tool);
+    setGeometry(area);
+    placedAt_ = area.topLeft();
     if (visible) show();
 }
 
@@ -241,5 +251,5 @@ void TForm1::applyFonts() {
 }
 
 void TForm1::showLogo(const QPixmap& picture) {
-    Image1->setPixmap(picture);
+    showPanelPicture(picture);
 }

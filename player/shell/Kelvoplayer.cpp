@@ -24,6 +24,7 @@
 #include "platform/core/CommandLine.h"
 #include "platform/core/Paths.h"
 #include "platform/dialogs/MainWindow.h"
+#include "platform/dialogs/MessageBox.h"
 #include "platform/ini/IniFile.h"
 #include "player/core/AutosaveStore.h"
 #include "player/core/Options.h"
@@ -80,6 +81,19 @@ QString optionsPath() {
 
 QString S(const char* text) {
     return QString::fromLatin1(text);
+}
+
+// Sizes and positions read from options.ini stay within what a desktop can hold, so that a damaged
+// or hand-edited file neither overflows the arithmetic of the layout nor puts the window out of
+// reach.
+constexpr int kLargestCoordinate = 16384;
+int storedLength(const kvl::IniFile& ini, const QString& section, const QString& key, int fallback,
+                 int smallest = 0) {
+    return std::clamp(ini.readInteger(section, key, fallback), smallest, kLargestCoordinate);
+}
+int storedPosition(const kvl::IniFile& ini, const QString& key, int fallback) {
+    return std::clamp(ini.readInteger(QStringLiteral("Positions"), key, fallback),
+                      -kLargestCoordinate, kLargestCoordinate);
 }
 
 }  // namespace
@@ -176,6 +190,8 @@ void TForm1::buildControls() {
     listLayout->addWidget(ListView1);
     rightLayout->addWidget(Splitter2);
     layout->addWidget(Splitter1);
+    // The left panel keeps its width as the window's size changes; the playlist takes the rest.
+    Splitter1->setStretchFactor(Splitter1->indexOf(right), 1);
 
     setCentralWidget(central);
 
@@ -210,20 +226,23 @@ void TForm1::readOwnKeys(const kvl::IniFile& ini) {
                              ? QGuiApplication::primaryScreen()->geometry()
                              : QRect(0, 0, 1280, 1024);
     const QString pos = QStringLiteral("Positions");
-    const int top = ini.readInteger(pos, QStringLiteral("Top"), screen.height() / 2 - 300);
-    const int left = ini.readInteger(pos, QStringLiteral("Left"), screen.width() / 2 - 450);
-    const int width = ini.readInteger(pos, QStringLiteral("Width"), 900);
-    const int height = ini.readInteger(pos, QStringLiteral("Height"), 600);
-    setGeometry(left, top, std::max(width, 200), std::max(height, 150));
+    const int top = storedPosition(ini, QStringLiteral("Top"), screen.height() / 2 - 300);
+    const int left = storedPosition(ini, QStringLiteral("Left"), screen.width() / 2 - 450);
+    const int width = storedLength(ini, pos, QStringLiteral("Width"), 900, 200);
+    const int height = storedLength(ini, pos, QStringLiteral("Height"), 600, 150);
+    setGeometry(left, top, width, height);
+    placedAt_ = QPoint(left, top);
 
     for (const OptionKey& k : kOptionKeys) {
         (this->*k.item)->setChecked(ini.readBool(QStringLiteral("Options"), S(k.key), false));
     }
-    Panel1->resize(ini.readInteger(pos, QStringLiteral("P1"), 100), Panel1->height());
-    Splitter1->setSizes(
-        {ini.readInteger(pos, QStringLiteral("P1"), 100), std::max(width - 100, 100)});
+    const int p1 = storedLength(ini, pos, QStringLiteral("P1"), 100);
+    storedTreeWidth_ = p1;
+    Panel1->resize(p1, Panel1->height());
+    Splitter1->setSizes({p1, std::max(width - 100, 100)});
     // P2 is the height of the video and cover panel, under the tree area on the left.
-    const int p2 = ini.readInteger(pos, QStringLiteral("P2"), 100);
+    const int p2 = storedLength(ini, pos, QStringLiteral("P2"), 100);
+    storedVideoPanelHeight_ = p2;
     UpSplitter2->setSizes({std::max(height - p2, 100), std::max(p2, 0)});
     for (size_t i = 0; i < kColumns.size(); ++i) {
         ColumnItems[i]->setChecked(
@@ -260,7 +279,7 @@ void TForm1::FormShow() {
     // width and without its check mark shows at its width until "Report" or its menu item hides it.
     for (size_t i = 0; i < kColumns.size(); ++i) {
         const int tag = static_cast<int>(i) + 1;
-        const int w = ini.readInteger(QStringLiteral("Columns"), S(kColumns[i].width), 100);
+        const int w = storedLength(ini, QStringLiteral("Columns"), S(kColumns[i].width), 100);
         header->resizeSection(tag, std::max(w, 0));
         header->setSectionHidden(tag, w <= 0);
     }
@@ -279,12 +298,14 @@ void TForm1::FormShow() {
     header->moveSection(header->visualIndex(0), 0);
     for (const auto& [position, tag] : targets)
         header->moveSection(header->visualIndex(tag), position);
-    if (ini.readBool(QStringLiteral("View"), QStringLiteral("FullSize"), true)) {
-        // Video Mode is a toggle: a later show must not turn it off again.
-        if (!VideoMode1->isChecked()) VideoMode1Click();
-        SavedPanelHeight = ini.readInteger(QStringLiteral("View"), QStringLiteral("PanelH"), 100);
-        SavedPanelWidth = ini.readInteger(QStringLiteral("View"), QStringLiteral("PanelW"), 100);
-    } else {
+    const bool videoMode = ini.readBool(QStringLiteral("View"), QStringLiteral("FullSize"), true);
+    // Video Mode is a toggle: a later show must not turn it off again.
+    if (videoMode && !VideoMode1->isChecked()) VideoMode1Click();
+    // The panel sizes that leaving Video Mode restores are kept from run to run, whether or not
+    // Video Mode is on in this one.
+    SavedPanelHeight = storedLength(ini, QStringLiteral("View"), QStringLiteral("PanelH"), 100);
+    SavedPanelWidth = storedLength(ini, QStringLiteral("View"), QStringLiteral("PanelW"), 100);
+    if (!videoMode) {
         const int lay = ini.readInteger(QStringLiteral("View"), QStringLiteral("Lay"), 4);
         chosenLayout = lay;
         if (lay >= 0 && lay <= 3) applyLayout(lay);
@@ -345,9 +366,13 @@ void TForm1::FormDestroy() {
 }
 
 void TForm1::saveAutosavedPlaylists() {
-    if (!tabs_->save(kvl::autosaveFolder(), AutosavePlaylists) && Form39) {
-        Form39->addLine(
-            QStringLiteral("The playlists could not be saved; the previous ones are kept."));
+    // A store that cannot be written (a full disk) leaves the previous one. The user is told as
+    // a settings file that cannot be written is told, by a message box with the folder's name,
+    // while the player still runs: a line in the message window would end with the process.
+    const QString folder = kvl::autosaveFolder();
+    if (!tabs_->save(folder, AutosavePlaylists)) {
+        kvl::showMessageBox(nullptr, QStringLiteral("Cannot write %1").arg(folder), QString(),
+                            kvl::MB_ICONERROR);
     }
 }
 
@@ -362,8 +387,18 @@ void TForm1::writeOwnKeys(kvl::IniFile& ini) {
     ini.writeInteger(pos, QStringLiteral("Height"), g.height());
     // [Positions] Volume here, and [Options] Mute first in its section.
     transport().writeVolumeKeys(ini);
-    ini.writeInteger(pos, QStringLiteral("P1"), Splitter1->sizes().value(0, 100));
-    ini.writeInteger(pos, QStringLiteral("P2"), UpSplitter2->sizes().value(1, 100));
+    // The left panel's width and the video panel's height, wherever the layout put them; a panel
+    // the layout or Video Mode does not show in its splitter keeps the size it was read with.
+    const bool columns =
+        !VideoMode1->isChecked() && Panel1->isVisibleTo(this) && Panel3->isVisibleTo(this);
+    ini.writeInteger(
+        pos, QStringLiteral("P1"),
+        columns ? Splitter1->sizes().value(Splitter1->indexOf(Panel1), 100) : storedTreeWidth_);
+    const bool videoPanel = columns && Panel2->isVisibleTo(this) && TreeArea->isVisibleTo(this) &&
+                            UpSplitter2->indexOf(Panel2) >= 0;
+    ini.writeInteger(pos, QStringLiteral("P2"),
+                     videoPanel ? UpSplitter2->sizes().value(UpSplitter2->indexOf(Panel2), 100)
+                                : storedVideoPanelHeight_);
     for (const OptionKey& k : kOptionKeys)
         ini.writeBool(opt, S(k.key), (this->*k.item)->isChecked());
     QHeaderView* header = ListView1->header();

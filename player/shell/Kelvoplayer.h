@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QStringList>
 #include <cstdint>
 #include <memory>
@@ -21,7 +22,6 @@ class QLineEdit;
 class QListView;
 class QMenu;
 class QMenuBar;
-class QPixmap;
 class QSplitter;
 class QStatusBar;
 class QTabBar;
@@ -102,9 +102,9 @@ public:
     std::array<QAction*, 12> ColumnItems{};  // "Title" (itle1) ... "Extension" (Extension1)
 
     // --- Settings the main window applies to itself (player/shell/AppliedSettings.cpp): the
-    //     colours and fonts at creation, and each of them whenever the options store changes it
-    //     (the transparency, "Tool window", the splitters, the caption, the marquee, the status
-    //     alignment, the tray icon, autosave, the stored volume and mute) ---
+    //     colours, fonts and logo at creation, and each of them whenever the options store
+    //     changes it (the transparency, "Tool window", the splitters, the caption, the marquee,
+    //     the status alignment, the tray icon, autosave, the stored volume and mute) ---
     void applySetting(kvl::OptionId id);
     // A logo picture just chosen in the settings, shown at once.
     void showLogo(const QPixmap& picture);
@@ -372,6 +372,11 @@ public:
     void ShowNowPlayingText();
     void Timer4Timer();
     void ShowCoverArt(int mode);
+    // The logo file named in the settings, in Image1.
+    void showLogoFile();
+    // Shows a picture in Image1, fitted anew whenever the video panel's size changes.
+    void showPanelPicture(const QPixmap& picture);
+    const QPixmap& panelPicture() const { return panelPicture_; }
     // The playing entry, or nothing.
     std::optional<kvl::PlaylistEntry> playingEntry() const;
 
@@ -655,6 +660,14 @@ private:
     quint64 sizeRequest_ = 0;
     quint64 selectionRequest_ = 0;
     bool switchingTabs_ = false;
+
+    QPixmap panelPicture_;  // what Image1 shows, at its own size
+    // [Positions] P1 and P2 as read: written back while the layout hides the panel they size.
+    int storedTreeWidth_ = 100;
+    int storedVideoPanelHeight_ = 100;
+    // Where the player itself last put the window (its inner area): a report of that place is no
+    // move by the user, so the placement rules leave it alone.
+    QPoint placedAt_;
 
     kvl::MessageWindow* messageWindow_ = nullptr;
     kvl::VideoPlacement* videoPlacement_ = nullptr;

@@ -18,6 +18,7 @@
 
 #include "platform/shell/Eject.h"
 #include "platform/shell/FileManager.h"
+#include "player/core/OpenFileTypes.h"
 #include "player/core/Options.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
@@ -70,8 +71,8 @@ QWidget* dialogOwner(TForm1* form) {
 QStringList chooseMediaFiles(TForm1* form) {
     kvl::FileDialog& d = form->OpenDialog1;
     d.MultiSelect = true;
-    d.Filter = QStringLiteral("Media files|%1; %2|All files|*")
-                   .arg(kvl::options().audioMasks(), kvl::options().videoMasks());
+    // Its first types follow the settings' mask lists as the settings window confirmed them.
+    d.Filter = kvl::openFileTypes().filter() + QStringLiteral("|All files|*");
     prepareBrowsing(d);
     if (!d.execute(dialogOwner(form))) return {};
     return d.Files.isEmpty() ? QStringList{d.FileName} : d.Files;

@@ -19,6 +19,7 @@
 #include "platform/shell/AudioCd.h"
 #include "player/core/Options.h"
 #include "player/core/Transport.h"
+#include "player/core/VideoWindowRules.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SearchFiles.h"
 #include "player/shell/GeneralMessages.h"
@@ -254,14 +255,21 @@ void TForm1::WMSysCommand(bool minimised) {
 
 void TForm1::ClampToWorkArea() {
     // Window placement is the window manager's on X11; other platforms have no work area.
-    if (!kvl::options().keepInsideScreen() ||
+    const kvl::Options& options = kvl::options();
+    if ((!options.keepInsideScreen() && !options.snapToEdges()) ||
         QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     const QScreen* s = screen();
     if (!s) return;
+    const QRect area = s->availableGeometry();
     const QRect frame = frameGeometry();
-    const QRect clamped = kvl::remote::clampToWorkArea(frame, s->availableGeometry());
-    if (clamped != frame) move(clamped.topLeft());
+    QRect placed = frame;
+    // "Snap to desktop edges" first, so that "Don't cross the border" has the last word.
+    if (options.snapToEdges()) placed = kvl::snapToEdges(placed, area, kvl::kSnapDistance);
+    if (options.keepInsideScreen()) placed = kvl::remote::clampToWorkArea(placed, area);
+    if (placed == frame) return;
+    move(placed.topLeft());
+    placedAt_ = geometry().topLeft();
 }
 
 void TForm1::SwitcherClick(int index, bool fromTray) {
@@ -294,5 +302,9 @@ void TForm1::enterEvent(QEnterEvent* event) {
 
 void TForm1::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
+    // The placement rules answer the user's moves, which the window system reports: the player's
+    // own placing of the window (its first placement from options.ini, a new border) is left as
+    // it is.
+    if (!event->spontaneous() || !isVisible() || geometry().topLeft() == placedAt_) return;
     ClampToWorkArea();
 }

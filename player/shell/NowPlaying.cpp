@@ -1,6 +1,7 @@
 #include "player/shell/NowPlaying.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -100,6 +101,28 @@ QString findCoverFile(const QString& folder) {
 
 }  // namespace kvl
 
+namespace {
+
+// Fits the picture anew whenever the video panel changes its size.
+class PanelResizeHook : public QObject {
+public:
+    explicit PanelResizeHook(TForm1* owner) : QObject(owner), owner_(owner) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && watched == owner_->Panel2) {
+            owner_->Image1->setGeometry(owner_->Panel2->rect());
+            owner_->showPanelPicture(owner_->panelPicture());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TForm1* owner_;
+};
+
+}  // namespace
+
 void TForm1::buildNowPlayingControls() {
     Timer4 = new QTimer(this);
     Timer4->setObjectName(QStringLiteral("Timer4"));
@@ -115,6 +138,25 @@ void TForm1::buildNowPlayingControls() {
     Image1 = new QLabel(Panel2);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAlignment(Qt::AlignCenter);
+    Image1->setGeometry(Panel2->rect());
+    // The picture fills the video panel, whatever size the panel takes.
+    Panel2->installEventFilter(new PanelResizeHook(this));
+}
+
+void TForm1::showPanelPicture(const QPixmap& picture) {
+    panelPicture_ = picture;
+    if (picture.isNull() || Image1->size().isEmpty()) {
+        Image1->setPixmap(picture);
+        return;
+    }
+    Image1->setPixmap(
+        picture.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TForm1::showLogoFile() {
+    // A missing or unreadable logo leaves the picture empty.
+    Image1->clear();
+    showPanelPicture(QPixmap(kvl::options().logoFile()));
 }
 
 std::optional<kvl::PlaylistEntry> TForm1::playingEntry() const {
@@ -185,14 +227,11 @@ void TForm1::ShowCoverArt(int mode) {
     const kvl::Options& s = kvl::options();
     Image1->setGeometry(Panel2->rect());
     if (!s.showCover() || mode == -1) {
-        Image1->clear();
-        const QPixmap logo(s.logoFile());
-        Image1->setPixmap(logo.isNull() ? QPixmap()
-                                        : logo.scaled(Image1->size(), Qt::KeepAspectRatio,
-                                                      Qt::SmoothTransformation));
+        showLogoFile();
         return;
     }
     Image1->clear();
+    panelPicture_ = QPixmap();
     QString folder;
     const kvl::Playlist* current = currentPlaylist();
     // The entry selected: the first selected row, as a selection of several rows offers it.
@@ -208,7 +247,5 @@ void TForm1::ShowCoverArt(int mode) {
     const QString cover = kvl::findCoverFile(folder);
     if (cover.isEmpty()) return;
     const QPixmap picture(cover);
-    if (!picture.isNull())
-        Image1->setPixmap(
-            picture.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (!picture.isNull()) showPanelPicture(picture);
 }

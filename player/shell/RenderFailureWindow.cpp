@@ -1,12 +1,14 @@
 #include "player/shell/RenderFailureWindow.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/dialogs/MainWindow.h"
 #include "player/core/Options.h"
@@ -61,7 +63,7 @@ TForm31::TForm31(QWidget* parent)
     buttons->addWidget(Button1);
     layout->addWidget(Label1);
     layout->addLayout(buttons);
-    resize(394, 85);
+    resize(kWidth, kHeight);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(2000);
@@ -90,7 +92,21 @@ void TForm31::Timer1Timer() {
     kvl::skipFailedEntry();
 }
 
+void TForm31::fitToText() {
+    // The designed width stays; the height grows to what the text needs at the window's font (a
+    // larger desktop font or a longer text from the language file), never below the design.
+    layout()->activate();
+    const int needed = layout()->totalHeightForWidth(width());
+    resize(width(), std::max(kHeight, needed));
+}
+
 void TForm31::showEvent(QShowEvent* event) {
+    fitToText();
     QWidget::showEvent(event);
     kvl::centreOnMainWindow(this);
+}
+
+void TForm31::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange && isVisible()) fitToText();
 }

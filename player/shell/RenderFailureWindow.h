@@ -27,6 +27,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    static constexpr int kWidth = 394;  // the designed client area
+    static constexpr int kHeight = 85;
+    void fitToText();
 };
 
 extern TForm31* Form31;

@@ -106,6 +106,8 @@ void TForm1::buildVideoControls() {
     UpSplitter2->addWidget(TreeArea);
     UpSplitter2->addWidget(Panel2);
     UpSplitter2->setCollapsible(1, false);
+    // The video panel keeps its height as the window's size changes; the tree area takes the rest.
+    UpSplitter2->setStretchFactor(0, 1);
     column->addWidget(UpSplitter2);
     Panel2->setMinimumHeight(40);
     Panel2->installEventFilter(new VideoPanelEvents(this));

@@ -135,11 +135,11 @@ TEST_F(OptionsTest, ResetsGiveTheColoursAndFontsTheMainWindowShowsByDefault) {
     o.setExplorerFontColour(255);
     o.setTransparency(100);
     o.resetColours();
-    EXPECT_EQ(o.statusBarColour(), -16777201);  // the button face, though the file's default is 0
-    // Every swatch of the colour group; the other windows' colours stay.
+    EXPECT_EQ(o.statusBarColour(), -16777201);  // the button face
+    // Every swatch of the colour group goes back to its first-start value; the other windows'
+    // colours stay.
     for (const Option& row : kvl::optiontable::kOptions) {
-        if (row.kind != kvl::optiontable::Kind::Colour || row.id == OptionId::statusBarColour)
-            continue;
+        if (row.kind != kvl::optiontable::Kind::Colour) continue;
         if (row.widget == kvl::optiontable::Widget::Swatch) {
             EXPECT_EQ(o.text(row.id), OptionsFile::defaultValue(row)) << row.name;
         } else {

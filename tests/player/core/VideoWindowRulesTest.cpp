@@ -58,3 +58,27 @@ TEST(VideoWindowRules, SizePresets) {
             << static_cast<int>(c.preset);
     }
 }
+
+TEST(VideoWindowRules, SnapToDesktopEdges) {
+    const QRect area(0, 0, 1280, 1000);
+    struct Case {
+        QRect window;
+        QRect expected;
+    } const cases[] = {
+        // Within ten pixels of an edge, inside or outside, the window lies on it.
+        {{7, 300, 400, 300}, {0, 300, 400, 300}},
+        {{-10, 300, 400, 300}, {0, 300, 400, 300}},
+        {{875, -4, 400, 300}, {880, 0, 400, 300}},
+        {{300, 690, 400, 300}, {300, 700, 400, 300}},
+        {{886, 709, 400, 300}, {880, 700, 400, 300}},
+        // Farther away, or in the middle, it stays.
+        {{11, 300, 400, 300}, {11, 300, 400, 300}},
+        {{-11, 300, 400, 300}, {-11, 300, 400, 300}},
+        // A window as wide as the area meets both edges: the left one wins.
+        {{5, 300, 1282, 300}, {0, 300, 1282, 300}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(kvl::snapToEdges(c.window, area, kvl::kSnapDistance), c.expected)
+            << c.window.x() << "," << c.window.y();
+    }
+}

@@ -28,6 +28,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/power/ProcessPriority.h"
 #include "platform/power/ScreenSaver.h"
+#include "player/core/OpenFileTypes.h"
 #include "player/core/Options.h"
 #include "player/core/OptionsFile.h"
 #include "player/core/SettingsRules.h"
@@ -396,13 +397,25 @@ TEST_F(SettingsWindowTest, PageButtonsAndDialogs) {
     EXPECT_EQ(f.Edit2->text(), "");
     EXPECT_EQ(f.Edit3->text(), "a% :: T% :: A%");
 
-    // The mask "Add" buttons wait for a key in their edit.
+    // The mask "Add" buttons wait for a key in their edit, and give the list to the open-files
+    // dialog's type; a list changed without "Add" does not reach the dialog.
     EXPECT_FALSE(f.Button19->isEnabled());
+    EXPECT_EQ(kvl::openFileTypes().videoMasks(), f.Edit5->text());
+    f.Edit5->setText("*.avi; *.webm");
+    f.Edit6->setText("*.opus");
     QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
     QApplication::sendEvent(f.Edit5, &key);
     EXPECT_TRUE(f.Button19->isEnabled());
     f.Button19->click();
     EXPECT_FALSE(f.Button19->isEnabled());
+    EXPECT_EQ(kvl::openFileTypes().videoMasks(), f.Edit5->text());
+    EXPECT_NE(kvl::openFileTypes().audioMasks(), "*.opus");
+    QApplication::sendEvent(f.Edit6, &key);
+    f.Button20->click();
+    EXPECT_FALSE(f.Button20->isEnabled());
+    EXPECT_EQ(kvl::openFileTypes().filter(),
+              QStringLiteral("All Supported Types|%1;%2|Audio files|%2|Video files|%1")
+                  .arg(f.Edit5->text(), f.Edit6->text()));
 
     f.CheckBox44->setChecked(true);
     f.CheckBox46->setChecked(true);

@@ -1,17 +1,30 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
+#include <cstdlib>
+#include <memory>
 
 #include "TestSupport.h"
 #include "platform/core/Paths.h"
+#include "platform/dialogs/FileDialog.h"
+#include "platform/dialogs/MessageBox.h"
 #include "platform/ini/IniFile.h"
 #include "player/core/AutosaveStore.h"
+#include "player/core/OpenFileTypes.h"
+#include "player/core/Options.h"
+#include "player/core/SettingsRules.h"
 #include "player/playlists/PlaylistViewModel.h"
+#include "player/shell/IconLists.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/Startup.h"
 
@@ -109,6 +122,82 @@ TEST_F(MainWindowTest, StoredKeysAreAppliedAndWrittenBackUnchanged) {
     EXPECT_EQ(again.ColumnIndexByTag(11), 12);
 }
 
+// A damaged or hand-edited file: every size and position is held to what a desktop can show, so
+// neither the start nor the layout's arithmetic overflows, and the exit writes sane values back.
+TEST_F(MainWindowTest, SizesAndPositionsFromTheFileAreHeldInRange) {
+    kvl::IniFile seed(options());
+    seed.writeString("Positions", "Top", "2147483647");
+    seed.writeString("Positions", "Left", "-2147483648");
+    seed.writeInteger("Positions", "Width", -2147483647);
+    seed.writeInteger("Positions", "Height", -5);
+    seed.writeString("Positions", "P1", "2147483647");
+    seed.writeString("Positions", "P2", "2147483647");
+    seed.writeString("Columns", "Title", "2147483647");
+    seed.writeString("View", "PanelH", "-2147483648");
+    seed.writeString("View", "PanelW", "2147483647");
+    ASSERT_TRUE(seed.flush());
+    {
+        TForm1 form;
+        form.show();
+        EXPECT_TRUE(form.VideoMode1->isChecked());
+        form.VideoMode1Click();  // leaving Video Mode restores the stored panel sizes
+        form.VideoMode1Click();
+        const QRect g = form.geometry();
+        EXPECT_GE(g.width(), 200);
+        EXPECT_GE(g.height(), 150);
+        EXPECT_LE(g.left(), 0);
+        EXPECT_GE(g.left(), -16384);
+        EXPECT_LE(g.top(), 16384);
+        form.close();
+    }
+    const kvl::IniFile ini(options());
+    for (const char* key : {"Top", "Left", "Width", "Height", "P1", "P2"}) {
+        const int value = ini.readInteger("Positions", key, 0);
+        EXPECT_LE(std::abs(value), 16384) << key;
+    }
+    EXPECT_LE(ini.readInteger("Columns", "Title", 0), 16384);
+    EXPECT_LE(std::abs(ini.readInteger("View", "PanelH", 0)), 16384);
+    EXPECT_LE(std::abs(ini.readInteger("View", "PanelW", 0)), 16384);
+}
+
+// Every button of the control toolbar shows its image of the control images, the volume buttons
+// among them, and as an image alone, not as a text among the images.
+TEST_F(MainWindowTest, ControlButtonsShowTheirImages) {
+    TForm1 form;
+    form.show();
+    for (const kvl::ButtonImage& b : kvl::kControlButtonImages) {
+        const auto* button = form.findChild<QAction*>(QString::fromLatin1(b.button));
+        ASSERT_NE(button, nullptr) << b.button;
+        EXPECT_EQ(button->icon().cacheKey(), form.ImageList1.value(b.image).cacheKey()) << b.button;
+        const QToolButton* shown = nullptr;
+        for (QObject* o : button->associatedObjects()) {
+            if (auto* tool = qobject_cast<QToolButton*>(o)) shown = tool;
+        }
+        ASSERT_NE(shown, nullptr) << b.button;
+        EXPECT_EQ(shown->toolButtonStyle(), Qt::ToolButtonIconOnly) << b.button;
+    }
+}
+
+// The open-files dialog offers the mask lists the settings window last confirmed.
+TEST_F(MainWindowTest, TheOpenDialogOffersTheConfirmedMaskLists) {
+    const kvl::OpenFileTypes before = kvl::openFileTypes();
+    kvl::openFileTypes().setVideoMasks(QStringLiteral("*.webm"));
+    kvl::openFileTypes().setAudioMasks(QStringLiteral("*.opus"));
+    QString offered;
+    kvl::setFileDialogHandler([&offered](kvl::FileDialog& d) {
+        offered = d.Filter;
+        return false;
+    });
+    {
+        TForm1 form;
+        form.OpenFiles1Click();
+    }
+    kvl::setFileDialogHandler(nullptr);
+    kvl::openFileTypes() = before;
+    EXPECT_EQ(offered, QStringLiteral("All Supported Types|*.webm;*.opus|Audio files|*.opus|"
+                                      "Video files|*.webm|All files|*"));
+}
+
 TEST_F(MainWindowTest, PlaylistsSurviveARestart) {
     {
         TForm1 form;
@@ -135,6 +224,30 @@ TEST_F(MainWindowTest, PlaylistsSurviveARestart) {
     EXPECT_EQ(again.ListModel->rowCount(), 1);
 }
 
+// A full disk at exit: the playlists of the previous exit stay, and the user is told by a message
+// box naming the store, as for the settings file.
+TEST_F(MainWindowTest, AnAutosaveThatCannotBeWrittenIsShownInAMessageBox) {
+    {
+        TForm1 form;
+        form.createPlaylist("Kept");
+        form.AppendTrack("One", "", "", "", "", 1, "", 0, "one.mp3", "/m/one.mp3", "mp3");
+    }
+    QStringList boxes;
+    const kvl::MessageBoxHandler previous =
+        kvl::setMessageBoxHandler([&boxes](const kvl::MessageBoxCall& call) {
+            boxes.append(call.text);
+            return kvl::IDOK;
+        });
+    auto form = std::make_unique<TForm1>();
+    form->AppendTrack("Two", "", "", "", "", 1, "", 0, "two.mp3", "/m/two.mp3", "mp3");
+    kvltest::withFileSizeLimit(16, [&form] { form.reset(); });
+    kvl::setMessageBoxHandler(previous);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Cannot write ") + kvl::autosaveFolder()});
+    const kvl::AutosaveContents store = kvl::loadAutosaveStore(kvl::autosaveFolder());
+    ASSERT_EQ(store.playlists.size(), 1u);
+    EXPECT_EQ(store.playlists[0].playlist->count(), 1);
+}
+
 TEST_F(MainWindowTest, NumberIsTheCountBeforeTheAppendPlusOne) {
     TForm1 form;
     form.createPlaylist("P");
@@ -158,6 +271,40 @@ TEST_F(MainWindowTest, PlayerMessageWithoutTabsMakesTheFirstPlaylist) {
     form.WMCopyData(kvl::CopyDataClear, QByteArray("\0", 1));
     EXPECT_EQ(form.currentPlaylist()->count(), 0);
     form.AutosavePlaylists = false;
+}
+
+// A first start, with no options.ini: the status text stands on the button face, not black on
+// black, and the logo that ships beside the player fills the video panel, which Video Mode gives
+// the whole window.
+TEST_F(MainWindowTest, AFirstStartShowsTheStatusTextAndTheShippedLogo) {
+    kvl::options().resetAll();
+    TForm1 form;
+    form.show();
+    QApplication::processEvents();
+    const QPalette status = form.Panel7->palette();
+    EXPECT_EQ(status.color(QPalette::Window), kvl::settings::colourFromValue(-16777201));
+    EXPECT_NE(status.color(QPalette::Window), status.color(QPalette::WindowText));
+
+    EXPECT_EQ(kvl::options().logoFile(), kvl::executableFolder() + QStringLiteral("/logo.png"));
+    ASSERT_TRUE(QImage(kvl::options().logoFile()).width() > 0);
+    ASSERT_TRUE(form.VideoMode1->isChecked());
+    // The picture fills the panel one way and fits it the other.
+    const auto fillsThePanel = [&form] {
+        const QSize shown = form.Image1->pixmap().size();
+        return form.Image1->geometry() == form.Panel2->rect() && !shown.isEmpty() &&
+               shown == shown.scaled(form.Panel2->size(), Qt::KeepAspectRatio);
+    };
+    EXPECT_TRUE(fillsThePanel());
+    const QImage panel = form.Panel2->grab().toImage();
+    int lit = 0;
+    for (int y = 0; y < panel.height(); y += 4) {
+        for (int x = 0; x < panel.width(); x += 4) lit += qGray(panel.pixel(x, y)) > 128;
+    }
+    EXPECT_GT(lit, 20) << "the video panel is dark";
+    // The picture follows the panel's size.
+    form.resize(form.width() + 120, form.height() + 80);
+    QApplication::processEvents();
+    EXPECT_TRUE(fillsThePanel());
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -62,6 +63,26 @@ TEST_F(AudioPathTest, RenderFailureWindowSkipsOnceEvenWhenClosedFirst) {
     EXPECT_TRUE(window.Timer1->isActive());
     ASSERT_TRUE(fired.wait(5000));
     EXPECT_EQ(p->currentIndex(), 1);
+}
+
+// The render-failure window keeps its width and takes the height its text needs, whatever the
+// font: the whole text shows above the buttons, and the buttons inside the window.
+TEST(RenderFailureWindow, FitsItsTextAtAnyFontSize) {
+    for (const int points : {9, 14, 24}) {
+        TForm31 window;
+        QFont font = window.font();
+        font.setPointSize(points);
+        window.setFont(font);
+        window.show();
+        QApplication::processEvents();
+        const QLabel* text = window.Label1;
+        EXPECT_GE(window.width(), 394) << points;  // wider only when the buttons need it
+        EXPECT_GE(window.height(), 85) << points;
+        EXPECT_GE(text->height(), text->heightForWidth(text->width())) << points;
+        EXPECT_LT(text->geometry().bottom(), window.Button1->geometry().top()) << points;
+        EXPECT_TRUE(window.rect().contains(window.Button1->geometry())) << points;
+        EXPECT_TRUE(window.rect().contains(window.Button2->geometry())) << points;
+    }
 }
 
 }  // namespace

@@ -295,6 +295,8 @@ TEST_F(SettingsWithMainWindowTest, InfoBarFollowsItsSettingsAndTheActionsReachTh
     f.Button32->click();
     EXPECT_EQ(f.Edit17->text(), logo);
     EXPECT_EQ(kvl::options().logoFile(), logo);
-    EXPECT_EQ(main_->Image1->pixmap().size(), QSize(8, 8));
+    const QImage shown = main_->Image1->pixmap().toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::yellow));
     drop();
 }

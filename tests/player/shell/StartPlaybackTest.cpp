@@ -65,6 +65,24 @@ TEST_F(AudioPathTest, PauseAndStopShowOnTheButtonsAndTheTrayItem) {
     form->Stop3Click();
     EXPECT_EQ(transport().audioStream(), 0u);
     EXPECT_EQ(form->ToolButton3->property("ImageIndex").toInt(), 1);
+    EXPECT_EQ(form->ToolButton3->icon().cacheKey(), form->ImageList1[1].cacheKey());
+}
+
+// The play/pause button shows the pause image while an item plays and the play image again once
+// the last item of the playlist has ended.
+TEST_F(AudioPathTest, ThePlayButtonShowsPlayAgainAtTheEndOfThePlaylist) {
+    const QString path = file(QStringLiteral("end.wav"));
+    ASSERT_TRUE(kvltest::makeTone(path, 1.0, 440));
+    kvl::options().setEndOfPlaylist(1);  // "Don't play next playlist": the end stops
+    playlistOf({path});
+    form->ListView1->setCurrentIndex(form->ListModel->index(0, 0));
+    form->Play4Click();
+    ASSERT_TRUE(transport().isOpen());
+    EXPECT_EQ(form->ToolButton3->icon().cacheKey(), form->ImageList1[2].cacheKey());
+    play(2 * 44100);  // more than the whole item
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return transport().state() == kvl::Transport::State::Stopped; }, 10000));
+    EXPECT_EQ(form->ToolButton3->icon().cacheKey(), form->ImageList1[1].cacheKey());
 }
 
 TEST_F(AudioPathTest, TheMenusChoicesReachTheTransportAndFollowIt) {
