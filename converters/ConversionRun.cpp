@@ -1,5 +1,7 @@
 #include "converters/ConversionRun.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +17,21 @@ QString canonicalOutputPath(const QString& path) {
     const QFileInfo folder(file.absolutePath());
     if (folder.exists()) return folder.canonicalFilePath() + QLatin1Char('/') + file.fileName();
     return QDir::cleanPath(file.absoluteFilePath());
+}
+
+QString prepareOutputFolder(const QString& outputPath) {
+    const QString folder = QFileInfo(outputPath).absolutePath();
+    const QFileInfo info(folder);
+    if (!info.exists() && !QDir().mkpath(folder)) {
+        return ConversionRun::tr("the output folder %1 could not be created").arg(folder);
+    }
+    if (!QFileInfo(folder).isDir()) {
+        return ConversionRun::tr("the output folder %1 is not a folder").arg(folder);
+    }
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0) {
+        return ConversionRun::tr("the output folder %1 cannot be written to").arg(folder);
+    }
+    return {};
 }
 
 ConversionRun::ConversionRun(QObject* parent) : QObject(parent) {}
@@ -61,6 +78,12 @@ void ConversionRun::startNext() {
                 continue;
             }
             outputs_.insert(output);
+            const QString problem = prepareOutputFolder(job->outputPath);
+            if (!problem.isEmpty()) {
+                endRow(RowResult::Failed,
+                       tr("Could not convert %1: %2.").arg(job->inputPath, problem));
+                continue;
+            }
         }
         const QString program = findProgram(QStringLiteral("ffmpeg"));
         if (program.isEmpty()) {
@@ -153,7 +176,7 @@ void ConversionRun::endRow(RowResult result, const QString& note) {
     parser_.resetDisplay();
     emit progressChanged();
     emit statusChanged(note);
-    emit rowFinished(currentRow_, result);
+    emit rowFinished(currentRow_, result, note);
 }
 
 void ConversionRun::endBatch() {

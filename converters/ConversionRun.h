@@ -7,8 +7,10 @@
 //
 // Before a row starts, its output is compared with its input and with the outputs of the rows
 // converted before it in the same batch (canonical paths: links and ".." resolved); a row that
-// would overwrite its own input or an earlier output is skipped with a message. Stop ends the
-// child at once and deletes the output it had begun.
+// would overwrite its own input or an earlier output is skipped with a message. The output's
+// folder is made when it is missing; a row whose folder cannot be made or written fails before
+// ffmpeg starts, with a note that says so. Stop ends the child at once and deletes the output it
+// had begun.
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -43,6 +45,9 @@ struct BatchSummary {
 // The canonical form of a path that may not exist yet: links and ".." of its existing part
 // resolved.
 QString canonicalOutputPath(const QString& path);
+// Makes the folder of an output file when it is missing. Empty when the folder is there and
+// writable; otherwise why no output can be written there.
+QString prepareOutputFolder(const QString& outputPath);
 
 class ConversionRun : public QObject {
     Q_OBJECT
@@ -62,7 +67,8 @@ public:
 
 signals:
     void rowStarted(quint64 rowId, const QString& inputName, const QString& outputText);
-    void rowFinished(quint64 rowId, kvl::converter::RowResult result);
+    // note: what the batch said about the row (why it failed or was skipped), or empty.
+    void rowFinished(quint64 rowId, kvl::converter::RowResult result, const QString& note);
     // ffmpeg's lines and the batch's own notes, for the console history.
     void consoleLines(const QStringList& lines);
     void statusChanged(const QString& text);

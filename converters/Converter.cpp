@@ -314,10 +314,12 @@ void ConverterWindow::connectRun() {
                 Panel2->setText(out);
                 files_.setImage(files_.indexOfId(id), ImageConverting);
             });
-    connect(&run_, &ConversionRun::rowFinished, this, [this](quint64 id, RowResult result) {
-        files_.setImage(files_.indexOfId(id),
-                        result == RowResult::Failed ? ImageFailed : ImageWaiting);
-    });
+    connect(&run_, &ConversionRun::rowFinished, this,
+            [this](quint64 id, RowResult result, const QString& note) {
+                const bool failed = result == RowResult::Failed;
+                files_.setImage(files_.indexOfId(id), failed ? ImageFailed : ImageWaiting,
+                                failed ? note : QString());
+            });
     connect(&run_, &ConversionRun::statusChanged, this, [this](const QString& text) {
         if (text.isEmpty()) {
             StatusBar1->clearMessage();

@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -112,7 +111,7 @@ void ConverterFileInfoWindow::buildRows() {
 }
 
 void ConverterFileInfoWindow::FormCreate() {
-    main_->Edit2->setText(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    main_->Edit2->setText(defaultOutputFolder());
     applyLanguage(languageFilePath());
     main_->loadPresets();
 }

@@ -94,10 +94,14 @@ void ConverterListModel::setChecked(int row, bool checked) {
     emit dataChanged(index(row, 0), index(row, 0), {Qt::CheckStateRole});
 }
 
-void ConverterListModel::setImage(int row, int image) {
-    if (row < 0 || row >= count() || rows_[row].image == image) return;
-    rows_[row].image = image;
-    emit dataChanged(index(row, 0), index(row, 0), {Qt::DecorationRole});
+void ConverterListModel::setImage(int row, int image, const QString& note) {
+    if (row < 0 || row >= count()) return;
+    ConverterRow& r = rows_[row];
+    if (r.image == image && r.note == note) return;
+    r.image = image;
+    r.note = note;
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1),
+                     {Qt::DecorationRole, Qt::ToolTipRole});
 }
 
 void ConverterListModel::setColumnTitles(const QString& file, const QString& folder) {
@@ -131,6 +135,7 @@ QVariant ConverterListModel::data(const QModelIndex& index, int role) const {
         return r.checked ? Qt::Checked : Qt::Unchecked;
     }
     if (index.column() == ColumnNumber && role == Qt::DecorationRole) return stateIcon(r.image);
+    if (role == Qt::ToolTipRole && !r.note.isEmpty()) return r.note;
     return {};
 }
 

@@ -22,6 +22,7 @@ struct ConverterRow {
     QString path;
     bool checked = true;
     int image = ImageWaiting;
+    QString note;  // why the row failed, shown as its tool tip; empty otherwise
 };
 
 class ConverterListModel : public QAbstractTableModel {
@@ -42,7 +43,8 @@ public:
     const ConverterRow& at(int row) const { return rows_[row]; }
     int indexOfId(quint64 id) const;
     void setChecked(int row, bool checked);
-    void setImage(int row, int image);
+    // The row's state picture and the note its tool tip shows (why it failed).
+    void setImage(int row, int image, const QString& note = {});
     void setColumnTitles(const QString& file, const QString& folder);
 
     int rowCount(const QModelIndex& parent = {}) const override;

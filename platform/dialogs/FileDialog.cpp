@@ -26,8 +26,36 @@ QStringList FileDialog::nameFilters() const {
     return filters;
 }
 
+QString FileDialog::filterExtension(int index) const {
+    const QStringList parts = Filter.split(QLatin1Char('|'));
+    const qsizetype at = 2 * qsizetype(index - 1) + 1;
+    if (index < 1 || at >= parts.size()) return {};
+    const QString mask = parts[at].split(QLatin1Char(';')).value(0).trimmed();
+    if (!mask.startsWith(QLatin1String("*."))) return {};
+    const QString extension = mask.mid(2);
+    const bool plain = !extension.isEmpty() && !extension.contains(QLatin1Char('*')) &&
+                       !extension.contains(QLatin1Char('?')) &&
+                       !extension.contains(QLatin1Char('.'));
+    return plain ? extension : QString();
+}
+
+QString FileDialog::saveExtension(int index) const {
+    const QString extension = filterExtension(index);
+    return extension.isEmpty() ? DefaultExt : extension;
+}
+
+QString FileDialog::withExtension(const QString& fileName, const QString& extension) {
+    const QString name = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
+    if (extension.isEmpty() || name.isEmpty() || name.contains(QLatin1Char('.'))) return fileName;
+    return fileName + QLatin1Char('.') + extension;
+}
+
 bool FileDialog::execute(QWidget* parent) {
-    if (currentHandler()) return currentHandler()(*this);
+    if (currentHandler()) {
+        if (!currentHandler()(*this)) return false;
+        if (kind == Save) FileName = withExtension(FileName, saveExtension(FilterIndex));
+        return true;
+    }
     QFileDialog dialog(parent, Title);
     dialog.setAcceptMode(kind == Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(kind == Save     ? QFileDialog::AnyFile
@@ -41,13 +69,25 @@ bool FileDialog::execute(QWidget* parent) {
     if (FilterIndex >= 1 && FilterIndex <= filters.size()) {
         dialog.selectNameFilter(filters[FilterIndex - 1]);
     }
-    if (!DefaultExt.isEmpty()) dialog.setDefaultSuffix(DefaultExt);
+    if (kind == Save) {
+        // The dialog adds the extension itself, so that its question before overwriting a file
+        // asks about the name that is written.
+        dialog.setDefaultSuffix(saveExtension(FilterIndex));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [this, &dialog, filters](const QString& filter) {
+                             dialog.setDefaultSuffix(
+                                 saveExtension(static_cast<int>(filters.indexOf(filter)) + 1));
+                         });
+    } else if (!DefaultExt.isEmpty()) {
+        dialog.setDefaultSuffix(DefaultExt);
+    }
     if (!FileName.isEmpty()) dialog.selectFile(FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     Files = dialog.selectedFiles();
     FileName = Files.first();
     const int chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
     if (chosen >= 0) FilterIndex = chosen + 1;
+    if (kind == Save) FileName = withExtension(FileName, saveExtension(FilterIndex));
     return true;
 }
 

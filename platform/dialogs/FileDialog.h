@@ -6,6 +6,10 @@
 // user (the handler sets FileName and FilterIndex and returns false for a cancel). A Folder dialog
 // picks an existing folder; its FileName is the folder. An Open dialog with MultiSelect set lets
 // the user choose several existing files: Files holds them in the order chosen, FileName the first.
+//
+// A Save dialog adds the extension of the filter chosen to a file name typed without one
+// ("mine" under "M3U|*.m3u" becomes "mine.m3u"), as users expect of a save dialog: a file saved
+// without it would not be listed by the open dialog's filters. A name with a dot in it is kept.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -37,6 +41,14 @@ public:
 
     // The filter pairs as Qt name filters: "KVL (*.kvl)", "M3U (*.m3u *.m3u8)".
     QStringList nameFilters() const;
+    // The extension of the first mask of filter `index` (1-based): "m3u" for "*.m3u; *.m3u8";
+    // empty for a mask without one ("*", "*.*") or an index out of range.
+    QString filterExtension(int index) const;
+    // What a Save dialog adds to a name without extension under filter `index`: the filter's
+    // extension, else DefaultExt.
+    QString saveExtension(int index) const;
+    // fileName with "." and extension added when its name has no dot and extension is not empty.
+    static QString withExtension(const QString& fileName, const QString& extension);
 };
 
 using FileDialogHandler = std::function<bool(FileDialog&)>;

@@ -37,13 +37,14 @@ QString quotedValue(const QString& line, qsizetype from) {
 }
 
 // Minutes and seconds of a CUE time (mm:ss:ff, minutes of any length) that begins at index from.
-// A part that does not convert leaves its value as it was.
+// A part that does not convert leaves its value as it was; so does one beyond a 32-bit number,
+// which keeps minutes x 60 + seconds, and the difference of two times, far inside 64 bits.
 void readCueTime(const QString& line, qsizetype from, qint64* minutes, qint64* seconds) {
     const QStringList parts = line.mid(from).trimmed().split(QLatin1Char(':'));
     bool ok = false;
-    const qint64 m = parts.value(0).toLongLong(&ok);
+    const int m = parts.value(0).toInt(&ok);
     if (ok) *minutes = m;
-    const qint64 s = parts.value(1).toLongLong(&ok);
+    const int s = parts.value(1).toInt(&ok);
     if (ok) *seconds = s;
 }
 

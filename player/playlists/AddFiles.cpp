@@ -51,6 +51,31 @@ Playlist* PlaylistAdder::destination() const {
 }
 
 bool PlaylistAdder::add(const QString& path) {
+    lists_.clear();
+    expanding_.clear();
+    bool ok = addOne(path);
+    while (ok && !lists_.empty()) {
+        OpenList& list = lists_.back();
+        if (list.next == list.items.size()) {
+            expanding_.remove(list.key);
+            lists_.pop_back();
+            continue;
+        }
+        // addOne may open a list onto lists_, which moves list: what it needs is copied first.
+        const QString item = list.items[list.next++];
+        const bool onlyExisting = list.ownFile;
+        // The own format lists only files that still exist; the other lists are taken as they
+        // stand (a missing file adds nothing further on).
+        if (!onlyExisting || QFileInfo(item).isFile()) ok = addOne(item);
+        if (ok) QCoreApplication::processEvents();
+    }
+    // A failure ends every expansion around it.
+    lists_.clear();
+    expanding_.clear();
+    return ok;
+}
+
+bool PlaylistAdder::addOne(const QString& path) {
     if (skipDuplicatesSetting()) {
         const Playlist* playlist = destination();
         if (playlist && playlistHolds(*playlist, path)) return true;
@@ -74,39 +99,29 @@ bool PlaylistAdder::add(const QString& path) {
         case AddAction::OwnPlaylist:
         case AddAction::M3uPlaylist:
         case AddAction::PlsPlaylist:
-            return expand(path, r.Action);
+            return open(path, r.Action);
         case AddAction::Nothing:
             return true;
     }
     return true;
 }
 
-bool PlaylistAdder::expand(const QString& path, AddAction kind) {
-    const QString key = QFileInfo(path).absoluteFilePath();
-    if (expanding_.contains(key)) return true;
-    QStringList items;
-    const bool ownFile = kind == AddAction::OwnPlaylist;
-    if (ownFile) {
+bool PlaylistAdder::open(const QString& path, AddAction kind) {
+    OpenList list;
+    list.key = QFileInfo(path).absoluteFilePath();
+    if (expanding_.contains(list.key)) return true;
+    list.ownFile = kind == AddAction::OwnPlaylist;
+    if (list.ownFile) {
         if (!QFile(path).open(QIODevice::ReadOnly)) {
             return fail(QStringLiteral("Cannot read the playlist file %1.").arg(path));
         }
-        items = readKvlPaths(path);
+        list.items = readKvlPaths(path);
     } else {
-        items = kind == AddAction::M3uPlaylist ? LoadM3uPlaylist(path) : LoadPlsPlaylist(path);
+        list.items = kind == AddAction::M3uPlaylist ? LoadM3uPlaylist(path) : LoadPlsPlaylist(path);
     }
-    expanding_.insert(key);
-    bool ok = true;
-    for (const QString& item : items) {
-        // The own format lists only files that still exist; the other lists are taken as they
-        // stand (a missing file adds nothing further on).
-        if ((!ownFile || QFileInfo(item).isFile()) && !add(item)) {
-            ok = false;
-            break;
-        }
-        QCoreApplication::processEvents();
-    }
-    expanding_.remove(key);
-    return ok;
+    expanding_.insert(list.key);
+    lists_.push_back(std::move(list));
+    return true;
 }
 
 bool PlaylistAdder::fail(const QString& message) {

@@ -8,11 +8,14 @@
 // between the items of a playlist file, so the user may act meanwhile: the add looks up the
 // current playlist afresh for every item and keeps no pointer into any playlist across that
 // point. A playlist file already being expanded by the same add is skipped, so lists that name
-// themselves, or each other, end.
+// themselves, or each other, end. Nested lists are expanded from a stack of open lists kept on the
+// heap, not by calling down, so a chain of thousands of lists, each naming the next, ends like a
+// short one.
 #include <QPointer>
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "player/core/Playlist.h"
 #include "player/tags/AddFile.h"
@@ -47,7 +50,17 @@ public:
     const QString& error() const { return error_; }
 
 private:
-    bool expand(const QString& path, AddAction kind);
+    // One playlist file being expanded: its items and the next one to add.
+    struct OpenList {
+        QString key;  // absolute path, as kept in expanding_
+        QStringList items;
+        qsizetype next = 0;
+        bool ownFile = false;
+    };
+
+    // Adds one file; a playlist file is opened onto lists_ for the loop of add() to walk.
+    bool addOne(const QString& path);
+    bool open(const QString& path, AddAction kind);
     bool fail(const QString& message);
 
     // The playlist entries go to, looked up afresh for each one.
@@ -56,7 +69,8 @@ private:
     CueSheetLoader loadCueSheet_;
     bool targeted_ = false;
     QPointer<Playlist> target_;
-    QSet<QString> expanding_;  // the playlist files being expanded, by absolute path
+    std::vector<OpenList> lists_;  // innermost last
+    QSet<QString> expanding_;      // the playlist files on lists_, by absolute path
     QString error_;
 };
 

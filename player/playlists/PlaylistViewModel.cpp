@@ -89,6 +89,12 @@ void PlaylistViewModel::setListMode(bool list, bool showAlbums) {
     repaintRows(0, rowCount() - 1);
 }
 
+void PlaylistViewModel::setPlayingColour(const QColor& colour) {
+    if (playingColour_ == colour) return;
+    playingColour_ = colour;
+    if (playlist_) repaintRows(playlist_->currentIndex(), playlist_->currentIndex());
+}
+
 void PlaylistViewModel::setPlayingIcons(const QIcon& playing, const QIcon& paused) {
     playingIcon_ = playing;
     pausedIcon_ = paused;

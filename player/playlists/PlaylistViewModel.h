@@ -30,7 +30,8 @@ public:
     const kvl::Playlist* playlist() const { return playlist_; }
     void setListMode(bool list, bool showAlbums);
     bool listMode() const { return listMode_; }
-    void setPlayingColour(const QColor& colour) { playingColour_ = colour; }
+    // The playing row's background; the row is repainted.
+    void setPlayingColour(const QColor& colour);
     void setPlayingIcons(const QIcon& playing, const QIcon& paused);
     void setPaused(bool paused);
 

@@ -14,6 +14,7 @@
 
 #include "player/core/Options.h"
 #include "player/core/SettingsRules.h"
+#include "player/playlists/PlaylistViewModel.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
 
@@ -49,9 +50,10 @@ void TForm1::followSettings() {
     connect(&kvl::options(), &kvl::Options::changed, this, &TForm1::applySetting);
     applyToolWindow();
     AutosavePlaylists = kvl::options().autosavePlaylists();
-    for (OptionId id : {OptionId::playlistBackground, OptionId::explorerBackground,
-                        OptionId::controlBarStartColour, OptionId::statusBarColour,
-                        OptionId::splitterColour, OptionId::seekBarColour}) {
+    for (OptionId id :
+         {OptionId::playlistBackground, OptionId::explorerBackground,
+          OptionId::controlBarStartColour, OptionId::statusBarColour, OptionId::splitterColour,
+          OptionId::seekBarColour, OptionId::selectionColour}) {
         applySetting(id);
     }
     applyFonts();
@@ -107,8 +109,8 @@ void TForm1::applySetting(OptionId id) {
                           colourOf(o.seekBarColour()));
             break;
         case OptionId::selectionColour:
-            // The playing row's background: the row painter reads it from the store.
-            ListView1->viewport()->update();
+            // "Selections": the playing row's background.
+            ListModel->setPlayingColour(colourOf(o.selectionColour()));
             break;
         case OptionId::playlistFontColour:
         case OptionId::gridLines:

@@ -275,11 +275,14 @@ void TForm1::FormShow() {
     const kvl::IniFile ini(optionsPath());
     QHeaderView* header = ListView1->header();
     header->resizeSection(0, 20);
+    // The widths alone decide what shows: a column is hidden by width 0. The check marks of the
+    // column menu were read with the window and leave the widths alone, so a column stored with a
+    // width and without its check mark shows at its width until "Report" or its menu item hides it.
     for (size_t i = 0; i < kColumns.size(); ++i) {
         const int tag = static_cast<int>(i) + 1;
         const int w = storedLength(ini, QStringLiteral("Columns"), S(kColumns[i].width), 100);
         header->resizeSection(tag, std::max(w, 0));
-        header->setSectionHidden(tag, w <= 0 || !ColumnItems[i]->isChecked());
+        header->setSectionHidden(tag, w <= 0);
     }
     // Each column with a stored display position goes there, nearest the front first, so that
     // later moves do not shift the columns already placed; columns without a stored position keep

@@ -183,6 +183,8 @@ public:
     void Report1Click();
     void List1Click();
     void ListView1DblClick();
+    // Enter and Return on the list run Play.
+    void ListView1KeyDown(int key);
     // The middle-button action for the row under pos, by the modifier keys held.
     void ListView1MiddleButton(const QPoint& pos, Qt::KeyboardModifiers modifiers);
     void ListView1SelectItem();

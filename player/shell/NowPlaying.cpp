@@ -234,7 +234,9 @@ void TForm1::ShowCoverArt(int mode) {
     panelPicture_ = QPixmap();
     QString folder;
     const kvl::Playlist* current = currentPlaylist();
-    const int selected = ListView1->currentIndex().isValid() ? ListView1->currentIndex().row() : -1;
+    // The entry selected: the first selected row, as a selection of several rows offers it.
+    const QList<int> rows = selectedRows();
+    const int selected = rows.isEmpty() ? -1 : rows.first();
     if (mode == 3 && selected >= 0 && current && !current->isEmpty() &&
         selected < current->count()) {
         folder = QFileInfo(current->at(selected).path()).absolutePath();

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
@@ -31,6 +32,14 @@ public:
         setObjectName(QStringLiteral("formEventFilter"));
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Key presses reach the views themselves; the mouse and the menus their viewports.
+        if (qobject_cast<QAbstractItemView*>(watched)) {
+            if (event->type() != QEvent::KeyPress) return false;
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+            form_->ListView1KeyDown(key);
+            return true;
+        }
         if (event->type() == QEvent::MouseButtonPress) {
             auto* me = static_cast<QMouseEvent*>(event);
             if (me->button() == Qt::MiddleButton) {
@@ -43,7 +52,6 @@ public:
             if (menu && !menu->isEmpty()) menu->popup(ce->globalPos());
             return true;
         }
-        (void)watched;
         return false;
     }
 
@@ -92,8 +100,10 @@ void TForm1::buildPlaylistView() {
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(ListView1),
                                     static_cast<QAbstractItemView*>(ListStyleView)}) {
         view->viewport()->installEventFilter(events);
+        view->installEventFilter(events);
+        // A double click plays once: the view's activated() would follow the same double click
+        // (and, with some desktop styles, a single click), so Enter is taken as a key instead.
         connect(view, &QAbstractItemView::doubleClicked, this, [this] { ListView1DblClick(); });
-        connect(view, &QAbstractItemView::activated, this, [this] { ListView1DblClick(); });
         connect(view, &QAbstractItemView::clicked, this, [this] {
             if (kvl::options().singleClickPlay()) ListView1DblClick();
         });
@@ -185,6 +195,10 @@ void TForm1::ListView1DblClick() {
     if (!selectedRows().isEmpty()) Play4Click();
 }
 
+void TForm1::ListView1KeyDown(int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) Play4Click();
+}
+
 void TForm1::ListView1MiddleButton(const QPoint& pos, Qt::KeyboardModifiers modifiers) {
     ListView1->clearSelection();
     const QModelIndex index = ListView1->indexAt(pos);
@@ -211,6 +225,7 @@ void TForm1::ListView1MiddleButton(const QPoint& pos, Qt::KeyboardModifiers modi
 }
 
 void TForm1::ListView1SelectItem() {
+    if (kvl::options().coverOnSelect()) ShowCoverArt(3);
     if (!kvl::options().showSelectionSize() || !(QApplication::mouseButtons() & Qt::LeftButton))
         return;
     kvl::Playlist* playlist = currentPlaylist();

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,6 +67,14 @@ qint64 sendThroughSocket(const QString& socketPath, const kvl::WindowMessage& m)
     return result;
 }
 
+// Takes the file addresses the desktop would be asked to open.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+    Q_INVOKABLE void open(const QUrl& url) { urls.append(url); }
+};
+
 template <class Main, class Info>
 struct Converter {
     Main main;
@@ -76,14 +85,21 @@ struct Converter {
 }  // namespace
 
 TEST(ConverterWindow, StartsWithDesktopFolderBuiltInTextsAndNoPresets) {
+    // The desktop folder of the XDG user folders, made when it is missing.
+    const QString dirs = kvl::configHome() + QStringLiteral("/user-dirs.dirs");
+    const QByteArray savedDirs = kvltest::readFile(dirs);
+    QTemporaryDir home;
+    const QString desktop = home.filePath(QStringLiteral("Schreibtisch"));
+    ASSERT_TRUE(kvltest::writeFile(
+        dirs, "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"" + desktop.toUtf8() + "\"\n"));
     kvl::IniFile options(kvl::dataFile(QStringLiteral("options.ini")));
     options.writeString(QStringLiteral("Interface"), QStringLiteral("Language"),
                         QStringLiteral("../../Missing.lng"));
     options.flush();
     Converter<framesmith::TForm1, framesmith::TForm5> video;
     EXPECT_EQ(video.main.windowTitle(), QStringLiteral("Kelvo Media Player - Video Converter"));
-    EXPECT_EQ(video.main.Edit2->text(),
-              QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    EXPECT_EQ(video.main.Edit2->text(), desktop);
+    EXPECT_TRUE(QFileInfo(desktop).isDir());
     EXPECT_EQ(video.main.BitBtn4->text(), QStringLiteral("Convert"));
     EXPECT_EQ(video.info->windowTitle(), QStringLiteral("File Info"));
     EXPECT_EQ(video.main.ComboBox5->count(), 0);
@@ -93,6 +109,7 @@ TEST(ConverterWindow, StartsWithDesktopFolderBuiltInTextsAndNoPresets) {
     Converter<tonesmith::TForm1, tonesmith::TForm5> audio;
     EXPECT_EQ(audio.main.windowTitle(), QStringLiteral("Kelvo Media Player - Audio Converter"));
     QDir(kvl::dataFolder()).remove(QStringLiteral("options.ini"));
+    kvltest::writeFile(dirs, savedDirs);
 }
 
 TEST(ConverterWindow, PresetsComeFromTheFileAndGoBackAtExit) {
@@ -235,6 +252,30 @@ TEST_F(FakeFfmpeg, ConvertTakesTheTickedRowsInOrderAndMarksFailures) {
     EXPECT_EQ(audio.files()->at(0).image, ImageFailed);
     EXPECT_EQ(audio.files()->at(1).image, ImageWaiting);
     EXPECT_TRUE(audio.StatusBar1->currentMessage().contains(QStringLiteral("Failed")));
+    // The row says why, in its tool tip.
+    const QModelIndex failed = audio.files()->index(0, ConverterListModel::ColumnFile);
+    EXPECT_TRUE(failed.data(Qt::ToolTipRole).toString().contains(QStringLiteral("exit code 1")));
+
+    // A folder that is missing is made; one that cannot be made fails the rows before ffmpeg
+    // starts, and they say so.
+    setMode("ok");
+    const QString missing = work_.filePath(QStringLiteral("new/out"));
+    audio.Edit2->setText(missing);
+    audio.BitBtn4Click();
+    ASSERT_TRUE(done.wait(20000));
+    EXPECT_TRUE(QFileInfo::exists(missing + QStringLiteral("/a.mp3")));
+    EXPECT_EQ(audio.files()->at(0).image, ImageWaiting);
+    EXPECT_FALSE(failed.data(Qt::ToolTipRole).isValid());
+    const int ran = static_cast<int>(log().size());
+    audio.Edit2->setText(a + QStringLiteral("/out"));  // under a file: no folder can be made
+    audio.BitBtn4Click();
+    ASSERT_TRUE(done.wait(20000));
+    EXPECT_EQ(log().size(), ran);
+    EXPECT_EQ(audio.files()->at(0).image, ImageFailed);
+    EXPECT_EQ(audio.files()->at(2).image, ImageFailed);
+    EXPECT_EQ(failed.data(Qt::ToolTipRole).toString(),
+              QStringLiteral("Could not convert %1: the output folder %1/out could not be created.")
+                  .arg(a));
 }
 
 TEST_F(FakeFfmpeg, AfterConversionActionOnlyFollowsABatchThatConvertedSomething) {
@@ -365,3 +406,19 @@ TEST(ConverterWindow, LanguageFileTextsReachBothWindows) {
     EXPECT_TRUE(labels.contains(QStringLiteral("Quality:")));
     EXPECT_EQ(audio.main.windowTitle(), QStringLiteral("Kelvo Media Player - Audio Converter"));
 }
+
+// The "?" button opens the help page that ships beside the programs.
+TEST(ConverterWindow, HelpOpensThePageBesideThePrograms) {
+    OpenedUrls opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    tonesmith::TForm1 audio;
+    audio.Button2Click();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(opened.urls.size(), 1);
+    const QString page = opened.urls[0].toLocalFile();
+    EXPECT_EQ(page, kvl::executableFolder() + QStringLiteral("/ConverterDocumentation.htm"));
+    const QByteArray text = kvltest::readFile(page);
+    EXPECT_TRUE(text.contains("[output]")) << page.toStdString();
+}
+
+#include "ConverterWindowTest.moc"

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 // Leak detection is off in every test program: the toolkits (GStreamer, the sound server's client)
@@ -24,6 +26,14 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    // The desktop folder of the XDG user folders lies in the private home too, so that what makes
+    // it when it is missing (the converters) never touches the real one.
+    QDir().mkpath(home.filePath(QStringLiteral("config")));
+    QFile dirs(home.filePath(QStringLiteral("config/user-dirs.dirs")));
+    if (dirs.open(QIODevice::WriteOnly)) {
+        dirs.write("XDG_DESKTOP_DIR=\"" + QFile::encodeName(home.filePath("Desktop")) + "\"\n");
+        dirs.close();
+    }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -100,5 +100,26 @@ int main(int argc, char** argv) {
     write(folder, "text_fuzz",
           {"line\r\nnext\rlast\n", "\xEF\xBB\xBFutf-8 \xC3\xA9", QByteArray("\xFF\xFEh\0i\0", 6),
            QByteArray("\xFE\xFF\0h\0i", 6), "caf\xE9 \x80"});
+    // Twelve lines per entry; the second seed ends inside its last entry, after its Path line.
+    const QByteArray kvlEntry =
+        "Song\r\n1\r\nBand\r\nAlbum\r\n3\r\n2001\r\n03:25\r\nRock\r\n"
+        "320\r\nsong.mp3\r\n/music/song.mp3\r\nmp3\r\n";
+    write(folder, "kvl_fuzz",
+          {"\xEF\xBB\xBF" + kvlEntry + kvlEntry, kvlEntry + "T\n1\nA\nB\n1\n-\n-\n-\n-\nf\nC:\\f\n",
+           QByteArray("\xFF\xFEs\0o\0\r\0\n\0", 10)});
+    write(folder, "m3u_fuzz",
+          {"#EXTM3U\r\n#EXTINF:205,Band - Song\r\nsong.mp3\r\n\\music\\b.flac\r\n"
+           "http://example.org/s\r\nC:\\a.mp3\r\n",
+           "  a.mp3 \n/abs/b.ogg\n\n"});
+    write(folder, "pls_fuzz",
+          {"[playlist]\r\nFile1=song.mp3\r\nTitle1=Song\r\nLength1=205\r\nfile2=\\x\\y.ogg\r\n"
+           "NumberOfEntries=2\r\nVersion=2\r\n"});
+    write(folder, "cue_fuzz",
+          {"REM GENRE Rock\r\nREM DATE 2001\r\nPERFORMER \"Band\"\r\nTITLE \"Album\"\r\n"
+           "FILE \"disc.flac\" WAVE\r\n  TRACK 01 AUDIO\r\n    TITLE \"One\"\r\n"
+           "    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    TITLE \"Two\"\r\n"
+           "    PERFORMER \"Guest\"\r\n    INDEX 00 03:10:00\r\n    INDEX 01 03:12:40\r\n",
+           "FILE \"a.wav\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nFILE \"b.wav\" WAVE\n"
+           "TRACK 02 AUDIO\nINDEX 01 00:00:00\n"});
     return 0;
 }

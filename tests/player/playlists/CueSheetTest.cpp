@@ -99,6 +99,26 @@ TEST(ParseCueSheet, TimesOfAHundredMinutesAndMore) {
     EXPECT_EQ(lastStart, 999 * 60 + 59);
 }
 
+// Times beyond any number of minutes a sheet can mean are taken as times that do not convert, and
+// leave the values as they were; no arithmetic on them overflows.
+TEST(ParseCueSheet, TimesTooLargeForANumberLeaveTheTimeAsItWas) {
+    QTemporaryDir tmp;
+    const QString cue = writeSheet(tmp, QStringLiteral("huge.cue"),
+                                   "TRACK 01 AUDIO\nINDEX 01 01:00:00\n"
+                                   "TRACK 02 AUDIO\nINDEX 01 999999999999999999:00:00\n"
+                                   "TRACK 03 AUDIO\nINDEX 01 -999999999999999999:00:00\n"
+                                   "TRACK 04 AUDIO\nINDEX 01 02:00:00\n");
+    qint64 lastStart = 0;
+    const std::vector<PlaylistEntry> e = ParseCueSheet(cue, &lastStart, false);
+    ASSERT_EQ(e.size(), 4u);
+    // The minutes of tracks 2 and 3 stay those read before them: the ends of tracks 1 and 2 keep
+    // 0 minutes (none read yet), the starts of tracks 2 and 3 keep the 1 minute of track 1.
+    EXPECT_EQ(e[0].Duration, QStringLiteral("-"));
+    EXPECT_EQ(e[1].Duration, QStringLiteral("-"));
+    EXPECT_EQ(e[2].Duration, QStringLiteral("01:00"));
+    EXPECT_EQ(lastStart, 120);
+}
+
 TEST(GetCueAudioFile, NormalizingFindsTheFileUnderAnotherExtension) {
     QTemporaryDir tmp;
     // The sheet and the ripper's log share the audio file's name and sort before it.

@@ -133,6 +133,20 @@ TEST_F(AddFileToPlaylistTest, ListsNamingThemselvesOrEachOtherEnd) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
+// Each list names the next: the depth of the chain is bounded by nothing but the files.
+TEST_F(AddFileToPlaylistTest, AChainOfTenThousandListsEnds) {
+    const QString a = media(QStringLiteral("a.dsf"));
+    constexpr int kLists = 10000;
+    for (int i = 0; i < kLists; ++i) {
+        const QByteArray next =
+            i + 1 < kLists ? QByteArray::number(i + 1) + ".m3u\n" : QByteArray("a.dsf\n");
+        list(QStringLiteral("%1.m3u").arg(i), next);
+    }
+    form->AddFileToPlaylist(tmp.filePath(QStringLiteral("0.m3u")));
+    EXPECT_EQ(paths(), QStringList{a});
+    EXPECT_TRUE(messages.isEmpty());
+}
+
 TEST_F(AddFileToPlaylistTest, OwnFileSkipsMissingFilesAndShortLastBlock) {
     const QString a = media(QStringLiteral("a.dsf"));
     QByteArray text;

@@ -76,7 +76,8 @@ TEST_F(MainWindowTest, StoredKeysAreAppliedAndWrittenBackUnchanged) {
     seed.writeInteger("Positions", "Height", 500);
     seed.writeBool("Options", "RepeatAll", true);
     seed.writeBool("Options", "SingleClick", true);
-    seed.writeBool("Columns", "ArH", false);
+    seed.writeBool("Columns", "ArH", false);  // unchecked, yet its width shows it
+    seed.writeInteger("Columns", "Artist", 120);
     seed.writeInteger("Columns", "Album", 0);  // hidden column: width 0
     seed.writeInteger("Columns", "Year", 77);
     seed.writeInteger("Columns", "ExtIndex", 1);  // "Ext" moves to the front
@@ -95,6 +96,8 @@ TEST_F(MainWindowTest, StoredKeysAreAppliedAndWrittenBackUnchanged) {
         EXPECT_EQ(form.ColumnIndexByTag(12), 1);
         EXPECT_EQ(form.ColumnIndexByTag(1), 2);
         EXPECT_EQ(form.ListView1->header()->sectionSize(6), 77);
+        EXPECT_FALSE(form.ListView1->header()->isSectionHidden(3));
+        EXPECT_EQ(form.ListView1->header()->sectionSize(3), 120);
         EXPECT_TRUE(form.ListView1->header()->isSectionHidden(4));
         EXPECT_EQ(form.chosenLayout, 2);
         form.close();
@@ -104,6 +107,7 @@ TEST_F(MainWindowTest, StoredKeysAreAppliedAndWrittenBackUnchanged) {
     EXPECT_EQ(ini.readInteger("Positions", "Height", 0), 500);
     EXPECT_EQ(ini.readInteger("Options", "RepeatAll", 0), 1);
     EXPECT_EQ(ini.readInteger("Columns", "ArH", 1), 0);
+    EXPECT_EQ(ini.readInteger("Columns", "Artist", 0), 120);
     EXPECT_EQ(ini.readInteger("Columns", "Album", 1), 0);
     EXPECT_EQ(ini.readInteger("Columns", "Year", 0), 77);
     EXPECT_EQ(ini.readInteger("Columns", "ExtIndex", 0), 1);

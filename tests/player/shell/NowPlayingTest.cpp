@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/NowPlaying.h"
 #include "tests/player/shell/AudioPathFixture.h"
@@ -110,6 +111,29 @@ TEST_F(AudioPathTest, CoverOfThePlayingEntryAndTheLogoAfterStop) {
     kvl::options().setShowCover(false);
     ASSERT_TRUE(transport().start(track, false));
     EXPECT_EQ(centreOf(form->Image1), QColor(Qt::green).rgb());
+}
+
+TEST_F(AudioPathTest, SelectingARowShowsItsCoverWhenThatIsOn) {
+    const QString album = file(QStringLiteral("album"));
+    QDir().mkpath(album);
+    const QString track = album + QStringLiteral("/t.wav");
+    ASSERT_TRUE(kvltest::writeFile(track, "x"));
+    picture(album + QStringLiteral("/Cover.png"), Qt::red);
+    kvl::options().setShowCover(true);
+    form->Panel2->resize(64, 64);
+    playlistOf({track}, -1);
+    QItemSelectionModel* selection = form->ListView1->selectionModel();
+    const auto select = [&] {
+        selection->select(form->ListModel->index(0, 0),
+                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    };
+    kvl::options().setCoverOnSelect(false);
+    select();
+    EXPECT_NE(centreOf(form->Image1), QColor(Qt::red).rgb());
+    selection->clearSelection();
+    kvl::options().setCoverOnSelect(true);
+    select();
+    EXPECT_EQ(centreOf(form->Image1), QColor(Qt::red).rgb());
 }
 
 TEST_F(AudioPathTest, TrackInfoFillsTheStatusPanelAndInfoBarText) {

@@ -257,6 +257,12 @@ TEST_F(PlaylistCommands, SaveWritesTheFormatOfTheChosenFilter) {
         EXPECT_EQ(kvltest::readFile(out), kvltest::fixture(QString::fromLatin1(c.fixture)))
             << c.fixture;
     }
+    // A name typed without an extension gets the chosen filter's, so the open dialog lists it.
+    choose(tmp.filePath(QStringLiteral("mine")), M3uFilter);
+    form->SavePlaylist3Click();
+    EXPECT_EQ(kvltest::readFile(tmp.filePath(QStringLiteral("mine.m3u"))),
+              kvltest::fixture(QStringLiteral("two.m3u")));
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath(QStringLiteral("mine"))));
     choose(QString(), 1);
     const QString kept = tmp.filePath(QStringLiteral("out1.txt"));
     form->SavePlaylist3Click();

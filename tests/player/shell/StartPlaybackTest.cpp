@@ -2,6 +2,7 @@
 // open that fails in the general message window.
 #include <QAction>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "player/playlists/PlaylistViewModel.h"
@@ -26,6 +27,25 @@ TEST_F(AudioPathTest, ThePlayButtonShowsWhatPlaysAndAFailureIsListed) {
     EXPECT_TRUE(Form39->isVisible());
     EXPECT_EQ(Form39->lines(), (QStringList{QStringLiteral("File:") + bad,
                                             QStringLiteral("41 can't open the file")}));
+}
+
+TEST_F(AudioPathTest, ADoubleClickOrEnterOnARowPlaysItOnce) {
+    const QString path = file(QStringLiteral("d.wav"));
+    ASSERT_TRUE(kvltest::makeTone(path, 2.0, 440));
+    playlistOf({path}, -1);
+    QSignalSpy started(&transport(), &kvl::Transport::itemStarted);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QRect row = form->ListView1->visualRect(form->ListModel->index(0, 1));
+    ASSERT_TRUE(row.isValid());
+    // What a double click delivers: press, release, double click, release.
+    QWidget* viewport = form->ListView1->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, row.center());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(started.size(), 1);
+    QTest::keyClick(form->ListView1, Qt::Key_Return);
+    EXPECT_EQ(started.size(), 2);
 }
 
 TEST_F(AudioPathTest, PauseAndStopShowOnTheButtonsAndTheTrayItem) {

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "platform/core/Paths.h"
+#include "player/core/Options.h"
 #include "player/core/PlaylistSort.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/Kelvoplayer.h"
@@ -143,6 +144,28 @@ TEST_F(ViewFollowsPlaylist, PlayingMarkAndDeletedTabs) {
     form->DeletePlaylist2Click();
     EXPECT_EQ(model->rowCount(), 0);
     EXPECT_TRUE(gModelTestMessages.isEmpty()) << gModelTestMessages.join('\n').toStdString();
+}
+
+// "Selections" colours the playing row, from the window's start and whenever it changes.
+TEST(PlayingRowColour, TheSelectionsColourReachesThePlayingRow) {
+    QDir(dataFolder()).removeRecursively();
+    const qint32 before = options().selectionColour();
+    options().setSelectionColour(0x0000FF);  // the stored form: blue, green, red bytes
+    TForm1 form;
+    form.AutosavePlaylists = false;
+    Playlist* p = form.createPlaylist(QStringLiteral("P"));
+    p->append(titled(QStringLiteral("a")));
+    p->append(titled(QStringLiteral("b")));
+    p->setCurrentIndex(1);
+    const QModelIndex playing = form.ListModel->index(1, 3);
+    EXPECT_EQ(playing.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
+    QSignalSpy repaint(form.ListModel, &QAbstractItemModel::dataChanged);
+    options().setSelectionColour(0x00FF00);
+    EXPECT_EQ(playing.data(Qt::BackgroundRole).value<QColor>(), QColor(0, 255, 0));
+    ASSERT_EQ(repaint.size(), 1);
+    EXPECT_EQ(repaint[0][0].value<QModelIndex>().row(), 1);
+    EXPECT_FALSE(form.ListModel->index(0, 3).data(Qt::BackgroundRole).isValid());
+    options().setSelectionColour(before);
 }
 
 }  // namespace
