@@ -12,6 +12,7 @@
 #include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTimer>
+#include <algorithm>
 
 #include "player/core/Options.h"
 #include "player/core/PlaylistTabs.h"
@@ -62,9 +63,10 @@ bool TForm1::trayIconReachable() const {
 
 void TForm1::showBalloon(const QString& title, const QString& text) {
     // Notification services read the text as markup: a tag's "<" stays a "<".
+    // It lives until the time-out's tick that ends it: at least one second.
     const int delay = kvl::options().trayBalloonDelay();
     TrayIcon1->showMessage(title, text.toHtmlEscaped(), QSystemTrayIcon::Information,
-                           delay > 0 ? delay : 1);
+                           std::max(1000, (delay + 999) / 1000 * 1000));
     BalloonElapsed = 0;
     Timer5->start();
 }
