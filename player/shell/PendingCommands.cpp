@@ -21,8 +21,6 @@ void TForm1::Resume1Click() {}
 
 void TForm1::Screenshot2Click() {}
 void TForm1::Snapshot1Click() {}
-void TForm1::LoadSubtitles3Click() {}
-void TForm1::ShowSubtitles2Click() {}
 
 // --- Sleep timer, add silence, repeat A-B and visualisation ---
 
