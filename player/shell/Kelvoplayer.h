@@ -528,6 +528,13 @@ public:
     void AboutKelvoMediaPlayer1Click();
     void ImageAdjustment2Click();
 
+    // --- Snapshots (player/shell/Snapshots.cpp): the save dialog of the "Ask user" file type ---
+    kvl::FileDialog SnapshotDialog{kvl::FileDialog::Save, QStringLiteral("JPG|*.jpg|PNG|*.png")};
+
+    // --- The audio CD dialog's playlist work (player/shell/AudioCdCommands.cpp) ---
+    void connectAudioCdDialog();
+    kvl::Playlist* cdPlaylist_ = nullptr;  // the playlist "Play" made, until it plays
+
     // --- Subtitles (player/shell/Subtitles.cpp) ---
     kvl::FileDialog OpenDialog2{kvl::FileDialog::Open, QStringLiteral("Subtitles|*.srt; *.txt")};
     bool SubtitlesLoaded = false;            // a subtitle file has been loaded
