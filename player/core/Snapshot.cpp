@@ -22,16 +22,20 @@ QString baseName(int pattern, const QDateTime& when, int index, const QString& f
                               .arg(t.minute())
                               .arg(t.second());
     switch (static_cast<Pattern>(pattern)) {
-    case Pattern::DateTimeIndex: return stamp + QLatin1Char('_') + QString::number(index);
-    case Pattern::FileNameIndex: return fileName + QLatin1Char('_') + QString::number(index);
-    case Pattern::DateTimePosition: return stamp + QLatin1Char('_') + QString::number(position);
+        case Pattern::DateTimeIndex:
+            return stamp + QLatin1Char('_') + QString::number(index);
+        case Pattern::FileNameIndex:
+            return fileName + QLatin1Char('_') + QString::number(index);
+        case Pattern::DateTimePosition:
+            return stamp + QLatin1Char('_') + QString::number(position);
     }
     return {};
 }
 
 QString safeName(const QString& entryFileName) {
     QString name = entryFileName;
-    const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype cut =
+        std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
     if (cut >= 0) name = name.mid(cut + 1);
     for (QChar& c : name)
         if (c.unicode() < 32 || QStringLiteral("<>:\"|?*").contains(c)) c = QLatin1Char('_');

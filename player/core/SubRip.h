@@ -1,6 +1,6 @@
 #pragma once
-// SubRip subtitles: reading a file into cues and choosing the cue to show at a position. The file is
-// read as blocks separated by blank lines (number line, timing line, text lines), so every cue
+// SubRip subtitles: reading a file into cues and choosing the cue to show at a position. The file
+// is read as blocks separated by blank lines (number line, timing line, text lines), so every cue
 // stands on its own: the last one needs no line after it, a text line of digits stays text, all
 // text lines are kept, and nothing carries over from one block or file to the next.
 #include <QByteArray>

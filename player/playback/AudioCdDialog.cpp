@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "player/core/Options.h"
 #include "platform/shell/AudioCd.h"
+#include "player/core/Options.h"
 
 TForm16* Form16 = nullptr;
 
@@ -59,8 +59,7 @@ bool TForm16::Button2Click() {
     const QString drive = item->data(Qt::UserRole).toString();
     const QStringList tracks = actions.tracks(drive);
     if (tracks.isEmpty()) {
-        if (actions.report)
-            actions.report(kvl::options().message(13) + QLatin1Char(' ') + drive);
+        if (actions.report) actions.report(kvl::options().message(13) + QLatin1Char(' ') + drive);
         return false;
     }
     for (const QString& track : tracks) actions.addFile(track);

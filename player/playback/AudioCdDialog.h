@@ -17,8 +17,8 @@ public:
     struct Actions {
         std::function<bool()> hasCurrentTab;
         std::function<void(const QString& trackFile)> addFile;  // to the current playlist
-        std::function<void()> newPlaylist;     // a new playlist in a new, selected tab
-        std::function<void()> dropNewPlaylist; // removes that playlist again
+        std::function<void()> newPlaylist;      // a new playlist in a new, selected tab
+        std::function<void()> dropNewPlaylist;  // removes that playlist again
         std::function<void()> play;
         std::function<void(const QString& line)> report;
         // The drives and their tracks; tests hand in disc images.

@@ -44,7 +44,6 @@ TForm33::TForm33(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowClose
     connect(Button1, &QPushButton::clicked, this, &TForm33::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm33::Button2Click);
     connect(Edit1, &QLineEdit::returnPressed, this, &TForm33::Button1Click);
-
 }
 
 void TForm33::Button1Click() {

@@ -50,10 +50,24 @@ TForm6::TForm6(QWidget* parent)
     });
 }
 
+TForm6::~TForm6() {
+    // The full-screen window may own it and delete it first.
+    if (Form6 == this) Form6 = nullptr;
+}
+
+void TForm6::setOwner(QWidget* owner) {
+    if (parentWidget() == owner) return;
+    const bool shown = isVisible();
+    const QPoint at = pos();
+    setParent(owner, windowFlags());
+    move(at);
+    if (shown) show();
+}
+
 void TForm6::applyTextStyle() {
     const kvl::Options& o = kvl::options();
     Label1->setFont(kvl::settings::labelFont(o.text(kvl::OptionId::subtitleFont),
-                                          kvl::settings::subtitleDesignFont()));
+                                             kvl::settings::subtitleDesignFont()));
     QPalette pal = Label1->palette();
     pal.setColor(QPalette::WindowText,
                  kvl::settings::colourFromValue(o.text(kvl::OptionId::subtitleColour).toInt()));

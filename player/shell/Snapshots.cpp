@@ -52,9 +52,9 @@ void TForm1::Screenshot2Click() {
     const int type = o.snapshotType();
     if (type == int(snap::Type::Ask)) {
         if (!SnapshotDialog.execute(this)) return;
-        path = snap::withExtension(SnapshotDialog.FileName,
-                                   SnapshotDialog.FilterIndex == 2 ? QStringLiteral("png")
-                                                                   : QStringLiteral("jpg"));
+        path = snap::withExtension(SnapshotDialog.FileName, SnapshotDialog.FilterIndex == 2
+                                                                ? QStringLiteral("png")
+                                                                : QStringLiteral("jpg"));
     } else {
         static const char* const kExtensions[] = {"jpg", "png", "bmp"};
         const QString ext = QLatin1String(kExtensions[std::clamp(type, 0, 2)]);

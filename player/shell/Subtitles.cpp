@@ -3,6 +3,7 @@
 
 #include "player/core/Options.h"
 #include "player/core/Transport.h"
+#include "player/playback/FullscreenWindow.h"
 #include "player/playback/SubtitleWindow.h"
 #include "player/shell/Kelvoplayer.h"
 
@@ -16,8 +17,20 @@ void TForm1::setupSubtitles() {
     });
 }
 
+namespace {
+
+// The subtitles stay above the full-screen window while it shows, else above the main window.
+void followFullscreen(TForm1* form) {
+    if (!Form6) return;
+    Form6->setOwner((Form8 && Form8->isVisible()) ? static_cast<QWidget*>(Form8)
+                                                  : static_cast<QWidget*>(form));
+}
+
+}  // namespace
+
 void TForm1::showSubtitleAt() {
     if (!SubtitlesLoaded || !Form6 || !ShowSubtitles2 || !ShowSubtitles2->isChecked()) return;
+    if (Form6->isVisible()) followFullscreen(this);
     if (SubtitleCues.isEmpty()) return;
     const qint64 ms = transport().positionMs();
     const qint64 second = ms < 0 ? 0 : ms / 1000;
@@ -46,6 +59,7 @@ void TForm1::ShowSubtitles2Click() {
         Form6->move(geometry().center() - Form6->rect().center());
         SubtitleWindowPlaced = true;
     }
+    followFullscreen(this);
     Form6->show();
     Form6->raise();
 }

@@ -14,9 +14,10 @@ TEST(AudioCdImage, BinCueImageListsItsTracks) {
     bin.close();
     QFile cue(dir.filePath("disc.cue"));
     ASSERT_TRUE(cue.open(QIODevice::WriteOnly));
-    cue.write("FILE \"disc.bin\" BINARY\n"
-              "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
-              "  TRACK 02 AUDIO\n    INDEX 01 00:01:00\n");
+    cue.write(
+        "FILE \"disc.bin\" BINARY\n"
+        "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+        "  TRACK 02 AUDIO\n    INDEX 01 00:01:00\n");
     cue.close();
     EXPECT_EQ(kvl::shell::audioCdTrackFiles(cue.fileName()),
               (QStringList{cue.fileName() + "/Track01.cda", cue.fileName() + "/Track02.cda"}));

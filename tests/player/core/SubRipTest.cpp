@@ -19,25 +19,33 @@ struct SrtCase {
 
 TEST(SubRip, ReadsCuesAsBlankLineBlocks) {
     const SrtCase cases[] = {
-        {"standard cue", "7\n00:01:02,500 --> 00:01:05,000\nHello\nWorld\n\n", {{62, 65, "Hello World"}}},
-        {"last cue with no line after its text", "1\n00:00:01,000 --> 00:00:03,000\nEnd",
+        {"standard cue",
+         "7\n00:01:02,500 --> 00:01:05,000\nHello\nWorld\n\n",
+         {{62, 65, "Hello World"}}},
+        {"last cue with no line after its text",
+         "1\n00:00:01,000 --> 00:00:03,000\nEnd",
          {{1, 3, "End"}}},
         {"digits-only text line stays text",
-         "1\n00:00:01,000 --> 00:00:04,000\nThe year\n1984\n\n2\n00:00:05,000 --> 00:00:06,000\nNext\n",
+         "1\n00:00:01,000 --> 00:00:04,000\nThe year\n1984\n\n2\n00:00:05,000 --> "
+         "00:00:06,000\nNext\n",
          {{1, 4, "The year 1984"}, {5, 6, "Next"}}},
         {"three text lines kept", "1\n00:00:01,000 --> 00:00:02,000\na\nb\nc\n", {{1, 2, "a b c"}}},
         {"CR LF line ends",
-         "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nTwo\r\n",
+         "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n\r\n2\r\n00:00:03,000 --> "
+         "00:00:04,000\r\nTwo\r\n",
          {{1, 2, "One"}, {3, 4, "Two"}}},
-        {"one text line has no trailing space", "1\n00:00:01,000 --> 00:00:02,000\nSolo\n\n",
+        {"one text line has no trailing space",
+         "1\n00:00:01,000 --> 00:00:02,000\nSolo\n\n",
          {{1, 2, "Solo"}}},
         {"end not after start in whole seconds is dropped",
          "1\n00:00:05,100 --> 00:00:05,900\nGone\n\n2\n00:00:06,000 --> 00:00:07,000\nKept\n",
          {{6, 7, "Kept"}}},
         {"unreadable timing drops only that block",
-         "1\nxx:yy --> zz\nBad\n\n2\n01:00:00,000 --> 01:00:02,000\nGood\n", {{3600, 3602, "Good"}}},
+         "1\nxx:yy --> zz\nBad\n\n2\n01:00:00,000 --> 01:00:02,000\nGood\n",
+         {{3600, 3602, "Good"}}},
         {"extra blank lines and no number line",
-         "\n\n00:00:01,000 --> 00:00:02,000\nNo number\n\n\n\n", {{1, 2, "No number"}}},
+         "\n\n00:00:01,000 --> 00:00:02,000\nNo number\n\n\n\n",
+         {{1, 2, "No number"}}},
         {"empty file", "", {}},
     };
     for (const SrtCase& c : cases) {
@@ -54,8 +62,13 @@ TEST(SubRip, ReadsCuesAsBlankLineBlocks) {
 
 TEST(SubRip, DecodesByMarkThenUtf8ThenWindows1252) {
     // "café" in each form.
-    EXPECT_EQ(kvl::decodeSubtitleText(QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9")), u"café");
-    EXPECT_EQ(kvl::decodeSubtitleText(QByteArray("\xFF\xFE" "c\0a\0f\0\xE9\0", 10)), u"café");
+    EXPECT_EQ(kvl::decodeSubtitleText(QByteArray("\xEF\xBB\xBF"
+                                                 "caf\xC3\xA9")),
+              u"café");
+    EXPECT_EQ(kvl::decodeSubtitleText(QByteArray("\xFF\xFE"
+                                                 "c\0a\0f\0\xE9\0",
+                                                 10)),
+              u"café");
     EXPECT_EQ(kvl::decodeSubtitleText(QByteArray("caf\xC3\xA9")), u"café");
     EXPECT_EQ(kvl::decodeSubtitleText(QByteArray("caf\xE9 \x80")), u"café €");
 }
@@ -82,7 +95,7 @@ TEST(SubRip, ShowsTheFirstMatchingCueWithTheOffset) {
         qint64 second;
         int offset;
         int index;
-    } const cases[] = {{0, 0, -1}, {1, 0, 0}, {3, 0, 0}, {4, 0, 1}, {5, 0, 1}, {6, 0, -1},
+    } const cases[] = {{0, 0, -1}, {1, 0, 0},   {3, 0, 0},   {4, 0, 1},   {5, 0, 1},   {6, 0, -1},
                        {12, 0, 2}, {13, 0, -1}, {11, 10, 0}, {22, 10, 2}, {1, 10, -1}, {0, -1, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.second << " offset " << c.offset);

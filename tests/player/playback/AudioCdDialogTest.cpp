@@ -31,8 +31,8 @@ TEST(AudioCdDialog, PlayAddsTheTracksToANewPlaylistAndPlays) {
     ASSERT_EQ(d.ListBox1->count(), 1);
     EXPECT_EQ(d.ListBox1->item(0)->data(Qt::UserRole).toString(), "/dev/sr0");
     d.Button1Click();
-    EXPECT_EQ(r.log, (QStringList{"new", "add /dev/sr0/Track01.cda", "add /dev/sr0/Track02.cda",
-                                  "play"}));
+    EXPECT_EQ(r.log,
+              (QStringList{"new", "add /dev/sr0/Track01.cda", "add /dev/sr0/Track02.cda", "play"}));
 }
 
 TEST(AudioCdDialog, EmptyDriveIsReportedAndLeavesNoTabBehind) {
