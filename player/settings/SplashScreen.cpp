@@ -1,6 +1,6 @@
 #include "player/settings/SplashScreen.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
@@ -59,14 +59,22 @@ TForm30::TForm30(QWidget* parent)
     Timer1->start();
 }
 
+bool TForm30::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow())
+        QTimer::singleShot(0, this, &QWidget::raise);
+    return QWidget::eventFilter(watched, event);
+}
+
 void TForm30::Timer1Timer() {
     close();
 }
 
 TForm30* TForm30::showSplash() {
     auto* splash = new TForm30;
-    if (QScreen* screen = QGuiApplication::primaryScreen())
+    if (QScreen* screen = QApplication::primaryScreen())
         splash->move(screen->availableGeometry().center() - splash->rect().center());
+    qApp->installEventFilter(splash);
     splash->show();
     return splash;
 }

@@ -19,4 +19,8 @@ public:
 
     // Makes a splash screen centred on the screen and shows it; it deletes itself when it closes.
     static TForm30* showSplash();
+
+protected:
+    // A window shown while the splash screen is up (the main window at start-up) does not cover it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
