@@ -28,9 +28,12 @@ QString opticalDevice(const QString& drivePath, const QString& mountsFile) {
 
 QStringList audioCdTrackFiles(const QString& drivePath) {
     QStringList files;
-    const QString device = opticalDevice(drivePath);
+    // A disc image (BIN/CUE, TOC, NRG) is read like the disc it holds.
+    const bool image = QFileInfo(drivePath).isFile();
+    const QString device = image ? drivePath : opticalDevice(drivePath);
     if (device.isEmpty()) return files;
-    CdIo_t* cdio = cdio_open(QFile::encodeName(device).constData(), DRIVER_DEVICE);
+    CdIo_t* cdio =
+        cdio_open(QFile::encodeName(device).constData(), image ? DRIVER_UNKNOWN : DRIVER_DEVICE);
     if (!cdio) return files;
     const track_t first = cdio_get_first_track_num(cdio);
     const track_t count = cdio_get_num_tracks(cdio);
@@ -60,6 +63,15 @@ std::optional<qint32> audioCdTrackSectors(const QString& drivePath, int track) {
     }
     cdio_destroy(cdio);
     return sectors;
+}
+
+QStringList opticalDrives() {
+    QStringList drives;
+    if (char** devices = cdio_get_devices(DRIVER_DEVICE)) {
+        for (char** d = devices; *d; ++d) drives << QFile::decodeName(*d);
+        cdio_free_device_list(devices);
+    }
+    return drives;
 }
 
 }  // namespace kvl::shell

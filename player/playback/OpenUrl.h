@@ -1,11 +1,28 @@
 #pragma once
-// The open URL dialog (`TForm33`). An empty window until its own work fills it.
+// The open URL dialog (`TForm33`, "Enter URL"): plays a stream address. The dialog closes once the
+// address plays; while the video engine is still connecting it waits for the engine's answer, and
+// an address that fails keeps the dialog open with its text.
+#include <QPointer>
 #include <QWidget>
+
+class QLineEdit;
+class QPushButton;
 
 class TForm33 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm33(QWidget* parent = nullptr);
+
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* Button1 = nullptr;  // "OK"
+    QPushButton* Button2 = nullptr;  // "Cancel"
+
+    void Button1Click();
+    void Button2Click();
+
+private:
+    // Alive while the video engine connects; deleting it forgets the answer.
+    QPointer<QObject> waiting_;
 };
 
 extern TForm33* Form33;

@@ -1,4 +1,5 @@
 #include "player/settings/Settings.h"
+#include "player/settings/SplashScreen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -682,6 +683,7 @@ void TForm3::FormCreate() {
     kvl::openFileTypes().setVideoMasks(options_.videoMasks());
     kvl::openFileTypes().setAudioMasks(options_.audioMasks());
     readListSelections();
+    if (options_.splashScreen()) TForm30::showSplash();
 }
 
 void TForm3::readListSelections() {

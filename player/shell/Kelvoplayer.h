@@ -15,6 +15,7 @@
 #include "platform/dialogs/FileDialog.h"
 #include "platform/messaging/WindowMessages.h"
 #include "player/core/Playlist.h"
+#include "player/core/SubRip.h"
 
 class QAction;
 class QLabel;
@@ -527,6 +528,22 @@ public:
     void Equalizer1Click();
     void AboutKelvoMediaPlayer1Click();
     void ImageAdjustment2Click();
+
+    // --- Snapshots (player/shell/Snapshots.cpp): the save dialog of the "Ask user" file type ---
+    kvl::FileDialog SnapshotDialog{kvl::FileDialog::Save, QStringLiteral("JPG|*.jpg|PNG|*.png")};
+
+    // --- The audio CD dialog's playlist work (player/shell/AudioCdCommands.cpp) ---
+    void connectAudioCdDialog();
+    kvl::Playlist* cdPlaylist_ = nullptr;  // the playlist "Play" made, until it plays
+
+    // --- Subtitles (player/shell/Subtitles.cpp) ---
+    kvl::FileDialog OpenDialog2{kvl::FileDialog::Open, QStringLiteral("Subtitles|*.srt; *.txt")};
+    bool SubtitlesLoaded = false;            // a subtitle file has been loaded
+    bool SubtitleWindowPlaced = false;       // centred on the main window once
+    QList<kvl::SubtitleCue> SubtitleCues;    // its cues, in file order
+    void setupSubtitles();
+    // Puts the cue of the current position (with the settings' offset) into the subtitle window.
+    void showSubtitleAt();
 
     // --- Commands whose areas are still to come; each is connected to its item now and does
     //     nothing yet (player/shell/PendingCommands.cpp names the area that fills each) ---

@@ -17,13 +17,6 @@ void TForm1::AngleMenu1Click() {}
 void TForm1::ChapterMenu1Click() {}
 void TForm1::Resume1Click() {}
 
-// --- Snapshots, subtitles and the open-URL, audio-CD and movie-search dialogs ---
-
-void TForm1::Screenshot2Click() {}
-void TForm1::Snapshot1Click() {}
-void TForm1::LoadSubtitles3Click() {}
-void TForm1::ShowSubtitles2Click() {}
-
 // --- Sleep timer, add silence, repeat A-B and visualisation ---
 
 void TForm1::ShowVisualization1Click() {}

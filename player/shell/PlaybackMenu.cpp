@@ -53,6 +53,7 @@ void TForm1::buildTransportControls() {
     connect(Stopaftercurrent1, &QAction::toggled, this,
             [this](bool on) { transport().setStopAfterCurrent(on); });
     followTransport();
+    setupSubtitles();
 }
 
 // --- The menus' choices, as the transport takes them ---

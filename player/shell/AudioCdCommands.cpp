@@ -1,0 +1,36 @@
+// The open audio CD dialog's playlist work, done by the main window.
+#include <QTabBar>
+
+#include "player/core/PlaylistTabs.h"
+#include "player/core/TabRules.h"
+#include "player/playback/AudioCdDialog.h"
+#include "player/shell/GeneralMessages.h"
+#include "player/shell/Kelvoplayer.h"
+
+void TForm1::connectAudioCdDialog() {
+    if (!Form16) return;
+    TForm16::Actions& a = Form16->actions;
+    a.hasCurrentTab = [this] { return currentTab() >= 0; };
+    a.addFile = [this](const QString& track) { AddFileToPlaylist(track); };
+    a.newPlaylist = [this] {
+        switchingTabs_ = true;
+        cdPlaylist_ = tabs_->add(kvl::tabs::defaultName(tabs_->count() + 1));
+        switchingTabs_ = false;
+        if (TabControl1) TabControl1->setVisible(true);
+    };
+    a.dropNewPlaylist = [this] {
+        const int tab = tabs_->indexOf(cdPlaylist_);
+        cdPlaylist_ = nullptr;
+        if (tab < 0) return;
+        switchingTabs_ = true;
+        tabs_->remove(tab);
+        switchingTabs_ = false;
+    };
+    a.play = [this] {
+        cdPlaylist_ = nullptr;
+        Play4Click();
+    };
+    a.report = [](const QString& line) {
+        if (Form39) Form39->addLine(line);
+    };
+}

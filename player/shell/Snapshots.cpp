@@ -1,0 +1,72 @@
+// "Snapshot" and the video panel's "Snapshot ": the frame on screen saved as a picture file.
+//
+// The file is named after the playing playlist's current entry (the frame comes from what plays,
+// whichever tab is shown). Taking the frame does not change the play state: a paused video stays
+// paused.
+#include <QDir>
+#include <QMessageBox>
+
+#include "player/core/Options.h"
+#include "player/core/OptionsFile.h"
+#include "player/core/Playercore.h"
+#include "player/core/PlaylistTabs.h"
+#include "player/core/Snapshot.h"
+#include "player/core/Transport.h"
+#include "player/shell/GeneralMessages.h"
+#include "player/shell/Kelvoplayer.h"
+
+namespace snap = kvl::snapshot;
+
+void TForm1::Snapshot1Click() {
+    if (!transport().player()) return;
+    if (playlistTabs().isEmpty()) {
+        if (Form39) Form39->addLine(QStringLiteral("Add to playlist."));
+        return;
+    }
+    Screenshot2Click();
+}
+
+void TForm1::Screenshot2Click() {
+    Playercore* player = transport().player();
+    if (!player) return;
+    const QImage frame = player->CurrentImage();
+    const kvl::Options& o = kvl::options();
+
+    int index = -1;
+    QString fileName;
+    if (const kvl::Playlist* playing = playlistTabs().playing()) {
+        index = playing->currentIndex();
+        if (index >= 0 && index < playing->count())
+            fileName = snap::safeName(playing->entry(index).FileName);
+    }
+    const QString base = snap::baseName(o.snapshotNameFormat(), QDateTime::currentDateTime(), index,
+                                        fileName, player->GetPosition());
+
+    QString folder = snap::folder(
+        o.snapshotFolder(),
+        kvl::OptionsFile::defaultValue(kvl::optiontable::rowOf(kvl::OptionId::snapshotFolder)));
+    if (o.snapshotSubfolders() && !fileName.isEmpty()) folder = QDir(folder).filePath(fileName);
+    if (frame.isNull()) return;
+
+    QString path;
+    const int type = o.snapshotType();
+    if (type == int(snap::Type::Ask)) {
+        if (!SnapshotDialog.execute(this)) return;
+        path = snap::withExtension(SnapshotDialog.FileName, SnapshotDialog.FilterIndex == 2
+                                                                ? QStringLiteral("png")
+                                                                : QStringLiteral("jpg"));
+    } else {
+        static const char* const kExtensions[] = {"jpg", "png", "bmp"};
+        const QString ext = QLatin1String(kExtensions[std::clamp(type, 0, 2)]);
+        if (!QDir().mkpath(folder)) {
+            QMessageBox::warning(this, QStringLiteral("Snapshot"),
+                                 QStringLiteral("Cannot create the folder ") + folder);
+            return;
+        }
+        path = snap::freePath(folder, snap::withExtension(base, ext));
+    }
+    QString error;
+    if (!snap::write(frame, path, &error))
+        QMessageBox::warning(this, QStringLiteral("Snapshot"),
+                             QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + error);
+}

@@ -1,0 +1,65 @@
+// Loading SubRip subtitles and showing the current cue in the subtitle window.
+#include <QLabel>
+
+#include "player/core/Options.h"
+#include "player/core/Transport.h"
+#include "player/playback/FullscreenWindow.h"
+#include "player/playback/SubtitleWindow.h"
+#include "player/shell/Kelvoplayer.h"
+
+void TForm1::setupSubtitles() {
+    OpenDialog2.DefaultExt = QStringLiteral("srt");
+    // Every tick of the clock and every change of the offset choose the cue again. The position
+    // is taken in milliseconds, so items of both engines give whole seconds alike.
+    connect(&transport(), &kvl::Transport::positionChanged, this, &TForm1::showSubtitleAt);
+    connect(&kvl::options(), &kvl::Options::changed, this, [this](kvl::OptionId id) {
+        if (id == kvl::OptionId::subtitleOffset) showSubtitleAt();
+    });
+}
+
+namespace {
+
+// The subtitles stay above the full-screen window while it shows, else above the main window.
+void followFullscreen(TForm1* form) {
+    if (!Form6) return;
+    Form6->setOwner((Form8 && Form8->isVisible()) ? static_cast<QWidget*>(Form8)
+                                                  : static_cast<QWidget*>(form));
+}
+
+}  // namespace
+
+void TForm1::showSubtitleAt() {
+    if (!SubtitlesLoaded || !Form6 || !ShowSubtitles2 || !ShowSubtitles2->isChecked()) return;
+    if (Form6->isVisible()) followFullscreen(this);
+    if (SubtitleCues.isEmpty()) return;
+    const qint64 ms = transport().positionMs();
+    const qint64 second = ms < 0 ? 0 : ms / 1000;
+    const int i = kvl::subtitleCueAt(SubtitleCues, second, kvl::options().subtitleOffset());
+    Form6->Label1->setText(i < 0 ? QString() : SubtitleCues[i].text);
+}
+
+void TForm1::LoadSubtitles3Click() {
+    if (!OpenDialog2.execute(this)) return;
+    QList<kvl::SubtitleCue> cues;
+    if (!kvl::loadSubRipFile(OpenDialog2.FileName, cues)) return;
+    SubtitleCues = cues;
+    SubtitlesLoaded = true;
+    showSubtitleAt();
+    if (ShowSubtitles2 && ShowSubtitles2->isChecked()) ShowSubtitles2Click();
+}
+
+void TForm1::ShowSubtitles2Click() {
+    if (!Form6 || !ShowSubtitles2) return;
+    if (!ShowSubtitles2->isChecked()) {
+        Form6->hide();
+        return;
+    }
+    // Centred on the main window the first time it shows.
+    if (!SubtitleWindowPlaced) {
+        Form6->move(geometry().center() - Form6->rect().center());
+        SubtitleWindowPlaced = true;
+    }
+    followFullscreen(this);
+    Form6->show();
+    Form6->raise();
+}
