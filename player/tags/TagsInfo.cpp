@@ -201,7 +201,11 @@ QTreeWidgetItem* TForm5::rowItem(int row) const {
 void TForm5::showFor(const QString& path, int entryIndex) {
     Edit1->setText(path);
     entryIndex_ = entryIndex;
-    if (isVisible()) FormShow();  // already on screen: showEvent does not run again
+    if (isVisible()) {
+        FormShow();  // already on screen: showEvent does not run again
+    } else if (const QWidget* main = QApplication::activeWindow(); main && main != this) {
+        move(main->frameGeometry().center() - rect().center());  // centred on the caller
+    }
     show();
     raise();
 }
