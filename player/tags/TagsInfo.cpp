@@ -300,7 +300,7 @@ void TForm5::TabSheet4Show() {
 void TForm5::showCover(const std::optional<kvl::TagEditorCover>& cover) {
     coverData_.clear();
     Image1->setPixmap(QPixmap());
-    Image1->setText(QString());
+    Image1->setText(QStringLiteral("APIC"));  // the panel's caption shows through without a picture
     if (!cover) return;
     const QByteArray format = kvl::coverImageFormat(cover->MimeType);
     if (format.isEmpty()) return;
