@@ -112,6 +112,10 @@ public:
     // The skip of the message windows: the next entry after the one that failed.
     void skipFailedEntry();
     void seekBy(int seconds, bool backward);
+    // A click at `x` on a seek bar `barWidth` wide (the mini player's): the video engine seeks
+    // to that share of the item, a playing audio channel to that share of its track; otherwise
+    // nothing moves.
+    void seekToBarPoint(int x, int barWidth);
     // The video engine's rate in steps of 0.1 (the audio engine keeps its speed); 0 resets it.
     void stepRate(int steps);
     void resetRate();

@@ -3,8 +3,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include "player/core/Options.h"
+#include "player/core/PopupRules.h"
 #include "player/core/SettingsRules.h"
 
 TForm15* Form15 = nullptr;
@@ -12,10 +15,40 @@ TForm15* Form15 = nullptr;
 namespace rules = kvl::settings;
 using kvl::OptionId;
 
-TForm15::TForm15(QWidget* parent) : QWidget(parent, Qt::Window) {
+TForm15::TForm15(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("Form15"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(0, 0, 128));  // navy
+    setPalette(p);
+    setAutoFillBackground(true);
+    resize(width(), 80);
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(20);
+    font.setBold(true);
+    Label1->setFont(font);
+    QPalette lp = Label1->palette();
+    lp.setColor(QPalette::WindowText, Qt::white);
+    Label1->setPalette(lp);
+    Label1->setContentsMargins(8, 0, 8, 0);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Label1);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(5000);
+    connect(Timer1, &QTimer::timeout, this, &TForm15::Timer1Timer);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(20);
+    connect(Timer2, &QTimer::timeout, this, &TForm15::Timer2Timer);
     // Each setting shows once it changes; until then the bar keeps its own look.
     connect(&kvl::options(), &kvl::Options::changed, this, &TForm15::applySetting);
 }
@@ -57,9 +90,65 @@ void TForm15::applySetting(OptionId id) {
 
 void TForm15::preview() {
     Label1->setText(kvl::options().infoBarFormat());
+    showBar();
+}
+
+void TForm15::showBar() {
     hide();
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        resize(screen->geometry().width(), height());
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->geometry();
+        setGeometry(area.left(), area.top(), area.width(), kvl::options().infoBarHeight());
+    }
     show();
+}
+
+void TForm15::FormShow() {
+    Opacity = 0;
+    const kvl::Options& o = kvl::options();
+    resize(width(), o.infoBarHeight());
+    setWindowOpacity(kvl::popups::kInfoBarStartAlpha / 255.0);
+    // A delay of 0 keeps the bar until the mouse or the next track hides it.
+    if (const auto interval = kvl::popups::infoBarHideInterval(o.infoBarDelay())) {
+        Timer1->setInterval(*interval);
+        Timer1->start();
+    } else {
+        Timer1->stop();
+    }
+    Timer2->start();
+}
+
+void TForm15::FormHide() {
+    Timer1->stop();
+}
+
+void TForm15::Timer1Timer() {
+    FormHide();
+    hide();
+}
+
+void TForm15::Timer2Timer() {
+    Opacity += kvl::popups::kInfoBarFadeStep;
+    setWindowOpacity(Opacity / 255.0);
+    if (kvl::popups::fadeDone(Opacity, kvl::options().infoBarTransparency())) Timer2->stop();
+}
+
+void TForm15::Label1MouseEnter() {
+    Timer1->stop();
+    hide();
+}
+
+void TForm15::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TForm15::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    FormHide();
+}
+
+void TForm15::enterEvent(QEnterEvent*) {
+    // The label fills the bar: entering the bar is entering the text.
+    Label1MouseEnter();
 }

@@ -113,6 +113,7 @@ TForm1::TForm1(QWidget* parent)
     QLocale::setDefault(QLocale::c());
     buildControls();
     buildMenus();
+    createTrayIcon();
     buildToolbars();
     buildPlaylistView();
     buildTabMenu();
@@ -272,6 +273,7 @@ void TForm1::restoreAutosavedPlaylists() {
 
 void TForm1::FormShow() {
     if (WindowRestored) return;
+    applySetting(kvl::OptionId::trayIcon);  // the settings window's icon, now that it exists
     const kvl::IniFile ini(optionsPath());
     QHeaderView* header = ListView1->header();
     header->resizeSection(0, 20);

@@ -23,6 +23,7 @@ class QListView;
 class QMenu;
 class QMenuBar;
 class QSplitter;
+class QSystemTrayIcon;
 class QStatusBar;
 class QTabBar;
 class QTimer;
@@ -628,6 +629,21 @@ public:
     // current playlist) and shows.
     void showFileInformation(const QString& path, int entryIndex);
 
+    // --- Tray icon and popups (player/shell/TrayIcon.cpp) ---
+    QSystemTrayIcon* TrayIcon1 = nullptr;
+    QTimer* Timer5 = nullptr;  // the balloon's time-out, each second
+    int BalloonElapsed = 0;    // milliseconds since the balloon was shown
+    // Shows the balloon with the tray texts, for the settings' delay.
+    void showBalloon(const QString& title, const QString& text);
+    // Whether a tray icon is there to come back by (a tray host runs and the icon shows).
+    bool trayIconReachable() const;
+    void TrayIcon1MouseDown(Qt::MouseButton button);
+    void TrayIcon1MouseMove();
+    void TrayIcon1BalloonClick();
+    void Timer5Timer();
+    void runTrayAction(int action);
+    void showTrackPopup();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -657,6 +673,7 @@ private:
     void applyToolbarColours();
     void applySplitterColour();
     void applyFonts();
+    void createTrayIcon();
     quint64 sizeRequest_ = 0;
     quint64 selectionRequest_ = 0;
     bool switchingTabs_ = false;

@@ -181,11 +181,7 @@ void TForm1::UpdateTrackInfo() {
             if (QWidget* topBar =
                     Form8 ? Form8->findChild<QWidget*>(QStringLiteral("Panel4")) : nullptr)
                 topBar->hide();
-            Form15->hide();
-            Form15->setAttribute(Qt::WA_ShowWithoutActivating);
-            if (QScreen* screen = Form15->screen())
-                Form15->resize(screen->geometry().width(), Form15->height());
-            Form15->show();
+            Form15->showBar();
         }
     }
     if (Form32)
@@ -197,7 +193,7 @@ void TForm1::UpdateTrackInfo() {
             const kvl::TrayTexts t =
                 kvl::trayTexts(s.trayFormat(), *entry, tabCaption(PlayingPlaylist));
             tray->setToolTip(t.title);
-            tray->showMessage(t.title, t.text);
+            showBalloon(t.title, t.text);
         } else {
             tray->setToolTip(nowPlaying);
         }

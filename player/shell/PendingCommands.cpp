@@ -95,12 +95,6 @@ void TForm1::Delete3Click() {}
 void TForm1::OpeninanexternalApp3Click() {}
 void TForm1::OpeninanexternalApp1Click() {}
 
-// --- Tray icon and popups ---
-
-// Rebuilds the tray menu's playlist and favorites submenus.
-void TForm1::PopupMenu5Popup() {}
-void TForm1::TrayVolClick() {}
-
 // --- Seek bar, time display and full-screen window ---
 
 // Shows and selects the playing entry.

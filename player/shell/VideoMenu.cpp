@@ -317,11 +317,12 @@ void TForm1::SmallPanel1Click() {
 }
 
 void TForm1::Hide3Click() {
-    // Hidden to the tray: only where there is a tray icon to come back by.
-    auto* tray = findChild<QSystemTrayIcon*>();
-    if (!tray || !QSystemTrayIcon::isSystemTrayAvailable()) return;
-    tray->show();
-    hide();
+    // Without a tray host there is no icon to come back by: the window is minimised instead.
+    if (TrayIcon1) TrayIcon1->show();
+    if (trayIconReachable())
+        hide();
+    else
+        showMinimized();
 }
 
 // --- Window size presets ---
