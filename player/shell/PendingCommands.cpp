@@ -94,11 +94,6 @@ void TForm1::OpeninanexternalApp1Click() {}
 void TForm1::Panel7DblClick() {}
 void TForm1::Fullscreen3Click() {}
 
-// --- File-information window ---
-
-// Writes the path and the entry's index into the window and shows it.
-void TForm1::showFileInformation(const QString&, int) {}
-
 // --- Advanced search, playlist editor, favorites and bookmarks ---
 
 // Adds the favorite to the organizer's list, which keeps favorites.ini.

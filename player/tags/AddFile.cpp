@@ -244,26 +244,6 @@ TagTexts readerTags(Row row, const QString& path) {
 
 // --- MediaInfo rows ---
 
-// Feeds the file to MediaInfo through its buffer interface, so the path never passes through
-// MediaInfo's own conversion of names to the locale's 8-bit text.
-void parseWithMediaInfo(kvl::MediaInfo& info, QFile& file) {
-    info.Open_Buffer_Init(static_cast<ZenLib::int64u>(file.size()), 0);
-    QByteArray buffer(64 * 1024, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = file.read(buffer.data(), buffer.size());
-        if (n <= 0) break;
-        const size_t status = info.Open_Buffer_Continue(
-            reinterpret_cast<const ZenLib::int8u*>(buffer.constData()), static_cast<size_t>(n));
-        if (status & 0x08) break;  // finalised: it has seen enough
-        const ZenLib::int64u next = info.Open_Buffer_Continue_GoTo_Get();
-        if (next != static_cast<ZenLib::int64u>(-1)) {
-            if (!file.seek(static_cast<qint64>(next))) break;
-            info.Open_Buffer_Init(static_cast<ZenLib::int64u>(file.size()), next);
-        }
-    }
-    info.Open_Buffer_Finalize();
-}
-
 void readMediaInfoRow(TrackFields& f, bool video, kvl::MediaInfo* borrowed) {
     fileNameOnly(f);
     std::unique_ptr<kvl::MediaInfo> own;
@@ -327,6 +307,24 @@ bool readCdaRow(TrackFields& f, QString* error) {
 }
 
 }  // namespace
+
+void parseWithMediaInfo(kvl::MediaInfo& info, QFile& file) {
+    info.Open_Buffer_Init(static_cast<ZenLib::int64u>(file.size()), 0);
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(buffer.data(), buffer.size());
+        if (n <= 0) break;
+        const size_t status = info.Open_Buffer_Continue(
+            reinterpret_cast<const ZenLib::int8u*>(buffer.constData()), static_cast<size_t>(n));
+        if (status & 0x08) break;  // finalised: it has seen enough
+        const ZenLib::int64u next = info.Open_Buffer_Continue_GoTo_Get();
+        if (next != static_cast<ZenLib::int64u>(-1)) {
+            if (!file.seek(static_cast<qint64>(next))) break;
+            info.Open_Buffer_Init(static_cast<ZenLib::int64u>(file.size()), next);
+        }
+    }
+    info.Open_Buffer_Finalize();
+}
 
 TrackFields readWithMediaInfo(const QString& path, bool video, kvl::MediaInfo* mediaInfoHandle) {
     TrackFields f;

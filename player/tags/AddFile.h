@@ -24,6 +24,7 @@
 
 #include "player/tags/StreamTags.h"
 
+class QFile;
 namespace kvl {
 class MediaInfo;
 }
@@ -83,6 +84,10 @@ AddFileResult readFileForPlaylist(const QString& path, const AddFileSettings& se
 // "-" for the other texts, length and bit rate when MediaInfo reports both. The folder scan reads
 // the files of the mask lists this way.
 TrackFields readWithMediaInfo(const QString& path, bool video, kvl::MediaInfo* mediaInfoHandle);
+
+// Feeds an open file to MediaInfo through its buffer interface, so the path never passes through
+// MediaInfo's own conversion of names to the locale's 8-bit text; then the values can be asked.
+void parseWithMediaInfo(kvl::MediaInfo& info, QFile& file);
 
 // The six texts a rescan puts into an entry, or nothing when the entry keeps its texts (formats
 // without tags, and tag-reader formats whose file cannot be opened).

@@ -63,14 +63,14 @@ void Flac::ReadStreamInfo(const QString& path) {
     Length = si.sample_rate == 0 ? 0 : static_cast<qint64>(si.total_samples / si.sample_rate);
 }
 
-void Flac::WriteTag(const QString& path, const QString& name, const QString& value) {
-    if (!hasFlacSignature(path)) return;
+bool Flac::WriteTag(const QString& path, const QString& name, const QString& value) {
+    if (!hasFlacSignature(path)) return false;
     FLAC__Metadata_SimpleIterator* it = FLAC__metadata_simple_iterator_new();
-    if (!it) return;
+    if (!it) return false;
     if (!FLAC__metadata_simple_iterator_init(it, nativePath(path).constData(), false, true) ||
         !FLAC__metadata_simple_iterator_is_writable(it)) {
         FLAC__metadata_simple_iterator_delete(it);
-        return;
+        return false;
     }
 
     FLAC__StreamMetadata* block = nullptr;
@@ -98,7 +98,7 @@ void Flac::WriteTag(const QString& path, const QString& name, const QString& val
     }
     if (!block) {
         FLAC__metadata_simple_iterator_delete(it);
-        return;
+        return false;
     }
 
     QByteArray text = name.toUtf8() + '=' + value.toUtf8();
@@ -107,14 +107,16 @@ void Flac::WriteTag(const QString& path, const QString& name, const QString& val
     entry.length = static_cast<FLAC__uint32>(text.size());
     // Replaces the first comment of the name and removes the others, so the reader, which keeps
     // the last of a name, shows what was written; appends when there is none.
+    bool written = false;
     if (FLAC__metadata_object_vorbiscomment_replace_comment(block, entry, true, true)) {
         if (isNew)
-            FLAC__metadata_simple_iterator_insert_block_after(it, block, true);
+            written = FLAC__metadata_simple_iterator_insert_block_after(it, block, true);
         else
-            FLAC__metadata_simple_iterator_set_block(it, block, true);
+            written = FLAC__metadata_simple_iterator_set_block(it, block, true);
     }
     FLAC__metadata_simple_iterator_delete(it);
     FLAC__metadata_object_delete(block);
+    return written;
 }
 
 }  // namespace kvl

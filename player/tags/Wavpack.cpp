@@ -59,14 +59,15 @@ void Wavpack::ReadStreamInfo(const QString& path) {
     Length = NumSamples > 0 && SampleRate > 0 ? NumSamples / SampleRate : 0;
 }
 
-void Wavpack::WriteTagItem(const QString& path, int index, const QString& value) {
-    if (!open(path, kEditFlags)) return;
+bool Wavpack::WriteTagItem(const QString& path, int index, const QString& value) {
+    if (!open(path, kEditFlags)) return false;
     if (index >= 0 && index < int(ItemNames.size())) {
         const QByteArray utf8 = value.toUtf8();
-        WavpackAppendTagItem(Context, ItemNames[size_t(index)], utf8.constData(),
-                             static_cast<int>(utf8.size()));
+        if (!WavpackAppendTagItem(Context, ItemNames[size_t(index)], utf8.constData(),
+                                  static_cast<int>(utf8.size())))
+            return false;
     }
-    WavpackWriteTag(Context);
+    return WavpackWriteTag(Context) != 0;
 }
 
 }  // namespace kvl

@@ -1,7 +1,7 @@
 #pragma once
 // WavPack files (extension wv) through the WavPack library: the APEv2 tag items and the stream
 // properties, and writing one item at a time. Item texts cross into the library as UTF-8, which
-// APEv2 items are by definition. Every failure is silent.
+// APEv2 items are by definition. A failed read leaves the object empty; a failed write says so.
 #include <QString>
 #include <array>
 
@@ -36,8 +36,9 @@ public:
     void ReadTags(const QString& path);
     void ReadStreamInfo(const QString& path);
     // Sets item `index` (0 to 8, see ItemNames) to value and writes the tag; an index outside
-    // that range writes the tag unchanged.
-    void WriteTagItem(const QString& path, int index, const QString& value);
+    // that range writes the tag unchanged. False when the file could not be opened for writing
+    // or the tag could not be written.
+    bool WriteTagItem(const QString& path, int index, const QString& value);
 
 private:
     bool open(const QString& path, int flags);
