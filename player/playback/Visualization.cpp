@@ -20,10 +20,8 @@ void VisualizationView::step() {
 
 void VisualizationView::follow(QWidget* host) {
     if (!host) return;
-    if (parentWidget() != host) {
-        setParent(host);
-        show();
-    }
+    if (parentWidget() != host) setParent(host);
+    if (isHidden()) show();  // a child made or moved after its host was shown starts hidden
     const QRect area(QPoint(0, 0), host->size());
     if (geometry() != area) setGeometry(area);
     raise();

@@ -101,6 +101,7 @@ void connectAutoForms() {
         QObject::connect(Form28, &TForm28::messageLine, Form39, &TForm39::addLine, once);
     if (Form7 && Form1)
         QObject::connect(Form7, &TForm7::hidden, Form1, &TForm1::ListView1Change, once);
+    if (Form1) Form1->connectAudioTools();
 }
 
 }  // namespace kvl

@@ -24,13 +24,6 @@ void TForm1::Snapshot1Click() {}
 void TForm1::LoadSubtitles3Click() {}
 void TForm1::ShowSubtitles2Click() {}
 
-// --- Sleep timer, add silence, repeat A-B and visualisation ---
-
-void TForm1::ShowVisualization1Click() {}
-void TForm1::NoVisualization1Click() {}
-void TForm1::AddSilence2Click() {}
-void TForm1::RepeatAB2Click() {}
-
 // --- Advanced search, playlist editor, favorites and bookmarks ---
 
 // The bookmark window's "Add" stores the playing item's position.
