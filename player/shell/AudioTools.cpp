@@ -44,12 +44,6 @@ void TForm1::connectAudioTools() {
             if (Form39) Form39->addLine(line);
         };
     }
-    if (!Timer2) {
-        Timer2 = new QTimer(this);
-        Timer2->setObjectName(QStringLiteral("Timer2"));
-        Timer2->setInterval(20);
-        connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
-    }
 }
 
 void TForm1::AddSilence2Click() {
@@ -73,6 +67,12 @@ void TForm1::ShowVisualization1Click() {
     }
     Visualization->follow(videoHost());
     Visualization->step();
+    if (!Timer2) {
+        Timer2 = new QTimer(this);
+        Timer2->setObjectName(QStringLiteral("Timer2"));
+        Timer2->setInterval(20);
+        connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+    }
     Timer2->start();
     ShowVisualization1->setChecked(true);
 }
