@@ -122,6 +122,7 @@ bool Transport::start(const QString& requestedPath, bool dvd, const PlaylistEntr
     // Release what the last item left.
     stopClock();
     paused_ = false;
+    cancelSilence();  // a pause held for the last item ends with it
     releasePlayer();
 
     // A CUE track plays its audio file from the track's start; the extension stays "cue".
@@ -371,6 +372,7 @@ void Transport::togglePause() {
 }
 
 void Transport::stop() {
+    cancelSilence();
     if (!isOpen()) return;
     setNowPlayingText(QString());
     isCueTrack_ = false;

@@ -29,7 +29,9 @@
 #include <memory>
 #include <optional>
 
+#include "player/core/ABRepeat.h"
 #include "player/core/Playlist.h"
+#include "player/core/SleepTimer.h"
 #include "player/core/TrackChoice.h"
 
 class QTimer;
@@ -166,6 +168,17 @@ public:
     // A user's Next is on its way (it advances even under Repeat Track) until an item starts.
     bool userNextPending() const { return userNext_; }
 
+    // --- Sleep timer, add silence and repeat A-B (player/core/TransportTools.cpp) ---
+    SleepTimer& sleepTimer() { return sleepTimer_; }
+    ABRepeat& abRepeat() { return abRepeat_; }
+    // The add-silence seconds held before each item the next-track step starts; 0 is off.
+    void setSilenceSeconds(int seconds) { silenceSeconds_ = seconds; }
+    int silenceSeconds() const { return silenceSeconds_; }
+    bool silenceHolding() const { return silence_.holding(); }
+    // The open item's position in whole seconds of the file; nullopt with nothing open.
+    std::optional<qint64> wholeSecondsPlayed();
+    void seekToSeconds(qint64 seconds);
+
 signals:
     void stateChanged(kvl::Transport::State state);
     // A tick changed the position (not while the seek thumb is dragged), or the clock was cleared.
@@ -275,6 +288,17 @@ private:
     QString lastShuffleAlbum_;
     QString lastShuffleFolder_;
     QStringList foundFiles_;  // the files folder play has given
+
+    // --- Sleep timer, add silence and repeat A-B ---
+    void holdForSilence();
+    void silenceTick();
+    void cancelSilence();
+    void followABRepeat();
+    SleepTimer sleepTimer_;
+    ABRepeat abRepeat_;
+    SilencePause silence_;
+    int silenceSeconds_ = 0;
+    QTimer* silenceTimer_ = nullptr;  // the main window's Timer6, one second
 };
 
 }  // namespace kvl

@@ -86,8 +86,9 @@ void Transport::tick() {
     if (!thumbDragged_) {
         positionText_ = clockText(shown);
         options_.setPlayedTimeMs(options_.playedTimeMs() + 100);
-        // Repeat A-B and the seek-bar fills and thumbs follow here with their windows.
+        // The seek-bar fills and thumbs follow here with their windows.
         emit positionChanged(position_, duration_);
+        followABRepeat();
     }
 
     if (itemHasEnded()) {
@@ -206,11 +207,18 @@ bool Transport::endOfItem() {
         setStopAfterCurrent(false);
         return false;
     }
-    // The sleep timer's "On playlist finished" trigger comes in here once the sleep timer runs.
     if (!playlist) return true;
-    const std::optional<PlaylistEntry> entry = playingEntry();
-    if (entry && stopsAfterEntry(options_, *entry)) {
+    // The sleep timer waiting for the end of the playlist: playback stops at its last entry.
+    if (sleepTimer_.waitsForPlaylistEnd() && playlist->currentIndex() == playlist->count() - 1) {
         playlist->setCurrentIndex(-1);
+        sleepTimer_.playlistFinished();
+        return true;
+    }
+    const std::optional<PlaylistEntry> entry = playingEntry();
+    // The sleep timer's "Start playing" lets the first item that ends stop playback.
+    if ((entry && stopsAfterEntry(options_, *entry)) || sleepTimer_.startPlaying()) {
+        playlist->setCurrentIndex(-1);
+        sleepTimer_.clearStartPlaying();
         return true;
     }
     if (resumeInterrupted(*playlist)) return false;
@@ -284,6 +292,8 @@ void Transport::playNextTrack() {
         choice.kind == TrackChoice::FolderPlay ? start(path, false) : start(path, false, &entry);
     if (started || player_) userNext_ = false;
     if (!started) return;
+    sleepTimer_.trackStarted();
+    holdForSilence();
     const int playing = tabs_.playingTab();
     if (options_.showPlayingPlaylist() && tabs_.currentTab() != playing)
         tabs_.setCurrentTab(playing);

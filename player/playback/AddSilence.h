@@ -1,11 +1,30 @@
 #pragma once
-// The add silence (`TForm22`). An empty window until its own work fills it.
+// The add-silence window (`TForm22`, "Add Silense"): the seconds of silence held before each track
+// the next-track step starts; 0 is off. The number takes effect as soon as it changes (the
+// transport reads it at each hold and each second of a pause); an emptied box counts as 0.
 #include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+
+namespace kvl {
+class Transport;
+}
 
 class TForm22 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm22(QWidget* parent = nullptr);
+    void setTransport(kvl::Transport* transport);
+
+    QLineEdit* Edit1;
+    QPushButton* Button1;
+
+    void Edit1Change();
+    void Button1Click();
+
+private:
+    kvl::Transport* transport_ = nullptr;
 };
 
 extern TForm22* Form22;

@@ -102,6 +102,7 @@ void connectAutoForms() {
     if (Form7 && Form1)
         QObject::connect(Form7, &TForm7::hidden, Form1, &TForm1::ListView1Change, once);
     if (Form16 && Form1) Form1->connectAudioCdDialog();
+    if (Form1) Form1->connectAudioTools();
 }
 
 }  // namespace kvl

@@ -37,6 +37,7 @@ class IniFile;
 class PlaylistTabs;
 class Transport;
 class VideoPlacement;
+class VisualizationView;
 enum class OptionId : std::uint16_t;
 }  // namespace kvl
 
@@ -570,6 +571,12 @@ public:
     void AddSilence2Click();
     void RepeatAB2Click();
     void imer2Click();
+    // --- Sleep timer, add silence, repeat A-B and visualisation (player/shell/AudioTools.cpp) ---
+    // Hands the tool windows the transport and the main window's commands.
+    void connectAudioTools();
+    void Timer2Timer();
+    QTimer* Timer2 = nullptr;                         // the visualisation's 20 ms step
+    kvl::VisualizationView* Visualization = nullptr;  // null while no visualisation runs
     void AddBookMark1Click();
     void Bookmarks2Click();
     void AdvancedSearch1Click();

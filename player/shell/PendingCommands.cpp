@@ -17,12 +17,6 @@ void TForm1::AngleMenu1Click() {}
 void TForm1::ChapterMenu1Click() {}
 void TForm1::Resume1Click() {}
 
-// --- Sleep timer, add silence, repeat A-B and visualisation ---
-
-void TForm1::ShowVisualization1Click() {}
-void TForm1::NoVisualization1Click() {}
-void TForm1::AddSilence2Click() {}
-void TForm1::RepeatAB2Click() {}
 
 // --- Advanced search, playlist editor, favorites and bookmarks ---
 

@@ -1,0 +1,94 @@
+// The main window's sleep timer, add-silence, repeat A-B and visualisation commands: the tool
+// windows get the transport and the commands they run, and the visualisation follows the window
+// that hosts the picture.
+#include <QLabel>
+#include <QTimer>
+
+#include "player/core/Playercore.h"
+#include "player/core/Transport.h"
+#include "player/playback/AddSilence.h"
+#include "player/playback/RepeatAB.h"
+#include "player/playback/SleepTimer.h"
+#include "player/playback/Visualization.h"
+#include "player/shell/GeneralMessages.h"
+#include "player/shell/Kelvoplayer.h"
+
+namespace {
+
+void showTool(QWidget* window) {
+    if (!window) return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace
+
+void TForm1::connectAudioTools() {
+    if (Form12) {
+        TForm12::Services services;
+        services.transport = &transport();
+        services.tabs = &playlistTabs();
+        services.startPlayback = [this](const QString& path) { transport().start(path, false); };
+        services.stopPlayback = [this] { Stop3Click(); };
+        services.closeProgram = [this] { close(); };
+        services.chooseFile = [this](QWidget* owner) {
+            return OpenDialog1.execute(owner) ? OpenDialog1.FileName : QString();
+        };
+        Form12->setServices(std::move(services));
+    }
+    if (Form22) Form22->setTransport(&transport());
+    if (Form23) {
+        Form23->setTransport(&transport());
+        Form23->reportMessage = [](const QString& line) {
+            if (Form39) Form39->addLine(line);
+        };
+    }
+}
+
+void TForm1::AddSilence2Click() {
+    showTool(Form22);
+}
+
+void TForm1::RepeatAB2Click() {
+    showTool(Form23);
+}
+
+void TForm1::ShowVisualization1Click() {
+    // The menu group has already moved the check here; a refusal moves it back.
+    const Playercore* player = transport().player();
+    if (player && player->hasVideo()) {
+        NoVisualization1->setChecked(true);
+        return;
+    }
+    if (!Visualization) {
+        Visualization = new kvl::VisualizationView(videoHost());
+        if (Image1) Image1->hide();
+    }
+    Visualization->follow(videoHost());
+    Visualization->step();
+    if (!Timer2) {
+        Timer2 = new QTimer(this);
+        Timer2->setObjectName(QStringLiteral("Timer2"));
+        Timer2->setInterval(20);
+        connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+    }
+    Timer2->start();
+    ShowVisualization1->setChecked(true);
+}
+
+void TForm1::Timer2Timer() {
+    if (!Visualization) return;
+    Visualization->follow(videoHost());  // the host may have changed (full screen, free window)
+    Visualization->step();
+}
+
+void TForm1::NoVisualization1Click() {
+    NoVisualization1->setChecked(true);
+    if (!Visualization) return;
+    Timer2->stop();
+    delete Visualization;
+    Visualization = nullptr;
+    if (Image1) Image1->show();
+    if (Panel2) Panel2->update();
+}
