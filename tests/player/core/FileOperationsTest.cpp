@@ -10,8 +10,10 @@
 #include <QTemporaryDir>
 
 #include "TestSupport.h"
+#include "player/core/EntryFileOperations.h"
 #include "player/core/FileOperations.h"
 #include "player/core/FolderListing.h"
+#include "player/core/Playlist.h"
 
 using namespace kvl;
 
@@ -223,4 +225,55 @@ TEST(FileOperations, NewFolderRefusesTakenNames) {
     EXPECT_FALSE(createFolder(dir.path(), "New").ok);
     EXPECT_FALSE(createFolder(dir.path(), "a/b").ok);
     EXPECT_FALSE(createFolder(dir.path(), "").ok);
+}
+
+namespace {
+
+void fill(Playlist& p, const QStringList& paths) {
+    for (const QString& path : paths)
+        p.append(makeTrackEntry("t", "a", "b", "1", "2001", 1, "g", 128, QFileInfo(path).fileName(),
+                                path, "mp3", 1));
+}
+
+}  // namespace
+
+TEST(EntryFileOperations, MoveUpdatesOnlyTheEntriesWhoseFilesMoved) {
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    touch(d + "/a/one.mp3");
+    touch(d + "/a/two.mp3");
+    touch(d + "/music/two.mp3", "taken");
+    Playlist p;
+    fill(p, {d + "/a/one.mp3", d + "/a/two.mp3", d + "/a/gone.mp3"});
+    const QStringList failures =
+        transferEntryFiles(p, {0, 1, 2}, d + "/music", true, [](const QString&) { return false; });
+    EXPECT_EQ(failures.size(), 2);
+    EXPECT_EQ(p.at(0).path(), d + "/music/one.mp3");
+    EXPECT_EQ(p.at(1).path(), d + "/a/two.mp3");
+    EXPECT_EQ(p.at(2).path(), d + "/a/gone.mp3");
+    EXPECT_EQ(contents(d + "/music/two.mp3"), "taken");
+
+    // A copy leaves every path as it was.
+    EXPECT_TRUE(transferEntryFiles(p, {1}, d + "/", false, {}).isEmpty());
+    EXPECT_EQ(p.at(1).path(), d + "/a/two.mp3");
+    EXPECT_TRUE(QFile::exists(d + "/two.mp3"));
+}
+
+TEST(EntryFileOperations, DeleteRemovesOnlyTheEntriesWhoseFilesWent) {
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    const QByteArray old = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(d + "/data"));
+    touch(d + "/one.mp3");
+    touch(d + "/three.mp3");
+    Playlist p;
+    fill(p, {d + "/one.mp3", d + "/gone.mp3", d + "/three.mp3", d + "/keep.mp3"});
+    const QStringList failures = deleteEntryFiles(p, {2, 0, 1}, false);
+    qputenv("XDG_DATA_HOME", old);
+    EXPECT_EQ(failures.size(), 1);
+    ASSERT_EQ(p.count(), 2);
+    EXPECT_EQ(p.at(0).path(), d + "/gone.mp3");
+    EXPECT_EQ(p.at(1).path(), d + "/keep.mp3");
+    EXPECT_TRUE(QFile::exists(d + "/data/Trash/files/three.mp3"));
+    EXPECT_TRUE(QFile::exists(d + "/data/Trash/info/one.mp3.trashinfo"));
 }
