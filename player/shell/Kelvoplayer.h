@@ -26,6 +26,8 @@ class QSplitter;
 class QStatusBar;
 class QTabBar;
 class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QToolBar;
 class QTreeView;
 class PlaylistViewModel;
@@ -627,6 +629,20 @@ public:
     // The file-information window takes the path and the entry's index (-1: no entry of the
     // current playlist) and shows.
     void showFileInformation(const QString& path, int entryIndex);
+
+    // --- Folder tree, folder filter list and file operations (player/shell/FolderTree.cpp) ---
+    QTreeWidget* TreeView1 = nullptr;  // each node keeps its path as data
+    QString TreeClipboardPath;         // the item last copied or cut in the tree
+    bool TreeClipboardIsCut = false;
+    void buildFolderTreeView();
+    void BuildFolderTree();
+    void rebuildFolderTree();
+    QString TreeNodePath(const QTreeWidgetItem* node) const;
+    void ExpandFolderNode(QTreeWidgetItem* node);
+    void SendTreeSelectionToPlaylist();
+    void openTreeSelection();
+    void runTreeMiddleButtonAction();
+    void TreeView1Edited(QTreeWidgetItem* node, const QString& newName);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
