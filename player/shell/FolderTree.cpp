@@ -185,6 +185,8 @@ void TForm1::BuildFolderTree() {
     };
     addRoot(QStringLiteral("/"), QStringLiteral("/"), drive);
     for (const kvl::MountEntry& m : kvl::readMounts()) {
+        // Drives are file systems on a device; proc, sysfs, cgroups, tmpfs and the like are not.
+        if (!m.device.startsWith(QLatin1String("/dev/")) && !kvl::isOpticalMount(m)) continue;
         const QString label = QStorageInfo(m.mountPoint).displayName();
         const QString name =
             label.isEmpty() || label == m.mountPoint ? QFileInfo(m.mountPoint).fileName() : label;
