@@ -31,6 +31,7 @@
 #include "player/core/Transport.h"
 #include "player/playlists/FilteredFolders.h"
 #include "player/playlists/FolderNamePrompt.h"
+#include "player/playlists/FolderTreeWindow.h"
 #include "player/playlists/SearchFiles.h"
 #include "player/settings/Settings.h"
 #include "player/shell/GeneralMessages.h"
@@ -167,6 +168,14 @@ void TForm1::buildFolderTreeView() {
         const QString old = QFileInfo(TreeNodePath(node)).fileName();
         if (node->text(0) != old) TreeView1Edited(node, node->text(0));
     });
+    // Closing the floating "Explorer" window brings the tree back beside the playlist.
+    if (Form36) {
+        connect(Form36, &TForm36::closed, this, [this] {
+            if (!Explorer2 || !Explorer2->isChecked()) return;
+            Explorer2->setChecked(false);
+            Explorer2Click();
+        });
+    }
     if (Form9) {
         Form9->FolderDialog = &FileOpenDialog2;
         connect(Form9, &TForm9::listChanged, this, &TForm1::rebuildFolderTree);
@@ -436,7 +445,7 @@ void TForm1::Paste2Click() {
             ExpandFolderNode(node);
         }
     }
-    if (TreeClipboardIsCut) TreeClipboardPath = r.path;  // a second paste moves it on
+    // The clipboard keeps naming the old place: a second paste after a move finds nothing there.
 }
 
 void TForm1::Delete1Click() {
