@@ -1,11 +1,18 @@
 #pragma once
-// The new folder name prompt (`TForm26`). An empty window until its own work fills it.
-#include <QWidget>
+// The new folder name prompt (`TForm26`): one name box and "OK"; closing it any way ends it.
+#include <QDialog>
 
-class TForm26 : public QWidget {
+class QLineEdit;
+
+class TForm26 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm26(QWidget* parent = nullptr);
+    // Empties the name box, shows the prompt modally and returns what was typed.
+    QString askName();
+
+    QLineEdit* Edit1 = nullptr;
+    void Button1Click();
 };
 
 extern TForm26* Form26;

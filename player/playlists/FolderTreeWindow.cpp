@@ -1,7 +1,18 @@
 #include "player/playlists/FolderTreeWindow.h"
 
+#include <QCloseEvent>
+
 TForm36* Form36 = nullptr;
 
-TForm36::TForm36(QWidget* parent) : QWidget(parent, Qt::Window) {
+TForm36::TForm36(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Form36"));
+    setWindowTitle(QStringLiteral("Explorer"));
+    resize(631, 328);
+}
+
+void TForm36::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    emit closed();
 }

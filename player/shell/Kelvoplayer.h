@@ -28,6 +28,8 @@ class QSystemTrayIcon;
 class QStatusBar;
 class QTabBar;
 class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QToolBar;
 class QTreeView;
 class PlaylistViewModel;
@@ -667,6 +669,20 @@ public:
     void Timer5Timer();
     void runTrayAction(int action);
     void showTrackPopup();
+
+    // --- Folder tree, folder filter list and file operations (player/shell/FolderTree.cpp) ---
+    QTreeWidget* TreeView1 = nullptr;  // each node keeps its path as data
+    QString TreeClipboardPath;         // the item last copied or cut in the tree
+    bool TreeClipboardIsCut = false;
+    void buildFolderTreeView();
+    void BuildFolderTree();
+    void rebuildFolderTree();
+    QString TreeNodePath(const QTreeWidgetItem* node) const;
+    void ExpandFolderNode(QTreeWidgetItem* node);
+    void SendTreeSelectionToPlaylist();
+    void openTreeSelection();
+    void runTreeMiddleButtonAction();
+    void TreeView1Edited(QTreeWidgetItem* node, const QString& newName);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

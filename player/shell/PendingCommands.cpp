@@ -49,38 +49,8 @@ void TForm1::EditplaylistEntry1Click() {}
 
 // --- Folder tree, folder filter list and file operations ---
 
-// Prepares the folder tree's menu (its eject item among them).
-void TForm1::PopupMenu7Popup() {}
-void TForm1::Expand1Click() {}
-void TForm1::Play5Click() {}
-void TForm1::Copy2Click() {}
-// Rebuilds the tree's "Add to" submenu when it opens.
-void TForm1::AddtoNewplaylist1Click() {}
-void TForm1::NewPlaylist5Click() {}
+// The tree's "Add to" > "Favorites" belongs to the favorites' work.
 void TForm1::AddtoFavorites2Click() {}
-void TForm1::Cut2Click() {}
-void TForm1::Copy3Click() {}
-void TForm1::Paste2Click() {}
-void TForm1::Delete1Click() {}
-void TForm1::Rename1Click() {}
-void TForm1::NewFolder1Click() {}
-void TForm1::Copytoclipboard2Click() {}
-void TForm1::ShowAllFolders1Click() {}
-void TForm1::ShowFilteredFoldersOnlyClick() {}
-void TForm1::DShowFilteredFoldersClick() {}
-void TForm1::AddtoFilterList1Click() {}
-void TForm1::ChooseFilteredFolders1Click() {}
-void TForm1::OpenContainingFolder1Click() {}
-void TForm1::Properties1Click() {}
-void TForm1::Moveto1Click() {}
-void TForm1::Copyto1Click() {}
-void TForm1::Delete3Click() {}
-
-// --- Folder tree: its "Open in an external App" items pass the selected node's path to
-//     kvl::startExternalApp (the programs of "External application 1" and "2") ---
-
-void TForm1::OpeninanexternalApp3Click() {}
-void TForm1::OpeninanexternalApp1Click() {}
 
 // --- Seek bar, time display and full-screen window ---
 

@@ -1,0 +1,593 @@
+// The folder tree beside the playlist (`TreeView1`): mounted file systems, "/", the home folder
+// and the special folders as roots; expanding a node lists its subfolders and media files; the
+// popup plays, sends to playlists, filters folders and runs the file operations. Each node keeps
+// its path as data, so names that repeat or look alike never mislead. The playlist's "File
+// Operations" (Move to, Copy to, Delete) live here too.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "platform/core/Drives.h"
+#include "platform/shell/FileManager.h"
+#include "player/core/CompanionPrograms.h"
+#include "player/core/EntryFileOperations.h"
+#include "player/core/FileOperations.h"
+#include "player/core/FolderListing.h"
+#include "player/core/Options.h"
+#include "player/core/Playlist.h"
+#include "player/core/PlaylistTabs.h"
+#include "player/core/Transport.h"
+#include "player/playlists/FilteredFolders.h"
+#include "player/playlists/FolderNamePrompt.h"
+#include "player/playlists/FolderTreeWindow.h"
+#include "player/playlists/SearchFiles.h"
+#include "player/settings/Settings.h"
+#include "player/shell/GeneralMessages.h"
+#include "player/shell/Kelvoplayer.h"
+
+namespace {
+
+constexpr int PathRole = Qt::UserRole;
+constexpr int KindRole = Qt::UserRole + 1;
+enum NodeKind { RootNode, FolderNode, FileNode };
+
+QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback) {
+    return QIcon::fromTheme(QString::fromLatin1(name), qApp->style()->standardIcon(fallback));
+}
+
+QTreeWidgetItem* makeNode(const QString& text, const QString& path, NodeKind kind,
+                          const QIcon& icon) {
+    auto* node = new QTreeWidgetItem(QStringList{text});
+    node->setData(0, PathRole, path);
+    node->setData(0, KindRole, kind);
+    node->setIcon(0, icon);
+    node->setToolTip(0, path);
+    node->setChildIndicatorPolicy(kind == FileNode ? QTreeWidgetItem::DontShowIndicator
+                                                   : QTreeWidgetItem::ShowIndicator);
+    if (kind != RootNode) node->setFlags(node->flags() | Qt::ItemIsEditable);
+    return node;
+}
+
+QTreeWidgetItem* selectedNode(const QTreeWidget* tree) {
+    return tree ? tree->currentItem() : nullptr;
+}
+
+void reportLine(const QString& line) {
+    if (!Form39) return;
+    Form39->addLine(line);
+    Form39->show();
+}
+
+void reportLines(const QStringList& lines) {
+    for (const QString& l : lines) reportLine(l);
+}
+
+// The conflict question: a file of the same name stands where the item goes.
+kvl::ConflictQuestion askReplace(QWidget* parent) {
+    return [parent](const QString& existing) {
+        return QMessageBox::question(
+                   parent, QStringLiteral("Kelvo Media Player"),
+                   QStringLiteral("\"%1\" exists already. Replace it?").arg(existing),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    };
+}
+
+// Deletion goes to the Trash; with Shift held the user asks for deletion outright.
+bool confirmDeletion(QWidget* parent, const QStringList& paths, bool* outright) {
+    *outright = QApplication::keyboardModifiers() & Qt::ShiftModifier;
+    const QString what = paths.size() == 1 ? QStringLiteral("\"%1\"").arg(paths.first())
+                                           : QStringLiteral("these %1 items").arg(paths.size());
+    const QString text =
+        *outright ? QStringLiteral("Delete %1 for good? This cannot be undone.").arg(what)
+                  : QStringLiteral("Move %1 to the Trash?").arg(what);
+    return QMessageBox::question(parent, QStringLiteral("Kelvo Media Player"), text,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+class TreeEvents : public QObject {
+public:
+    explicit TreeEvents(TForm1* form) : QObject(form), form_(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            // An open in-place editor takes its own keys: only the tree's reach here.
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                if (QTreeWidgetItem* node = form_->TreeView1->currentItem())
+                    node->setExpanded(!node->isExpanded());
+                form_->openTreeSelection();
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::RightButton || mouse->button() == Qt::MiddleButton) {
+                if (QTreeWidgetItem* node = form_->TreeView1->itemAt(mouse->position().toPoint()))
+                    form_->TreeView1->setCurrentItem(node);
+                if (mouse->button() == Qt::MiddleButton) {
+                    form_->runTreeMiddleButtonAction();
+                    return true;
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TForm1* form_;
+};
+
+}  // namespace
+
+void TForm1::buildFolderTreeView() {
+    TreeView1 = new QTreeWidget(TreeArea);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setIndentation(19);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setDragEnabled(true);
+    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* layout = TreeArea->layout() ? TreeArea->layout() : new QVBoxLayout(TreeArea);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(TreeView1);
+    auto* events = new TreeEvents(this);
+    TreeView1->installEventFilter(events);
+    TreeView1->viewport()->installEventFilter(events);
+
+    connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) {
+        TreeView1->setUpdatesEnabled(false);
+        qDeleteAll(node->takeChildren());
+        ExpandFolderNode(node);
+        TreeView1->setUpdatesEnabled(true);
+    });
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { openTreeSelection(); });
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] {
+        if (SingleClick1 && SingleClick1->isChecked()) openTreeSelection();
+    });
+    connect(TreeView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (!selectedNode(TreeView1)) return;
+        PopupMenu7->popup(TreeView1->viewport()->mapToGlobal(at));
+    });
+    // The in-place edit of a node's text renames the item; the tree's own signal tells its end.
+    connect(TreeView1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+        QTreeWidgetItem* node = selectedNode(TreeView1);
+        if (!node) return;
+        const QString old = QFileInfo(TreeNodePath(node)).fileName();
+        if (node->text(0) != old) TreeView1Edited(node, node->text(0));
+    });
+    // Closing the floating "Explorer" window brings the tree back beside the playlist.
+    if (Form36) {
+        connect(Form36, &TForm36::closed, this, [this] {
+            if (!Explorer2 || !Explorer2->isChecked()) return;
+            Explorer2->setChecked(false);
+            Explorer2Click();
+        });
+    }
+    if (Form9) {
+        Form9->FolderDialog = &FileOpenDialog2;
+        connect(Form9, &TForm9::listChanged, this, &TForm1::rebuildFolderTree);
+    }
+    BuildFolderTree();
+}
+
+void TForm1::BuildFolderTree() {
+    const QIcon drive = themeIcon("drive-harddisk", QStyle::SP_DriveHDIcon);
+    const QIcon optical = themeIcon("media-optical", QStyle::SP_DriveCDIcon);
+    QStringList seen;
+    auto addRoot = [&](const QString& text, const QString& path, const QIcon& icon) {
+        if (path.isEmpty() || seen.contains(path)) return;
+        seen << path;
+        TreeView1->addTopLevelItem(makeNode(text, path, RootNode, icon));
+    };
+    addRoot(QStringLiteral("/"), QStringLiteral("/"), drive);
+    for (const kvl::MountEntry& m : kvl::readMounts()) {
+        // Drives are file systems on a device; proc, sysfs, cgroups, tmpfs and the like are not.
+        if (!m.device.startsWith(QLatin1String("/dev/")) && !kvl::isOpticalMount(m)) continue;
+        const QString label = QStorageInfo(m.mountPoint).displayName();
+        const QString name =
+            label.isEmpty() || label == m.mountPoint ? QFileInfo(m.mountPoint).fileName() : label;
+        addRoot(QStringLiteral("%1 (%2)").arg(name, m.mountPoint), m.mountPoint,
+                kvl::isOpticalMount(m) ? optical : drive);
+    }
+    addRoot(QDir::homePath(), QDir::homePath(), themeIcon("user-home", QStyle::SP_DirHomeIcon));
+    struct Special {
+        QStandardPaths::StandardLocation where;
+        const char* icon;
+    };
+    for (const Special& s : {Special{QStandardPaths::DesktopLocation, "user-desktop"},
+                             Special{QStandardPaths::DocumentsLocation, "folder-documents"},
+                             Special{QStandardPaths::MusicLocation, "folder-music"},
+                             Special{QStandardPaths::MoviesLocation, "folder-videos"}}) {
+        const QString path = QStandardPaths::writableLocation(s.where);
+        if (QFileInfo(path).isDir())
+            addRoot(QStandardPaths::displayName(s.where), path,
+                    themeIcon(s.icon, QStyle::SP_DirIcon));
+    }
+}
+
+void TForm1::rebuildFolderTree() {
+    TreeView1->clear();
+    BuildFolderTree();
+}
+
+QString TForm1::TreeNodePath(const QTreeWidgetItem* node) const {
+    return node ? node->data(0, PathRole).toString() : QString();
+}
+
+void TForm1::ExpandFolderNode(QTreeWidgetItem* node) {
+    const QString folder = TreeNodePath(node);
+    kvl::FolderFilterMode mode = kvl::FolderFilterMode::ShowAll;
+    if (menuItem(QStringLiteral("ShowFilteredFoldersOnly"))->isChecked())
+        mode = kvl::FolderFilterMode::OnlyFiltered;
+    else if (menuItem(QStringLiteral("DShowFilteredFolders"))->isChecked())
+        mode = kvl::FolderFilterMode::HideFiltered;
+    const auto entries =
+        kvl::listFolder(folder, kvl::options().audioMasks(), kvl::options().videoMasks(), mode,
+                        Form9 ? Form9->list().folders() : QStringList());
+    if (!entries) {
+        if (node->data(0, KindRole).toInt() != RootNode)
+            node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+        return;
+    }
+    const QIcon folderIcon = themeIcon("folder", QStyle::SP_DirIcon);
+    const QIcon audio = themeIcon("audio-x-generic", QStyle::SP_MediaVolume);
+    const QIcon video = themeIcon("video-x-generic", QStyle::SP_MediaPlay);
+    QList<QTreeWidgetItem*> children;
+    for (const kvl::FolderEntry& e : *entries) {
+        const bool isFolder = e.kind == kvl::FolderEntry::Kind::Folder;
+        children << makeNode(e.name, kvl::joinPath(folder, e.name),
+                             isFolder ? FolderNode : FileNode,
+                             isFolder                                  ? folderIcon
+                             : e.kind == kvl::FolderEntry::Kind::Audio ? audio
+                                                                       : video);
+    }
+    node->addChildren(children);
+}
+
+void TForm1::openTreeSelection() {
+    QTreeWidgetItem* node = selectedNode(TreeView1);
+    if (!node) return;
+    const QString path = TreeNodePath(node);
+    if (!QFileInfo(path).isDir() && node->data(0, KindRole).toInt() == FileNode) {
+        if (kvl::options().resumeInterrupted()) transport().setResumePoint(transport().position());
+        transport().start(path, false);
+        return;
+    }
+    if (SingleClick1 && SingleClick1->isChecked()) node->setExpanded(!node->isExpanded());
+}
+
+void TForm1::SendTreeSelectionToPlaylist() {
+    const QString path = TreeNodePath(selectedNode(TreeView1));
+    if (path.isEmpty() || !currentPlaylist()) return;
+    if (!QFileInfo(path).isDir()) {
+        AddFileToPlaylist(path);
+        ListView1Change();
+    } else if (Form7 && !Form7->isVisible()) {
+        Form7->show();
+        Form7->ScanFolder(path, -1, 0, QString());
+        Form7->hide();
+    }
+    startSizeCalculator();
+}
+
+void TForm1::runTreeMiddleButtonAction() {
+    switch (kvl::options().explorerMiddleButtonAction()) {
+        case 1:
+            Copy2Click();
+            break;
+        case 2:
+            NewPlaylist5Click();
+            break;
+        case 3:
+            AddtoFavorites2Click();
+            break;
+        case 4:
+            Properties1Click();
+            break;
+        case 5:
+            OpenContainingFolder1Click();
+            break;
+        case 6:
+            Copytoclipboard2Click();
+            break;
+        case 7:
+            OpeninanexternalApp3Click();
+            break;
+        case 8:
+            OpeninanexternalApp1Click();
+            break;
+        default:
+            break;
+    }
+}
+
+// --- The popup ---
+
+void TForm1::PopupMenu7Popup() {
+    QTreeWidgetItem* node = selectedNode(TreeView1);
+    if (!node) return;
+    const QString expand =
+        Form3 && !Form3->ExpandText.isEmpty() ? Form3->ExpandText : QStringLiteral("Expand");
+    const QString collapse =
+        Form3 && !Form3->CollapseText.isEmpty() ? Form3->CollapseText : QStringLiteral("Collapse");
+    menuItem(QStringLiteral("Expand1"))->setText(node->isExpanded() ? collapse : expand);
+    // The eject item: offered once, on an optical drive's root, where the spare separator stood.
+    const QList<QAction*> items = PopupMenu7->actions();
+    for (QAction* a : items)
+        if (a->objectName() == QLatin1String("EjectTreeItem"))
+            PopupMenu7->removeAction(a), a->deleteLater();
+    const QString path = TreeNodePath(node);
+    if (node->data(0, KindRole).toInt() == RootNode && kvl::isCdRomDriveRoot(path)) {
+        const QString eject =
+            Form3 && !Form3->EjectText.isEmpty() ? Form3->EjectText : QStringLiteral("Eject");
+        auto* item = new QAction(eject + QLatin1Char(' ') + node->text(0), PopupMenu7);
+        item->setObjectName(QStringLiteral("EjectTreeItem"));
+        item->setData(path);
+        connect(item, &QAction::triggered, this, [this, item] { Eject1Click(item); });
+        PopupMenu7->insertAction(menuItem(QStringLiteral("FileOperations2")), item);
+    }
+}
+
+void TForm1::Expand1Click() {
+    if (QTreeWidgetItem* node = selectedNode(TreeView1)) node->setExpanded(!node->isExpanded());
+}
+
+void TForm1::Play5Click() {
+    openTreeSelection();
+}
+
+void TForm1::Copy2Click() {
+    if (playlistTabs().count() == 0) NewPlaylist6Click();
+    SendTreeSelectionToPlaylist();
+}
+
+void TForm1::AddtoNewplaylist1Click() {
+    QMenu* menu = menuItem(QStringLiteral("AddtoNewplaylist1"))->menu();
+    if (!menu) return;
+    const QList<QAction*> items = menu->actions();
+    for (int i = static_cast<int>(items.size()) - 1; i >= 3; --i) {
+        menu->removeAction(items[i]);
+        items[i]->deleteLater();
+    }
+    for (int tab = 0; tab < playlistTabs().count(); ++tab) {
+        QAction* item = menu->addAction(tabCaption(tab));
+        connect(item, &QAction::triggered, this, [this, tab] {
+            if (tab >= playlistTabs().count()) return;
+            SwitcherClick(tab, false);
+            SendTreeSelectionToPlaylist();
+        });
+    }
+}
+
+void TForm1::NewPlaylist5Click() {
+    NewPlaylist6Click();
+    SendTreeSelectionToPlaylist();
+}
+
+void TForm1::ShowAllFolders1Click() {
+    rebuildFolderTree();
+}
+void TForm1::ShowFilteredFoldersOnlyClick() {
+    rebuildFolderTree();
+}
+void TForm1::DShowFilteredFoldersClick() {
+    rebuildFolderTree();
+}
+
+void TForm1::AddtoFilterList1Click() {
+    QTreeWidgetItem* node = selectedNode(TreeView1);
+    if (!node || node->data(0, KindRole).toInt() == RootNode || !Form9) return;
+    const QString path = TreeNodePath(node);
+    if (QFileInfo(path).isDir()) Form9->addFolder(path);
+}
+
+void TForm1::ChooseFilteredFolders1Click() {
+    if (!Form9) return;
+    Form9->show();
+    Form9->raise();
+}
+
+// --- File operations of the tree ---
+
+void TForm1::Copy3Click() {
+    if (QTreeWidgetItem* node = selectedNode(TreeView1)) {
+        TreeClipboardPath = TreeNodePath(node);
+        TreeClipboardIsCut = false;
+    }
+}
+
+void TForm1::Cut2Click() {
+    QTreeWidgetItem* node = selectedNode(TreeView1);
+    if (!node) return;
+    if (kvl::isProtectedPath(TreeNodePath(node))) {
+        reportLine(QStringLiteral("Cannot cut a drive or a special folder"));
+        return;
+    }
+    Copy3Click();
+    TreeClipboardIsCut = true;
+}
+
+void TForm1::Paste2Click() {
+    QTreeWidgetItem* target = selectedNode(TreeView1);
+    if (!target || TreeClipboardPath.isEmpty()) return;
+    const QString folder = TreeNodePath(target);
+    if (!QFileInfo(folder).isDir()) return;
+    const kvl::FileOpResult r =
+        kvl::copyOrMoveInto(TreeClipboardPath, folder, TreeClipboardIsCut, askReplace(this));
+    if (!r.ok) {
+        reportLine(r.message);
+        return;
+    }
+    // The tree follows: the target and (after a move) the source's folder list themselves again.
+    const QString sourceFolder = QFileInfo(TreeClipboardPath).absolutePath();
+    QList<QTreeWidgetItem*> refresh{target};
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
+        if (TreeClipboardIsCut && TreeNodePath(*it) == sourceFolder && (*it)->isExpanded())
+            refresh << *it;
+    }
+    for (QTreeWidgetItem* node : refresh) {
+        node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        if (node->isExpanded()) {
+            qDeleteAll(node->takeChildren());
+            ExpandFolderNode(node);
+        }
+    }
+    // The clipboard keeps naming the old place: a second paste after a move finds nothing there.
+}
+
+void TForm1::Delete1Click() {
+    QTreeWidgetItem* node = selectedNode(TreeView1);
+    if (!node) return;
+    const QString path = TreeNodePath(node);
+    if (node->data(0, KindRole).toInt() == RootNode || kvl::isProtectedPath(path)) {
+        reportLine(QStringLiteral("Cannot delete a drive or a special folder"));
+        return;
+    }
+    bool outright = false;
+    if (!confirmDeletion(this, {path}, &outright)) return;
+    const kvl::FileOpResult r = outright ? kvl::deleteOutright(path) : kvl::moveToTrash(path);
+    if (!r.ok) {
+        reportLine(r.message);
+        return;
+    }
+    delete node;
+}
+
+void TForm1::Rename1Click() {
+    QTreeWidgetItem* node = selectedNode(TreeView1);
+    if (!node || node->data(0, KindRole).toInt() == RootNode) return;
+    if (kvl::isProtectedPath(TreeNodePath(node))) {
+        reportLine(QStringLiteral("Cannot rename a file"));
+        return;
+    }
+    TreeView1->editItem(node);
+}
+
+void TForm1::TreeView1Edited(QTreeWidgetItem* node, const QString& newName) {
+    const QString old = TreeNodePath(node);
+    const kvl::FileOpResult r =
+        kvl::isProtectedPath(old)
+            ? kvl::FileOpResult{false, {}, QStringLiteral("Cannot rename a file")}
+            : kvl::renameItem(old, newName);
+    const QSignalBlocker quiet(TreeView1);
+    if (!r.ok) {
+        node->setText(0, QFileInfo(old).fileName());
+        reportLine(r.message);
+        return;
+    }
+    node->setData(0, PathRole, r.path);
+    node->setToolTip(0, r.path);
+    // The children's paths start with the old one: they list themselves again on expanding.
+    qDeleteAll(node->takeChildren());
+    if (node->isExpanded()) ExpandFolderNode(node);
+}
+
+void TForm1::NewFolder1Click() {
+    QTreeWidgetItem* node = selectedNode(TreeView1);
+    if (!node || !Form26) return;
+    QString parent = TreeNodePath(node);
+    if (!QFileInfo(parent).isDir()) {
+        parent = QFileInfo(parent).absolutePath();
+        node = node->parent();
+        if (!node) return;
+    }
+    const QString name = Form26->askName();
+    if (name.isEmpty()) return;
+    const kvl::FileOpResult r = kvl::createFolder(parent, name);
+    if (!r.ok) return;
+    TreeView1->setCurrentItem(node);
+    node->insertChild(0,
+                      makeNode(name, r.path, FolderNode, themeIcon("folder", QStyle::SP_DirIcon)));
+    node->setExpanded(true);
+}
+
+void TForm1::Copytoclipboard2Click() {
+    const QString path = TreeNodePath(selectedNode(TreeView1));
+    if (path.isEmpty()) return;
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(path)});
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void TForm1::OpenContainingFolder1Click() {
+    const QString path = TreeNodePath(selectedNode(TreeView1));
+    if (!path.isEmpty()) kvl::shell::showItemInFolder(path);
+}
+
+void TForm1::Properties1Click() {
+    const QString path = TreeNodePath(selectedNode(TreeView1));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).isDir())
+        kvl::shell::showItemProperties(path);
+    else
+        showFileInformation(path, -1);
+}
+
+void TForm1::OpeninanexternalApp3Click() {
+    const QString path = TreeNodePath(selectedNode(TreeView1));
+    if (!path.isEmpty()) kvl::startExternalApp(kvl::options().externalApp1(), path);
+}
+
+void TForm1::OpeninanexternalApp1Click() {
+    const QString path = TreeNodePath(selectedNode(TreeView1));
+    if (!path.isEmpty()) kvl::startExternalApp(kvl::options().externalApp2(), path);
+}
+
+// --- The playlist's "File Operations" ---
+
+namespace {
+
+void transferSelected(TForm1& form, bool move) {
+    kvl::Playlist* playlist = form.currentPlaylist();
+    const QList<int> rows = form.selectedRows();
+    if (!playlist || rows.isEmpty()) return;
+    if (move && form.playlistTabs().isBlocked(form.currentTab())) {
+        form.blockedRefusal();
+        return;
+    }
+    kvl::FileDialog picker{kvl::FileDialog::Folder};
+    if (!picker.execute(&form)) return;
+    reportLines(kvl::transferEntryFiles(*playlist, rows, picker.FileName, move, askReplace(&form)));
+}
+
+}  // namespace
+
+void TForm1::Moveto1Click() {
+    transferSelected(*this, true);
+}
+void TForm1::Copyto1Click() {
+    transferSelected(*this, false);
+}
+
+void TForm1::Delete3Click() {
+    kvl::Playlist* playlist = currentPlaylist();
+    if (!playlist || playlist->count() == 0) return;
+    // A blocked playlist refuses before any file is touched.
+    if (playlistTabs().isBlocked(currentTab())) {
+        blockedRefusal();
+        return;
+    }
+    const QList<int> rows = selectedRows();
+    QStringList paths;
+    for (int row : rows)
+        if (row < playlist->count()) paths << playlist->at(row).path();
+    if (paths.isEmpty()) return;
+    bool outright = false;
+    if (!confirmDeletion(this, paths, &outright)) return;
+    reportLines(kvl::deleteEntryFiles(*playlist, rows, outright));
+    ListView1Change();
+    startSizeCalculator();
+}
