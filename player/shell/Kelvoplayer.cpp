@@ -122,6 +122,7 @@ TForm1::TForm1(QWidget* parent)
     ListModel->setPlayingIcons(ImageList1.value(1), ImageList1.value(2));
     buildVideoControls();
     buildNowPlayingControls();
+    buildSeekBar();
     buildVolumeControls();
     buildTransportControls();
     followVideoEngine();

@@ -101,12 +101,6 @@ void TForm1::OpeninanexternalApp1Click() {}
 void TForm1::PopupMenu5Popup() {}
 void TForm1::TrayVolClick() {}
 
-// --- Seek bar, time display and full-screen window ---
-
-// Shows and selects the playing entry.
-void TForm1::Panel7DblClick() {}
-void TForm1::Fullscreen3Click() {}
-
 // --- File-information window ---
 
 // Writes the path and the entry's index into the window and shows it.
