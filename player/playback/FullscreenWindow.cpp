@@ -51,10 +51,16 @@ TForm8::TForm8(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     paintBlack(Panel1);
     Panel2 = new SeekBar(Panel1, QStringLiteral("Panel2"), QStringLiteral("Panel3"),
                          QStringLiteral("Button1"), -1, QColor(0x00, 0x35, 0x6A));
+    // The bar's empty part stands out from the black panel.
+    Panel2->setAutoFillBackground(true);
+    QPalette barPalette = Panel2->palette();
+    barPalette.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
+    Panel2->setPalette(barPalette);
     ToolBar1 = new QToolBar(Panel1);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setIconSize(QSize(16, 16));
     paintBlack(ToolBar1);
+    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: black; border: 0; }"));
     auto* indent = new QWidget(ToolBar1);
     indent->setObjectName(QStringLiteral("ToolBar1Indent"));
     ToolBar1->addWidget(indent);
@@ -135,6 +141,10 @@ TForm8::TForm8(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
         }
         if (id == kvl::OptionId::keepAwakeInFullscreen) applyKeepAwake();
     });
+    // The video draws into a native child window, which stands above plain child widgets: the
+    // panels and the dock button are native windows of their own, so raising them works.
+    for (QWidget* w : {Panel1, static_cast<QWidget*>(Panel4), static_cast<QWidget*>(Button2)})
+        w->setAttribute(Qt::WA_NativeWindow);
     layoutChildren();
 }
 
