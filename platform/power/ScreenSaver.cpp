@@ -4,6 +4,8 @@
 #include <QDBusInterface>
 #include <QDBusReply>
 
+#include "platform/power/X11ScreenSaver.h"
+
 namespace kvl::power {
 
 namespace {
@@ -15,12 +17,21 @@ ScreenSaverHandler& handlerSlot() {
 
 void inhibitForReal(bool on) {
     static uint cookie = 0;
-    if (on == (cookie != 0)) return;
+    static bool onX11 = false;
+    if (!on && onX11) {
+        suspendX11ScreenSaver(false);
+        onX11 = false;
+        return;
+    }
+    if (on == (cookie != 0 || onX11)) return;
     QDBusInterface saver(QStringLiteral("org.freedesktop.ScreenSaver"),
                          QStringLiteral("/org/freedesktop/ScreenSaver"),
                          QStringLiteral("org.freedesktop.ScreenSaver"),
                          QDBusConnection::sessionBus());
-    if (!saver.isValid()) return;
+    if (!saver.isValid()) {
+        if (on) onX11 = suspendX11ScreenSaver(true);
+        return;
+    }
     if (on) {
         const QDBusReply<uint> reply =
             saver.call(QStringLiteral("Inhibit"), QStringLiteral("KelvoMediaPlayer"),

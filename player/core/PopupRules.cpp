@@ -21,15 +21,6 @@ QString rotatedCaption(const QString& caption, int windowWidth, int textWidth) {
     return caption.mid(1) + caption.left(1);
 }
 
-std::optional<qint64> barSeekTarget(qint64 duration, int x, int barWidth, qint64 cueStartSeconds,
-                                    bool videoEngine) {
-    if (barWidth <= 0) return std::nullopt;
-    const qint64 w = x < 0 ? 0 : x;
-    const qint64 target = duration * w / barWidth;
-    const qint64 unit = videoEngine ? 10000000 : 1;
-    return target + cueStartSeconds * unit;
-}
-
 std::optional<int> infoBarHideInterval(int delayMs) {
     if (delayMs <= 0) return std::nullopt;
     return delayMs;

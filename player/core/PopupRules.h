@@ -33,12 +33,6 @@ QString menuCaption(const QString& caption);
 // the window is narrower than the text plus 50 pixels; otherwise it stays.
 QString rotatedCaption(const QString& caption, int windowWidth, int textWidth);
 
-// Where a click at `x` on a seek bar `barWidth` wide seeks, in the engine's units, from the
-// item's `duration` (seconds for the audio engine, 100-ns units for the video engine) and, for a
-// CUE track, its start in seconds within its file. Nothing for a bar without width.
-std::optional<qint64> barSeekTarget(qint64 duration, int x, int barWidth, qint64 cueStartSeconds,
-                                    bool videoEngine);
-
 // The info bar's hide delay as a timer interval; nothing for 0, which means "never hide".
 std::optional<int> infoBarHideInterval(int delayMs);
 

@@ -4,6 +4,7 @@
 #include "player/core/Transport.h"
 
 #include <QTimer>
+#include <algorithm>
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/DspAttachment.h"
@@ -15,6 +16,7 @@
 #include "player/core/OpenRules.h"
 #include "player/core/Options.h"
 #include "player/core/PlaybackRules.h"
+#include "player/core/SeekRules.h"
 #include "player/core/Playercore.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/VideoWindowRules.h"
@@ -415,20 +417,43 @@ void Transport::skipFailedEntry() {
 }
 
 void Transport::seekBy(int seconds, bool backward) {
+    // A CUE track counts from its start in the file: the step is measured and bounded within the
+    // track, not against the file's position.
     if (player_) {
-        const qint64 now = player_->GetPosition();
-        if (const auto target = seekTarget(now, duration_, seconds * kUnitsPerSecond, backward))
-            player_->SetPosition(*target);
+        const qint64 offset = isCueTrack_ ? qint64(cueStart_) * kUnitsPerSecond : 0;
+        const qint64 now = player_->GetPosition() - offset;
+        if (const auto target =
+                seekTarget(std::max<qint64>(now, 0), duration_, seconds * kUnitsPerSecond, backward))
+            player_->SetPosition(*target + offset);
         return;
     }
     // A paused channel is not moved.
     if (audioStream_ == 0 || audio::ChannelIsActive(audioStream_) != audio::ACTIVE_PLAYING) return;
-    const qint64 now = static_cast<qint64>(
-        audio::ChannelBytes2Seconds(audioStream_, audio::ChannelGetPosition(audioStream_)));
-    if (const auto target = seekTarget(now, duration_, seconds, backward)) {
-        audio::ChannelSetPosition(audioStream_,
-                                  audio::ChannelSeconds2Bytes(audioStream_, double(*target)));
+    const qint64 offset = isCueTrack_ ? cueStart_ : 0;
+    const qint64 now = static_cast<qint64>(audio::ChannelBytes2Seconds(
+                           audioStream_, audio::ChannelGetPosition(audioStream_))) -
+                       offset;
+    if (const auto target = seekTarget(std::max<qint64>(now, 0), duration_, seconds, backward)) {
+        audio::ChannelSetPosition(
+            audioStream_, audio::ChannelSeconds2Bytes(audioStream_, double(*target + offset)));
     }
+}
+
+bool Transport::canSeekByBar() const {
+    if (duration_ <= 0) return false;
+    if (player_) return !isDvd();  // a DVD seeks by its navigation, once that exists
+    return audioStream_ != 0 && audio::ChannelIsActive(audioStream_) == audio::ACTIVE_PLAYING;
+}
+
+void Transport::seekToBar(int x, int width) {
+    if (!canSeekByBar() || width <= 0) return;
+    const qint64 target = positionAtBar(duration_, std::clamp(x, 0, width), width);
+    if (player_) {
+        player_->SetPosition((isCueTrack_ ? qint64(cueStart_) * kUnitsPerSecond : 0) + target);
+        return;
+    }
+    const double seconds = double(target) + (isCueTrack_ ? cueStart_ : 0);
+    audio::ChannelSetPosition(audioStream_, audio::ChannelSeconds2Bytes(audioStream_, seconds));
 }
 
 void Transport::stepRate(int steps) {

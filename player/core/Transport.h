@@ -114,10 +114,11 @@ public:
     // The skip of the message windows: the next entry after the one that failed.
     void skipFailedEntry();
     void seekBy(int seconds, bool backward);
-    // A click at `x` on a seek bar `barWidth` wide (the mini player's): the video engine seeks
-    // to that share of the item, a playing audio channel to that share of its track; otherwise
-    // nothing moves.
-    void seekToBarPoint(int x, int barWidth);
+    // Seeks to the position at `x` of a seek bar `width` pixels wide (a CUE track's start added);
+    // nothing while the length is unknown or an audio channel is paused.
+    void seekToBar(int x, int width);
+    // True when a seek by the bar would act: an item with a length, an audio channel playing.
+    bool canSeekByBar() const;
     // The video engine's rate in steps of 0.1 (the audio engine keeps its speed); 0 resets it.
     void stepRate(int steps);
     void resetRate();
@@ -163,6 +164,7 @@ public:
     // playlist, -1 for none.
     void setCursorRowSource(std::function<int()> source) { cursorRow_ = std::move(source); }
     void setShowRemaining(bool remaining) { showRemaining_ = remaining; }
+    bool showRemaining() const { return showRemaining_; }
     // While the user drags the seek thumb the clock leaves the time alone.
     void setSeekThumbDragged(bool dragged) { thumbDragged_ = dragged; }
     // A user's Next is on its way (it advances even under Repeat Track) until an item starts.

@@ -124,6 +124,7 @@ TForm1::TForm1(QWidget* parent)
     buildVideoControls();
     buildFolderTreeView();
     buildNowPlayingControls();
+    buildSeekBar();
     buildVolumeControls();
     buildTransportControls();
     followVideoEngine();

@@ -33,6 +33,7 @@ class QTreeWidgetItem;
 class QToolBar;
 class QTreeView;
 class PlaylistViewModel;
+class SeekBar;
 
 namespace kvl {
 class IniFile;
@@ -648,9 +649,31 @@ public:
     void Checkfornewversion2Click();
     void PopupMenu5Popup();
     void TrayVolClick();
-    void Panel7DblClick();
-    void Fullscreen3Click();
     void Customize1Click();
+
+    // --- Seek bar, time display and full-screen window (player/shell/SeekBarArea.cpp,
+    //     player/shell/FullscreenArea.cpp) ---
+    void buildSeekBar();
+    SeekBar* seekBar() const;
+    QLabel* Image3 = nullptr;  // skip back, at the control panel's left end (Image2 skips forward)
+    void Panel5MouseDown(int x);
+    void Panel5MouseMove(int x, const QPoint& global);
+    void Panel5MouseEnter();
+    void Panel5MouseLeave();
+    void Button2MouseMove(int fill);
+    void Button2MouseUp(int fill);
+    void Label1Click();
+    void Image3Click();
+    void Image2Click();
+    void Panel7DblClick();
+    void Panel7MouseDown();
+    void Fullscreen3Click();
+    void connectFullscreenWindow();
+    void FullscreenWindowClosed();
+    void fullscreenDockClick();
+    void fillFullscreenStreamItems(QMenu* menu);
+    bool fullscreenConnected_ = false;
+    bool playlistShownBeforeDocking_ = false;  // was the full-screen Button2's Tag
     // The file-information window takes the path and the entry's index (-1: no entry of the
     // current playlist) and shows.
     void showFileInformation(const QString& path, int entryIndex);

@@ -200,7 +200,7 @@ void TForm32::FormActivate() {
 
 void TForm32::Panel1MouseDown(int x) {
     Panel2->resize(std::clamp(x, 0, Panel1->width()), Panel2->height());
-    if (kvl::Transport* t = kvl::Transport::instance()) t->seekToBarPoint(x, Panel1->width());
+    if (kvl::Transport* t = kvl::Transport::instance()) t->seekToBar(x, Panel1->width());
 }
 
 void TForm32::showPosition(qint64 position, qint64 duration) {

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "player/playback/SeekBar.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenuRules.h"
 
@@ -105,8 +106,9 @@ void TForm1::buildToolbars() {
     Panel4->setFixedHeight(kSeekRowHeight + kToolbarRowHeight);
     Panel4->setAutoFillBackground(true);
     centralWidget()->layout()->addWidget(Panel4);
-    Panel5 = new QWidget(Panel4);
-    Panel5->setObjectName(QStringLiteral("Panel5"));
+    // The seek bar with its fill and thumb (the main window's own: clHotLight fill).
+    Panel5 = new SeekBar(Panel4, QStringLiteral("Panel5"), QStringLiteral("Panel6"),
+                         QStringLiteral("Button2"), 2, QColor(0x00, 0x66, 0xcc));
     Label1 = new QLabel(QStringLiteral("00:00:00"), Panel4);
     Label1->setObjectName(QStringLiteral("Label1"));
     // The time fits between its place and the picture's: a smaller font where it would not.

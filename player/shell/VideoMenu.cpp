@@ -468,8 +468,10 @@ void TForm1::PopupMenu1Popup() {
     FullSize2->setChecked(VideoMode1->isChecked());
     if (!player) return;
     appendStreamItems(this, PopupMenu1, *player);
-    if (Form8)
-        appendStreamItems(this, Form8->findChild<QMenu*>(QStringLiteral("PopupMenu1")), *player);
+}
+
+void TForm1::fillFullscreenStreamItems(QMenu* menu) {
+    if (Playercore* player = transport().player()) appendStreamItems(this, menu, *player);
 }
 
 void TForm1::FilterMenuItemClick(QAction* item) {

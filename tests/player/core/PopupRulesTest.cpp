@@ -39,19 +39,6 @@ TEST(PopupRules, CaptionRotatesOnlyWhenTooWide) {
     EXPECT_EQ(popups::rotatedCaption(QString(), 10, 400), QString());
 }
 
-TEST(PopupRules, BarClickSeeksToItsShareOfTheItem) {
-    // A 60-second file on the mini player's 327-pixel bar.
-    EXPECT_EQ(popups::barSeekTarget(60, 0, 327, 0, false), 0);
-    EXPECT_EQ(popups::barSeekTarget(60, 163, 327, 0, false), 29);  // truncated, not rounded
-    EXPECT_EQ(popups::barSeekTarget(60, 327, 327, 0, false), 60);
-    // A CUE track of 60 seconds starting at 90: its end within its file.
-    EXPECT_EQ(popups::barSeekTarget(60, 327, 327, 90, false), 150);
-    // The video engine counts 100-ns units.
-    EXPECT_EQ(popups::barSeekTarget(600000000, 327, 327, 90, true), 1500000000);
-    EXPECT_EQ(popups::barSeekTarget(60, -5, 327, 0, false), 0);
-    EXPECT_FALSE(popups::barSeekTarget(60, 10, 0, 0, false));
-}
-
 TEST(PopupRules, InfoBarDelayOfZeroNeverHides) {
     EXPECT_FALSE(popups::infoBarHideInterval(0));
     EXPECT_EQ(popups::infoBarHideInterval(3000), 3000);

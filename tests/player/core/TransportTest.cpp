@@ -326,3 +326,40 @@ TEST_F(TransportTest, BalanceAndEqualizerReachTheChannelAndEachNewOne) {
 }
 
 }  // namespace
+
+// A CUE track counts its bar and its skips from its start in the file: track 02 of a 60-second
+// file starts at 10 s and lasts 40 s.
+TEST_F(TransportTest, SeekBarAndSkipsStayInsideACueTrack) {
+    const QString audioFile = file(QStringLiteral("album.wav"));
+    ASSERT_TRUE(kvltest::makeTone(audioFile, 60, 440));
+    const QString sheet = file(QStringLiteral("album.cue"));
+    ASSERT_TRUE(kvltest::writeFile(
+        sheet, "FILE \"album.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
+               "  TRACK 02 AUDIO\r\n    INDEX 01 00:10:00\r\n"));
+    kvl::PlaylistEntry track2;
+    track2.Path = sheet;
+    track2.Track = QStringLiteral("02 ");
+    track2.Duration = QStringLiteral("00:40");
+    kvl::Playlist* p = tabs->add(QStringLiteral("P"));
+    p->append(track2);
+    p->setCurrentIndex(0);
+    ASSERT_TRUE(transport->start(sheet, false, &track2));
+    ASSERT_EQ(transport->cueStart(), 10);
+    const quint32 stream = transport->audioStream();
+    auto fileSeconds = [stream] {
+        return qRound(kvl::audio::ChannelBytes2Seconds(stream, kvl::audio::ChannelGetPosition(stream)));
+    };
+    transport->seekToBar(100, 200);  // the middle of the track
+    EXPECT_EQ(fileSeconds(), 30);
+    transport->seekBy(15, false);  // 20 s into the track, 15 more stay before its end - 15
+    EXPECT_EQ(fileSeconds(), 45);
+    transport->seekBy(20, false);  // 35 s in: no room for 20 more
+    EXPECT_EQ(fileSeconds(), 45);
+    transport->seekBy(40, true);  // back past the track's start stops at its start
+    EXPECT_EQ(fileSeconds(), 10);
+
+    // A paused channel is not moved by the bar.
+    transport->togglePause();
+    transport->seekToBar(150, 200);
+    EXPECT_EQ(fileSeconds(), 10);
+}

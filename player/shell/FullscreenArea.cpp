@@ -1,0 +1,94 @@
+// Full screen: the main window's "Fullscreen" moves the video into the full-screen window on the
+// screen that holds the main window, runs that window's commands, docks the playlist panel into it
+// on request, and takes the video and the playlist back when it closes.
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QSplitter>
+
+#include "player/core/Options.h"
+#include "player/core/Playercore.h"
+#include "player/core/Transport.h"
+#include "player/playback/FullscreenWindow.h"
+#include "player/playback/VideoWindow.h"
+#include "player/shell/InfoBar.h"
+#include "player/shell/Kelvoplayer.h"
+
+void TForm1::connectFullscreenWindow() {
+    if (fullscreenConnected_ || !Form8) return;
+    fullscreenConnected_ = true;
+    TForm8* f = Form8;
+    f->follow(transport());
+    f->setControlImages(ImageList1);
+    connect(f, &TForm8::closed, this, &TForm1::FullscreenWindowClosed);
+    connect(f, &TForm8::playFileRequested, this, &TForm1::PlayFile5Click);
+    connect(f, &TForm8::pauseRequested, this, [this] {
+        transport().isOpen() ? Pause3Click() : Play4Click();
+        if (Form8) Form8->Panel1->raise();
+    });
+    connect(f, &TForm8::stopRequested, this, &TForm1::Stop3Click);
+    connect(f, &TForm8::nextRequested, this, [this] {
+        Next3Click();
+        if (Form8) Form8->showControls();
+    });
+    connect(f, &TForm8::previousRequested, this, [this] {
+        Previous3Click();
+        if (Form8) Form8->showControls();
+    });
+    connect(f, &TForm8::snapshotRequested, this, &TForm1::Snapshot1Click);
+    connect(f, &TForm8::imageAdjustmentRequested, this, &TForm1::ImageAdjustment2Click);
+    connect(f, &TForm8::volumeStepRequested, this,
+            [this](bool up) { up ? ToolButton21Click() : ToolButton20Click(); });
+    connect(f, &TForm8::muteRequested, this, &TForm1::Mute2Click);
+    connect(&transport(), &kvl::Transport::muteChanged, f, &TForm8::setMutePicture);
+    connect(f, &TForm8::dockRequested, this, &TForm1::fullscreenDockClick);
+    connect(f, &TForm8::streamItemsWanted, this, &TForm1::fillFullscreenStreamItems);
+}
+
+void TForm1::Fullscreen3Click() {
+    Playercore* player = transport().player();
+    if (!player || !Form8 || Form8->isVisible()) return;
+    connectFullscreenWindow();
+    // The screen that holds the main window.
+    if (QScreen* s = screen()) Form8->setGeometry(s->geometry());
+    FullscreenActive = true;
+    videoWindowMode = 1;
+    Form8->setMutePicture(transport().isMuted());
+    Form8->Panel4->setText(Form15 ? Form15->Label1->text() : QString());
+    Form8->showFullScreen();
+    Form8->activateWindow();
+    moveVideoTo(Form8);
+    refitVideo();
+    Form8->showControls();
+}
+
+void TForm1::FullscreenWindowClosed() {
+    FullscreenActive = false;
+    videoWindowMode = (Form13 && Form13->isVisible()) ? 2 : 0;
+    moveVideoTo(videoWindowMode == 2 ? static_cast<QWidget*>(Form13) : Panel2);
+    refitVideo();
+    // The playlist panel comes back; hidden in Video Mode unless it showed before docking.
+    if (Form8 && Form8->docked()) {
+        Form8->setDocked(nullptr);
+        Splitter1->addWidget(Panel3);
+        Panel3->setVisible(playlistShownBeforeDocking_ || !VideoMode1->isChecked());
+    }
+}
+
+void TForm1::fullscreenDockClick() {
+    if (!Form8) return;
+    if (Form8->docked()) {
+        Form8->setDocked(nullptr);
+        Splitter1->addWidget(Panel3);
+        Panel3->setVisible(playlistShownBeforeDocking_);
+        return;
+    }
+    if (Playlist1->isChecked()) {  // the floating playlist window gives the panel up first
+        Playlist1->setChecked(false);
+        Playlist1Click();
+    }
+    playlistShownBeforeDocking_ = Panel3->isVisible();
+    Panel3->resize(std::max(Panel3->width(), 300), Panel3->height());
+    Form8->setDocked(Panel3);
+}
