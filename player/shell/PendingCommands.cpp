@@ -52,12 +52,6 @@ void TForm1::EditplaylistEntry1Click() {}
 // The tree's "Add to" > "Favorites" belongs to the favorites' work.
 void TForm1::AddtoFavorites2Click() {}
 
-// --- Seek bar, time display and full-screen window ---
-
-// Shows and selects the playing entry.
-void TForm1::Panel7DblClick() {}
-void TForm1::Fullscreen3Click() {}
-
 // --- Advanced search, playlist editor, favorites and bookmarks ---
 
 // Adds the favorite to the organizer's list, which keeps favorites.ini.
