@@ -1,48 +1,9 @@
 #include "converters/ConverterFileInfo.h"
 
 #include "platform/loader/MediaInfo.h"
+#include "player/tags/FilePropertyRows.h"
 
 namespace kvl::converter {
-
-namespace {
-
-enum Stream { General = 0, Video = 1, Audio = 2 };
-
-struct InfoRow {
-    const char* caption;
-    Stream stream;
-    const char* parameter;
-};
-
-// Row 0 (the file size) and row 8 (format and profile) are put together in code.
-constexpr InfoRow kRows[] = {
-    {"File size", General, "FileSize"},
-    {"Duration", Audio, "Duration/String3"},
-    {"Bitrate", Audio, "BitRate/String"},
-    {"Sample rate", Audio, "SamplingRate"},
-    {"Bit depth", Audio, "BitDepth/String"},
-    {"Channels", Audio, "Channel(s)/String"},
-    {"Stream Size", Audio, "StreamSize/String"},
-    {"Codec", Audio, "Codec"},
-    {"Format", Audio, "Format"},
-    {"BitRate Mode", Audio, "BitRate_Mode/String"},
-    {"Format", Video, "Format"},
-    {"Codec", Video, "Codec"},
-    {"BitRate", Video, "BitRate/String"},
-    {"Width", Video, "Width/String"},
-    {"Height", Video, "Height/String"},
-    {"Duration", Video, "Duration/String3"},
-    {"Aspict Ratio", Video, "AspectRatio/String"},
-    {"Frame Rate", Video, "FrameRate/String"},
-    {"Codec/Info", Video, "Codec/Info"},
-    {"Format Profile", Video, "Format_Profile"},
-    {"Frame Count", Video, "FrameCount"},
-    {"Encoded Library", Video, "Encoded_Library"},
-    {"Stream Size", Video, "StreamSize/String"},
-};
-constexpr int kFormatRow = 8;
-
-}  // namespace
 
 int infoRowCount(ConverterKind kind) {
     return kind == ConverterKind::Video ? kAudioRowCount + kVideoRowCount : kAudioRowCount;
@@ -51,7 +12,10 @@ int infoRowCount(ConverterKind kind) {
 QStringList infoRowCaptions(ConverterKind kind) {
     QStringList captions;
     for (int i = 0; i < infoRowCount(kind); ++i)
-        captions.append(QString::fromLatin1(kRows[i].caption));
+        captions.append(QString::fromLatin1(kFilePropertyRows[size_t(i)].caption));
+    // framesmith's own spelling of the aspect-ratio row.
+    if (kind == ConverterKind::Video)
+        captions[AspectRatioPropertyRow] = QStringLiteral("Aspict Ratio");
     return captions;
 }
 
@@ -64,17 +28,18 @@ QString formatFileSize(qint64 bytes, const QLocale& locale) {
 QStringList infoRowValues(ConverterKind kind, const InfoQuery& query, const QLocale& locale) {
     QStringList values;
     for (int i = 0; i < infoRowCount(kind); ++i) {
-        const InfoRow& row = kRows[i];
+        const FilePropertyRow& row = kFilePropertyRows[size_t(i)];
+        const int stream = int(row.stream);
         const QString parameter = QString::fromLatin1(row.parameter);
         if (i == 0) {
             bool ok = false;
-            const qint64 size = query(row.stream, parameter).toLongLong(&ok);
+            const qint64 size = query(stream, parameter).toLongLong(&ok);
             values.append(ok ? formatFileSize(size, locale) : QString());
-        } else if (i == kFormatRow) {
-            values.append(query(row.stream, parameter) + QLatin1Char(' ') +
-                          query(row.stream, QStringLiteral("Format_Profile")));
+        } else if (i == AudioFormatPropertyRow) {
+            values.append(query(stream, parameter) + QLatin1Char(' ') +
+                          query(stream, QStringLiteral("Format_Profile")));
         } else {
-            values.append(query(row.stream, parameter));
+            values.append(query(stream, parameter));
         }
     }
     return values;

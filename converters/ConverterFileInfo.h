@@ -8,11 +8,12 @@
 #include <functional>
 
 #include "converters/ConverterKind.h"
+#include "player/tags/FilePropertyRows.h"
 
 namespace kvl::converter {
 
-constexpr int kAudioRowCount = 10;
-constexpr int kVideoRowCount = 13;
+constexpr int kAudioRowCount = FirstVideoPropertyRow;
+constexpr int kVideoRowCount = FilePropertyRowCount - FirstVideoPropertyRow;
 
 int infoRowCount(ConverterKind kind);
 QStringList infoRowCaptions(ConverterKind kind);

@@ -6,13 +6,11 @@
 #include <QString>
 #include <array>
 
+#include "player/tags/FilePropertyRows.h"
+
 namespace kvl {
 
 class MediaInfo;
-
-inline constexpr int FilePropertyRowCount = 23;
-// Rows 0 to 9 belong to the audio group, 10 to 22 to the video group.
-inline constexpr int FirstVideoPropertyRow = 10;
 
 using FilePropertyTexts = std::array<QString, FilePropertyRowCount>;
 
