@@ -158,6 +158,9 @@ void savesTheKnownFrameInEachTypeAndPattern(bool onScreen) {
     }
     list->setCurrentIndex(1);
     Form1->PlayingPlaylist = 0;
+    // The file is named after what plays, not after the tab that happens to be shown.
+    Form1->createPlaylist(QStringLiteral("Shown"));
+    Form1->playlistTabs().setCurrentTab(1);
 
     if (onScreen) {
         // The X11 sink itself holds the picture at the panel's size, not the clip's.

@@ -8,6 +8,7 @@
 
 #include "platform/dialogs/FileDialog.h"
 #include "player/core/Playercore.h"
+#include "player/playback/FullscreenWindow.h"
 #include "player/playback/SubtitleWindow.h"
 #include "tests/platform/video/VideoFixtures.h"
 #include "tests/player/shell/AudioPathFixture.h"
@@ -111,6 +112,20 @@ TEST_F(SubtitleDisplayTest, TheWindowShowsTheCueOfTheAudioItemsPosition) {
     transport().tick();
     kvl::options().setSubtitleOffset(0);
     EXPECT_EQ(Form6->Label1->text(), QString());
+    // While the full-screen window shows, the subtitles are its child window and stay above it.
+    EXPECT_EQ(Form6->minimumSize(), QSize(400, 80));
+    Form8 = new TForm8();
+    Form8->show();
+    transport().tick();
+    EXPECT_EQ(Form6->parentWidget(), Form8);
+    EXPECT_TRUE(Form6->isVisible());
+    Form8->hide();
+    transport().tick();
+    EXPECT_EQ(Form6->parentWidget(), form.get());
+    EXPECT_TRUE(Form6->isVisible());
+    delete Form8;
+    Form8 = nullptr;
+
     // Unchecking "Show Subtitles" hides the window.
     form->ShowSubtitles2->setChecked(false);
     form->ShowSubtitles2Click();
