@@ -2,15 +2,19 @@
 // Fixtures of the video tests, made at test time with ffmpeg: a clip with a test picture, two
 // audio tracks (440 Hz "English", 880 Hz "German") and two subtitle tracks; a tiny HTTP server on
 // 127.0.0.1 that serves one file; the pitch of a block of samples.
+#include <gst/gst.h>
+
 #include <QByteArray>
 #include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <cmath>
 #include <cstdint>
 
+#include "platform/video/VideoPipeline.h"
 #include "tests/support/TestSupport.h"
 
 namespace kvltest {
@@ -122,6 +126,21 @@ inline bool makeQuartersClip(const QString& path) {
          << "-pix_fmt"
          << "yuv444p" << path;
     return run(QStringLiteral("ffmpeg"), args) == 0 && QFile::exists(path);
+}
+
+// Waits, with the thread's events running, until the pipeline's last state change or flushing
+// seek has completed (the sinks hold their new frame); false when it did not within ten seconds.
+inline bool waitUntilSettled(kvl::VideoPipeline& pipeline) {
+    GstElement* playbin = pipeline.element(QStringLiteral("playbin"));
+    if (!playbin) return false;
+    const bool settled = QTest::qWaitFor(
+        [playbin] {
+            const GstStateChangeReturn r = gst_element_get_state(playbin, nullptr, nullptr, 0);
+            return r == GST_STATE_CHANGE_SUCCESS || r == GST_STATE_CHANGE_NO_PREROLL;
+        },
+        10000);
+    gst_object_unref(playbin);
+    return settled;
 }
 
 // Bytes that no demuxer takes, the same in every run.

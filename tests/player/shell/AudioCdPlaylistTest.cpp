@@ -72,3 +72,12 @@ TEST_F(AudioCdPlaylistTest, PlayOnADiscWithoutTracksLeavesNoTabBehind) {
     EXPECT_TRUE(Form16->isVisible());
     EXPECT_TRUE(Form39->Memo1->toPlainText().endsWith(QLatin1Char(' ') + missing));
 }
+
+TEST_F(AudioCdPlaylistTest, TheCommandOpensTheDialogOverTheMiddleOfTheMainWindow) {
+    form->setGeometry(100, 100, 900, 600);
+    showDrives({});
+    form->OpenCD2Click();
+    EXPECT_TRUE(Form16->isVisible());
+    const QPoint off = Form16->frameGeometry().center() - form->frameGeometry().center();
+    EXPECT_LE(off.manhattanLength(), 4);  // halves of odd sizes round
+}

@@ -111,11 +111,13 @@ public:
         EXPECT_TRUE(opened.count() > 0 || opened.wait(20000));
         Playercore* p = Form1->transport().player();
         if (!p) return nullptr;
+        // Pausing while the first frames are still on their way may leave the sink without one.
+        EXPECT_TRUE(kvltest::waitUntilSettled(*p->Graph));
         Form1->transport().togglePause();
-        EXPECT_TRUE(QTest::qWaitFor([p] { return p->GetState() == 1; }, 10000));
-        QSignalSpy prerolled(p->Graph, &kvl::VideoPipeline::prerolled);
+        EXPECT_TRUE(kvltest::waitUntilSettled(*p->Graph));
+        EXPECT_EQ(p->GetState(), 1);
         p->SetPosition(kKnownFrame);
-        EXPECT_TRUE(prerolled.wait(10000));
+        EXPECT_TRUE(kvltest::waitUntilSettled(*p->Graph));
         return p;
     }
 

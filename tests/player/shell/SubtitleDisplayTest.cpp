@@ -141,17 +141,17 @@ TEST_F(SubtitleDisplayTest, TheWindowShowsTheCueOfTheVideoItemsPosition) {
     ASSERT_TRUE(opened.count() > 0 || opened.wait(20000));
     Playercore* p = transport().player();
     ASSERT_TRUE(p);
+    ASSERT_TRUE(kvltest::waitUntilSettled(*p->Graph));
     transport().togglePause();
-    ASSERT_TRUE(QTest::qWaitFor([p] { return p->GetState() == 1; }, 10000));
+    ASSERT_TRUE(kvltest::waitUntilSettled(*p->Graph));
 
     // Positions of the video engine are 100-ns units; the cues are seconds alike.
     kvl::options().setSubtitleOffset(-10);
     load(QStringLiteral("video.srt"),
          "1\n00:00:11,000 --> 00:00:12,000\nOne\n\n2\n00:00:13,000 --> 00:00:14,000\nThree\n");
     for (const Moment m : {Moment{0, ""}, Moment{1, "One"}, Moment{2, "One"}, Moment{3, "Three"}}) {
-        QSignalSpy prerolled(p->Graph, &kvl::VideoPipeline::prerolled);
         p->SetPosition(qint64(m.second) * 10000000);
-        ASSERT_TRUE(prerolled.wait(10000));
+        ASSERT_TRUE(kvltest::waitUntilSettled(*p->Graph));
         transport().tick();
         EXPECT_EQ(Form6->Label1->text(), QString::fromUtf8(m.text)) << "at " << m.second << " s";
     }
