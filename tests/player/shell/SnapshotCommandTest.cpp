@@ -63,6 +63,12 @@ QStringList stampedNames(const QDateTime& from, const QDateTime& to, const QStri
     return names;
 }
 
+template <class Window>
+void dispose(Window*& window) {
+    delete window;
+    window = nullptr;
+}
+
 class SnapshotCommand {
 public:
     // onScreen: the main window shows, and the X11 sink draws into a video panel smaller than
@@ -89,12 +95,9 @@ public:
         Form1->transport().stop();
         kvl::setFileDialogHandler(nullptr);
         kvl::setMessageBoxHandler(nullptr);
-        delete Form1;
-        delete Form4;
-        delete Form39;
-        Form1 = nullptr;
-        Form4 = nullptr;
-        Form39 = nullptr;
+        dispose(Form1);
+        dispose(Form4);
+        dispose(Form39);
         kvl::options().resetAll();
         kvl::VideoPipeline::setSinkOverrides({}, {});
     }
