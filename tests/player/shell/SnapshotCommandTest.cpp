@@ -220,6 +220,12 @@ void savesTheKnownFrameInEachTypeAndPattern(bool onScreen) {
     kvl::options().setSnapshotType(2);
     EXPECT_EQ(t.snapshot(t.shots()), QStringLiteral("clip.mkv_1_1.bmp"));
 
+    // "Create folders from file names": a folder named after the entry, inside the snapshot folder.
+    kvl::options().setSnapshotSubfolders(true);
+    EXPECT_EQ(t.snapshot(QDir(t.shots()).filePath(QStringLiteral("clip.mkv"))),
+              QStringLiteral("clip.mkv_1.bmp"));
+    kvl::options().setSnapshotSubfolders(false);
+
     // "Ask user": a name typed with its extension keeps it.
     kvl::options().setSnapshotType(3);
     kvl::setFileDialogHandler([&](kvl::FileDialog& d) {
