@@ -88,13 +88,17 @@ void registerLanguageWindows() {
         if (std::string_view(table.window) == "Form12") after = afterSleepTimer;
         loader.addWindow(window, table.keys(), after);
     }
-    if (Form3 && Form5) {
-        // The tag editor's confirmation takes its texts from the messages.
+    if (Form3) {
+        // Windows that keep a message text of their own take it from the messages once a
+        // language is applied: the tag editor's confirmation, repeat A-B's refusal.
         static QMetaObject::Connection connection;
         QObject::disconnect(connection);
-        connection = QObject::connect(Form3, &TForm3::languageApplied, Form5, [] {
-            Form5->SaveConfirmText = options().message(17);
-            Form5->SaveConfirmCaption = options().message(18);
+        connection = QObject::connect(Form3, &TForm3::languageApplied, [] {
+            if (Form5) {
+                Form5->SaveConfirmText = options().message(17);
+                Form5->SaveConfirmCaption = options().message(18);
+            }
+            if (Form23) Form23->EndBeforeStartText = options().message(16);
         });
     }
 }
