@@ -43,7 +43,11 @@ QString caption(QObject* control) {
 }
 
 void setCaption(QObject* control, const QString& text) {
-    if (auto* a = qobject_cast<QAction*>(control)) return a->setText(text);
+    if (auto* a = qobject_cast<QAction*>(control)) {
+        // A separator keeps no text: the style would draw it beside the line.
+        if (!a->isSeparator()) a->setText(text);
+        return;
+    }
     if (auto* m = qobject_cast<QMenu*>(control)) return m->setTitle(text);
     if (auto* b = qobject_cast<QAbstractButton*>(control)) return b->setText(text);
     if (auto* g = qobject_cast<QGroupBox*>(control)) return g->setTitle(text);

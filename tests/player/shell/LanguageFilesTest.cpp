@@ -198,11 +198,15 @@ TEST_F(LanguageFilesTest, MarkerFileShowsEveryKeyOnItsControl) {
         ASSERT_NE(window, nullptr) << r.window.toStdString();
         QObject* c = r.control.isEmpty() ? window : window->findChild<QObject*>(r.control);
         if (!c) continue;
+        if (auto* a = qobject_cast<QAction*>(c); a && a->isSeparator()) {
+            EXPECT_TRUE(a->text().isEmpty()) << r.control.toStdString();  // a line shows no text
+            continue;
+        }
         ++checked;
         EXPECT_EQ(lang::currentText(c, r.target, r.index), r.key)
             << r.window.toStdString() << "." << r.control.toStdString() << " " << r.index;
     }
-    EXPECT_GT(checked, 900);
+    EXPECT_GT(checked, 800);  // the walk reached the windows
     // What the user sees: a menu, a tool tip, a column, a page button, a list's copy, the messages.
     EXPECT_EQ(Form1->findChild<QAction*>(QStringLiteral("Exit4"))->text(), "Exit4");
     EXPECT_EQ(Form1->ListView1->model()->headerData(1, Qt::Horizontal).toString(), "1");
