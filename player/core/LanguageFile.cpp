@@ -34,10 +34,6 @@ QString fixedCredit() {
     return QStringLiteral("Kelvo Media Player, built-in English texts");
 }
 
-QString entryText(const QString& fileName, const QString& author) {
-    return Entry{fileName, author}.text();
-}
-
 QList<Entry> listLanguages(const QString& folder) {
     QList<Entry> entries;
     const QDir dir(folder);

@@ -35,9 +35,6 @@ struct Entry {
 // case. A missing folder gives an empty list.
 QList<Entry> listLanguages(const QString& folder);
 
-// The text of the language list's entry for a file name and author, as the list shows it.
-QString entryText(const QString& fileName, const QString& author);
-
 // A language file opened for reading.
 class File {
 public:
