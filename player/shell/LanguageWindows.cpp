@@ -71,6 +71,7 @@ void afterSleepTimer() {
         Form3->TimerComboItem2Text = Form12->ComboBox2->itemText(2);
         Form3->TimerComboItem3Text = Form12->ComboBox2->itemText(3);
     }
+    Form12->keepTriggerTexts();
     for (QComboBox* list : {Form12->ComboBox1, Form12->ComboBox2}) {
         const QSignalBlocker block(list);
         list->setCurrentIndex(0);

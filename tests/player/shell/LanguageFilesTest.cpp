@@ -343,6 +343,7 @@ TEST_F(LanguageFilesTest, SwitchInTheListKeepsTheWholeNameAndTheChoices) {
                                             {"BUTTONS", "Button1", "Pronto"},
                                             {"COMBOBOXES", "2CBmcF3", "Tocar/Pausar"},
                                             {"COMBOBOXES", "1CBtF12", "[Desligado]"},
+                                            {"COMBOBOXES", "9CBtF12", "Depois de faixas"},
                                             {"MSG", "6", "Redefinir tudo?"}})));
     applyNow();  // the first application, at start-up
     // The user's choices of this run, and a running sleep timer.
@@ -380,6 +381,12 @@ TEST_F(LanguageFilesTest, SwitchInTheListKeepsTheWholeNameAndTheChoices) {
     EXPECT_EQ(Form12->ComboBox1->currentIndex(), 0);
     EXPECT_EQ(Form12->ComboBox1->itemText(0), "[Desligado]");
     EXPECT_TRUE(Form12->timer().running());
+    // A list shortened for "Start playing" gets the translated triggers back.
+    Form12->ComboBox1->setCurrentIndex(3);
+    Form12->ComboBox1Change();
+    Form12->ComboBox1->setCurrentIndex(1);
+    Form12->ComboBox1Change();
+    EXPECT_EQ(Form12->ComboBox2->itemText(3), "Depois de faixas");
 
     // The whole name is what options.ini keeps at exit, and what the converters read.
     destroyAutoForms();
