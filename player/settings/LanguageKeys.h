@@ -5,6 +5,7 @@
 // with its table to the language loader once the window is made (player/settings/Language.h).
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace kvl::language {
 
@@ -56,6 +57,17 @@ std::span<const Key> renderFailureKeys();   // TForm31
 std::span<const Key> openUrlKeys();         // TForm33
 std::span<const Key> bookmarksKeys();       // TForm35
 std::span<const Key> explorerKeys();        // TForm36
+
+// The settings window's labels and group boxes take the names of the window's design: a group
+// box by its page and caption, a label by the control it captions; nullptr for one without.
+struct SettingsCaptionName {
+    const char* name;
+    int page;
+    const char* group;    // a group box's caption, or nullptr
+    const char* control;  // the control a label captions, or nullptr
+};
+const char* settingsGroupName(int page, std::string_view group);
+const char* settingsLabelName(std::string_view control);
 
 // Every table with the name of its window's global pointer, in reading order.
 struct WindowTable {

@@ -339,12 +339,107 @@ constexpr Key kKeys[] = {
     {"", "ComboBox11", "ComboBox17", T::CopyItems},
     {"", "ComboBox11", "ComboBox18", T::CopyItems},
 };
+
+// The names of the design for the labels and group boxes the pages make: a group box by its page
+// and caption, a label by the control it stands beside. A label or box that is not listed keeps
+// no name, so adding one to a page moves no other name.
+constexpr SettingsCaptionName kCaptionNames[] = {
+    {"GroupBox4", 0, "UI Language", nullptr},
+    {"GroupBox6", 0, "Main Window ", nullptr},
+    {"GroupBox5", 0, "Color", nullptr},
+    {"GroupBox37", 0, "Font", nullptr},
+    {"GroupBox23", 1, "File dialog box extensions/Add new format", nullptr},
+    {"GroupBox36", 1, "Explorer Context Menu", nullptr},
+    {"GroupBox1", 2, "Tray icon hint", nullptr},
+    {"GroupBox2", 2, "Delay", nullptr},
+    {"GroupBox20", 2, "Tray mouse control", nullptr},
+    {"GroupBox33", 2, "Tray Icon", nullptr},
+    {"GroupBox8", 3, "Format", nullptr},
+    {"GroupBox11", 3, "View options", nullptr},
+    {"GroupBox9", 3, "Alignment", nullptr},
+    {"GroupBox29", 4, "Audio Renderer (Audio Devices)", nullptr},
+    {"GroupBox7", 4, "XAudio", nullptr},
+    {"GroupBox16", 5, "Frame capture", nullptr},
+    {"GroupBox3", 9, "Volume", nullptr},
+    {"GroupBox12", 10, "At the start of playback (video)", nullptr},
+    {"GroupBox13", 10, "Total time played", nullptr},
+    {"GroupBox14", 10, "Time Jump (sec)", nullptr},
+    {"GroupBox17", 10, "External applications", nullptr},
+    {"GroupBox18", 13, "DSP", nullptr},
+    {"GroupBox24", 13, "General Purpose", nullptr},
+    {"GroupBox26", 14, "DVD Drive / Path", nullptr},
+    {"GroupBox22", 14, "Preferred language for DVD Navigator", nullptr},
+    {"GroupBox27", 15, "Wheel", nullptr},
+    {"GroupBox21", 15, "Middle mouse button", nullptr},
+    {"Label19", -1, nullptr, "TrackBar1"},
+    {"Label48", -1, nullptr, "Edit17"},
+    {"Label2", -1, nullptr, "Panel2"},
+    {"Label3", -1, nullptr, "Panel3"},
+    {"Label4", -1, nullptr, "Panel4"},
+    {"Label5", -1, nullptr, "Panel17"},
+    {"Label6", -1, nullptr, "Panel5"},
+    {"Label8", -1, nullptr, "Panel6"},
+    {"Label9", -1, nullptr, "Panel8"},
+    {"Label18", -1, nullptr, "Panel9"},
+    {"Label20", -1, nullptr, "Panel19"},
+    {"Label23", -1, nullptr, "Panel20"},
+    {"Label24", -1, nullptr, "Edit5"},
+    {"Label25", -1, nullptr, "Edit6"},
+    {"Label26", -1, nullptr, "UpDown3"},
+    {"Label15", -1, nullptr, "ComboBox4"},
+    {"Label16", -1, nullptr, "ComboBox5"},
+    {"Label40", -1, nullptr, "UpDown4"},
+    {"Label41", -1, nullptr, "UpDown9"},
+    {"Label1", -1, nullptr, "TrackBar2"},
+    {"Label51", -1, nullptr, "ComboBox3"},
+    {"Label39", -1, nullptr, "ComboBox6"},
+    {"Label31", -1, nullptr, "ComboBox12"},
+    {"Label32", -1, nullptr, "TrackBar3"},
+    {"Label44", -1, nullptr, "ComboBox1"},
+    {"Label10", -1, nullptr, "Edit1"},
+    {"Label12", -1, nullptr, "TrackBar4"},
+    {"Label30", -1, nullptr, "Edit4"},
+    {"Label21", -1, nullptr, "UpDown7"},
+    {"Label17", -1, nullptr, "UpDown1"},
+    {"Label11", -1, nullptr, "UpDown6"},
+    {"Label33", -1, nullptr, "UpDown5"},
+    {"Label36", -1, nullptr, "UpDown2"},
+    {"Label22", -1, nullptr, "UpDown8"},
+    {"Label49", -1, nullptr, "Edit20"},
+    {"Label7", -1, nullptr, "Edit8"},
+    {"Label43", -1, nullptr, "ComboBox7"},
+    {"Label38", -1, nullptr, "ComboBox8"},
+    {"Label13", -1, nullptr, "ComboBox9"},
+    {"Label45", -1, nullptr, "ComboBox2"},
+    {"Label46", -1, nullptr, "ComboBox13"},
+    {"Label47", -1, nullptr, "ComboBox14"},
+    {"Label27", -1, nullptr, "ComboBox15"},
+    {"Label28", -1, nullptr, "ComboBox11"},
+    {"Label29", -1, nullptr, "ComboBox16"},
+    {"Label35", -1, nullptr, "ComboBox17"},
+    {"Label37", -1, nullptr, "ComboBox18"},
+    {"Label42", -1, nullptr, "ComboBox19"},
+};
 // clang-format on
 
 }  // namespace
 
 std::span<const Key> settingsWindowKeys() {
     return kKeys;
+}
+
+const char* settingsGroupName(int page, std::string_view group) {
+    for (const SettingsCaptionName& n : kCaptionNames) {
+        if (n.group && n.page == page && group == n.group) return n.name;
+    }
+    return nullptr;
+}
+
+const char* settingsLabelName(std::string_view control) {
+    for (const SettingsCaptionName& n : kCaptionNames) {
+        if (n.control && control == n.control) return n.name;
+    }
+    return nullptr;
 }
 
 }  // namespace kvl::language

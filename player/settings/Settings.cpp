@@ -40,6 +40,7 @@
 #include "platform/video/VideoPipeline.h"
 #include "player/core/OpenFileTypes.h"
 #include "player/core/SettingsRules.h"
+#include "player/settings/LanguageKeys.h"
 #include "player/settings/SplashScreen.h"
 
 TForm3* Form3 = nullptr;
@@ -330,7 +331,8 @@ void TForm3::buildPages() {
             Block& b = page.groups[row.group];
             if (!b.box) {
                 b.box = new QGroupBox(S(row.group), page.content);
-                b.box->setObjectName(nextControlName("GROUPBOXES"));
+                if (const char* name = kvl::language::settingsGroupName(row.page, row.group))
+                    b.box->setObjectName(S(name));
                 b.layout = new QVBoxLayout(b.box);
                 b.layout->setSpacing(3);
                 page.blocks.push_back(b.box);

@@ -306,9 +306,7 @@ protected:
 
 private:
     void buildPages();
-    // The next of the design's names of the section ("LABELS", "GROUPBOXES") that no control of
-    // the window has yet: labels and group boxes are named in the order the pages make them.
-    QString nextControlName(const char* section) const;
+    // A caption label beside a control, named as the window's design names it.
     QLabel* captionLabel(const kvl::optiontable::Option& row, QWidget* parent) const;
     void bindControls();
     void bindOptions();

@@ -20,29 +20,12 @@ QString read(const lang::File& file, const lang::MemberKey& key, const QString& 
     return file.read(QString::fromUtf8(key.section), QString::fromUtf8(key.key), fallback);
 }
 
-// A name the options table gives a control of its own (the offset label, the battery label).
-bool tableNames(std::string_view name) {
-    for (const kvl::optiontable::Option& row : kvl::optiontable::kOptions) {
-        if (name == row.name) return true;
-    }
-    return false;
-}
-
 }  // namespace
-
-QString TForm3::nextControlName(const char* section) const {
-    for (const lang::Key& k : lang::settingsWindowKeys()) {
-        if (std::string_view(k.section) != section || k.target != lang::Target::Text) continue;
-        if (tableNames(k.control)) continue;
-        const QString name = QString::fromUtf8(k.control);
-        if (!findChild<QObject*>(name)) return name;
-    }
-    return {};
-}
 
 QLabel* TForm3::captionLabel(const kvl::optiontable::Option& row, QWidget* parent) const {
     auto* label = new QLabel(QString::fromUtf8(row.caption), parent);
-    label->setObjectName(nextControlName("LABELS"));
+    if (const char* name = lang::settingsLabelName(row.name))
+        label->setObjectName(QString::fromUtf8(name));
     return label;
 }
 

@@ -259,6 +259,28 @@ TEST_F(LanguageFilesTest, EnglishFileCoversEveryKey) {
     EXPECT_EQ(Form3->ComboBox10->currentText(), "English.lng Kelvo Media Player team");
 }
 
+TEST_F(LanguageFilesTest, EnglishFileShowsTheWindowsAsTheyAreMade) {
+    // The English file names every control by the design's name: a caption it would change is a
+    // name that went to another control, or a design text changed without the file.
+    std::vector<std::pair<Read, QString>> made;
+    for (const Read& r : allReads()) {
+        if (kWindowsNotBuilt.contains(r.window)) continue;
+        QWidget* window = formNamed(r.window);
+        QObject* c = r.control.isEmpty() ? window : window->findChild<QObject*>(r.control);
+        if (c) made.push_back({r, lang::currentText(c, r.target, r.index)});
+    }
+    ASSERT_TRUE(
+        QFile::copy(kvltest::sourceDir() + QStringLiteral("/resources/Language/English.lng"),
+                    languages.filePath("English.lng")));
+    applyNow();
+    for (const auto& [r, text] : made) {
+        QObject* c = r.control.isEmpty() ? formNamed(r.window)
+                                         : formNamed(r.window)->findChild<QObject*>(r.control);
+        EXPECT_EQ(lang::currentText(c, r.target, r.index), text)
+            << r.section.toStdString() << " " << r.key.toStdString();
+    }
+}
+
 TEST_F(LanguageFilesTest, Utf8AndUtf16FilesReadAlike) {
     const QString text = QStringLiteral("Пауза — ß ✓");
     const QString body = QStringLiteral("[BUTTONS]\r\nButton1=%1\r\n[MSG]\r\n0=%1\r\n").arg(text);
