@@ -281,12 +281,13 @@ TEST_F(LanguageFilesTest, EnglishFileShowsTheWindowsAsTheyAreMade) {
     }
 }
 
-TEST_F(LanguageFilesTest, Utf8AndUtf16FilesReadAlike) {
+TEST_F(LanguageFilesTest, Utf8Utf16AndCodePageFilesReadAlike) {
     const QString text = QStringLiteral("Пауза — ß ✓");
     const QString body = QStringLiteral("[BUTTONS]\r\nButton1=%1\r\n[MSG]\r\n0=%1\r\n").arg(text);
     struct Case {
         const char* name;
         QByteArray bytes;
+        QString shown;
     };
     QByteArray utf16 = QByteArray("\xFF\xFE");
     for (QChar c : body) {
@@ -294,17 +295,20 @@ TEST_F(LanguageFilesTest, Utf8AndUtf16FilesReadAlike) {
         utf16.append(char(c.unicode() >> 8));
     }
     const Case cases[] = {
-        {"utf8.lng", body.toUtf8()},
-        {"utf8bom.lng", QByteArray("\xEF\xBB\xBF") + body.toUtf8()},
-        {"utf16.lng", utf16},
+        {"utf8.lng", body.toUtf8(), text},
+        {"utf8bom.lng", QByteArray("\xEF\xBB\xBF") + body.toUtf8(), text},
+        {"utf16.lng", utf16, text},
+        // A file saved in a Windows code page (no valid UTF-8) still reads.
+        {"cp1252.lng", "[BUTTONS]\r\nButton1=Pr\xEAt \x80\r\n[MSG]\r\n0=Pr\xEAt \x80\r\n",
+         QStringLiteral("Prêt €")},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(kvltest::writeFile(languages.filePath(c.name), c.bytes));
         options().setLanguageFile(QString::fromLatin1(c.name));
         Form3->Button1->setText(QStringLiteral("OK"));
         applyNow();
-        EXPECT_EQ(Form3->Button1->text(), text) << c.name;
-        EXPECT_EQ(options().message(0), text) << c.name;
+        EXPECT_EQ(Form3->Button1->text(), c.shown) << c.name;
+        EXPECT_EQ(options().message(0), c.shown) << c.name;
         EXPECT_EQ(options().message(1), "-") << c.name;
     }
 }
