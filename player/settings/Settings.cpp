@@ -1,4 +1,5 @@
 #include "player/settings/Settings.h"
+#include "player/settings/SplashScreen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,7 +42,6 @@
 #include "player/core/OpenFileTypes.h"
 #include "player/core/SettingsRules.h"
 #include "player/settings/LanguageKeys.h"
-#include "player/settings/SplashScreen.h"
 
 TForm3* Form3 = nullptr;
 
