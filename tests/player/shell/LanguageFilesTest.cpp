@@ -320,7 +320,9 @@ TEST_F(LanguageFilesTest, FileWithOnlyMessagesLeavesCaptionsAndResetsOtherMessag
                                                                     {"MSG", "0", "zero"},
                                                                     {"MSG", "5", "five"}})));
     ASSERT_TRUE(kvltest::writeFile(languages.filePath("Only.lng"),
-                                   lngText({{"MSG", "19", "nothing plays"}})));
+                                   lngText({{"MSG", "19", "nothing plays"},
+                                            {"HOTKEYACTION", "0", "Über"},
+                                            {"HOTKEYACTION", "77", "beyond the table"}})));
     options().setLanguageFile(QStringLiteral("Full.lng"));
     applyNow();
     EXPECT_EQ(Form3->Button1->text(), "Fine");
@@ -334,6 +336,12 @@ TEST_F(LanguageFilesTest, FileWithOnlyMessagesLeavesCaptionsAndResetsOtherMessag
     EXPECT_EQ(options().message(0), "-");
     EXPECT_EQ(options().message(5), "-");
     EXPECT_EQ(Form5->windowTitle(), "File Info");
+    // Hot-key rows: only the caption of a row with a key changes; a key past the table does
+    // nothing.
+    EXPECT_EQ(Form3->ListView1->topLevelItemCount(), 77);
+    EXPECT_EQ(Form3->ListView1->topLevelItem(0)->text(0), "Über");
+    EXPECT_EQ(Form3->ListView1->topLevelItem(1)->text(0), "Open File(s)");
+    EXPECT_EQ(Form3->ListView1->topLevelItem(0)->text(2), "no");
 }
 
 TEST_F(LanguageFilesTest, MissingLanguageFolderListsNothingAndFallsBack) {
