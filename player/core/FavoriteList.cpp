@@ -14,7 +14,8 @@ struct Escape {
     char16_t character;
     const char* code;  // the two hex digits after "%"
 };
-constexpr std::array<Escape, 7> kEscapes{{{u'%', "25"},
+constexpr std::array<Escape, 8> kEscapes{{{u'%', "25"},
+                                          {u'=', "3D"},
                                           {u'[', "5B"},
                                           {u';', "3B"},
                                           {u' ', "20"},
@@ -56,7 +57,8 @@ QString encodeFavoriteName(const QString& name) {
         const QChar c = name[i];
         const bool edgeBlank = isBlank(c) && (i < first || i >= last);
         const bool leading = i == 0 && (c == u'[' || c == u';');
-        if (edgeBlank || leading || c == u'\r' || c == u'\n' || (c == u'%' && escapeAt(name, i)))
+        if (edgeBlank || leading || c == u'=' || c == u'\r' || c == u'\n' ||
+            (c == u'%' && escapeAt(name, i)))
             out += escaped(c.unicode());
         else
             out += c;

@@ -7,10 +7,10 @@
 // name, "=", the full path. The section is read and written as whole lines, not as keys, so two
 // names that differ only in case, or that repeat, all come back. A name is written so that the
 // line reads back as it was written: "%" before two characters that would read as one of the
-// codes below becomes "%25"; a "[" or ";" at the start of a name, blanks at its start or end and
-// line breaks anywhere are written as "%5B", "%3B", "%20" (tab "%09") and "%0D"/"%0A". A name
-// holds no "=": the adders put "-" in its place and a rename to a name with "=" is refused. The
-// path is everything after the first "=", kept as it stands.
+// codes below becomes "%25"; a "[" or ";" at the start of a name, blanks at its start or end, and
+// "=" and line breaks anywhere are written as "%5B", "%3B", "%20" (tab "%09"), "%3D" and
+// "%0D"/"%0A". The list's names hold no "=" anyway: the adders put "-" in its place and a rename
+// to a name with "=" is refused. The path is everything after the first "=", kept as it stands.
 #include <QObject>
 #include <QString>
 #include <vector>

@@ -124,3 +124,46 @@ TEST_F(IniFileTest, FailedWriteIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// A section read and written as whole lines: repeated keys, keys that differ in case and comment
+// marks all stay; the rest of the file and the section's place are kept.
+TEST_F(IniFileTest, SectionLinesKeepEveryLineAndTheSectionsPlace) {
+    const QString path = write(
+        "[Before]\r\n"
+        "a=1\r\n"
+        "[List]\r\n"
+        "Song=/one\r\n"
+        "song=/two\r\n"
+        ";kept=/three\r\n"
+        "\r\n"
+        "[After]\r\n"
+        "b=2\r\n"
+        "[list]\r\n"
+        "stray=/four\r\n");
+    {
+        IniFile ini(path);
+        EXPECT_EQ(ini.readSectionLines("LIST"),
+                  (QStringList{"Song=/one", "song=/two", ";kept=/three"}));
+        ini.writeSectionLines("List", {"x=/1", "X=/2"});
+        ASSERT_TRUE(ini.flush());
+    }
+    EXPECT_EQ(kvltest::readFile(path), QByteArray("[Before]\r\n"
+                                                  "a=1\r\n"
+                                                  "[List]\r\n"
+                                                  "x=/1\r\n"
+                                                  "X=/2\r\n"
+                                                  "\r\n"
+                                                  "[After]\r\n"
+                                                  "b=2\r\n"));
+    // The same lines again change nothing; a missing section goes to the end.
+    IniFile again(path);
+    again.writeSectionLines("List", {"x=/1", "X=/2"});
+    EXPECT_FALSE(again.isDirty());
+    again.writeSectionLines("New", {});
+    ASSERT_TRUE(again.flush());
+    EXPECT_TRUE(kvltest::readFile(path).endsWith("b=2\r\n[New]\r\n"));
+}
+
+}  // namespace
