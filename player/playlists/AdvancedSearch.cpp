@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "platform/dialogs/MainWindow.h"
 #include "player/core/PlaylistSearch.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/TabRules.h"
@@ -155,6 +156,7 @@ TForm19::TForm19(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
 
 void TForm19::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    kvl::centreOnMainWindow(this);
     if (!event->spontaneous()) FormShow();
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/core/Paths.h"
+#include "platform/dialogs/MainWindow.h"
 #include "platform/dialogs/MessageBox.h"
 #include "player/core/Options.h"
 #include "player/core/Transport.h"
@@ -70,6 +71,7 @@ QString TForm35::fileName() {
 
 void TForm35::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    kvl::centreOnMainWindow(this);
     if (!event->spontaneous()) FormShow();
 }
 

@@ -7,11 +7,13 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <array>
 
 #include "platform/core/Paths.h"
+#include "platform/dialogs/MainWindow.h"
 
 TForm10* Form10 = nullptr;
 
@@ -97,6 +99,11 @@ TForm10::TForm10(QWidget* parent) : QWidget(parent, Qt::Tool) {
 
 TForm10::~TForm10() {
     FormDestroy();
+}
+
+void TForm10::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    kvl::centreOnMainWindow(this);
 }
 
 QString TForm10::fileName() {

@@ -55,6 +55,9 @@ public:
     int selectedRow() const;
     void selectRow(int row);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     // The rows again from the list, keeping the selection on the row given.
     void showList(int selectRowAfter);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "platform/dialogs/MainWindow.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/TabRules.h"
 #include "player/playlists/SizeCalc.h"
@@ -223,6 +224,7 @@ void TForm25::setTabs(kvl::PlaylistTabs* tabs) {
 
 void TForm25::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    kvl::centreOnMainWindow(this);
     if (!event->spontaneous()) FormShow();
 }
 

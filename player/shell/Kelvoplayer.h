@@ -542,9 +542,9 @@ public:
 
     // --- Subtitles (player/shell/Subtitles.cpp) ---
     kvl::FileDialog OpenDialog2{kvl::FileDialog::Open, QStringLiteral("Subtitles|*.srt; *.txt")};
-    bool SubtitlesLoaded = false;            // a subtitle file has been loaded
-    bool SubtitleWindowPlaced = false;       // centred on the main window once
-    QList<kvl::SubtitleCue> SubtitleCues;    // its cues, in file order
+    bool SubtitlesLoaded = false;          // a subtitle file has been loaded
+    bool SubtitleWindowPlaced = false;     // centred on the main window once
+    QList<kvl::SubtitleCue> SubtitleCues;  // its cues, in file order
     void setupSubtitles();
     // Puts the cue of the current position (with the settings' offset) into the subtitle window.
     void showSubtitleAt();
@@ -590,6 +590,8 @@ public:
     void connectLibraryTools();
     // A new playlist made current without the tab-change handling (the search's "Send to New").
     void addPlaylistQuietly(const QString& name);
+    // AddFileToPlaylist, and the entry count shown again.
+    void addFileAndCount(const QString& path);
     // Tab `tab` made current with the tab-change handling (the editor's "Activate").
     void activatePlaylist(int tab);
     // Tab `tab` made current without it, then "Delete Playlist" (which may refuse).

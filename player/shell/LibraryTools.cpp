@@ -3,6 +3,7 @@
 // list, and the commands that add favorites and bookmarks.
 #include <QAction>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -27,7 +28,7 @@ void TForm1::connectLibraryTools() {
         connect(
             Form19, &TForm19::playRequested, this,
             [this](const QString& path) { transport().start(path, false); }, Qt::AutoConnection);
-        connect(Form19, &TForm19::addFileRequested, this, &TForm1::AddFileToPlaylist, once);
+        connect(Form19, &TForm19::addFileRequested, this, &TForm1::addFileAndCount, once);
         connect(Form19, &TForm19::newPlaylistRequested, this, &TForm1::addPlaylistQuietly, once);
     }
     if (Form25) {
@@ -41,7 +42,7 @@ void TForm1::connectLibraryTools() {
     if (Form10) {
         TForm10::Services services;
         services.startPlayback = [this](const QString& path) { transport().start(path, false); };
-        services.addFileToPlaylist = [this](const QString& path) { AddFileToPlaylist(path); };
+        services.addFileToPlaylist = [this](const QString& path) { addFileAndCount(path); };
         services.chooseFile = [this](QWidget* owner) {
             const QStringList files = askMediaFiles(owner);
             return files.isEmpty() ? QString() : files.first();
@@ -57,6 +58,14 @@ void TForm1::addPlaylistQuietly(const QString& name) {
     switchingTabs_ = true;
     tabs_->add(name);
     switchingTabs_ = false;
+    Label2->clear();
+    Label3->clear();
+    Label4->clear();
+}
+
+void TForm1::addFileAndCount(const QString& path) {
+    AddFileToPlaylist(path);
+    ListView1Change();
 }
 
 void TForm1::activatePlaylist(int tab) {

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabBar>
@@ -46,7 +47,9 @@ protected:
     // A short tone file named name, made once per test.
     QString tone(const QString& name, double seconds = 0.3) {
         const QString path = file(name);
-        if (!QFileInfo::exists(path)) EXPECT_TRUE(kvltest::makeTone(path, seconds, 440));
+        if (!QFileInfo::exists(path)) {
+            EXPECT_TRUE(kvltest::makeTone(path, seconds, 440));
+        }
         return path;
     }
     void addEntry(kvl::Playlist* p, const QString& title, const QString& path) {
@@ -92,6 +95,7 @@ TEST_F(LibraryToolsTest, SendToNewMakesTheNextPlaylistAndHitsOutliveTheirPlaylis
     const kvl::Playlist* made = tabs().playlist(3);
     ASSERT_EQ(made->count(), 2);
     EXPECT_EQ(made->at(0).path(), a);
+    EXPECT_EQ(form->Label2->text(), "2");  // the entry count shows the new playlist's
     EXPECT_FALSE(transport().isOpen());  // made current without the tab-change handling
 
     // The hit of the third playlist after that playlist is gone: the right file plays and adds.
