@@ -243,6 +243,7 @@ void IniFile::writeSectionLines(const QString& section, const QStringList& lines
         body.push_back(parseLine(text));
     }
     if (header < 0) {
+        if (body.empty()) return;  // nothing to add: no empty section is made
         Line head;
         head.kind = Line::Section;
         head.section = section;

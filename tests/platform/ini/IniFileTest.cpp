@@ -159,13 +159,14 @@ TEST_F(IniFileTest, SectionLinesKeepEveryLineAndTheSectionsPlace) {
                                                   "\r\n"
                                                   "[After]\r\n"
                                                   "b=2\r\n"));
-    // The same lines again change nothing; a missing section goes to the end.
+    // The same lines again change nothing; a missing section goes to the end, unless empty.
     IniFile again(path);
     again.writeSectionLines("List", {"x=/1", "X=/2"});
+    again.writeSectionLines("Empty", {});
     EXPECT_FALSE(again.isDirty());
-    again.writeSectionLines("New", {});
+    again.writeSectionLines("New", {"n=/5"});
     ASSERT_TRUE(again.flush());
-    EXPECT_TRUE(kvltest::readFile(path).endsWith("b=2\r\n[New]\r\n"));
+    EXPECT_TRUE(kvltest::readFile(path).endsWith("b=2\r\n[New]\r\nn=/5\r\n"));
 }
 
 }  // namespace
