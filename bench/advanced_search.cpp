@@ -28,8 +28,8 @@ TForm1& form() {
         p->reserve(kEntries);
         for (int i = 0; i < kEntries; ++i) {
             // One title in ten is not plain ASCII.
-            const QString title = i % 10 == 0 ? QStringLiteral("Café %1").arg(i)
-                                              : QStringLiteral("Song %1").arg(i);
+            const QString title =
+                i % 10 == 0 ? QStringLiteral("Café %1").arg(i) : QStringLiteral("Song %1").arg(i);
             const QString name = title + QStringLiteral(".flac");
             p->append(kvl::makeTrackEntry(
                 title, QStringLiteral("Artist %1").arg((i * 7919) % 5000),
@@ -67,7 +67,7 @@ double plainScanSeconds(const QString& needle) {
 
 void typeQuery(benchmark::State& state, const QString& query) {
     form();
-    double typed = 0, plain = 0;
+    double typed = 0;
     for (auto _ : state) {
         Form19->Edit1->clear();
         QApplication::processEvents();
@@ -76,19 +76,34 @@ void typeQuery(benchmark::State& state, const QString& query) {
         Form19->Edit1->setText(query);
         QApplication::processEvents();  // the list shows its first rows
         typed += static_cast<double>(t.nsecsElapsed()) / 1e9;
-        plain += plainScanSeconds(kvl::parseSearchQuery(query).needle);
     }
+    const double runs = static_cast<double>(state.iterations());
     state.counters["hits"] = Form19->SearchResults->rowCount();
-    state.counters["ratio_to_plain_scan"] = typed / plain;
+    state.counters["ratio_to_plain_scan"] =
+        typed / runs / plainScanSeconds(kvl::parseSearchQuery(query).needle);
 }
 
-void BM_TypeB(benchmark::State& s) { typeQuery(s, QStringLiteral("b")); }
-void BM_TypeAl(benchmark::State& s) { typeQuery(s, QStringLiteral("al")); }
-void BM_TypeAlbum9(benchmark::State& s) { typeQuery(s, QStringLiteral("album 9")); }
-void BM_TypeCafe(benchmark::State& s) { typeQuery(s, QStringLiteral("café 5")); }
-void BM_TypeArtistPrefix(benchmark::State& s) { typeQuery(s, QStringLiteral("artist:77")); }
-void BM_TypeEveryEntry(benchmark::State& s) { typeQuery(s, QStringLiteral("flac")); }
-void BM_TypeNothingFound(benchmark::State& s) { typeQuery(s, QStringLiteral("zzz")); }
+void BM_TypeB(benchmark::State& s) {
+    typeQuery(s, QStringLiteral("b"));
+}
+void BM_TypeAl(benchmark::State& s) {
+    typeQuery(s, QStringLiteral("al"));
+}
+void BM_TypeAlbum9(benchmark::State& s) {
+    typeQuery(s, QStringLiteral("album 9"));
+}
+void BM_TypeCafe(benchmark::State& s) {
+    typeQuery(s, QStringLiteral("café 5"));
+}
+void BM_TypeArtistPrefix(benchmark::State& s) {
+    typeQuery(s, QStringLiteral("artist:77"));
+}
+void BM_TypeEveryEntry(benchmark::State& s) {
+    typeQuery(s, QStringLiteral("flac"));
+}
+void BM_TypeNothingFound(benchmark::State& s) {
+    typeQuery(s, QStringLiteral("zzz"));
+}
 BENCHMARK(BM_TypeB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeAl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeAlbum9)->Unit(benchmark::kMillisecond);
