@@ -17,6 +17,7 @@
 #include "player/core/PlaylistSearch.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/TabRules.h"
+#include "player/playlists/ListWindowParts.h"
 
 TForm19* Form19 = nullptr;
 
@@ -132,21 +133,14 @@ TForm19::TForm19(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
         ListView1->setColumnWidth(c, kColumnWidths[static_cast<size_t>(c)]);
     layout->addWidget(ListView1, 1);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Play1 = PopupMenu1->addAction(QStringLiteral("Play"));
-    Play1->setObjectName(QStringLiteral("Play1"));
-    AddtoPlaylist1 = PopupMenu1->addAction(QStringLiteral("Add to Playlist"));
-    AddtoPlaylist1->setObjectName(QStringLiteral("AddtoPlaylist1"));
-    SendtoNewplaylist1 = PopupMenu1->addAction(QStringLiteral("Send to New playlist"));
-    SendtoNewplaylist1->setObjectName(QStringLiteral("SendtoNewplaylist1"));
+    PopupMenu1 = kvl::makeListPopup(this, ListView1);
+    Play1 = kvl::addNamedItem(PopupMenu1, "Play1", "Play");
+    AddtoPlaylist1 = kvl::addNamedItem(PopupMenu1, "AddtoPlaylist1", "Add to Playlist");
+    SendtoNewplaylist1 =
+        kvl::addNamedItem(PopupMenu1, "SendtoNewplaylist1", "Send to New playlist");
     connect(Play1, &QAction::triggered, this, &TForm19::Play1Click);
     connect(AddtoPlaylist1, &QAction::triggered, this, &TForm19::AddtoPlaylist1Click);
     connect(SendtoNewplaylist1, &QAction::triggered, this, &TForm19::SendtoNewplaylist1Click);
-    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        PopupMenu1->popup(ListView1->viewport()->mapToGlobal(pos));
-    });
     connect(ListView1, &QAbstractItemView::doubleClicked, this, &TForm19::ListView1DblClick);
 
     connect(Edit1, &QLineEdit::textChanged, this, &TForm19::Edit1Change);

@@ -15,6 +15,7 @@
 #include "platform/dialogs/MessageBox.h"
 #include "player/core/Options.h"
 #include "player/core/Transport.h"
+#include "player/playlists/ListWindowParts.h"
 
 TForm35* Form35 = nullptr;
 
@@ -39,9 +40,7 @@ TForm35::TForm35(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     buttons->addStretch(1);
     const auto button = [this, buttons](QPushButton*& b, const char* name, const char* caption,
                                         void (TForm35::*handler)()) {
-        b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        buttons->addWidget(b);
+        b = kvl::addNamedButton(this, buttons, name, caption);
         connect(b, &QPushButton::clicked, this, handler);
     };
     button(Button4, "Button4", "Clear All", &TForm35::Button4Click);
@@ -50,18 +49,11 @@ TForm35::TForm35(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     button(Button3, "Button3", "Close", &TForm35::Button3Click);
     layout->addLayout(buttons);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Play1 = PopupMenu1->addAction(QStringLiteral("Play"));
-    Play1->setObjectName(QStringLiteral("Play1"));
-    Delete1 = PopupMenu1->addAction(QStringLiteral("Delete"));
-    Delete1->setObjectName(QStringLiteral("Delete1"));
+    PopupMenu1 = kvl::makeListPopup(this, ListView1);
+    Play1 = kvl::addNamedItem(PopupMenu1, "Play1", "Play");
+    Delete1 = kvl::addNamedItem(PopupMenu1, "Delete1", "Delete");
     connect(Play1, &QAction::triggered, this, &TForm35::ListView1DblClick);
     connect(Delete1, &QAction::triggered, this, &TForm35::Button2Click);
-    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        PopupMenu1->popup(ListView1->viewport()->mapToGlobal(pos));
-    });
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &TForm35::ListView1DblClick);
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/core/Paths.h"
 #include "platform/dialogs/MainWindow.h"
+#include "player/playlists/ListWindowParts.h"
 
 TForm10* Form10 = nullptr;
 
@@ -57,9 +58,7 @@ TForm10::TForm10(QWidget* parent) : QWidget(parent, Qt::Tool) {
     auto* buttons = new QVBoxLayout;
     const auto button = [this, buttons](QPushButton*& b, const char* name, const char* caption,
                                         void (TForm10::*handler)()) {
-        b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        buttons->addWidget(b);
+        b = kvl::addNamedButton(this, buttons, name, caption);
         connect(b, &QPushButton::clicked, this, handler);
     };
     button(Button1, "Button1", "Rename", &TForm10::Button1Click);
@@ -72,21 +71,13 @@ TForm10::TForm10(QWidget* parent) : QWidget(parent, Qt::Tool) {
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Play1 = PopupMenu1->addAction(QStringLiteral("Play"));
-    Play1->setObjectName(QStringLiteral("Play1"));
-    AddtoPlaylist1 = PopupMenu1->addAction(QStringLiteral("Add to Playlist"));
-    AddtoPlaylist1->setObjectName(QStringLiteral("AddtoPlaylist1"));
-    Delete1 = PopupMenu1->addAction(QStringLiteral("Delete"));
-    Delete1->setObjectName(QStringLiteral("Delete1"));
+    PopupMenu1 = kvl::makeListPopup(this, ListView1);
+    Play1 = kvl::addNamedItem(PopupMenu1, "Play1", "Play");
+    AddtoPlaylist1 = kvl::addNamedItem(PopupMenu1, "AddtoPlaylist1", "Add to Playlist");
+    Delete1 = kvl::addNamedItem(PopupMenu1, "Delete1", "Delete");
     connect(Play1, &QAction::triggered, this, &TForm10::ListView1DblClick);
     connect(AddtoPlaylist1, &QAction::triggered, this, &TForm10::Button6Click);
     connect(Delete1, &QAction::triggered, this, &TForm10::Button4Click);
-    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        PopupMenu1->popup(ListView1->viewport()->mapToGlobal(pos));
-    });
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &TForm10::ListView1DblClick);
     connect(ListView1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (!filling_ && column == 0)

@@ -11,6 +11,7 @@
 #include "platform/dialogs/MainWindow.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/TabRules.h"
+#include "player/playlists/ListWindowParts.h"
 #include "player/playlists/SizeCalc.h"
 
 TForm25* Form25 = nullptr;
@@ -190,12 +191,12 @@ TForm25::TForm25(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     connect(model_, &PlaylistEditorModel::renamed, this, &TForm25::ListView1Edited);
     connect(ListView1, &QAbstractItemView::doubleClicked, this, &TForm25::ListView1DblClick);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1 = kvl::makeListPopup(this, ListView1);
+    // The block item shows the selected row's state as the menu opens.
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm25::PopupMenu1Popup);
     const auto item = [this](QAction*& a, const char* name, const char* caption,
                              void (TForm25::*handler)()) {
-        a = PopupMenu1->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QString::fromLatin1(name));
+        a = kvl::addNamedItem(PopupMenu1, name, caption);
         connect(a, &QAction::triggered, this, handler);
     };
     item(Activate1, "Activate1", "Activate", &TForm25::Activate1Click);
@@ -209,11 +210,6 @@ TForm25::TForm25(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     item(BlockPlaylist1, "BlockPlaylist1", "Block Playlist", &TForm25::BlockPlaylist1Click);
     BlockPlaylist1->setCheckable(true);
     item(SavePlaylist1, "SavePlaylist1", "Save Playlist", &TForm25::SavePlaylist1Click);
-    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        PopupMenu1Popup();
-        PopupMenu1->popup(ListView1->viewport()->mapToGlobal(pos));
-    });
 
     setTabs(kvl::PlaylistTabs::instance());
 }

@@ -588,7 +588,8 @@ public:
     // --- Advanced search, playlist editor, favorites and bookmarks (player/shell/LibraryTools.cpp)
     // Hands those windows the tabs, the transport and the main window's commands.
     void connectLibraryTools();
-    // A new playlist made current without the tab-change handling (the search's "Send to New").
+    // A new playlist made current without the tab-change handling, its labels cleared (New
+    // Playlist after its name prompt, the search's "Send to New").
     void addPlaylistQuietly(const QString& name);
     // AddFileToPlaylist, and the entry count shown again.
     void addFileAndCount(const QString& path);
