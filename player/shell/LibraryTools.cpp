@@ -107,10 +107,9 @@ void TForm1::favoriteAdded(const QString& caption, const QString& path) {
 }
 
 void TForm1::AddtoFavorites2Click() {
+    // The tree's selected node is its current one; a node that can expand is a folder.
     const QTreeWidgetItem* node = TreeView1 ? TreeView1->currentItem() : nullptr;
-    if (!node || !node->isSelected() ||
-        node->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator)
-        return;
+    if (!node || node->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator) return;
     const QString path = TreeNodePath(node);
     if (path.isEmpty() || QFileInfo(path).isDir()) return;
     favoriteAdded(QFileInfo(path).fileName(), path);

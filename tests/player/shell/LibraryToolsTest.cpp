@@ -96,7 +96,7 @@ TEST_F(LibraryToolsTest, SendToNewMakesTheNextPlaylistAndHitsOutliveTheirPlaylis
     ASSERT_EQ(made->count(), 2);
     EXPECT_EQ(made->at(0).path(), a);
     EXPECT_EQ(form->Label2->text(), "2");  // the entry count shows the new playlist's
-    EXPECT_FALSE(transport().isOpen());  // made current without the tab-change handling
+    EXPECT_FALSE(transport().isOpen());    // made current without the tab-change handling
 
     // The hit of the third playlist after that playlist is gone: the right file plays and adds.
     Form19->Edit1->setText("gamma");
@@ -241,6 +241,26 @@ TEST_F(LibraryToolsTest, TheFavoritesMenuFollowsTheOrganizerAndTheFileKeepsEvery
     kvl::connectAutoForms();
     Form10->Button5Click();  // Clear All: the fixed three stay
     EXPECT_EQ(form->Favorites->actions().size(), 3);
+}
+
+TEST_F(LibraryToolsTest, TheTreeAddsAFileAsFavoriteAndNoFolder) {
+    QDir(file("album")).removeRecursively();
+    QDir().mkpath(file("album/disc"));
+    ASSERT_TRUE(kvltest::writeFile(file("album/x=y.mp3"), "x"));
+    auto* folder = new QTreeWidgetItem(QStringList{"album"});
+    folder->setData(0, Qt::UserRole, file("album"));
+    folder->setData(0, Qt::UserRole + 1, 1);
+    form->TreeView1->addTopLevelItem(folder);
+    form->ExpandFolderNode(folder);
+    ASSERT_EQ(folder->childCount(), 2);  // the subfolder, then the file
+
+    for (int i = 0; i < folder->childCount(); ++i) {
+        form->TreeView1->setCurrentItem(folder->child(i));
+        form->AddtoFavorites2Click();
+    }
+    form->TreeView1->setCurrentItem(folder);
+    form->AddtoFavorites2Click();
+    EXPECT_EQ(favoriteItems(), QStringList{"x-y.mp3>" + file("album/x=y.mp3")});
 }
 
 TEST_F(LibraryToolsTest, ABookmarkNamesWhatPlaysAndPlaysFromItsSecond) {
