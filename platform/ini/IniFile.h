@@ -52,8 +52,8 @@ public:
     QStringList readSectionLines(const QString& section) const;
     // Puts these lines in place of the section's lines (a line break inside one becomes a blank),
     // keeping the header and the section's place; a missing section is added at the end of the
-    // file (not when there are no lines), and other sections of that name are removed. A line that would read as a header
-    // (beginning with "[" after blanks) is the caller's to avoid.
+    // file (not when there are no lines), and other sections of that name are removed. A line that
+    // would read as a header (beginning with "[" after blanks) is the caller's to avoid.
     void writeSectionLines(const QString& section, const QStringList& lines);
 
     // Writes pending changes; false when the file could not be replaced (the old one stays).
