@@ -158,18 +158,35 @@ int SearchResultsModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : SearchHits::ColumnCount;
 }
 
+namespace {
+constexpr std::array<const char*, SearchHits::ColumnCount> kSearchHeaders{
+    "Title", "Artist", "Album", "File Name", "File Path", "Playlist"};
+}  // namespace
+
 QVariant SearchResultsModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
     return hits_.text(index.row(), index.column());
 }
 
 QVariant SearchResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    static constexpr std::array<const char*, SearchHits::ColumnCount> kHeaders{
-        "Title", "Artist", "Album", "File Name", "File Path", "Playlist"};
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= SearchHits::ColumnCount)
         return {};
-    return QString::fromLatin1(kHeaders[static_cast<size_t>(section)]);
+    if (!headers_.isEmpty()) return headers_.at(section);
+    return QString::fromLatin1(kSearchHeaders[static_cast<size_t>(section)]);
+}
+
+bool SearchResultsModel::setHeaderData(int section, Qt::Orientation orientation,
+                                       const QVariant& value, int role) {
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole) ||
+        section < 0 || section >= SearchHits::ColumnCount)
+        return false;
+    if (headers_.isEmpty()) {
+        for (const char* header : kSearchHeaders) headers_.append(QString::fromLatin1(header));
+    }
+    headers_[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }
 
 }  // namespace kvl

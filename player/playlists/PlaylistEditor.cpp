@@ -150,9 +150,24 @@ QVariant PlaylistEditorModel::headerData(int section, Qt::Orientation orientatio
     if (orientation != Qt::Horizontal || section < 0 ||
         section >= static_cast<int>(kColumns.size()))
         return {};
-    if (role == Qt::DisplayRole)
+    if (role == Qt::DisplayRole) {
+        if (!headers_.isEmpty()) return headers_.at(section);
         return QString::fromLatin1(kColumns[static_cast<size_t>(section)].header);
+    }
     return {};
+}
+
+bool PlaylistEditorModel::setHeaderData(int section, Qt::Orientation orientation,
+                                        const QVariant& value, int role) {
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole) ||
+        section < 0 || section >= static_cast<int>(kColumns.size()))
+        return false;
+    if (headers_.isEmpty()) {
+        for (const auto& column : kColumns) headers_.append(QString::fromLatin1(column.header));
+    }
+    headers_[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }
 
 Qt::ItemFlags PlaylistEditorModel::flags(const QModelIndex& index) const {

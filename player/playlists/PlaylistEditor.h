@@ -47,6 +47,9 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // A language file names the columns.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // An in-place edit of the caption: the playlist is renamed (see TForm25::ListView1Edited).
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
@@ -65,6 +68,7 @@ private:
     QHash<const kvl::Playlist*, QString> times_;
     std::vector<const kvl::Playlist*> runPlaylists_;  // the playlists of the last run, in order
     quint64 run_ = 0;
+    QStringList headers_;  // the columns' captions once a language file named them
 };
 
 class TForm25 : public QWidget {
