@@ -154,7 +154,7 @@ void MprisService::setTrack(const QString& title, const QString& artist, const Q
         if (lengthUs > 0) m.insert(QStringLiteral("mpris:length"), lengthUs);
         const QUrl url = location.contains(QLatin1String("://")) ? QUrl(location)
                                                                  : QUrl::fromLocalFile(location);
-        m.insert(QStringLiteral("xesam:url"), url.toString());
+        m.insert(QStringLiteral("xesam:url"), QString::fromUtf8(url.toEncoded()));
     }
     metadata_ = m;
     announce(kPlayerInterface, {{QStringLiteral("Metadata"), metadata_}});

@@ -172,6 +172,14 @@ std::optional<KeyStroke> parseShortcut(const QString& text) {
         }
     }
     if (rest.isEmpty()) return std::nullopt;
+    const QList<uint> chars = rest.toUcs4();
+    if (chars.size() == 1) {
+        // A character key (the number pad's digits share the digits' names, and a text means the
+        // main keyboard's). It is named by its capital; its keysym is the unshifted (small) one.
+        const char32_t c = chars.first();
+        stroke.keysym = keysymOfCharacter(QString::fromUcs4(&c, 1).toLower().toUcs4().value(0));
+        return stroke;
+    }
     for (const NamedKey& k : kNamedKeys) {
         if (rest.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0) {
             stroke.keysym = k.keysym;
@@ -186,13 +194,7 @@ std::optional<KeyStroke> parseShortcut(const QString& text) {
             return stroke;
         }
     }
-    const QList<uint> chars = rest.toUcs4();
-    if (chars.size() != 1) return std::nullopt;
-    // A character key is named by its capital; its keysym is the unshifted (small) one.
-    const QString lower = QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), 1)
-                              .toLower();
-    stroke.keysym = keysymOfCharacter(lower.toUcs4().value(0));
-    return stroke;
+    return std::nullopt;
 }
 
 quint32 keysymOfQtKey(int qtKey, bool keypad) {

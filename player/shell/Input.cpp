@@ -19,6 +19,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QWheelEvent>
+#include <QWindow>
 #include <array>
 
 #include "platform/shell/MprisService.h"
@@ -215,11 +216,17 @@ bool TForm1::ApplicationEvents1Message(QObject* watched, QEvent* event) {
             return false;
         }
         case QEvent::Wheel: {
+            // Taken once per turn, where it enters the main or the full-screen window; the widget
+            // under the cursor decides.
+            const auto* entered = qobject_cast<const QWindow*>(watched);
+            QWidget* window = !entered                                   ? nullptr
+                              : entered == windowHandle()                ? static_cast<QWidget*>(this)
+                              : Form8 && entered == Form8->windowHandle() ? Form8
+                                                                          : nullptr;
+            if (!Form3 || !window) return false;
             auto* wheel = static_cast<QWheelEvent*>(event);
-            QWidget* under = QApplication::widgetAt(wheel->globalPosition().toPoint());
-            // Once per turn: when the event reaches the widget under the cursor.
-            if (!Form3 || watched != under) return false;
-            if (under->window() != this && !(Form8 && under->window() == Form8)) return false;
+            QWidget* under = window->childAt(wheel->position().toPoint());
+            if (!under) under = window;
             const QPoint angle = wheel->angleDelta();
             const int delta = angle.y() != 0 ? angle.y() : angle.x();
             if (delta == 0) return false;

@@ -67,9 +67,10 @@ TEST_F(HotkeyEditorTest, APressedCombinationBecomesTheRowsKey) {
 }
 
 TEST_F(HotkeyEditorTest, AKeyAnotherRowHasIsTakenWithAWarning) {
+    TForm3& f = editRow(5);
+    // The store has read the (empty) options file and the window set no language yet.
     kvl::options().setMessage(8, QStringLiteral("This key is already used"));
     kvl::options().setHotkey(3, QStringLiteral("Ctrl+K"));
-    TForm3& f = editRow(5);
     QTest::keyClick(f.Edit4, Qt::Key_K, Qt::ControlModifier);
     EXPECT_EQ(f.StaticText6->text(), QStringLiteral("This key is already used"));
     EXPECT_EQ(key(f, 5), QStringLiteral("Ctrl+K"));
@@ -81,10 +82,10 @@ TEST_F(HotkeyEditorTest, AKeyAnotherRowHasIsTakenWithAWarning) {
 }
 
 TEST_F(HotkeyEditorTest, TheGlobalBoxShowsWhatTheSystemAnswered) {
+    TForm3& f = editRow(17);
     kvl::options().setHotkey(17, QStringLiteral("Ctrl+Alt+P"));
     kvl::options().setHotkey(16, QStringLiteral("Ctrl+Alt+S"));
     recorder_->taken.insert({'p', kvl::shell::MOD_CONTROL | kvl::shell::MOD_ALT});
-    TForm3& f = editRow(17);
     // Refused: the row and the box both say no.
     QTest::mouseClick(f.CheckBox1, Qt::LeftButton);
     EXPECT_FALSE(f.CheckBox1->isChecked());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
@@ -29,7 +30,7 @@ bool xdotool(const QStringList& args, QByteArray* output = nullptr) {
     return kvltest::run(S("xdotool"), args, output, 20000) == 0;
 }
 
-class OnX11 : public SettingsWindowTest {
+class OnX11Keys : public SettingsWindowTest {
 protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -48,23 +49,27 @@ protected:
     }
     // Another program's window, which takes the keyboard focus.
     void focusAnotherProgram() {
-        other_.start(S("xmessage"), {S("-geometry"), S("+700+700"), S("another program")});
+        other_.start(S("xmessage"),
+                     {S("-geometry"), S("+700+700"), S("-title"), title(), S("another program")});
         ASSERT_TRUE(other_.waitForStarted());
         QByteArray id;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 id.clear();
-                return xdotool({S("search"), S("--pid"), QString::number(other_.processId())}, &id);
+                return xdotool({S("search"), S("--name"), title()}, &id);
             },
             10000));
         const QString window = QString::fromLatin1(id.split('\n').first().trimmed());
         ASSERT_TRUE(xdotool({S("windowfocus"), S("--sync"), window}));
         ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::focusWindow() == nullptr; }, 5000));
     }
+    static QString title() {
+        return S("other-program-") + QString::number(QCoreApplication::applicationPid());
+    }
     QProcess other_;
 };
 
-TEST_F(OnX11, AGlobalHotkeyFiresForAnotherProgramUntilItsRowIsCleared) {
+TEST_F(OnX11Keys, AGlobalHotkeyFiresForAnotherProgramUntilItsRowIsCleared) {
     TForm1 form;
     form.AutosavePlaylists = false;
     form.show();
@@ -92,7 +97,7 @@ TEST_F(OnX11, AGlobalHotkeyFiresForAnotherProgramUntilItsRowIsCleared) {
     EXPECT_EQ(remaining.count(), 1);
 }
 
-TEST_F(OnX11, TheEditorNamesKeysFromTheServersKeyboardMap) {
+TEST_F(OnX11Keys, TheEditorNamesKeysFromTheServersKeyboardMap) {
     TForm3& f = open();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));

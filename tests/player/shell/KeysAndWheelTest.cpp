@@ -24,6 +24,7 @@
 #include "player/core/InputRules.h"
 #include "player/core/Options.h"
 #include "player/core/Transport.h"
+#include "player/playlists/SearchFiles.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/settings/Settings.h"
 #include "tests/player/settings/SettingsWindowFixture.h"
@@ -41,6 +42,10 @@ protected:
         form->setGeometry(50, 50, 900, 600);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        // The playlist side shows, with the tabs and the view.
+        form->applyVideoMode(false);
+        form->applyLayout(0);
+        ASSERT_TRUE(form->Panel3->isVisible()) << form->VideoMode1->isChecked();
     }
     void TearDown() override {
         form.reset();
@@ -54,16 +59,25 @@ protected:
     void storeDefaultKeys() {
         for (int i = 0; i < hotkeys::kActionCount; ++i) options().setHotkey(i, hotkeys::defaultKey(i));
     }
-    void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    void press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         target->activateWindow();
         target->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return target->hasFocus(); }, 2000));
         QTest::keyClick(target, key, modifiers);
     }
+    // A wheel turn over a widget of the main window, as the window system hands it to the window.
     void wheel(QWidget* over, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        const QPoint local = over->rect().center();
-        QWheelEvent event(local, over->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
+        // The layout has placed the widget.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QWidget* hit = form->childAt(over->mapTo(form.get(), over->rect().center()));
+                return hit && (hit == over || over->isAncestorOf(hit));
+            },
+            2000));
+        const QPoint at = over->mapTo(form.get(), over->rect().center());
+        QWheelEvent event(at, form->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                           modifiers, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(over, &event);
+        QApplication::sendEvent(form->windowHandle(), &event);
     }
     QString temp(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
     QTemporaryDir dir;
@@ -72,6 +86,7 @@ protected:
 
 TEST_F(KeysAndWheelTest, StoredKeysRunTheirRowsActions) {
     storeDefaultKeys();
+    form->createPlaylist(QStringLiteral("One"));
     QSignalSpy remaining(form->imeRemaining1, &QAction::triggered);
     QSignalSpy elapsed(form->imeElapsed1, &QAction::triggered);
     // Row 44 "Time Remaining" (Alt+R) shows the remaining time, row 43 "Time Elapsed" (Alt+T) the
@@ -144,22 +159,26 @@ TEST_F(KeysAndWheelTest, TheWheelRunsTheSettingOfItsModifier) {
     const QString tone = temp("wheel.wav");
     ASSERT_TRUE(kvltest::makeTone(tone, 30.0, 440, {}, 8000, 1));
     ASSERT_TRUE(form->transport().start(tone, false));
+    // Somewhere over the window that is neither the playlist, the tree nor the tabs.
+    QWidget* over = form->Panel5;
+    ASSERT_TRUE(over->isVisible());
     // Alt+wheel changes the window's size, the plain wheel (seek) is left to its own setting.
     options().setAltWheelAction(input::WheelWindowSize);
     QSize size = form->size();
-    wheel(form->Panel2, 120, Qt::AltModifier);
+    wheel(over, 120, Qt::AltModifier);
     EXPECT_EQ(form->size(), size + QSize(5, 5));
     options().setInvertWheel(true);
-    wheel(form->Panel2, 120, Qt::AltModifier);
+    wheel(over, 120, Qt::AltModifier);
     EXPECT_EQ(form->size(), size);
-    // Ctrl is set to nothing: with Ctrl held the wheel does nothing, though the plain wheel seeks.
+    // Ctrl+wheel changes the volume; Shift is set to nothing, so with Shift held the wheel does
+    // nothing, though the plain wheel seeks.
     options().setAltWheelAction(input::WheelNothing);
     options().setCtrlWheelAction(input::WheelVolume);
     options().setInvertWheel(false);
     const int level = form->transport().volumeLevel();
-    wheel(form->Panel2, -120, Qt::ControlModifier);
+    wheel(over, -120, Qt::ControlModifier);
     EXPECT_LT(form->transport().volumeLevel(), level);
-    wheel(form->Panel2, 120, Qt::ShiftModifier);
+    wheel(over, 120, Qt::ShiftModifier);
     EXPECT_EQ(form->size(), size);
     form->transport().stop();
 }
@@ -167,9 +186,10 @@ TEST_F(KeysAndWheelTest, TheWheelRunsTheSettingOfItsModifier) {
 TEST_F(KeysAndWheelTest, DroppedFilesPlayOrJoinThePlaylist) {
     const QString folder = temp("dropped");
     QDir().mkpath(folder + QStringLiteral("/inner"));
-    const QString song = folder + QStringLiteral("/a b é.wav");
+    const QString song = folder + QStringLiteral("/a b é.flac");
     ASSERT_TRUE(kvltest::makeTone(song, 2.0, 440, {}, 8000, 1));
-    ASSERT_TRUE(kvltest::makeTone(folder + QStringLiteral("/inner/x.wav"), 2.0, 440, {}, 8000, 1));
+    ASSERT_TRUE(kvltest::makeTone(folder + QStringLiteral("/inner/x.mp3"), 2.0, 440, {}, 8000, 1));
+    if (!Form7) Form7 = new TForm7();  // the folder-scan window, made at start-up in the player
     // On the video panel a file plays at once and joins no playlist; with no tab none is made.
     ASSERT_EQ(form->TabControl1->count(), 0);
     form->FormDropFiles({song}, true);
