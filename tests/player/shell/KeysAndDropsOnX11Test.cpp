@@ -1,9 +1,16 @@
-// Global hotkeys and key names on a real X server (run under Xvfb with QT_QPA_PLATFORM=xcb;
-// skipped on the offscreen platform): xdotool presses keys while another program's window has the
-// focus, and the hotkey editor names keys from the server's keyboard map.
+// Global hotkeys, key names and dropped files on a real X server (run under Xvfb with
+// QT_QPA_PLATFORM=xcb; skipped on the offscreen platform): xdotool presses keys while another
+// program's window has the focus, the hotkey editor names keys from the server's keyboard map, and
+// the pointer drags files onto the main window.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QDrag>
+#include <QLabel>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -13,9 +20,11 @@
 #include <QTreeWidget>
 
 #include "TestSupport.h"
+#include "platform/video/VideoPipeline.h"
 #include "player/core/GlobalHotkeyTable.h"
 #include "player/core/Options.h"
 #include "player/core/Transport.h"
+#include "player/playlists/SearchFiles.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
 #include "tests/player/settings/SettingsWindowFixture.h"
@@ -120,6 +129,82 @@ TEST_F(OnX11Keys, TheEditorNamesKeysFromTheServersKeyboardMap) {
             [&] { return f.ListView1->topLevelItem(12)->text(1) == S(c.text); }, 5000))
             << c.keys << " gave " << f.ListView1->topLevelItem(12)->text(1).toStdString();
     }
+}
+
+// A file manager's window in miniature: a press starts a drag of its paths as text/uri-list.
+class DragSource : public QLabel {
+public:
+    explicit DragSource(const QStringList& paths) : QLabel(S("drag me")), paths_(paths) {
+        setGeometry(20, 20, 120, 60);
+        setWindowFlag(Qt::FramelessWindowHint);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override {
+        auto* data = new QMimeData;
+        QList<QUrl> urls;
+        for (const QString& p : paths_) urls.append(QUrl::fromLocalFile(p));
+        data->setUrls(urls);
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction);
+    }
+
+private:
+    QStringList paths_;
+};
+
+// Drags from the source to the middle of `target` with the real pointer, through xdotool.
+void dragWithThePointer(const QStringList& paths, QWidget* target) {
+    DragSource source(paths);
+    source.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&source));
+    const QPoint from = source.mapToGlobal(source.rect().center());
+    const QPoint to = target->mapToGlobal(target->rect().center());
+    const auto n = [](int v) { return QString::number(v); };
+    QProcess pointer;
+    pointer.start(S("xdotool"),
+                  {S("mousemove"), n(from.x()), n(from.y()), S("mousedown"), S("1"),
+                   S("sleep"), S("0.3"), S("mousemove"), n(from.x() + 30), n(from.y() + 30),
+                   S("sleep"), S("0.3"), S("mousemove"), n(to.x() - 10), n(to.y()), S("sleep"),
+                   S("0.3"), S("mousemove"), n(to.x()), n(to.y()), S("sleep"), S("0.5"),
+                   S("mouseup"), S("1")});
+    ASSERT_TRUE(pointer.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pointer.state() == QProcess::NotRunning; }, 20000));
+}
+
+TEST_F(OnX11Keys, FilesDraggedFromTheFileManagerPlayOrJoinAPlaylist) {
+    QTemporaryDir dir;
+    const QString song = dir.filePath(S("a b é.flac"));
+    ASSERT_TRUE(kvltest::makeTone(song, 20.0, 440, {}, 8000, 1));
+    const QString folder = dir.filePath(S("album"));
+    QDir().mkpath(folder);
+    ASSERT_TRUE(kvltest::makeTone(folder + S("/one.mp3"), 2.0, 440, {}, 8000, 1));
+    ASSERT_TRUE(kvltest::makeTone(folder + S("/two.flac"), 2.0, 440, {}, 8000, 1));
+    kvl::VideoPipeline::setSinkOverrides(S("fakesink"), S("fakesink sync=true"));
+    if (!Form7) Form7 = new TForm7();
+    TForm1 form;
+    form.AutosavePlaylists = false;
+    form.setGeometry(300, 100, 900, 700);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.applyVideoMode(false);
+    form.applyLayout(4);  // "T-Left": the video panel beside the playlist
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Panel2->isVisible() && form.ListView1->isVisible(); }, 3000));
+    ASSERT_EQ(form.TabControl1->count(), 0);
+
+    // A folder dropped on the playlist with no tab: a playlist is made and the folder scanned in.
+    dragWithThePointer({folder}, form.ListView1->viewport());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.TabControl1->count() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.currentPlaylist()->count() == 2; }, 10000));
+
+    // A file dropped on the video panel plays and enters no playlist.
+    dragWithThePointer({song}, form.Panel2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.transport().currentFile() == song; }, 10000));
+    EXPECT_EQ(form.TabControl1->count(), 1);
+    EXPECT_EQ(form.currentPlaylist()->count(), 2);
+    form.transport().stop();
+    kvl::VideoPipeline::setSinkOverrides(QString(), QString());
 }
 
 }  // namespace
