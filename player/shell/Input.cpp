@@ -216,17 +216,15 @@ bool TForm1::ApplicationEvents1Message(QObject* watched, QEvent* event) {
             return false;
         }
         case QEvent::Wheel: {
-            // Taken once per turn, where it enters the main or the full-screen window; the widget
-            // under the cursor decides.
+            // Taken where it enters a native window of the main or the full-screen window (the
+            // window itself, or the video panel's own); the widget under the cursor decides.
             const auto* entered = qobject_cast<const QWindow*>(watched);
-            QWidget* window = !entered                                   ? nullptr
-                              : entered == windowHandle()                ? static_cast<QWidget*>(this)
-                              : Form8 && entered == Form8->windowHandle() ? Form8
-                                                                          : nullptr;
-            if (!Form3 || !window) return false;
+            QWidget* host = entered ? QWidget::find(entered->winId()) : nullptr;
+            if (!Form3 || !host) return false;
+            if (host->window() != this && !(Form8 && host->window() == Form8)) return false;
             auto* wheel = static_cast<QWheelEvent*>(event);
-            QWidget* under = window->childAt(wheel->position().toPoint());
-            if (!under) under = window;
+            QWidget* under = host->childAt(wheel->position().toPoint());
+            if (!under) under = host;
             const QPoint angle = wheel->angleDelta();
             const int delta = angle.y() != 0 ? angle.y() : angle.x();
             if (delta == 0) return false;

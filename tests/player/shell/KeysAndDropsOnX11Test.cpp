@@ -203,6 +203,17 @@ TEST_F(OnX11Keys, FilesDraggedFromTheFileManagerPlayOrJoinAPlaylist) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.transport().currentFile() == song; }, 10000));
     EXPECT_EQ(form.TabControl1->count(), 1);
     EXPECT_EQ(form.currentPlaylist()->count(), 2);
+
+    // The wheel over the video panel (a native window of its own) seeks 5 seconds a notch, once
+    // the settings window exists.
+    open().hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.transport().positionMs() > 0; }, 10000));
+    const qint64 before = form.transport().positionMs();
+    const QPoint video = form.Panel2->mapToGlobal(form.Panel2->rect().center());
+    ASSERT_TRUE(xdotool({S("mousemove"), QString::number(video.x()), QString::number(video.y()),
+                         S("click"), S("4")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.transport().positionMs() >= before + 4500; }, 5000))
+        << before << " then " << form.transport().positionMs();
     form.transport().stop();
     kvl::VideoPipeline::setSinkOverrides(QString(), QString());
 }
