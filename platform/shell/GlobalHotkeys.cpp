@@ -132,7 +132,8 @@ public:
             if (g.modifiers != modifiers) continue;
             for (const auto& [keycode, with] : g.keys) {
                 if (keycode != key->detail) continue;
-                if (kind == XCB_KEY_PRESS) GlobalHotkeys::instance().keyPressed(g.keysym, modifiers);
+                if (kind == XCB_KEY_PRESS)
+                    GlobalHotkeys::instance().keyPressed(g.keysym, modifiers);
                 return true;
             }
         }

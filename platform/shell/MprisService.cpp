@@ -112,12 +112,12 @@ bool MprisService::start(const QDBusConnection& bus) {
                              QDBusConnection::ExportAdaptors))
         return false;
     const QString base = QString::fromLatin1(kServiceName);
-    const QString names[] = {
-        base, base + QStringLiteral(".instance") + QString::number(QCoreApplication::applicationPid())};
+    const QString names[] = {base, base + QStringLiteral(".instance") +
+                                       QString::number(QCoreApplication::applicationPid())};
     for (const QString& name : names) {
-        const auto reply = bus_.interface()->registerService(
-            name, QDBusConnectionInterface::DontQueueService,
-            QDBusConnectionInterface::DontAllowReplacement);
+        const auto reply =
+            bus_.interface()->registerService(name, QDBusConnectionInterface::DontQueueService,
+                                              QDBusConnectionInterface::DontAllowReplacement);
         if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
             serviceName_ = name;
             return true;

@@ -33,7 +33,8 @@ GlobalHotkeyTable::GlobalHotkeyTable(Options& options, QObject* parent)
 
 GlobalHotkeyTable::~GlobalHotkeyTable() {
     for (int row = 0; row < hotkeys::kActionCount; ++row) {
-        if (global_[static_cast<size_t>(row)]) shell::GlobalHotkeys::instance().unregisterHotKey(row);
+        if (global_[static_cast<size_t>(row)])
+            shell::GlobalHotkeys::instance().unregisterHotKey(row);
     }
 }
 
@@ -62,8 +63,8 @@ bool GlobalHotkeyTable::registerRow(int row) {
     const QString text = options_.hotkey(row);
     std::optional<keys::KeyStroke> stroke;
     if (hotkeys::hasKey(text)) stroke = keys::parseShortcut(text);
-    const bool ok = stroke && system.registerHotKey(row, hotkeyModifiers(stroke->modifiers),
-                                                    stroke->keysym);
+    const bool ok =
+        stroke && system.registerHotKey(row, hotkeyModifiers(stroke->modifiers), stroke->keysym);
     setGlobal(row, ok);
     return ok;
 }

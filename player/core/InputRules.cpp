@@ -29,8 +29,8 @@ int matchingRow(const QString& text, std::span<const QString> rowKeys) {
     return -1;
 }
 
-KeyCommand keyCommand(const KeyStroke& stroke, std::span<const QString> rowKeys,
-                      int ctrlAltSeconds, int shiftAltSeconds) {
+KeyCommand keyCommand(const KeyStroke& stroke, std::span<const QString> rowKeys, int ctrlAltSeconds,
+                      int shiftAltSeconds) {
     if (const int preset = sizePresetOf(stroke); preset >= 0)
         return {KeyCommand::SizePreset, preset, false};
     const QString text = keys::shortcutText(stroke);

@@ -37,8 +37,14 @@ KeyCommand keyCommand(const keys::KeyStroke& stroke, std::span<const QString> ro
 
 // --- The mouse wheel ---
 // The wheel settings' items, in list order.
-enum WheelAction { WheelSeek, WheelVolume, WheelWindowSize, WheelBrightness, WheelContrast,
-                   WheelNothing };
+enum WheelAction {
+    WheelSeek,
+    WheelVolume,
+    WheelWindowSize,
+    WheelBrightness,
+    WheelContrast,
+    WheelNothing
+};
 
 struct WheelSettings {
     int plain = WheelSeek;  // no modifier held

@@ -73,13 +73,13 @@ constexpr int kFunctionKeys = 24;
 
 // The number pad's keysyms by the Qt key they come with.
 constexpr std::array<std::pair<int, quint32>, 20> kKeypadKeys = {{
-    {Qt::Key_0, 0xffb0},        {Qt::Key_1, 0xffb1},        {Qt::Key_2, 0xffb2},
-    {Qt::Key_3, 0xffb3},        {Qt::Key_4, 0xffb4},        {Qt::Key_5, 0xffb5},
-    {Qt::Key_6, 0xffb6},        {Qt::Key_7, 0xffb7},        {Qt::Key_8, 0xffb8},
-    {Qt::Key_9, 0xffb9},        {Qt::Key_Asterisk, 0xffaa}, {Qt::Key_Plus, 0xffab},
-    {Qt::Key_Minus, 0xffad},    {Qt::Key_Period, 0xffae},   {Qt::Key_Slash, 0xffaf},
-    {Qt::Key_Enter, 0xff8d},    {Qt::Key_Home, 0xff95},     {Qt::Key_End, 0xff9c},
-    {Qt::Key_Insert, 0xff9e},   {Qt::Key_Delete, 0xff9f},
+    {Qt::Key_0, 0xffb0},      {Qt::Key_1, 0xffb1},        {Qt::Key_2, 0xffb2},
+    {Qt::Key_3, 0xffb3},      {Qt::Key_4, 0xffb4},        {Qt::Key_5, 0xffb5},
+    {Qt::Key_6, 0xffb6},      {Qt::Key_7, 0xffb7},        {Qt::Key_8, 0xffb8},
+    {Qt::Key_9, 0xffb9},      {Qt::Key_Asterisk, 0xffaa}, {Qt::Key_Plus, 0xffab},
+    {Qt::Key_Minus, 0xffad},  {Qt::Key_Period, 0xffae},   {Qt::Key_Slash, 0xffaf},
+    {Qt::Key_Enter, 0xff8d},  {Qt::Key_Home, 0xff95},     {Qt::Key_End, 0xff9c},
+    {Qt::Key_Insert, 0xff9e}, {Qt::Key_Delete, 0xff9f},
 }};
 
 // The shifted characters of a US keyboard and their keys, for events without a keyboard map.

@@ -18,8 +18,7 @@ KeyStroke strokeOf(const QKeyEvent& event) {
     } else if (event.nativeScanCode() != 0) {
         stroke.keysym = shell::keyboard::unshiftedKeysym(event.nativeScanCode());
     }
-    if (stroke.keysym == 0)
-        stroke.keysym = keysymOfQtKey(event.key(), held & Qt::KeypadModifier);
+    if (stroke.keysym == 0) stroke.keysym = keysymOfQtKey(event.key(), held & Qt::KeypadModifier);
     return stroke;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+
 #include "player/core/HotkeyActions.h"
 
 namespace kvl {

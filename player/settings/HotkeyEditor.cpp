@@ -48,8 +48,9 @@ void TForm3::connectHotkeyEditor() {
     Clear1->setObjectName(QStringLiteral("Clear1"));
     connect(Clear1, &QAction::triggered, this, &TForm3::Clear1Click);
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ListView1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu2->popup(ListView1->viewport()->mapToGlobal(at)); });
+    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenu2->popup(ListView1->viewport()->mapToGlobal(at));
+    });
 }
 
 int TForm3::selectedHotkeyRow() const {

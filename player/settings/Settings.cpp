@@ -1,5 +1,4 @@
 #include "player/settings/Settings.h"
-#include "player/settings/SplashScreen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,6 +39,7 @@
 #include "platform/video/VideoPipeline.h"
 #include "player/core/OpenFileTypes.h"
 #include "player/core/SettingsRules.h"
+#include "player/settings/SplashScreen.h"
 
 TForm3* Form3 = nullptr;
 

@@ -298,7 +298,8 @@ bool TForm1::FormShortCut(const QKeyEvent& event) {
     if (ctrl && stroke.keysym == 'w') {
         // The playing entry comes near the top of the view.
         const kvl::Playlist* playlist = currentPlaylist();
-        if (playlist && playlist->currentIndex() > 0 && playlist->currentIndex() < playlist->count())
+        if (playlist && playlist->currentIndex() > 0 &&
+            playlist->currentIndex() < playlist->count())
             ListView1->scrollTo(ListModel->index(playlist->currentIndex() - 1, 0),
                                 QAbstractItemView::PositionAtTop);
         return true;
@@ -331,9 +332,9 @@ bool TForm1::FormShortCut(const QKeyEvent& event) {
 }
 
 bool TForm1::hotkeyCommandsBlocked() const {
-    const std::array<const QWidget*, 15> dialogs = {
-        Form5,  Form12, Form3,  Form24, Form22, Form19, Form10, Form28,
-        Form18, Form29, Form25, Form27, Form23, Form33, Form26};
+    const std::array<const QWidget*, 15> dialogs = {Form5,  Form12, Form3,  Form24, Form22,
+                                                    Form19, Form10, Form28, Form18, Form29,
+                                                    Form25, Form27, Form23, Form33, Form26};
     for (const QWidget* dialog : dialogs) {
         if (dialog && dialog->isVisible()) return true;
     }
@@ -359,10 +360,14 @@ void TForm1::WMHotKey(int id, quint32 keysym) {
         QAction* TForm1::*button;
     };
     static constexpr MediaButton kButtons[] = {
-        {sym::AudioMute, &TForm1::ToolButton6},   {sym::AudioLowerVolume, &TForm1::ToolButton20},
-        {sym::AudioRaiseVolume, &TForm1::ToolButton21}, {sym::AudioNext, &TForm1::ToolButton5},
-        {sym::AudioPrev, &TForm1::ToolButton1},   {sym::AudioStop, &TForm1::ToolButton4},
-        {sym::AudioPlay, &TForm1::ToolButton3},   {sym::AudioPause, &TForm1::ToolButton3},
+        {sym::AudioMute, &TForm1::ToolButton6},
+        {sym::AudioLowerVolume, &TForm1::ToolButton20},
+        {sym::AudioRaiseVolume, &TForm1::ToolButton21},
+        {sym::AudioNext, &TForm1::ToolButton5},
+        {sym::AudioPrev, &TForm1::ToolButton1},
+        {sym::AudioStop, &TForm1::ToolButton4},
+        {sym::AudioPlay, &TForm1::ToolButton3},
+        {sym::AudioPause, &TForm1::ToolButton3},
     };
     for (const MediaButton& b : kButtons) {
         if (b.keysym == keysym && this->*(b.button)) (this->*(b.button))->trigger();

@@ -15,7 +15,8 @@ namespace kvltest {
 class PrivateBus {
 public:
     PrivateBus() {
-        if (!haveProgram(QStringLiteral("dbus-daemon")) || !haveProgram(QStringLiteral("dbus-send")))
+        if (!haveProgram(QStringLiteral("dbus-daemon")) ||
+            !haveProgram(QStringLiteral("dbus-send")))
             return;
         daemon_.start(QStringLiteral("dbus-daemon"),
                       {QStringLiteral("--session"), QStringLiteral("--nofork"),

@@ -71,9 +71,8 @@ TEST(MprisService, ASecondPlayerTakesANameOfItsOwn) {
     MprisService two(b);
     ASSERT_TRUE(one.start(bus.connect(QStringLiteral("one"))));
     ASSERT_TRUE(two.start(bus.connect(QStringLiteral("two"))));
-    EXPECT_EQ(two.serviceName(),
-              kName + QStringLiteral(".instance") +
-                  QString::number(QCoreApplication::applicationPid()));
+    EXPECT_EQ(two.serviceName(), kName + QStringLiteral(".instance") +
+                                     QString::number(QCoreApplication::applicationPid()));
     bus.send(call(two.serviceName(), "Next"));
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);

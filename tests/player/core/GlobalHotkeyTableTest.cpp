@@ -17,9 +17,7 @@ using Recorder = kvltest::GrabRecorder;
 
 class GlobalHotkeyTableTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        recorder_ = Recorder::install(&grabbed);
-    }
+    void SetUp() override { recorder_ = Recorder::install(&grabbed); }
     void TearDown() override { Recorder::restore(); }
 
     std::set<Recorder::Combo> grabbed;

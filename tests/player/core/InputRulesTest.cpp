@@ -16,7 +16,8 @@ using Table = std::array<QString, hotkeys::kActionCount>;
 
 Table defaults() {
     Table t;
-    for (int i = 0; i < hotkeys::kActionCount; ++i) t[static_cast<size_t>(i)] = hotkeys::defaultKey(i);
+    for (int i = 0; i < hotkeys::kActionCount; ++i)
+        t[static_cast<size_t>(i)] = hotkeys::defaultKey(i);
     return t;
 }
 
@@ -49,7 +50,9 @@ TEST(InputRules, KeysRunPresetsJumpsAndTheFirstMatchingRow) {
         {{keys::sym::Up, keys::Ctrl | keys::Alt}, {KeyCommand::Seek, 12, false}, "Ctrl+Alt+Up"},
         {{keys::sym::Down, keys::Ctrl | keys::Alt}, {KeyCommand::Seek, 12, true}, "Ctrl+Alt+Down"},
         {{keys::sym::Up, keys::Shift | keys::Alt}, {KeyCommand::Seek, 45, false}, "Shift+Alt+Up"},
-        {{keys::sym::Down, keys::Shift | keys::Alt}, {KeyCommand::Seek, 45, true}, "Shift+Alt+Down"},
+        {{keys::sym::Down, keys::Shift | keys::Alt},
+         {KeyCommand::Seek, 45, true},
+         "Shift+Alt+Down"},
         {{0xffff, 0}, {KeyCommand::Action, 55}, "Del"},
         {{'=', keys::Ctrl}, {KeyCommand::Action, 23}, "Ctrl+="},
         {{0xffbf, 0}, {KeyCommand::Action, 42}, "F2: the lower of two rows"},
@@ -58,7 +61,8 @@ TEST(InputRules, KeysRunPresetsJumpsAndTheFirstMatchingRow) {
         {{'n', keys::Shift}, {}, "Shift+N: the text differs"},
         {{'-', 0}, {}, "-: no row has the bare minus key"},
     };
-    for (const Case& c : cases) EXPECT_EQ(input::keyCommand(c.stroke, table, 12, 45), c.expected) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(input::keyCommand(c.stroke, table, 12, 45), c.expected) << c.what;
 }
 
 TEST(InputRules, RowsWithoutAKeyNeverMatch) {
@@ -68,7 +72,8 @@ TEST(InputRules, RowsWithoutAKeyNeverMatch) {
     EXPECT_EQ(input::matchingRow(QString(), empty(QString())), -1);
     Table table = empty(QStringLiteral("-"));
     table[5] = QStringLiteral("Ctrl+-");
-    EXPECT_EQ(input::keyCommand({'-', keys::Ctrl}, table, 10, 30), (KeyCommand{KeyCommand::Action, 5}));
+    EXPECT_EQ(input::keyCommand({'-', keys::Ctrl}, table, 10, 30),
+              (KeyCommand{KeyCommand::Action, 5}));
 }
 
 TEST(InputRules, AnEmptyTimeJumpBoxUsesItsDefault) {
@@ -94,12 +99,17 @@ TEST(InputRules, TheWheelRunsTheSettingOfTheModifierHeld) {
         {all, keys::Ctrl, WheelBrightness, "Ctrl"},
         {all, keys::Shift, WheelContrast, "Shift"},
         {all, keys::Alt | keys::Ctrl, WheelVolume, "Alt wins over Ctrl"},
-        {{WheelNothing, WheelNothing, WheelWindowSize, WheelNothing, false}, keys::Ctrl | keys::Shift,
-         WheelWindowSize, "Ctrl with Shift"},
-        {{WheelNothing, WheelVolume, WheelNothing, WheelNothing, false}, 0, WheelNothing,
+        {{WheelNothing, WheelNothing, WheelWindowSize, WheelNothing, false},
+         keys::Ctrl | keys::Shift,
+         WheelWindowSize,
+         "Ctrl with Shift"},
+        {{WheelNothing, WheelVolume, WheelNothing, WheelNothing, false},
+         0,
+         WheelNothing,
          "no modifier, plain set to nothing"},
     };
-    for (const Case& c : cases) EXPECT_EQ(wheelAction(c.settings, c.modifiers), c.expected) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(wheelAction(c.settings, c.modifiers), c.expected) << c.what;
     EXPECT_TRUE(wheelActs(defaults));
     EXPECT_FALSE(wheelActs({WheelNothing, WheelNothing, WheelNothing, WheelNothing, false}));
     EXPECT_TRUE(wheelForward(defaults, 120));

@@ -5,19 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDrag>
-#include <QLabel>
-#include <QMimeData>
-#include <QTemporaryDir>
-#include <QUrl>
-#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include "TestSupport.h"
 #include "platform/video/VideoPipeline.h"
@@ -70,7 +70,8 @@ protected:
             10000));
         const QString window = QString::fromLatin1(id.split('\n').first().trimmed());
         ASSERT_TRUE(xdotool({S("windowfocus"), S("--sync"), window}));
-        ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::focusWindow() == nullptr; }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return QGuiApplication::focusWindow() == nullptr; }, 5000));
     }
     static QString title() {
         return S("other-program-") + QString::number(QCoreApplication::applicationPid());
@@ -120,8 +121,9 @@ TEST_F(OnX11Keys, TheEditorNamesKeysFromTheServersKeyboardMap) {
         const char* text;
     };
     const Case cases[] = {
-        {"shift+1", "Shift+1"},      {"ctrl+alt+equal", "Ctrl+Alt+="}, {"KP_Add", "Num +"},
-        {"shift+Tab", "Shift+Tab"},  {"alt+F4", "Alt+F4"},             {"Next", "PgDn"},
+        {"shift+1", "Shift+1"}, {"ctrl+alt+equal", "Ctrl+Alt+="},
+        {"KP_Add", "Num +"},    {"shift+Tab", "Shift+Tab"},
+        {"alt+F4", "Alt+F4"},   {"Next", "PgDn"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(xdotool({S("key"), S(c.keys)}));
@@ -163,12 +165,12 @@ void dragWithThePointer(const QStringList& paths, QWidget* target) {
     const QPoint to = target->mapToGlobal(target->rect().center());
     const auto n = [](int v) { return QString::number(v); };
     QProcess pointer;
-    pointer.start(S("xdotool"),
-                  {S("mousemove"), n(from.x()), n(from.y()), S("mousedown"), S("1"),
-                   S("sleep"), S("0.3"), S("mousemove"), n(from.x() + 30), n(from.y() + 30),
-                   S("sleep"), S("0.3"), S("mousemove"), n(to.x() - 10), n(to.y()), S("sleep"),
-                   S("0.3"), S("mousemove"), n(to.x()), n(to.y()), S("sleep"), S("0.5"),
-                   S("mouseup"), S("1")});
+    pointer.start(S("xdotool"), {S("mousemove"),   n(from.x()),      n(from.y()),  S("mousedown"),
+                                 S("1"),           S("sleep"),       S("0.3"),     S("mousemove"),
+                                 n(from.x() + 30), n(from.y() + 30), S("sleep"),   S("0.3"),
+                                 S("mousemove"),   n(to.x() - 10),   n(to.y()),    S("sleep"),
+                                 S("0.3"),         S("mousemove"),   n(to.x()),    n(to.y()),
+                                 S("sleep"),       S("0.5"),         S("mouseup"), S("1")});
     ASSERT_TRUE(pointer.waitForStarted());
     ASSERT_TRUE(QTest::qWaitFor([&] { return pointer.state() == QProcess::NotRunning; }, 20000));
 }
@@ -190,7 +192,8 @@ TEST_F(OnX11Keys, FilesDraggedFromTheFileManagerPlayOrJoinAPlaylist) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.applyVideoMode(false);
     form.applyLayout(4);  // "T-Left": the video panel beside the playlist
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Panel2->isVisible() && form.ListView1->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return form.Panel2->isVisible() && form.ListView1->isVisible(); }, 3000));
     ASSERT_EQ(form.TabControl1->count(), 0);
 
     // A folder dropped on the playlist with no tab: a playlist is made and the folder scanned in.
@@ -212,7 +215,8 @@ TEST_F(OnX11Keys, FilesDraggedFromTheFileManagerPlayOrJoinAPlaylist) {
     const QPoint video = form.Panel2->mapToGlobal(form.Panel2->rect().center());
     ASSERT_TRUE(xdotool({S("mousemove"), QString::number(video.x()), QString::number(video.y()),
                          S("click"), S("4")}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.transport().positionMs() >= before + 4500; }, 5000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return form.transport().positionMs() >= before + 4500; }, 5000))
         << before << " then " << form.transport().positionMs();
     form.transport().stop();
     kvl::VideoPipeline::setSinkOverrides(QString(), QString());

@@ -18,15 +18,15 @@
 
 #include "PrivateBus.h"
 #include "TestSupport.h"
-#include "platform/shell/MprisService.h"
 #include "platform/core/Paths.h"
+#include "platform/shell/MprisService.h"
 #include "player/core/HotkeyActions.h"
 #include "player/core/InputRules.h"
 #include "player/core/Options.h"
 #include "player/core/Transport.h"
 #include "player/playlists/SearchFiles.h"
-#include "player/shell/Kelvoplayer.h"
 #include "player/settings/Settings.h"
+#include "player/shell/Kelvoplayer.h"
 #include "tests/player/settings/SettingsWindowFixture.h"
 
 using namespace kvl;
@@ -57,7 +57,8 @@ protected:
         form_->hide();
     }
     void storeDefaultKeys() {
-        for (int i = 0; i < hotkeys::kActionCount; ++i) options().setHotkey(i, hotkeys::defaultKey(i));
+        for (int i = 0; i < hotkeys::kActionCount; ++i)
+            options().setHotkey(i, hotkeys::defaultKey(i));
     }
     void press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         target->activateWindow();
@@ -215,11 +216,13 @@ TEST_F(KeysAndWheelTest, MediaKeysReachThePlayerThroughMpris) {
     ASSERT_TRUE(service->start(bus.connect(QStringLiteral("player"))));
     const QString name = service->serviceName();
     const auto call = [&](const char* method) {
-        return bus.send({QStringLiteral("--dest=") + name, QStringLiteral("/org/mpris/MediaPlayer2"),
+        return bus.send({QStringLiteral("--dest=") + name,
+                         QStringLiteral("/org/mpris/MediaPlayer2"),
                          QStringLiteral("org.mpris.MediaPlayer2.Player.") + QLatin1String(method)});
     };
     const auto status = [&] {
-        return bus.send({QStringLiteral("--dest=") + name, QStringLiteral("/org/mpris/MediaPlayer2"),
+        return bus.send({QStringLiteral("--dest=") + name,
+                         QStringLiteral("/org/mpris/MediaPlayer2"),
                          QStringLiteral("org.freedesktop.DBus.Properties.Get"),
                          QStringLiteral("string:org.mpris.MediaPlayer2.Player"),
                          QStringLiteral("string:PlaybackStatus")});
