@@ -21,19 +21,24 @@ xcb_connection_t* connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
+// The hotkey modifiers and the X modifier bits they stand for.
+constexpr std::pair<unsigned, uint16_t> kModifierBits[] = {{MOD_SHIFT, XCB_MOD_MASK_SHIFT},
+                                                           {MOD_CONTROL, XCB_MOD_MASK_CONTROL},
+                                                           {MOD_ALT, XCB_MOD_MASK_1}};
+
 uint16_t xModifiers(unsigned modifiers) {
     uint16_t mask = 0;
-    if (modifiers & MOD_SHIFT) mask |= XCB_MOD_MASK_SHIFT;
-    if (modifiers & MOD_CONTROL) mask |= XCB_MOD_MASK_CONTROL;
-    if (modifiers & MOD_ALT) mask |= XCB_MOD_MASK_1;
+    for (const auto& [mod, bit] : kModifierBits) {
+        if (modifiers & mod) mask |= bit;
+    }
     return mask;
 }
 
 unsigned hotkeyModifiers(uint16_t state) {
     unsigned modifiers = 0;
-    if (state & XCB_MOD_MASK_SHIFT) modifiers |= MOD_SHIFT;
-    if (state & XCB_MOD_MASK_CONTROL) modifiers |= MOD_CONTROL;
-    if (state & XCB_MOD_MASK_1) modifiers |= MOD_ALT;
+    for (const auto& [mod, bit] : kModifierBits) {
+        if (state & bit) modifiers |= mod;
+    }
     return modifiers;
 }
 

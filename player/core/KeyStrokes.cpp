@@ -6,12 +6,18 @@
 
 namespace kvl::keys {
 
+unsigned modifiersOf(Qt::KeyboardModifiers held) {
+    unsigned modifiers = 0;
+    if (held & Qt::ShiftModifier) modifiers |= Shift;
+    if (held & Qt::ControlModifier) modifiers |= Ctrl;
+    if (held & Qt::AltModifier) modifiers |= Alt;
+    return modifiers;
+}
+
 KeyStroke strokeOf(const QKeyEvent& event) {
     KeyStroke stroke;
     const Qt::KeyboardModifiers held = event.modifiers();
-    if (held & Qt::ShiftModifier) stroke.modifiers |= Shift;
-    if (held & Qt::ControlModifier) stroke.modifiers |= Ctrl;
-    if (held & Qt::AltModifier) stroke.modifiers |= Alt;
+    stroke.modifiers = modifiersOf(held);
     const quint32 sent = event.nativeVirtualKey();
     if (sent != 0 && isNamedKey(sent)) {
         stroke.keysym = normalisedKeysym(sent);

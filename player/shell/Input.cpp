@@ -65,14 +65,6 @@ bool within(const QWidget* widget, const QWidget* area) {
     return widget && area && (widget == area || area->isAncestorOf(widget));
 }
 
-unsigned heldModifiers(Qt::KeyboardModifiers held) {
-    unsigned m = 0;
-    if (held & Qt::ShiftModifier) m |= kvl::keys::Shift;
-    if (held & Qt::ControlModifier) m |= kvl::keys::Ctrl;
-    if (held & Qt::AltModifier) m |= kvl::keys::Alt;
-    return m;
-}
-
 bool isTextField(const QWidget* w) {
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
            qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
@@ -245,25 +237,15 @@ bool TForm1::ApplicationEvents1Message(QObject* watched, QEvent* event) {
                 return false;
             if (isVisible()) Panel5->setFocus();
             const int forward = kvl::input::wheelForward(settings, delta) ? 1 : -1;
-            switch (kvl::input::wheelAction(settings, heldModifiers(wheel->modifiers()))) {
-                case kvl::input::WheelSeek:
-                    SeekByWheel(forward);
-                    return true;
-                case kvl::input::WheelVolume:
-                    VolumeByWheel(forward);
-                    return true;
-                case kvl::input::WheelWindowSize:
-                    WindowSizeByWheel(forward);
-                    return true;
-                case kvl::input::WheelBrightness:
-                    BrightnessByWheel(forward);
-                    return true;
-                case kvl::input::WheelContrast:
-                    ContrastByWheel(forward);
-                    return true;
-                default:
-                    return false;
-            }
+            // The wheel actions, in the order of the settings' items.
+            static constexpr void (TForm1::*kWheelActions[])(int) = {
+                &TForm1::SeekByWheel, &TForm1::VolumeByWheel, &TForm1::WindowSizeByWheel,
+                &TForm1::BrightnessByWheel, &TForm1::ContrastByWheel};
+            const int action =
+                kvl::input::wheelAction(settings, kvl::keys::modifiersOf(wheel->modifiers()));
+            if (action < 0 || action >= static_cast<int>(std::size(kWheelActions))) return false;
+            (this->*kWheelActions[action])(forward);
+            return true;
         }
         case QEvent::KeyPress: {
             // Only the keys that reach the main or the full-screen window, once, where they land.
