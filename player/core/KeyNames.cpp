@@ -204,6 +204,13 @@ quint32 keysymOfQtKey(int qtKey, bool keypad) {
         }
     }
     if (qtKey == Qt::Key_Backtab) return sym::Tab;
+    // The modifier keys themselves, which have no names.
+    constexpr std::pair<int, quint32> kModifierKeys[] = {
+        {Qt::Key_Shift, 0xffe1}, {Qt::Key_Control, 0xffe3},         {Qt::Key_Meta, 0xffe7},
+        {Qt::Key_Alt, 0xffe9},   {Qt::Key_Super_L, sym::SuperLeft}, {Qt::Key_Super_R, 0xffec}};
+    for (const auto& [key, keysym] : kModifierKeys) {
+        if (key == qtKey) return keysym;
+    }
     if (qtKey == Qt::Key_Enter) return 0xff0d;
     if (qtKey >= Qt::Key_F1 && qtKey < Qt::Key_F1 + kFunctionKeys)
         return kF1 + static_cast<quint32>(qtKey - Qt::Key_F1);

@@ -59,6 +59,11 @@ TEST_F(HotkeyEditorTest, APressedCombinationBecomesTheRowsKey) {
     QTest::keyClick(f.Edit4, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(key(f, 20), QStringLiteral("Ctrl+Tab"));
     EXPECT_TRUE(f.Edit4->hasFocus());
+    // The left Windows key sets the empty text.
+    QTest::keyClick(f.Edit4, Qt::Key_Super_L);
+    EXPECT_EQ(key(f, 20), QString());
+    QTest::keyClick(f.Edit4, Qt::Key_F5);
+    EXPECT_EQ(key(f, 20), QStringLiteral("F5"));
     // The list's "Clear" empties the row and the edit.
     f.Clear1->trigger();
     EXPECT_EQ(key(f, 20), QString());
