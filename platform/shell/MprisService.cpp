@@ -5,6 +5,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
 
@@ -102,6 +103,15 @@ MprisService::MprisService(Commands commands, QObject* parent)
 
 MprisService::~MprisService() {
     stop();
+}
+
+bool MprisService::start() {
+    // The bus a desktop session announces, or the user bus of a systemd session.
+    const bool announced =
+        qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") ||
+        (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") &&
+         QFileInfo(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/bus")).exists());
+    return announced && start(QDBusConnection::sessionBus());
 }
 
 bool MprisService::start(const QDBusConnection& bus) {

@@ -8,8 +8,9 @@
 // Several players may run at once ("/N", "RELOAD"): the first takes the bus name
 // org.mpris.MediaPlayer2.kelvomediaplayer, a further one the same name followed by
 // ".instance<process id>", as the MPRIS specification asks. Without a session bus nothing is
-// offered. The commands it receives are handed to the callbacks given at construction; it knows
-// nothing of the player's windows.
+// offered; the service never has a bus launched for itself (D-Bus autolaunch), since only a
+// desktop session listens to it. The commands it receives are handed to the callbacks given at
+// construction; it knows nothing of the player's windows.
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
@@ -31,8 +32,11 @@ public:
     explicit MprisService(Commands commands, QObject* parent = nullptr);
     ~MprisService() override;
 
-    // Offers the service on the bus; false when the bus is not there or no name could be taken.
-    bool start(const QDBusConnection& bus = QDBusConnection::sessionBus());
+    // Offers the service on the session bus; false when the bus is not there or no name could be
+    // taken. A session without a bus address (no desktop) gets none: no bus is launched for it.
+    bool start();
+    // The same on a given connection (tests use a private bus).
+    bool start(const QDBusConnection& bus);
     // Withdraws it (the name is released).
     void stop();
     bool isOffered() const { return !serviceName_.isEmpty(); }

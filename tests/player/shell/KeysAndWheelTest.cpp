@@ -155,6 +155,25 @@ TEST_F(KeysAndWheelTest, TheWheelOverTheTabsSwitchesPlaylists) {
     EXPECT_EQ(form->currentTab(), 1);
 }
 
+TEST_F(KeysAndWheelTest, ADoubleClickOnATabRenamesOrClosesIt) {
+    form->createPlaylist(QStringLiteral("A"));
+    form->createPlaylist(QStringLiteral("B"));
+    QTabBar* tabs = form->TabControl1;
+    QTest::mouseDClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    ASSERT_TRUE(form->Edit2->isVisible());
+    form->Edit2->setText(QStringLiteral("Renamed"));
+    // A click anywhere else ends the rename with the box's text.
+    QTest::mouseClick(form->ListView1->viewport(), Qt::LeftButton);
+    EXPECT_FALSE(form->Edit2->isVisible());
+    EXPECT_EQ(form->tabCaption(1), QStringLiteral("Renamed"));
+    // "Close playlist by double click at the tab".
+    options().setCloseTabOnDoubleClick(true);
+    tabs->setCurrentIndex(0);
+    QTest::mouseDClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    EXPECT_EQ(tabs->count(), 1);
+    EXPECT_EQ(form->tabCaption(0), QStringLiteral("Renamed"));
+}
+
 TEST_F(KeysAndWheelTest, TheWheelRunsTheSettingOfItsModifier) {
     makeSettingsWindow();
     const QString tone = temp("wheel.wav");
