@@ -266,6 +266,13 @@ public:
     void Button24Click();
     void RadioButton1Click();
     void Button29Click();
+    // The DVD page: its three language lists filled from the DVD language table each time it
+    // shows, and a pick stored and handed to a DVD that plays.
+    QWidget* TabSheet16() const;
+    void TabSheet16Show();
+    void ComboBox7Select();
+    void ComboBox8Select();
+    void ComboBox9Select();
 
 signals:
     // The audio engine follows these: the output switched on or off, the buffer length, DSP on
