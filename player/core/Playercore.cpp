@@ -17,6 +17,14 @@ Playercore::Playercore(QObject* parent) : QObject(parent), Graph(new kvl::VideoP
         // A DVD's pipeline ends at each still and jump; the disc ends when its navigator has
         // ended and the pipeline has shown the rest.
         if (!DvdControl) {
+            // A Blu-ray title's next clip follows; the item ends after its last.
+            if (!bluray_.isEmpty() && blurayClip_ + 1 < bluray_.clips.size()) {
+                reportedOpen_ = true;
+                openGraph(QString(), blurayClip_ + 1);
+                if (paused_) Graph->pause();
+                return;
+            }
+            blurayEnded_ = !bluray_.isEmpty();
             emit ended();
             return;
         }
@@ -51,10 +59,24 @@ bool Playercore::Open(const QString& path, bool isDvd, const OpenOptions& option
 
     FileExt = kvl::GetFileExtension(path);
     IsVideo = kvl::maskMatches(FileExt, options.videoMasks);
+    // A Blu-ray index plays its main title's clips as one item.
+    if (kvl::isBlurayIndex(path)) {
+        const kvl::BlurayTitle title = kvl::readBlurayMainTitle(path);
+        if (!title.isEmpty()) return OpenClips(title, options);
+    }
+    bluray_ = {};
     return openGraph(path);
 }
 
-bool Playercore::openGraph(const QString& address) {
+bool Playercore::OpenClips(const kvl::BlurayTitle& title, const OpenOptions& options) {
+    options_ = options;
+    bluray_ = title;
+    IsVideo = true;
+    if (bluray_.isEmpty()) return false;
+    return openGraph(QString(), 0);
+}
+
+bool Playercore::openGraph(const QString& address, int firstClip) {
     const OpenOptions& options = options_;
     kvl::VideoPipeline::Options pipeline;
     pipeline.equalizer = options.equalizer;
@@ -65,7 +87,10 @@ bool Playercore::openGraph(const QString& address) {
         kvl::DvdNavigator* navigator = DvdControl;
         pipeline.sourceSetup = [navigator](GstElement* source) { navigator->feed(source); };
     }
-    if (!Graph->open(address, pipeline)) {
+    blurayClip_ = std::clamp(firstClip, 0, std::max(int(bluray_.clips.size()) - 1, 0));
+    const bool started =
+        Graph->open(bluray_.isEmpty() ? address : bluray_.clips[blurayClip_].path, pipeline);
+    if (!started) {
         LastResult = -1;
         return false;  // failed() was reported already
     }
@@ -122,7 +147,7 @@ void Playercore::onOpened() {
     }
     // A DVD's pipeline opens again after every jump; the item opened only once. The window is
     // told again, since the new sink must learn the window's size.
-    if (reportedOpen_ && DvdControl) {
+    if (reportedOpen_ && (DvdControl || !bluray_.isEmpty())) {
         emit reopened();
         return;
     }
@@ -171,14 +196,23 @@ qint64 Playercore::GetPosition() {
         return Position;
     }
     const qint64 p = Graph->position();
-    if (p >= 0) Position = p;
+    if (p >= 0) Position = p + blurayClipStart();
     return Position;
+}
+
+qint64 Playercore::blurayClipStart() const {
+    if (bluray_.isEmpty()) return 0;
+    return bluray_.clips[blurayClip_].start;
 }
 
 qint64 Playercore::GetDuration() {
     if (DvdControl) {
         LastResult = 0;
         return DvdTitleTime();
+    }
+    if (!bluray_.isEmpty()) {
+        LastResult = 0;
+        return bluray_.length;
     }
     const qint64 d = Graph->duration();
     LastResult = d >= 0 ? 0 : -1;
@@ -190,6 +224,20 @@ void Playercore::SetPosition(qint64 position) {
         LastResult = DvdControl->playAtTime(position) ? 0 : -1;
         return;
     }
+    if (!bluray_.isEmpty()) {
+        // A time in another clip opens the title again at that clip.
+        const int k = bluray_.clipAt(position);
+        if (k != blurayClip_ || !Graph->hasOpened()) {
+            const bool wasPaused = paused_;
+            reportedOpen_ = true;  // the item is open already: a quiet open
+            openGraph(QString(), k);
+            if (wasPaused) Graph->pause();
+            pendingSeek_ = std::max<qint64>(position - bluray_.clips[k].start, 0);
+            LastResult = 0;
+            return;
+        }
+        position -= bluray_.clips[k].start;
+    }
     // Before the pipeline has prerolled there is nothing to seek in yet: the position waits.
     if (!Graph->hasOpened()) {
         pendingSeek_ = position;
@@ -200,6 +248,11 @@ void Playercore::SetPosition(qint64 position) {
 }
 
 bool Playercore::IsComplete() {
+    if (!bluray_.isEmpty()) {
+        const bool ended = blurayEnded_;
+        blurayEnded_ = false;
+        return ended;
+    }
     if (DvdControl) {
         const bool ended = dvdEnded_;
         dvdEnded_ = false;
@@ -362,6 +415,10 @@ bool Playercore::ActivateButton() {
     return DvdControl && DvdControl->activate();
 }
 
+bool Playercore::ActivateAtPosition(QPoint videoPoint) {
+    return DvdControl && DvdControl->activateAt(videoPoint.x(), videoPoint.y());
+}
+
 bool Playercore::HasButtons() const {
     return DvdControl && DvdControl->hasButtons();
 }
@@ -385,6 +442,11 @@ bool Playercore::SaveDvdBookmark() {
     bookmark.chapter = place.chapter;
     bookmark.milliseconds = place.time / 10000;
     return kvl::saveDvdBookmark(kvl::dvdBookmarkFile(), DvdControl->discId(), bookmark);
+}
+
+bool Playercore::HasDvdBookmark() const {
+    return DvdControl &&
+           kvl::loadDvdBookmark(kvl::dvdBookmarkFile(), DvdControl->discId()).has_value();
 }
 
 bool Playercore::LoadDvdBookmark() {

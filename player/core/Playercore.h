@@ -14,6 +14,9 @@
 // the pipeline; each jump on the disc starts the pipeline again with a fresh source, quietly
 // (opened() is reported once). The position is the navigator's time at the start of that stream
 // plus the pipeline's own. The sink's pointer events drive the disc's menu buttons.
+//
+// A Blu-ray index file (index.bdmv) plays its main title's clips one after the other as one item:
+// the position counts from the title's start, the length is the title's.
 #include <QImage>
 #include <QObject>
 #include <QPoint>
@@ -21,6 +24,7 @@
 #include <QString>
 #include <array>
 
+#include "platform/video/BlurayTitle.h"
 #include "platform/video/DvdNavigator.h"
 #include "platform/video/VideoPipeline.h"
 
@@ -53,6 +57,9 @@ public:
     // Opens and runs a path or URL. False when the failure is already known (failed() has been
     // emitted); true when the pipeline started, after which opened() or failed() follows.
     bool Open(const QString& path, bool isDvd, const OpenOptions& options);
+    // Opens clips that play one after the other as one item (a Blu-ray title); Open does this for
+    // a Blu-ray index file.
+    bool OpenClips(const kvl::BlurayTitle& title, const OpenOptions& options);
     // Resumes: a paused pipeline runs; a stopped one (that has not failed) starts again; a running
     // one is left alone. A non-empty path that is not the open one is opened instead, with the
     // options of the last open.
@@ -108,6 +115,8 @@ public:
     // The button under a point of the picture (video pixels): highlight, activate.
     bool SelectAtPosition(QPoint videoPoint);
     bool ActivateButton();
+    // Activates the button at a point (nothing when no button is there).
+    bool ActivateAtPosition(QPoint videoPoint);
     bool HasButtons() const;
     // True once the sink has reported the pointer itself (then it drives the buttons).
     bool pointerFromSink() const { return pointerFromSink_; }
@@ -116,6 +125,8 @@ public:
     // stored or restored.
     bool SaveDvdBookmark();
     bool LoadDvdBookmark();
+    // This disc has a bookmark to resume from.
+    bool HasDvdBookmark() const;
 
     const QString& path() const { return path_; }
     bool hasFailed() const { return failed_; }
@@ -130,7 +141,8 @@ signals:
 
 private:
     bool OpenDvd();
-    bool openGraph(const QString& address);
+    bool openGraph(const QString& address, int firstClip = 0);
+    qint64 blurayClipStart() const;
     void restartDvd(bool drain);
     void onPointer(kvl::VideoPipeline::PointerEvent kind, int button, int x, int y);
     void onOpened();
@@ -146,4 +158,7 @@ private:
     bool dvdStreamEnded_ = false;  // the DVD's pipeline has shown all it was given
     bool restartPending_ = false;  // restart once it has
     bool dvdEnded_ = false;        // the disc has ended (IsComplete reports it once)
+    kvl::BlurayTitle bluray_;      // a Blu-ray index's main title (empty for anything else)
+    int blurayClip_ = 0;           // its clip that plays
+    bool blurayEnded_ = false;     // its last clip has ended (IsComplete reports it once)
 };

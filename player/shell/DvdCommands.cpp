@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QRadioButton>
 #include <QWindow>
 
 #include "platform/dialogs/MessageBox.h"
@@ -71,7 +72,7 @@ void TForm1::FromFolder3Click() {
     const kvl::Options& o = kvl::options();
     if (o.dvdResume() == 1) {
         p->LoadDvdBookmark();
-    } else if (o.dvdResume() == 2 &&
+    } else if (o.dvdResume() == 2 && p->HasDvdBookmark() &&
                kvl::showMessageBox(this, o.message(4), o.message(5),
                                    kvl::MB_OKCANCEL | kvl::MB_ICONWARNING) == kvl::IDOK) {
         // The box ran the event loop: the disc may have gone meanwhile.
@@ -141,10 +142,7 @@ bool TForm1::Image1Click(QPoint position) {
     Playercore* p = dvdPlayer(this);
     if (p && p->HasButtons()) {
         // A click on a menu works its button; the window is not dragged from a menu.
-        if (!p->pointerFromSink()) {
-            p->SelectAtPosition(videoPointOf(this, p, position));
-            p->ActivateButton();
-        }
+        if (!p->pointerFromSink()) p->ActivateAtPosition(videoPointOf(this, p, position));
         return true;
     }
     // Elsewhere the window can be dragged by its picture.

@@ -195,3 +195,45 @@ TEST(DvdLanguageTable, RowsMapToTheCodesTheNavigatorTakes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A Blu-ray title's clips play as one item: the clock runs on across them, the length is the
+// title's, and the item ends once, after the last clip; a seek lands in the clip that holds it.
+TEST(BlurayTitlePlayback, ClipsPlayAsOneItemWithOneEnd) {
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("00001.m2ts"));
+    ASSERT_EQ(
+        kvltest::run(QStringLiteral("ffmpeg"), {"-nostdin", "-v", "error", "-y", "-f", "lavfi",
+                                                "-i", "testsrc=size=160x120:rate=25:duration=2",
+                                                "-f", "lavfi", "-i", "sine=duration=2", "-c:v",
+                                                "mpeg2video", "-c:a", "mp2", "-f", "mpegts", clip}),
+        0);
+    kvl::BlurayTitle title;
+    for (int k = 0; k < 3; ++k) title.clips.append({clip, k * 2 * kSecond, 2 * kSecond});
+    title.length = 6 * kSecond;
+    EXPECT_EQ(title.clipAt(3 * kSecond), 1);
+    EXPECT_EQ(title.clipAt(9 * kSecond), 2);
+
+    kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink sync=true"),
+                                         QStringLiteral("fakesink sync=true"));
+    Playercore p;
+    QSignalSpy opened(&p, &Playercore::opened), ended(&p, &Playercore::ended);
+    ASSERT_TRUE(p.OpenClips(title, {}));
+    ASSERT_TRUE(opened.wait(20000));
+    EXPECT_EQ(p.GetDuration(), 6 * kSecond);
+    p.SetPosition(3 * kSecond);  // into the second clip
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.GetPosition() >= 3 * kSecond; }, 10000));
+    EXPECT_LT(p.GetPosition(), 4 * kSecond + kSecond / 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.GetPosition() >= 4 * kSecond; }, 10000));
+    EXPECT_EQ(ended.count(), 0);  // the second clip's end is no end of the item
+    EXPECT_FALSE(p.IsComplete());
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_GE(p.GetPosition(), 5 * kSecond);
+    EXPECT_TRUE(p.IsComplete());
+    EXPECT_FALSE(p.IsComplete());
+    EXPECT_EQ(opened.count(), 1);  // opened once, however many clips
+    kvl::VideoPipeline::setSinkOverrides({}, {});
+}
+
+}  // namespace

@@ -4,8 +4,10 @@
 // "Open BD" on a folder without a Blu-ray index does nothing at all. OnX11: a click on the menu
 // button's place in the real window activates it.
 #include <QAction>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QWindow>
 
@@ -114,22 +116,24 @@ TEST_F(DvdCommandsTest, AClickOnTheMenuButtonsPlaceActivatesItWithoutDraggingThe
     form->RootMenu1Click();
     ASSERT_TRUE(waitFor([&] { return dvd()->HasButtons() && !dvd()->DvdControl->inTitle(); }));
     // The panel's surface shows the 720 x 576 menu; the button stands at 100..300 x 100..200.
+    form->resize(900, 700);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     ASSERT_TRUE(waitFor([&] {
         return !dvd()->Graph->videoSize().isEmpty() && form->videoPlacement().surface() &&
                form->videoPlacement().surface()->isVisible();
     }));
-    QWidget* surface = form->videoPlacement().surface();
-    const QPoint inButton = surface->mapTo(
-        form->Panel2, QPoint(surface->width() * 200 / 720, surface->height() * 150 / 576));
-    const QPoint outside = surface->mapTo(
-        form->Panel2, QPoint(surface->width() * 600 / 720, surface->height() * 500 / 576));
-    form->Image1Click(outside);
+    QTest::qWait(300);  // the picture settles in its panel
+    const auto onPanel = [&](int x, int y) {
+        QWidget* surface = form->videoPlacement().surface();
+        return surface->mapTo(form->Panel2,
+                              QPoint(surface->width() * x / 720, surface->height() * y / 576));
+    };
+    EXPECT_TRUE(form->Image1Click(onPanel(600, 500)));  // a menu takes the click: no drag
     QTest::qWait(300);
     EXPECT_FALSE(dvd()->DvdControl->inTitle());
-    form->Image1MouseMove(inButton);
-    EXPECT_TRUE(form->Image1Click(inButton));  // taken by the menu: no drag
+    form->Image1MouseMove(onPanel(200, 150));
+    EXPECT_TRUE(form->Image1Click(onPanel(200, 150)));
     EXPECT_TRUE(waitFor([&] { return dvd()->DvdControl->inTitle(); }));
 }
 
