@@ -10,6 +10,7 @@
 #include <QMetaObject>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/core/Drives.h"
 
@@ -144,6 +145,7 @@ void DvdNavigator::feed(GstElement* appsrc) {
         source_ = GST_ELEMENT(gst_object_ref(appsrc));
         sourceEnded_ = false;
         restartAsked_ = false;
+        clutSent_ = false;
         commandsAtSource_ = commands_;
         pushed_ = 0;
         streamStartKnown_ = false;
@@ -187,6 +189,18 @@ bool DvdNavigator::pushBlock(const unsigned char* data, int length,
         streamLength_ = titleLength_;
     }
     GstElement* source = GST_ELEMENT(gst_object_ref(source_));
+    if (haveClut_ && !clutSent_) {
+        // The program chain's subpicture colours go ahead of its subpictures.
+        clutSent_ = true;
+        GstStructure* s = gst_structure_new("application/x-gst-dvd", "event", G_TYPE_STRING,
+                                            "dvd-spu-clut-change", nullptr);
+        for (int k = 0; k < 16; ++k) {
+            const QByteArray name =
+                QByteArray("clut") + QByteArray::number(k).rightJustified(2, '0');
+            gst_structure_set(s, name.constData(), G_TYPE_INT, static_cast<int>(clut_[k]), nullptr);
+        }
+        gst_element_send_event(source, gst_event_new_custom(GST_EVENT_CUSTOM_DOWNSTREAM, s));
+    }
     GstBuffer* buffer = gst_buffer_new_memdup(data, static_cast<gsize>(length));
     pushed_ += length;
     const qint64 read = ticksToUnits(dvdnav_get_current_time(nav_)) - streamStart_;
@@ -259,6 +273,11 @@ void DvdNavigator::run() {
                 }
                 break;
             }
+            case DVDNAV_SPU_CLUT_CHANGE:
+                memcpy(clut_, block, sizeof clut_);
+                haveClut_ = true;
+                clutSent_ = false;
+                break;
             case DVDNAV_STOP:
                 endSource();
                 finished_ = true;  // reported once the pipeline has shown what it holds

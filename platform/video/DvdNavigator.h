@@ -13,9 +13,12 @@
 // The commands run on the caller's thread under the same lock as the reader; results are the
 // navigator's own (a menu the disc lacks is refused, and nothing else happens).
 //
-// What it cannot do: draw the subpicture and the button highlights (the picture shows the menu's
-// video only), angles beyond the one the disc starts with, discs protected by CSS without a
-// decryption library on the system, and the parental level.
+// Subpictures (subtitles, a menu's buttons) are drawn by the pipeline in the colours the disc
+// gives (its colour table goes ahead of the stream).
+//
+// What it cannot do: draw the highlight of the selected button, angles beyond the one the disc
+// starts with, discs protected by CSS without a decryption library on the system, and the parental
+// level.
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -146,6 +149,9 @@ private:
     quint64 commandsAtSource_ = 0;
     bool finished_ = false;
     QString languages_[3];
+    quint32 clut_[16] = {};  // the subpicture colours of the program chain
+    bool haveClut_ = false;
+    bool clutSent_ = false;  // handed to the current source
 };
 
 }  // namespace kvl

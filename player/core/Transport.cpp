@@ -397,7 +397,9 @@ void Transport::stop() {
         emit effectsReleased();
     }
     if (Playlist* visible = tabs_.current()) visible->setCurrentIndex(-1);
+    // The time labels and the seek bars go back to the start.
     positionText_ = clockText(0);
+    emit positionChanged(0, 0);
     paused_ = false;
     updateState();
 }
