@@ -295,45 +295,39 @@ void DvdNavigator::noteCommand() {
     wake_.notify_all();
 }
 
-bool DvdNavigator::showMenu(Menu menu) {
+template <typename Call>
+bool DvdNavigator::command(Call call) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!nav_) return false;
-    const bool ok = dvdnav_menu_call(nav_, static_cast<DVDMenuID_t>(menu)) == DVDNAV_STATUS_OK;
+    const bool ok = call(nav_) == DVDNAV_STATUS_OK;
     noteCommand();
     return ok;
+}
+
+bool DvdNavigator::showMenu(Menu menu) {
+    return command(
+        [menu](dvdnav_t* nav) { return dvdnav_menu_call(nav, static_cast<DVDMenuID_t>(menu)); });
 }
 
 bool DvdNavigator::resume() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!nav_) return false;
-    // Back from a menu to the title where it was left.
-    const bool ok = dvdnav_is_domain_vts(nav_) ? false : dvdnav_go_up(nav_) == DVDNAV_STATUS_OK;
-    noteCommand();
-    return ok;
+    // From a menu back to the title where it was left ("escape" resumes there).
+    return command([](dvdnav_t* nav) {
+        return dvdnav_is_domain_vts(nav) ? DVDNAV_STATUS_ERR
+                                         : dvdnav_menu_call(nav, DVD_MENU_Escape);
+    });
 }
 
 bool DvdNavigator::nextChapter() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!nav_) return false;
-    const bool ok = dvdnav_next_pg_search(nav_) == DVDNAV_STATUS_OK;
-    noteCommand();
-    return ok;
+    return command(dvdnav_next_pg_search);
 }
 
 bool DvdNavigator::previousChapter() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!nav_) return false;
-    const bool ok = dvdnav_prev_pg_search(nav_) == DVDNAV_STATUS_OK;
-    noteCommand();
-    return ok;
+    return command(dvdnav_prev_pg_search);
 }
 
 bool DvdNavigator::playChapter(int title, int chapter) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!nav_ || title < 1 || chapter < 1) return false;
-    const bool ok = dvdnav_part_play(nav_, title, chapter) == DVDNAV_STATUS_OK;
-    noteCommand();
-    return ok;
+    if (title < 1 || chapter < 1) return false;
+    return command([=](dvdnav_t* nav) { return dvdnav_part_play(nav, title, chapter); });
 }
 
 bool DvdNavigator::playAtTime(qint64 units) {

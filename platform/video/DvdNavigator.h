@@ -123,6 +123,9 @@ private:
     bool awaitFreshSource(std::unique_lock<std::mutex>& lock);
     void endSource();
     void noteCommand();
+    // Runs a libdvdnav command under the lock; true when it succeeded.
+    template <typename Call>
+    bool command(Call call);
     void readDiscId(const QString& location);
 
     dvdnav_s* nav_ = nullptr;

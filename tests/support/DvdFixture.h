@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
+#include <QTemporaryDir>
 
 #include "TestSupport.h"
 
@@ -94,6 +95,20 @@ inline bool makeDvdFolder(const QString& folder, int seconds = 48, int frequency
                     QFileInfo::exists(folder + QStringLiteral("/VIDEO_TS/VIDEO_TS.IFO"));
     QDir(work).removeRecursively();
     return ok;
+}
+
+// The discs of a test program, made once: "disc" (48 s, a 440 Hz tone) and "other" (24 s,
+// 880 Hz), a different disc with the same layout.
+struct DvdDiscs {
+    QTemporaryDir dir;
+    QString disc = dir.filePath(QStringLiteral("disc"));
+    QString other = dir.filePath(QStringLiteral("other"));
+    bool made = makeDvdFolder(disc, 48, 440) && makeDvdFolder(other, 24, 880);
+};
+
+inline const DvdDiscs& dvdDiscs() {
+    static const DvdDiscs discs;
+    return discs;
 }
 
 }  // namespace kvltest

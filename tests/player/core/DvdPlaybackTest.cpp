@@ -20,18 +20,8 @@ constexpr qint64 kSecond = 10000000;
 
 class DvdPlaybackTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        dir_ = new QTemporaryDir();
-        disc_ = dir_->filePath(QStringLiteral("disc"));
-        other_ = dir_->filePath(QStringLiteral("other"));
-        made_ = kvltest::makeDvdFolder(disc_, 48, 440) && kvltest::makeDvdFolder(other_, 24, 880);
-    }
-    static void TearDownTestSuite() {
-        delete dir_;
-        dir_ = nullptr;
-    }
     void SetUp() override {
-        if (!made_) GTEST_SKIP() << "ffmpeg, spumux or dvdauthor is missing";
+        if (!kvltest::dvdDiscs().made) GTEST_SKIP() << "ffmpeg, spumux or dvdauthor is missing";
         // Real-time sinks: the disc plays at its own pace.
         kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink sync=true"),
                                              QStringLiteral("fakesink sync=true"));
@@ -50,19 +40,12 @@ protected:
     static bool waitFor(F condition, int ms = 15000) {
         return QTest::qWaitFor(condition, ms);
     }
-
-    static QTemporaryDir* dir_;
-    static QString disc_, other_;
-    static bool made_;
 };
-QTemporaryDir* DvdPlaybackTest::dir_ = nullptr;
-QString DvdPlaybackTest::disc_;
-QString DvdPlaybackTest::other_;
-bool DvdPlaybackTest::made_ = false;
 
 TEST_F(DvdPlaybackTest, OpensFromItsFolderOrAFileInVideoTsAndPlaysTheTitle) {
-    for (const QString& path : {disc_, disc_ + QStringLiteral("/VIDEO_TS"),
-                                disc_ + QStringLiteral("/VIDEO_TS/VTS_01_0.IFO")}) {
+    for (const QString& path :
+         {kvltest::dvdDiscs().disc, kvltest::dvdDiscs().disc + QStringLiteral("/VIDEO_TS"),
+          kvltest::dvdDiscs().disc + QStringLiteral("/VIDEO_TS/VTS_01_0.IFO")}) {
         SCOPED_TRACE(path.toStdString());
         auto p = openDisc(path);
         ASSERT_NE(p->DvdControl, nullptr);
@@ -77,14 +60,14 @@ TEST_F(DvdPlaybackTest, OpensFromItsFolderOrAFileInVideoTsAndPlaysTheTitle) {
 TEST_F(DvdPlaybackTest, AFolderWithoutADiscFailsWithAReason) {
     auto p = std::make_unique<Playercore>();
     QSignalSpy failed(p.get(), &Playercore::failed);
-    EXPECT_FALSE(p->Open(dir_->filePath(QStringLiteral("nothing")), true, {}));
+    EXPECT_FALSE(p->Open(kvltest::dvdDiscs().dir.filePath(QStringLiteral("nothing")), true, {}));
     ASSERT_EQ(failed.count(), 1);
     EXPECT_FALSE(failed.at(0).at(0).toString().isEmpty());
     EXPECT_EQ(p->DvdControl, nullptr);
 }
 
 TEST_F(DvdPlaybackTest, NextChapterPassesTheChapterMarkAndPreviousReturns) {
-    auto p = openDisc(disc_);
+    auto p = openDisc(kvltest::dvdDiscs().disc);
     ASSERT_TRUE(waitFor([&] { return p->GetPosition() > 0; }));
     p->PlayNextChapter();
     ASSERT_TRUE(waitFor([&] { return p->GetPosition() >= 20 * kSecond; }));
@@ -95,7 +78,7 @@ TEST_F(DvdPlaybackTest, NextChapterPassesTheChapterMarkAndPreviousReturns) {
 }
 
 TEST_F(DvdPlaybackTest, RootMenuShowsItsButtonWhichActivatesByCommandAndByItsPlace) {
-    auto p = openDisc(disc_);
+    auto p = openDisc(kvltest::dvdDiscs().disc);
     ASSERT_TRUE(waitFor([&] { return p->GetPosition() > 0; }));
     // By command.
     p->ShowMenu(kvl::DvdNavigator::RootMenu);
@@ -118,21 +101,21 @@ TEST_F(DvdPlaybackTest, ResumeBookmarkReturnsToTheStoppedSceneOfThatDiscOnly) {
     const QString file = kvl::dvdBookmarkFile();
     QFile::remove(file);
     {
-        auto p = openDisc(disc_);
+        auto p = openDisc(kvltest::dvdDiscs().disc);
         ASSERT_TRUE(waitFor([&] { return p->GetPosition() > 0; }));
         p->SetPosition(40 * kSecond);
         ASSERT_TRUE(waitFor([&] { return p->GetPosition() >= 40 * kSecond; }));
         ASSERT_TRUE(p->SaveDvdBookmark());
     }
     {
-        auto p = openDisc(disc_);
+        auto p = openDisc(kvltest::dvdDiscs().disc);
         ASSERT_TRUE(p->LoadDvdBookmark());
         ASSERT_TRUE(waitFor([&] { return p->GetPosition() >= 38 * kSecond; }));
         EXPECT_NEAR(double(p->GetPosition()) / kSecond, 40.0, 2.0);
     }
     {
         // Another disc has no bookmark of its own and does not take this one.
-        auto p = openDisc(other_);
+        auto p = openDisc(kvltest::dvdDiscs().other);
         EXPECT_FALSE(p->LoadDvdBookmark());
         QTest::qWait(500);
         EXPECT_LT(p->GetPosition(), 5 * kSecond);

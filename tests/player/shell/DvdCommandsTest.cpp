@@ -26,19 +26,9 @@ constexpr qint64 kSecond = 10000000;
 
 class DvdCommandsTest : public AudioPathTest {
 protected:
-    static void SetUpTestSuite() {
-        discs_ = new QTemporaryDir();
-        disc_ = discs_->filePath(QStringLiteral("disc"));
-        other_ = discs_->filePath(QStringLiteral("other"));
-        made_ = kvltest::makeDvdFolder(disc_, 48, 440) && kvltest::makeDvdFolder(other_, 24, 880);
-    }
-    static void TearDownTestSuite() {
-        delete discs_;
-        discs_ = nullptr;
-    }
     void SetUp() override {
         AudioPathTest::SetUp();
-        if (!made_) GTEST_SKIP() << "ffmpeg, spumux or dvdauthor is missing";
+        if (!kvltest::dvdDiscs().made) GTEST_SKIP() << "ffmpeg, spumux or dvdauthor is missing";
         kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink sync=true"),
                                              QStringLiteral("fakesink sync=true"));
         kvl::setFileDialogHandler([this](kvl::FileDialog& dialog) {
@@ -69,22 +59,15 @@ protected:
 
     QStringList answers;
     QStringList dialogs;
-    static QTemporaryDir* discs_;
-    static QString disc_, other_;
-    static bool made_;
 };
-QTemporaryDir* DvdCommandsTest::discs_ = nullptr;
-QString DvdCommandsTest::disc_;
-QString DvdCommandsTest::other_;
-bool DvdCommandsTest::made_ = false;
 
 TEST_F(DvdCommandsTest, NavigateShowsWhileTheDiscPlaysAndItsCommandsWorkIt) {
     EXPECT_FALSE(form->ToolButton2->isVisible());
-    openFromFolder(disc_);
+    openFromFolder(kvltest::dvdDiscs().disc);
     EXPECT_EQ(dialogs, QStringList{QStringLiteral("DVD File|*.ifo")});
     ASSERT_NE(dvd(), nullptr);
     // The disc's folder opens, not the file that was chosen.
-    EXPECT_EQ(dvd()->DvdControl->location(), disc_);
+    EXPECT_EQ(dvd()->DvdControl->location(), kvltest::dvdDiscs().disc);
     ASSERT_TRUE(waitFor([&] { return form->ToolButton2->isVisible(); }));
     ASSERT_TRUE(waitFor([&] { return position() > 0; }));
 
@@ -103,6 +86,12 @@ TEST_F(DvdCommandsTest, NavigateShowsWhileTheDiscPlaysAndItsCommandsWorkIt) {
     EXPECT_TRUE(dvd()->ActivateButton());
     ASSERT_TRUE(waitFor([&] { return dvd()->DvdControl->inTitle(); }));
     EXPECT_EQ(dvd()->DvdPlace().chapter, 2);
+    // "Resume Playback" from the menu goes back to where the title was left.
+    form->RootMenu1Click();
+    ASSERT_TRUE(waitFor([&] { return !dvd()->DvdControl->inTitle(); }));
+    form->findChild<QAction*>(QStringLiteral("Resume1"))->trigger();
+    ASSERT_TRUE(waitFor([&] { return dvd()->DvdControl->inTitle(); }));
+    EXPECT_GE(position(), 20 * kSecond);
 
     form->Stop3Click();
     EXPECT_FALSE(form->ToolButton2->isVisible());
@@ -110,7 +99,7 @@ TEST_F(DvdCommandsTest, NavigateShowsWhileTheDiscPlaysAndItsCommandsWorkIt) {
 }
 
 TEST_F(DvdCommandsTest, AClickOnTheMenuButtonsPlaceActivatesItWithoutDraggingTheWindow) {
-    openFromFolder(disc_);
+    openFromFolder(kvltest::dvdDiscs().disc);
     ASSERT_NE(dvd(), nullptr);
     ASSERT_TRUE(waitFor([&] { return position() > 0; }));
     form->RootMenu1Click();
@@ -139,21 +128,21 @@ TEST_F(DvdCommandsTest, AClickOnTheMenuButtonsPlaceActivatesItWithoutDraggingThe
 
 TEST_F(DvdCommandsTest, ResumeReturnsToTheStoppedSceneOfThatDiscOnly) {
     kvl::options().setDvdResume(1);  // "Resume playback from the last scene"
-    openFromFolder(disc_);
+    openFromFolder(kvltest::dvdDiscs().disc);
     ASSERT_TRUE(waitFor([&] { return position() > 0; }));
     dvd()->SetPosition(40 * kSecond);
     ASSERT_TRUE(waitFor([&] { return position() >= 40 * kSecond; }));
     form->Stop3Click();  // stores the bookmark
     ASSERT_TRUE(QFileInfo::exists(kvl::dataFolder() + QStringLiteral("/DVD.bmk")));
 
-    openFromFolder(disc_);
+    openFromFolder(kvltest::dvdDiscs().disc);
     ASSERT_NE(dvd(), nullptr);
     ASSERT_TRUE(waitFor([&] { return position() >= 38 * kSecond; }));
     EXPECT_NEAR(double(position()) / kSecond, 40.0, 2.0);
     form->Stop3Click();
 
     // Another disc starts from its beginning.
-    openFromFolder(other_);
+    openFromFolder(kvltest::dvdDiscs().other);
     ASSERT_NE(dvd(), nullptr);
     ASSERT_TRUE(waitFor([&] { return position() > 0; }));
     QTest::qWait(500);
@@ -163,7 +152,7 @@ TEST_F(DvdCommandsTest, ResumeReturnsToTheStoppedSceneOfThatDiscOnly) {
 
 TEST_F(DvdCommandsTest, PromptBeforeResumingAsksAndCancelStartsFromTheBeginning) {
     kvl::options().setDvdResume(2);
-    openFromFolder(disc_);
+    openFromFolder(kvltest::dvdDiscs().disc);
     ASSERT_TRUE(waitFor([&] { return position() > 0; }));
     dvd()->SetPosition(30 * kSecond);
     ASSERT_TRUE(waitFor([&] { return position() >= 30 * kSecond; }));
@@ -174,7 +163,7 @@ TEST_F(DvdCommandsTest, PromptBeforeResumingAsksAndCancelStartsFromTheBeginning)
         return kvl::IDCANCEL;
     });
     kvl::options().setDvdAudioLanguage(38);  // English (United States)
-    openFromFolder(disc_);
+    openFromFolder(kvltest::dvdDiscs().disc);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].flags, unsigned(kvl::MB_OKCANCEL | kvl::MB_ICONWARNING));
     ASSERT_NE(dvd(), nullptr);
@@ -208,7 +197,7 @@ TEST_F(DvdCommandsTest, TheLanguagePageListsTheTableOnEveryShowingAndAPickReache
     emit settings->ComboBox8->activated(63);
     EXPECT_EQ(kvl::options().dvdAudioLanguage(), 63);
 
-    openFromFolder(disc_);
+    openFromFolder(kvltest::dvdDiscs().disc);
     ASSERT_NE(dvd(), nullptr);
     EXPECT_EQ(dvd()->DvdControl->languages().value(1), QStringLiteral("de"));
     settings->ComboBox8->setCurrentIndex(38);
@@ -248,9 +237,8 @@ TEST(OnX11, AClickOnADvdMenuButtonInTheRealWindowActivatesIt) {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X11 display";
     if (!kvltest::haveProgram(QStringLiteral("xdotool"))) GTEST_SKIP() << "needs xdotool";
-    QTemporaryDir dir;
-    const QString disc = dir.filePath(QStringLiteral("disc"));
-    if (!kvltest::makeDvdFolder(disc, 30)) GTEST_SKIP() << "cannot author a DVD here";
+    if (!kvltest::dvdDiscs().made) GTEST_SKIP() << "cannot author a DVD here";
+    const QString disc = kvltest::dvdDiscs().disc;
     QDir(kvl::dataFolder()).removeRecursively();
     kvl::options().resetAll();
     kvl::VideoPipeline::setSinkOverrides({}, QStringLiteral("fakesink sync=true"));
