@@ -138,13 +138,16 @@ void TForm1::Image1MouseMove(QPoint position) {
     if (p && !p->pointerFromSink()) p->SelectAtPosition(videoPointOf(this, p, position));
 }
 
-bool TForm1::Image1Click(QPoint position) {
+bool TForm1::dvdPictureClick(QPoint position) {
     Playercore* p = dvdPlayer(this);
-    if (p && p->HasButtons()) {
-        // A click on a menu works its button; the window is not dragged from a menu.
-        if (!p->pointerFromSink()) p->ActivateAtPosition(videoPointOf(this, p, position));
-        return true;
-    }
+    if (!p || !p->HasButtons()) return false;
+    if (!p->pointerFromSink()) p->ActivateAtPosition(videoPointOf(this, p, position));
+    return true;
+}
+
+bool TForm1::Image1Click(QPoint position) {
+    // A click on a menu works its button; the window is not dragged from a menu.
+    if (dvdPictureClick(position)) return true;
     // Elsewhere the window can be dragged by its picture.
     if (QWindow* w = windowHandle()) w->startSystemMove();
     return false;

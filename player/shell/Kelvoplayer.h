@@ -571,6 +571,9 @@ public:
     // window by its picture.
     void Image1MouseMove(QPoint position);
     bool Image1Click(QPoint position);
+    // A click on the picture of any video host (its coordinates) over a DVD's menu: works the
+    // button there; false when no menu shows.
+    bool dvdPictureClick(QPoint position);
     // "Navigate" shows while a DVD plays.
     void followDvd();
     // Opens a DVD at a location (empty: a drive) and sets its languages; resume is the caller's.

@@ -15,6 +15,7 @@
 #include "platform/ini/IniFile.h"
 #include "player/core/OptionsFile.h"
 #include "player/core/Playercore.h"
+#include "player/playback/FullscreenWindow.h"
 #include "player/playback/VideoPlacement.h"
 #include "player/settings/Settings.h"
 #include "tests/player/shell/AudioPathFixture.h"
@@ -124,6 +125,31 @@ TEST_F(DvdCommandsTest, AClickOnTheMenuButtonsPlaceActivatesItWithoutDraggingThe
     form->Image1MouseMove(onPanel(200, 150));
     EXPECT_TRUE(form->Image1Click(onPanel(200, 150)));
     EXPECT_TRUE(waitFor([&] { return dvd()->DvdControl->inTitle(); }));
+}
+
+TEST_F(DvdCommandsTest, TheFullScreenPictureWorksTheMenuButtonsToo) {
+    Form8 = new TForm8();
+    openFromFolder(kvltest::dvdDiscs().disc);
+    ASSERT_NE(dvd(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return position() > 0; }));
+    form->RootMenu1Click();
+    ASSERT_TRUE(waitFor([&] { return dvd()->HasButtons() && !dvd()->DvdControl->inTitle(); }));
+    form->Fullscreen3Click();
+    ASSERT_TRUE(waitFor([&] {
+        QWidget* surface = form->videoPlacement().surface();
+        return surface && surface->parentWidget() == Form8 && surface->isVisible() &&
+               !dvd()->Graph->videoSize().isEmpty();
+    }));
+    QTest::qWait(300);
+    QWidget* surface = form->videoPlacement().surface();
+    const QPoint inButton =
+        surface->mapTo(Form8, QPoint(surface->width() * 200 / 720, surface->height() * 150 / 576));
+    QTest::mouseMove(Form8, inButton);
+    QTest::mouseClick(Form8, Qt::LeftButton, {}, inButton);
+    EXPECT_TRUE(waitFor([&] { return dvd()->DvdControl->inTitle(); }));
+    Form8->close();
+    delete Form8;
+    Form8 = nullptr;
 }
 
 TEST_F(DvdCommandsTest, ResumeReturnsToTheStoppedSceneOfThatDiscOnly) {
