@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "player/playback/FullscreenWindow.h"
 #include "player/playback/VideoPlacement.h"
 #include "player/settings/Settings.h"
+#include "player/shell/RenderFailureWindow.h"
 #include "tests/player/shell/AudioPathFixture.h"
 #include "tests/support/DvdFixture.h"
 
@@ -238,6 +240,34 @@ TEST_F(DvdCommandsTest, TheLanguagePageListsTheTableOnEveryShowingAndAPickReache
     const kvl::IniFile ini(kvl::OptionsFile::defaultPath());
     EXPECT_EQ(ini.readInteger(QStringLiteral("DVD"), QStringLiteral("Audio"), -1), 38);
     EXPECT_EQ(ini.readInteger(QStringLiteral("DVD"), QStringLiteral("Menu"), -1), 55);
+}
+
+TEST_F(DvdCommandsTest, FromDriveOpensTheEnteredLocationAndAnEmptyOneLooksForADrive) {
+    QStringList failures;
+    kvl::setRenderFailureReporter(
+        [&](const QString&, const QString& reason) { failures << reason; });
+    struct Restore {
+        ~Restore() { kvl::setRenderFailureReporter(nullptr); }
+    } restore;
+    auto settings = std::make_unique<TForm3>();
+    Form3 = settings.get();
+    settings->RadioButton3->setChecked(true);  // "Enter a specific location"
+    kvl::options().setDvdLocation(kvltest::dvdDiscs().disc);
+    form->FromDrive2Click();
+    ASSERT_NE(dvd(), nullptr);
+    EXPECT_EQ(dvd()->DvdControl->location(), kvltest::dvdDiscs().disc);
+    EXPECT_TRUE(form->isEnabled());
+    form->Stop3Click();
+
+    // An empty location is the same as "Auto detect": here there is no drive.
+    if (!QDir(QStringLiteral("/dev")).entryList({QStringLiteral("sr*")}, QDir::System).isEmpty())
+        GTEST_SKIP() << "this machine has an optical drive";
+    kvl::options().setDvdLocation(QString());
+    form->FromDrive2Click();
+    EXPECT_EQ(dvd(), nullptr);
+    EXPECT_EQ(failures, QStringList{QStringLiteral("No DVD drive was found.")});
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_FALSE(form->ToolButton2->isVisible());
 }
 
 TEST_F(DvdCommandsTest, OpenBdOnAFolderWithoutAnIndexDoesNothingAndPlaybackGoesOn) {
