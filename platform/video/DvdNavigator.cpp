@@ -181,8 +181,10 @@ bool DvdNavigator::pushBlock(const unsigned char* data, int length,
     if (!streamStartKnown_) {
         // What this stream shows, from its first block: it holds one program chain.
         streamStartKnown_ = true;
-        streamStart_ = ticksToUnits(dvdnav_get_current_time(nav_));
+        readStart_ = ticksToUnits(dvdnav_get_current_time(nav_));
         streamInTitle_ = dvdnav_is_domain_vts(nav_);
+        // A menu's time counts from its own start.
+        streamStart_ = streamInTitle_ ? readStart_ : 0;
         int32_t title = 0, part = 0;
         dvdnav_current_title_info(nav_, &title, &part);
         streamTitle_ = streamInTitle_ ? title : 0;
@@ -203,7 +205,7 @@ bool DvdNavigator::pushBlock(const unsigned char* data, int length,
     }
     GstBuffer* buffer = gst_buffer_new_memdup(data, static_cast<gsize>(length));
     pushed_ += length;
-    const qint64 read = ticksToUnits(dvdnav_get_current_time(nav_)) - streamStart_;
+    const qint64 read = ticksToUnits(dvdnav_get_current_time(nav_)) - readStart_;
     const quint64 seen = commands_;
     // The push may wait for room: the lock is free meanwhile, so commands go on.
     lock.unlock();

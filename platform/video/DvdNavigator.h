@@ -143,6 +143,7 @@ private:
     qint64 pushed_ = 0;  // bytes pushed into the current source
     bool streamStartKnown_ = false;
     qint64 streamStart_ = 0;
+    qint64 readStart_ = 0;    // the navigator's time at the stream's first block
     qint64 titleLength_ = 0;  // of the program chain the reader is in
     bool streamInTitle_ = false;
     int streamTitle_ = 0;
