@@ -3,11 +3,6 @@
 // before each group names the area that fills them (a filled handler moves to that area's file).
 #include "player/shell/Kelvoplayer.h"
 
-// --- Advanced search, playlist editor, favorites and bookmarks ---
-
-// The bookmark window's "Add" stores the playing item's position.
-void TForm1::AddBookMark1Click() {}
-
 // --- Playlist editing commands, queue and jump, playlist dialogs ---
 
 void TForm1::Cut1Click() {}
@@ -31,13 +26,3 @@ void TForm1::AddtoQ1Click() {}
 void TForm1::Jumptotrack2Click() {}
 void TForm1::ReplaceitemwithFile1Click() {}
 void TForm1::EditplaylistEntry1Click() {}
-
-// --- Folder tree, folder filter list and file operations ---
-
-// The tree's "Add to" > "Favorites" belongs to the favorites' work.
-void TForm1::AddtoFavorites2Click() {}
-
-// --- Advanced search, playlist editor, favorites and bookmarks ---
-
-// Adds the favorite to the organizer's list, which keeps favorites.ini.
-void TForm1::favoriteAdded(const QString&, const QString&) {}
