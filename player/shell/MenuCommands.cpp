@@ -68,9 +68,9 @@ QWidget* dialogOwner(TForm1* form) {
 }
 
 // The chosen media files; empty when the dialog was cancelled.
-QStringList chooseMediaFiles(TForm1* form) {
+QStringList chooseMediaFiles(TForm1* form, bool several = true) {
     kvl::FileDialog& d = form->OpenDialog1;
-    d.MultiSelect = true;
+    d.MultiSelect = several;
     // Its first types follow the settings' mask lists as the settings window confirmed them.
     d.Filter = kvl::openFileTypes().filter() + QStringLiteral("|All files|*");
     prepareBrowsing(d);
@@ -149,6 +149,10 @@ void TForm1::PlayFile5Click() {
     transport().setNowPlayingText(QString());
     ShowNowPlayingText();
     transport().start(files.first(), false);
+}
+
+QStringList TForm1::askMediaFiles(bool several) {
+    return chooseMediaFiles(this, several);
 }
 
 void TForm1::OpenFiles1Click() {
@@ -291,17 +295,6 @@ void TForm1::Eject1Click(QAction* item) {
 }
 
 // --- Playlist and time display ---
-
-void TForm1::ClearAll2Click() {
-    kvl::Playlist* playlist = currentPlaylist();
-    if (!playlist) return;
-    if (kvl::isBlockedCaption(tabCaption(currentTab()))) {
-        blockedRefusal();
-        return;
-    }
-    playlist->clear();
-    ListView1Change();
-}
 
 void TForm1::imeRemaining1Click() {
     imeRemaining1->setChecked(true);

@@ -17,35 +17,10 @@ void TForm1::AngleMenu1Click() {}
 void TForm1::ChapterMenu1Click() {}
 void TForm1::Resume1Click() {}
 
-
 // --- Advanced search, playlist editor, favorites and bookmarks ---
 
 // The bookmark window's "Add" stores the playing item's position.
 void TForm1::AddBookMark1Click() {}
-
-// --- Playlist editing commands, queue and jump, playlist dialogs ---
-
-void TForm1::Cut1Click() {}
-void TForm1::Copy1Click() {}
-void TForm1::Paste1Click() {}
-void TForm1::DeleteSelected4Click() {}
-void TForm1::ClearListBeforeSelected1Click() {}
-void TForm1::RemoveDeadItems3Click() {}
-void TForm1::RemoveDuplicates2Click() {}
-void TForm1::Randomize2Click() {}
-void TForm1::ShowFileswithMissingTags1Click() {}
-void TForm1::SelectAll2Click() {}
-void TForm1::InvertSelection2Click() {}
-void TForm1::SelectNone2Click() {}
-void TForm1::Copytoclipboard1Click() {}
-void TForm1::CopyEntryClick() {}
-// Rebuilds the "Send to" submenu when it opens.
-void TForm1::SendtoNewplaylist1Click() {}
-void TForm1::Newplaylist4Click() {}
-void TForm1::AddtoQ1Click() {}
-void TForm1::Jumptotrack2Click() {}
-void TForm1::ReplaceitemwithFile1Click() {}
-void TForm1::EditplaylistEntry1Click() {}
 
 // --- Folder tree, folder filter list and file operations ---
 
