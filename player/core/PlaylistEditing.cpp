@@ -125,10 +125,13 @@ bool EntryFileCheck::alive(const QString& path) {
     return info.isAbsolute() && info.exists();
 }
 
-QSet<QString> deadPaths(const QStringList& paths, EntryFileCheck check) {
+QSet<QString> deadPaths(const QStringList& paths, EntryFileCheck check, std::atomic<int>* done,
+                        const std::atomic<bool>* abort) {
     QSet<QString> dead;
     for (const QString& path : paths) {
+        if (abort && abort->load()) break;
         if (!dead.contains(path) && !check.alive(path)) dead.insert(path);
+        if (done) ++*done;
     }
     return dead;
 }

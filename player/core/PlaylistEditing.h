@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -64,8 +65,11 @@ private:
     CdTracks cdTracks_;
     QHash<QString, QSet<QString>> tracksByDrive_;
 };
-// The paths among these whose files are not there; run off the user-interface thread.
-QSet<QString> deadPaths(const QStringList& paths, EntryFileCheck check = EntryFileCheck());
+// The paths among these whose files are not there; run off the user-interface thread. `done`
+// counts the paths looked at; once `abort` is set the look stops and what was found so far is
+// returned.
+QSet<QString> deadPaths(const QStringList& paths, EntryFileCheck check = EntryFileCheck(),
+                        std::atomic<int>* done = nullptr, const std::atomic<bool>* abort = nullptr);
 // Remove Dead Items, once the dead paths are known: removes the entries with those paths. The
 // number of entries removed.
 int removeEntriesWithPaths(Playlist& playlist, const QSet<QString>& paths);

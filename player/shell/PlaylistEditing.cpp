@@ -16,8 +16,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProgressBar>
 #include <QTabBar>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -30,6 +32,7 @@
 #include "player/core/TrackChoice.h"
 #include "player/core/Transport.h"
 #include "player/playlists/PlaylistViewModel.h"
+#include "player/playlists/ProgressWindow.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 
@@ -64,6 +67,14 @@ private:
     TForm1& form_;
     QList<QPointer<QWidget>> disabled_;
 };
+
+// Commands that remove entries wait for a long command to end and refuse a blocked playlist.
+bool refusesRemoval(TForm1& form) {
+    if (form.playlistCommandRunning) return true;
+    if (!form.playlistTabs().isBlocked(form.currentTab())) return false;
+    form.blockedRefusal();
+    return true;
+}
 
 // Runs work on a worker thread while the window goes on with its controls disabled; the result,
 // or nothing when the playlist the command works on went meanwhile.
@@ -142,11 +153,7 @@ QItemSelection selectionOfRuns(const QAbstractItemModel* model,
 // --- Clipboard of whole entries ---
 
 void TForm1::Cut1Click() {
-    if (playlistCommandRunning) return;
-    if (tabs_->isBlocked(currentTab())) {
-        blockedRefusal();
-        return;
-    }
+    if (refusesRemoval(*this)) return;
     TrackClipboard.clear();
     kvl::Playlist* playlist = currentPlaylist();
     if (!playlist) return;
@@ -179,11 +186,7 @@ void TForm1::PopupMenu3Popup() {
 // --- Deleting and clearing ---
 
 void TForm1::DeleteSelected4Click() {
-    if (playlistCommandRunning) return;
-    if (tabs_->isBlocked(currentTab())) {
-        blockedRefusal();
-        return;
-    }
+    if (refusesRemoval(*this)) return;
     const kvl::Options& options = kvl::options();
     if (options.confirmDelete() &&
         !askYes(this, QStringLiteral("Do You really want to delete the selected file(s)?")))
@@ -220,11 +223,7 @@ void TForm1::DeleteSelected4Click() {
 }
 
 void TForm1::ClearAll2Click() {
-    if (playlistCommandRunning) return;
-    if (tabs_->isBlocked(currentTab())) {
-        blockedRefusal();
-        return;
-    }
+    if (refusesRemoval(*this)) return;
     if (kvl::options().confirmDelete() &&
         !askYes(this, QStringLiteral("Do You really want to delete all the files?")))
         return;
@@ -246,20 +245,35 @@ void TForm1::ClearListBeforeSelected1Click() {
 }
 
 void TForm1::RemoveDeadItems3Click() {
-    if (playlistCommandRunning) return;
-    if (tabs_->isBlocked(currentTab())) {
-        blockedRefusal();
-        return;
-    }
+    if (refusesRemoval(*this)) return;
     kvl::Playlist* playlist = currentPlaylist();
     if (!playlist || playlist->isEmpty()) return;
     QStringList paths;
     paths.reserve(playlist->count());
     for (int row = 0; row < playlist->count(); ++row) paths << playlist->at(row).path();
     // Looking at every file can take long (slow disks, network folders, the CD drive): it runs
-    // on a worker, and the entries are found again by their paths afterwards.
-    const auto dead =
-        runOffThread<QSet<QString>>(*this, playlist, [paths] { return kvl::deadPaths(paths); });
+    // on a worker while the progress window counts and offers "Abort", and the entries are
+    // found again by their paths afterwards. After "Abort" the dead entries found so far go.
+    std::atomic<int> done = 0;
+    std::atomic<bool> abort = false;
+    QTimer progress;
+    if (Form17) {
+        Form17->Aborted = false;
+        Form17->ProgressBar1->setRange(0, static_cast<int>(paths.size()));
+        Form17->ProgressBar1->setValue(0);
+        progress.setInterval(100);
+        connect(&progress, &QTimer::timeout, this, [&] {
+            Form17->ProgressBar1->setValue(done.load());
+            if (Form17->Aborted) abort = true;
+        });
+        progress.start();
+        Form17->show();
+    }
+    const auto dead = runOffThread<QSet<QString>>(*this, playlist, [&paths, &done, &abort] {
+        return kvl::deadPaths(paths, kvl::EntryFileCheck(), &done, &abort);
+    });
+    progress.stop();
+    if (Form17) Form17->close();
     if (!dead) return;
     kvl::removeEntriesWithPaths(*playlist, *dead);
     ListView1Change();
@@ -267,11 +281,7 @@ void TForm1::RemoveDeadItems3Click() {
 }
 
 void TForm1::RemoveDuplicates2Click() {
-    if (playlistCommandRunning) return;
-    if (tabs_->isBlocked(currentTab())) {
-        blockedRefusal();
-        return;
-    }
+    if (refusesRemoval(*this)) return;
     kvl::Playlist* playlist = currentPlaylist();
     if (!playlist) return;
     if (kvl::removeDuplicates(*playlist) == 0) return;

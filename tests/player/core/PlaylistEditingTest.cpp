@@ -175,6 +175,11 @@ TEST(PlaylistEditing, RemoveDeadItemsAgainstARealFolder) {
     for (int row = 0; row < p->count(); ++row) paths << p->at(row).path();
     const QSet<QString> dead = deadPaths(paths, check);
     EXPECT_EQ(asked, 1);
+    // "Abort" stops the look; what was found so far is all that goes.
+    std::atomic<int> seen = 0;
+    const std::atomic<bool> stop = true;
+    EXPECT_TRUE(deadPaths(paths, check, &seen, &stop).isEmpty());
+    EXPECT_EQ(seen.load(), 0);
     EXPECT_EQ(removeEntriesWithPaths(*p, dead), 4);
     EXPECT_EQ(titles(*p), QStringLiteral("kept.mp3,Track01.cda,folder,kept.mp3"));
     EXPECT_EQ(p->currentIndex(), 3);

@@ -34,6 +34,7 @@
 #include "player/playlists/PlayQueue.h"
 #include "player/playlists/PlaylistNamePrompt.h"
 #include "player/playlists/PlaylistViewModel.h"
+#include "player/playlists/ProgressWindow.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 
@@ -110,6 +111,7 @@ protected:
     OwnWindow<TForm18> jump{Form18};
     OwnWindow<TForm21> queue{Form21};
     OwnWindow<TForm37> floating{Form37};
+    OwnWindow<TForm17> progress{Form17};
     std::unique_ptr<TForm1> form;
     QStringList boxes;
     int answer = IDYES;
@@ -192,6 +194,7 @@ TEST_F(EditingCommands, RemoveDeadItemsLooksAtTheFilesOffTheWindowsThread) {
     form->RemoveDeadItems3Click();
     EXPECT_EQ(titles(*p), QStringLiteral("kept.mp3,kept.mp3"));
     EXPECT_EQ(p->currentIndex(), 1);
+    EXPECT_FALSE(Form17->isVisible());
     form->RemoveDuplicates2Click();
     EXPECT_EQ(p->count(), 1);
     EXPECT_EQ(p->currentIndex(), -1);
