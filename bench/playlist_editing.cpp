@@ -1,6 +1,7 @@
 // The playlist's editing commands on 100,000 entries, run through the main window's handlers on a
-// shown window: Remove Duplicates (every path twice), Randomize, Invert Selection (every other
-// row selected) and Delete Selected of half the entries (every other row). Each figure is the
+// shown window: Remove Duplicates (every path twice), Randomize, Invert Selection (half the rows
+// selected in 200 runs, and every other row) and Delete Selected of half the entries (every
+// other row). Each figure is the
 // time the window is busy with the command, the view's update included; each should stay under
 // 100 ms. The baseline, measured in the same run, reads the path of every entry once: the counter
 // "x_baseline" is the command's time over it, so the figure holds on a noisy machine.
@@ -60,10 +61,11 @@ void fill(TForm1& f, bool twice) {
     QApplication::processEvents();
 }
 
-void selectEveryOtherRow(TForm1& f) {
+// Selects half the rows, in runs of `run` rows each followed by as many unselected ones.
+void selectHalf(TForm1& f, int run) {
     QItemSelection selection;
-    for (int row = 0; row < kEntries; row += 2)
-        selection.select(f.ListModel->index(row, 0), f.ListModel->index(row, 12));
+    for (int row = 0; row < kEntries; row += 2 * run)
+        selection.select(f.ListModel->index(row, 0), f.ListModel->index(row + run - 1, 12));
     f.ListView1->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     QApplication::processEvents();
 }
@@ -87,18 +89,23 @@ template <typename Prepare, typename Command>
 void timeCommand(benchmark::State& state, Prepare prepare, Command command) {
     TForm1& f = form();
     const double baseline = baselineSeconds();
-    double total = 0;
+    double total = 0, handler = 0;
     for (auto _ : state) {
         state.PauseTiming();
         prepare(f);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         command(f);
+        const auto returned = std::chrono::steady_clock::now();
         QApplication::processEvents();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto end = std::chrono::steady_clock::now();
+        total += std::chrono::duration<double>(end - start).count();
+        handler += std::chrono::duration<double>(returned - start).count();
     }
     const double each = total / static_cast<double>(state.iterations());
     state.counters["ms"] = each * 1000;
+    // The handler alone, before the window repaints what changed.
+    state.counters["handler_ms"] = handler / static_cast<double>(state.iterations()) * 1000;
     state.counters["x_baseline"] = baseline > 0 ? each / baseline : 0;
 }
 
@@ -120,16 +127,31 @@ void BM_Randomize(benchmark::State& state) {
 }
 BENCHMARK(BM_Randomize)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Half the rows selected in 200 runs, as a user selects with Shift and Ctrl.
 void BM_InvertSelection(benchmark::State& state) {
     timeCommand(
         state,
         [](TForm1& f) {
             fill(f, false);
-            selectEveryOtherRow(f);
+            selectHalf(f, 250);
         },
         [](TForm1& f) { f.InvertSelection2Click(); });
 }
 BENCHMARK(BM_InvertSelection)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The worst case: every other row selected, 50,000 runs. The handler's own work stays small;
+// the selection model keeps one range of persistent indexes per run and the view looks each
+// painted cell up in every range, so the repaint grows with the number of runs.
+void BM_InvertSelection_EveryOtherRow(benchmark::State& state) {
+    timeCommand(
+        state,
+        [](TForm1& f) {
+            fill(f, false);
+            selectHalf(f, 1);
+        },
+        [](TForm1& f) { f.InvertSelection2Click(); });
+}
+BENCHMARK(BM_InvertSelection_EveryOtherRow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_DeleteHalf(benchmark::State& state) {
     kvl::options().setConfirmDelete(false);
@@ -138,7 +160,7 @@ void BM_DeleteHalf(benchmark::State& state) {
         state,
         [](TForm1& f) {
             fill(f, false);
-            selectEveryOtherRow(f);
+            selectHalf(f, 1);
         },
         [](TForm1& f) { f.DeleteSelected4Click(); });
 }

@@ -214,7 +214,7 @@ void TForm1::DeleteSelected4Click() {
         }
         rows = gone;
     }
-    ListView1->clearSelection();
+    // The removed rows leave the selection with their entries.
     const bool playingWent = kvl::removeRowsKeepingCurrent(*playlist, rows);
     ListView1Change();
     if (options.stopWhenPlayingDeleted() && playingWent && playlist == tabs_->playing())
@@ -319,8 +319,11 @@ void TForm1::InvertSelection2Click() {
     const kvl::Playlist* playlist = currentPlaylist();
     if (!playlist) return;
     const auto runs = kvl::unselectedRuns(playlist->count(), selectedRows());
-    ListView1->selectionModel()->select(selectionOfRuns(ListModel, runs),
-                                        QItemSelectionModel::ClearAndSelect);
+    // Cleared first, then selected: a change from one scattered selection straight to another
+    // makes the selection model compare every old range with every new one.
+    QItemSelectionModel* selection = ListView1->selectionModel();
+    selection->clearSelection();
+    selection->select(selectionOfRuns(ListModel, runs), QItemSelectionModel::Select);
 }
 
 void TForm1::SelectNone2Click() {

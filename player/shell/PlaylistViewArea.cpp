@@ -137,9 +137,15 @@ void TForm1::buildPlaylistView() {
 }
 
 QList<int> TForm1::selectedRows() const {
+    // From the selection's ranges: asking the selection model for its rows looks each row up in
+    // every range, which takes minutes for a scattered selection of many thousand rows.
     QList<int> rows;
-    for (const QModelIndex& i : ListView1->selectionModel()->selectedRows()) rows.append(i.row());
+    for (const QItemSelectionRange& range : ListView1->selectionModel()->selection()) {
+        if (range.parent().isValid()) continue;
+        for (int row = range.top(); row <= range.bottom(); ++row) rows.append(row);
+    }
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
