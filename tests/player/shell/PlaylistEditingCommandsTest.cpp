@@ -305,10 +305,19 @@ TEST_F(EditingCommands, QueueWindowShowsAndReordersTheQueue) {
     Form21->Button3Click();
     EXPECT_EQ(Form21->ListView1->topLevelItem(2)->text(0), QStringLiteral("3"));
     EXPECT_EQ(Form21->selectedRows(), QList<int>{2});
+    // Rows 1 and 3 dragged onto row 0 stand first, in their order, and stay selected.
+    Form21->ListView1->clearSelection();
+    Form21->ListView1->topLevelItem(1)->setSelected(true);
+    Form21->ListView1->topLevelItem(3)->setSelected(true);
+    Form21->ListView1DragDrop(0);
+    EXPECT_EQ(Form21->ListView1->topLevelItem(0)->text(0), QStringLiteral("1"));
+    EXPECT_EQ(Form21->ListView1->topLevelItem(1)->text(0), QStringLiteral("2"));
+    EXPECT_EQ(Form21->selectedRows(), (QList<int>{0, 1}));
     Form21->CheckBox1->setChecked(true);
     EXPECT_TRUE(form->transport().queue().suspended());
+    // "Delete" takes every selected row.
     Form21->Button1Click();
-    EXPECT_EQ(Form21->ListView1->topLevelItemCount(), 4);
+    EXPECT_EQ(Form21->ListView1->topLevelItemCount(), 3);
     Form21->Button2Click();
     EXPECT_EQ(form->transport().queue().count(), 0);
     Form21->CheckBox1->setChecked(false);
