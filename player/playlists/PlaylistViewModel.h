@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QPointer>
+#include <QStringList>
 
 #include "player/core/Playlist.h"
 
@@ -41,6 +42,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     // Rows can be dragged (onto the list itself, to reorder them).
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A column's caption as a language file gives it; the design caption until one does.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
 
 private:
     void follow(kvl::Playlist* playlist);
@@ -54,4 +58,5 @@ private:
     bool paused_ = false;
     QColor playingColour_ = QColor(0xC0, 0xDC, 0xF0);
     QIcon playingIcon_, pausedIcon_;
+    QStringList captions_;  // the columns' captions, by tag
 };

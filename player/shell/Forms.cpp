@@ -40,6 +40,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/LanguageWindows.h"
 #include "player/shell/MiniPlayer.h"
 #include "player/shell/RenderFailureWindow.h"
 #include "player/shell/TrayPopup.h"
@@ -104,6 +105,7 @@ void connectAutoForms() {
     if (Form16 && Form1) Form1->connectAudioCdDialog();
     if (Form1) Form1->connectAudioTools();
     if (Form1) Form1->connectPlaylistDialogs();
+    registerLanguageWindows();
 }
 
 }  // namespace kvl
