@@ -1,6 +1,7 @@
 #include "player/playlists/EntryEditor.h"
 
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -20,7 +21,10 @@ TForm27::TForm27(QWidget* parent)
     for (int i = 0; i < 5; ++i) {
         *edits[i] = new QLineEdit(this);
         (*edits[i])->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
-        form->addRow(QString::fromLatin1(kCaptions[i]), *edits[i]);
+        // The labels keep their design names, so a language file finds them.
+        auto* label = new QLabel(QString::fromLatin1(kCaptions[i]), this);
+        label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        form->addRow(label, *edits[i]);
     }
     Button1 = new QPushButton(QStringLiteral("Edit"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
