@@ -105,6 +105,7 @@ void connectAutoForms() {
     if (Form16 && Form1) Form1->connectAudioCdDialog();
     if (Form1) Form1->connectAudioTools();
     if (Form1) Form1->connectPlaylistDialogs();
+    if (Form1) Form1->connectLibraryTools();
     registerLanguageWindows();
 }
 

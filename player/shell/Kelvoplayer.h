@@ -42,7 +42,11 @@ class Transport;
 class VideoPlacement;
 class VisualizationView;
 enum class OptionId : std::uint16_t;
+namespace shell {
+class MprisService;
+}
 }  // namespace kvl
+class QKeyEvent;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -140,8 +144,6 @@ public:
     // NewPlaylistPrompt.cpp): the new playlist, now current, or nullptr when the prompt was closed
     // without a name. A command that fills a new playlist stops on nullptr.
     kvl::Playlist* newPlaylistPrompted();
-    // The main window's Open dialog for media files (one, or several).
-    QStringList askMediaFiles(bool several);
 
     int ColumnIndexByTag(int tag) const;
 
@@ -594,8 +596,26 @@ public:
     void AdvancedSearch1Click();
     void PlaylistEditor2Click();
     void OrganizeFavorites2Click();
-    // A favorite added from the menus goes into the organizer's list and favorites.ini.
+    // --- Advanced search, playlist editor, favorites and bookmarks (player/shell/LibraryTools.cpp)
+    // Hands those windows the tabs, the transport and the main window's commands.
+    void connectLibraryTools();
+    // A new playlist made current without the tab-change handling, its labels cleared (New
+    // Playlist after its name prompt, the search's "Send to New").
+    void addPlaylistQuietly(const QString& name);
+    // AddFileToPlaylist, and the entry count shown again.
+    void addFileAndCount(const QString& path);
+    // Tab `tab` made current with the tab-change handling (the editor's "Activate").
+    void activatePlaylist(int tab);
+    // Tab `tab` made current without it, then "Delete Playlist" (which may refuse).
+    void deletePlaylistAt(int tab);
+    // The "Favorites" menu's items after its fixed three, one per favorite, in order.
+    void showFavorites();
+    // A favorite added from the menus goes into the favorites list (the organizer's rows, the
+    // menu, favorites.ini at exit).
     void favoriteAdded(const QString& caption, const QString& path);
+    // The open dialog for media files, owned by `owner` (the main window's choice when none), for
+    // several files or one; the chosen files (none when cancelled).
+    QStringList askMediaFiles(QWidget* owner, bool several = true);
     void Cut1Click();
     void Copy1Click();
     void Paste1Click();
@@ -736,6 +756,35 @@ public:
     void runTreeMiddleButtonAction();
     void TreeView1Edited(QTreeWidgetItem* node, const QString& newName);
 
+    // --- Keyboard, mouse wheel, dropped files, global hotkeys and the media keys
+    //     (player/shell/Input.cpp) ---
+    void buildInputHandling();
+    // The application-wide hook: every event of the application passes it first. Takes the
+    // double click and the wheel on the tabs, the wheel's settings, the click that ends a tab
+    // rename, and the keys of the main and full-screen windows (FormShortCut). True when the event
+    // was used up.
+    bool ApplicationEvents1Message(QObject* watched, QEvent* event);
+    // A key pressed in the main or the full-screen window: the fixed keys, the size presets, the
+    // time jumps and the shortcut table. True when the key was used up.
+    bool FormShortCut(const QKeyEvent& event);
+    // A global hotkey (its table row) or a multimedia key (row -1) was pressed.
+    void WMHotKey(int id, quint32 keysym);
+    // The action of a table row, as its menu command runs it.
+    void runHotkeyAction(int action);
+    // True while the table's keys and global hotkeys are to do nothing: a dialog of the list shows,
+    // or a folder-tree label is being edited.
+    bool hotkeyCommandsBlocked() const;
+    void SeekByWheel(int delta);
+    void VolumeByWheel(int delta);
+    void WindowSizeByWheel(int delta);
+    void BrightnessByWheel(int delta);
+    void ContrastByWheel(int delta);
+    // Files dropped from the file manager on the playlist view or (onVideoPanel) the video panel.
+    void FormDropFiles(const QStringList& paths, bool onVideoPanel);
+    // The MPRIS service is offered while "Support multimedia keyboard" is ticked.
+    void applyMediaKeysService();
+    kvl::shell::MprisService* mediaKeysService() const { return mprisService_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -780,6 +829,7 @@ private:
 
     kvl::MessageWindow* messageWindow_ = nullptr;
     kvl::VideoPlacement* videoPlacement_ = nullptr;
+    kvl::shell::MprisService* mprisService_ = nullptr;
     bool closed_ = false;
 };
 

@@ -19,13 +19,8 @@ kvl::Playlist* TForm1::newPlaylistPrompted() {
         name = Form29->askName();
         if (name.isEmpty()) return nullptr;
     }
-    switchingTabs_ = true;
-    kvl::Playlist* made = tabs_->add(name);
-    switchingTabs_ = false;
-    Label2->clear();
-    Label3->clear();
-    Label4->clear();
-    return made;
+    addPlaylistQuietly(name);
+    return tabs_->playlist(tabs_->count() - 1);
 }
 
 void TForm1::NewPlaylist6Click() {

@@ -109,7 +109,7 @@ void TForm1::ReplaceitemwithFile1Click() {
         blockedRefusal();
         return;
     }
-    const QStringList files = askMediaFiles(false);
+    const QStringList files = askMediaFiles(nullptr, false);
     kvl::Playlist* playlist = currentPlaylist();
     const QList<int> rows = selectedRows();
     if (files.isEmpty() || !playlist || rows.isEmpty()) return;
