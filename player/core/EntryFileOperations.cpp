@@ -1,22 +1,9 @@
 #include "player/core/EntryFileOperations.h"
 
-#include <algorithm>
-
 #include "player/core/Playlist.h"
+#include "player/core/PlaylistEditing.h"
 
 namespace kvl {
-namespace {
-
-QList<int> validRows(const Playlist& playlist, QList<int> rows) {
-    rows.erase(std::remove_if(rows.begin(), rows.end(),
-                              [&](int r) { return r < 0 || r >= playlist.count(); }),
-               rows.end());
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
-}
-
-}  // namespace
 
 QStringList transferEntryFiles(Playlist& playlist, const QList<int>& rows,
                                const QString& targetFolder, bool move,
@@ -34,7 +21,8 @@ QStringList transferEntryFiles(Playlist& playlist, const QList<int>& rows,
     return failures;
 }
 
-QStringList deleteEntryFiles(Playlist& playlist, const QList<int>& rows, bool outright) {
+QStringList deleteEntryFiles(Playlist& playlist, const QList<int>& rows, bool outright,
+                             bool* currentRemoved) {
     QStringList failures;
     QList<int> done;
     for (int row : validRows(playlist, rows)) {
@@ -45,7 +33,8 @@ QStringList deleteEntryFiles(Playlist& playlist, const QList<int>& rows, bool ou
         else
             failures << path + QStringLiteral(": ") + r.message;
     }
-    for (auto it = done.crbegin(); it != done.crend(); ++it) playlist.removeAt(*it);
+    const bool removed = removeRowsKeepingCurrent(playlist, done);
+    if (currentRemoved) *currentRemoved = removed;
     return failures;
 }
 

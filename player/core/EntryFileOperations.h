@@ -16,7 +16,10 @@ QStringList transferEntryFiles(Playlist& playlist, const QList<int>& rows,
                                const QString& targetFolder, bool move, const ConflictQuestion& ask);
 
 // Deletes the files of rows (to the Trash, or outright) and removes the entries whose files were
-// deleted; an entry whose file could not be deleted stays. Returns one line per failure.
-QStringList deleteEntryFiles(Playlist& playlist, const QList<int>& rows, bool outright);
+// deleted; an entry whose file could not be deleted stays. The current entry is kept in step (it
+// goes down by the entries removed before it, -1 when its own file was deleted), and
+// currentRemoved says whether it went. Returns one line per failure.
+QStringList deleteEntryFiles(Playlist& playlist, const QList<int>& rows, bool outright,
+                             bool* currentRemoved = nullptr);
 
 }  // namespace kvl

@@ -328,6 +328,36 @@ void Playlist::removeAt(int row) {
     emit entriesRemoved(this, row, row);
 }
 
+void Playlist::removeRows(const std::vector<bool>& remove) {
+    if (remove.size() != records_.size()) return;
+    // The runs of removed rows, first to last.
+    std::vector<std::pair<int, int>> runs;
+    for (int row = 0; row < count(); ++row) {
+        if (!remove[static_cast<size_t>(row)]) continue;
+        if (!runs.empty() && runs.back().second == row - 1)
+            runs.back().second = row;
+        else
+            runs.emplace_back(row, row);
+    }
+    if (runs.empty()) return;
+    constexpr size_t kAnnouncedRuns = 32;
+    if (runs.size() <= kAnnouncedRuns) {
+        for (auto it = runs.crbegin(); it != runs.crend(); ++it) {
+            emit entriesAboutToBeRemoved(this, it->first, it->second);
+            records_.erase(records_.begin() + it->first, records_.begin() + it->second + 1);
+            emit entriesRemoved(this, it->first, it->second);
+        }
+        return;
+    }
+    emit entriesAboutToBeReset(this);
+    size_t kept = 0;
+    for (size_t row = 0; row < records_.size(); ++row) {
+        if (!remove[row]) records_[kept++] = records_[row];
+    }
+    records_.resize(kept);
+    emit entriesReset(this);
+}
+
 void Playlist::clear() {
     if (records_.empty()) return;
     const int last = count() - 1;

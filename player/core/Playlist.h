@@ -184,6 +184,10 @@ public:
     void setText(int row, int field, const QString& text);
     // Removing and inserting keep the current entry's number as it was.
     void removeAt(int row);
+    // Removes every row whose flag is set (remove.size() == count()), in one pass; the current
+    // entry's number stays as it was. A few runs of rows are announced as removals, many as a
+    // reset, so that views follow without a removal per row.
+    void removeRows(const std::vector<bool>& remove);
     void clear();
     // Moves and reorderings carry the current entry with it.
     void move(int from, int to);

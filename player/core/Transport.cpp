@@ -334,6 +334,13 @@ bool Transport::play(int tab, int row) {
     return start(entry.Path, false, &entry);
 }
 
+bool Transport::playQueueHead() {
+    const std::optional<QString> path = queue_.takeHead();
+    if (!path) return false;
+    start(*path, false);
+    return true;
+}
+
 void Transport::setResumePoint(qint64 position) {
     resumePosition_ = position;
     resumePending_ = true;

@@ -30,6 +30,7 @@
 #include <optional>
 
 #include "player/core/ABRepeat.h"
+#include "player/core/PlayQueue.h"
 #include "player/core/Playlist.h"
 #include "player/core/SleepTimer.h"
 #include "player/core/TrackChoice.h"
@@ -98,6 +99,12 @@ public:
     bool start(const QString& path, bool dvd, const PlaylistEntry* entry = nullptr);
     // Plays entry `row` of tab `tab`, which becomes the playing playlist.
     bool play(int tab, int row);
+
+    // --- The play queue: Play, Next and Previous take its head first ---
+    PlayQueue& queue() { return queue_; }
+    // When the queue has a row and is not suspended: starts the head's path and removes the row
+    // (whether it opens or not); no playlist index changes. False when the queue was not taken.
+    bool playQueueHead();
     // The interrupted entry to resume at this position when the item that interrupts it ends.
     void setResumePoint(qint64 position);
     // The native window the video engine draws into; the window side sets it when videoOpening()
@@ -252,6 +259,7 @@ private:
 
     PlaylistTabs& tabs_;
     Options& options_;
+    PlayQueue queue_;
     QTimer* clock_ = nullptr;  // the playback clock, 100 ms (the main window's Timer1)
 
     quint32 audioStream_ = 0;

@@ -249,7 +249,7 @@ void Transport::endOfPlaylist() {
 }
 
 void Transport::playNextTrack() {
-    // The play queue comes first once the queue window holds items.
+    if (playQueueHead()) return;
     TrackChoiceInput in = choiceInput();
     in.userNext = userNext_;
     in.playNextPlaylist = options_.endOfPlaylist() == 0;  // "Play next playlist"
@@ -306,6 +306,7 @@ void Transport::playNextTrack() {
 }
 
 void Transport::playPreviousTrack() {
+    if (playQueueHead()) return;
     const TrackChoice choice = choosePreviousTrack(choiceInput());
     if (choice.kind == TrackChoice::Nothing) return;
     if (choice.kind == TrackChoice::EndOfPlaylist) {

@@ -1,11 +1,23 @@
 #pragma once
-// The floating playlist window (`TForm37`). An empty window until its own work fills it.
+// The floating playlist window (`TForm37`, "Playlist"): a sizeable tool window, kept on top, into
+// which the main window moves its playlist panel. It has no controls of its own. Closing it tells
+// the main window to take the panel back, and so does its destruction at exit, so the panel is
+// never destroyed with it.
 #include <QWidget>
 
 class TForm37 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm37(QWidget* parent = nullptr);
+    ~TForm37() override;
+
+signals:
+    void closed();
+    void destroying();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 };
 
 extern TForm37* Form37;

@@ -1,5 +1,8 @@
 #pragma once
-// The new playlist name prompt (`TForm29`): an edit box and "OK", shown modally.
+// The new playlist name prompt (`TForm29`): "Playlist name:", an edit box and "OK", shown modally,
+// centred on the main window. The characters a file name cannot hold on the system the playlists
+// came from (\ / : * ? " < > |) are taken out of the box as they are typed or pasted. "OK" on an
+// empty box is refused with a line in the message window and the prompt stays open.
 #include <QDialog>
 
 class QLineEdit;
@@ -13,9 +16,19 @@ public:
     QLineEdit* Edit1 = nullptr;
     QPushButton* Button1 = nullptr;  // "OK"
 
-    // Shows the prompt with name as its text; true and the typed name when the user confirmed a
-    // name that is not empty.
-    bool askName(QString* name);
+    // Empties the box and shows the prompt; the name typed when the user confirmed one, an empty
+    // text when the prompt was closed without a name.
+    QString askName();
+
+    void Edit1Change(const QString& text);
+    void Button1Click();
+
+signals:
+    // A line for the general message window (the refused empty name).
+    void messageLine(const QString& line);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 extern TForm29* Form29;

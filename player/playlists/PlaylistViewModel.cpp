@@ -142,6 +142,12 @@ QVariant PlaylistViewModel::headerData(int section, Qt::Orientation orientation,
     return QString::fromLatin1(columnCaption(section));
 }
 
+Qt::ItemFlags PlaylistViewModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid()) f |= Qt::ItemIsDragEnabled;
+    return f;
+}
+
 bool PlaylistViewModel::setHeaderData(int section, Qt::Orientation orientation,
                                       const QVariant& value, int role) {
     if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole))

@@ -40,6 +40,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Rows can be dragged (onto the list itself, to reorder them).
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     // A column's caption as a language file gives it; the design caption until one does.
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
                        int role = Qt::EditRole) override;

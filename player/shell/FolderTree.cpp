@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "platform/core/Drives.h"
+#include "platform/shell/FileClipboard.h"
 #include "platform/shell/FileManager.h"
 #include "player/core/CompanionPrograms.h"
 #include "player/core/EntryFileOperations.h"
@@ -350,7 +351,7 @@ void TForm1::Play5Click() {
 }
 
 void TForm1::Copy2Click() {
-    if (playlistTabs().count() == 0) NewPlaylist6Click();
+    if (playlistTabs().count() == 0 && !newPlaylistPrompted()) return;
     SendTreeSelectionToPlaylist();
 }
 
@@ -373,7 +374,8 @@ void TForm1::AddtoNewplaylist1Click() {
 }
 
 void TForm1::NewPlaylist5Click() {
-    NewPlaylist6Click();
+    // Without a name for the new playlist nothing is added, not even to the shown one.
+    if (!newPlaylistPrompted()) return;
     SendTreeSelectionToPlaylist();
 }
 
@@ -517,9 +519,7 @@ void TForm1::NewFolder1Click() {
 void TForm1::Copytoclipboard2Click() {
     const QString path = TreeNodePath(selectedNode(TreeView1));
     if (path.isEmpty()) return;
-    auto* data = new QMimeData;
-    data->setUrls({QUrl::fromLocalFile(path)});
-    QGuiApplication::clipboard()->setMimeData(data);
+    kvl::shell::copyFilesToClipboard({path});
 }
 
 void TForm1::OpenContainingFolder1Click() {

@@ -140,6 +140,10 @@ public:
     void AddFileToPlaylist(const QString& path);
     // Refuses a command on a blocked playlist: adds the line to the message window.
     void blockedRefusal();
+    // New Playlist with the name prompt when the settings ask for it (player/shell/
+    // NewPlaylistPrompt.cpp): the new playlist, now current, or nullptr when the prompt was closed
+    // without a name. A command that fills a new playlist stops on nullptr.
+    kvl::Playlist* newPlaylistPrompted();
 
     int ColumnIndexByTag(int tag) const;
 
@@ -197,6 +201,8 @@ public:
     void ListView1KeyDown(int key);
     // The middle-button action for the row under pos, by the modifier keys held.
     void ListView1MiddleButton(const QPoint& pos, Qt::KeyboardModifiers modifiers);
+    // Runs the middle-button action of the settings' list (its item index) on the selected row.
+    void runMiddleButtonAction(int action, int row);
     void ListView1SelectItem();
     void ListView1Change();  // the entry-count label
     QList<int> selectedRows() const;
@@ -625,8 +631,9 @@ public:
     // A favorite added from the menus goes into the favorites list (the organizer's rows, the
     // menu, favorites.ini at exit).
     void favoriteAdded(const QString& caption, const QString& path);
-    // The open dialog for media files, owned by `owner`; the chosen files (none when cancelled).
-    QStringList askMediaFiles(QWidget* owner);
+    // The open dialog for media files, owned by `owner` (the main window's choice when none), for
+    // several files or one; the chosen files (none when cancelled).
+    QStringList askMediaFiles(QWidget* owner, bool several = true);
     void Cut1Click();
     void Copy1Click();
     void Paste1Click();
@@ -643,6 +650,26 @@ public:
     void CopyEntryClick();
     void SendtoNewplaylist1Click();
     void Newplaylist4Click();
+    // The handler of the "Send to" submenu's per-tab items.
+    void SendSelectionToTab(int tab);
+    bool CopyFilesToClipboard(const QStringList& paths);
+    void PopupMenu3Popup();
+    // Drags over and drops on the playlist view: the view's own rows and the folder tree's items.
+    bool ListView1DragOver(QObject* source, const QPoint& viewportPos);
+    void ListView1DragDrop(QObject* source, const QPoint& viewportPos);
+    void ListView1DragLeave();
+    void buildListDropTarget();
+    // The playlist dialogs, the queue and jump windows, and the view as a drop target
+    // (player/shell/PlaylistDialogs.cpp).
+    void connectPlaylistDialogs();
+    void jumpToTrack(int number);
+    void applyEntryEdit(kvl::Playlist* target, const QStringList& values);
+    void FloatingPlaylistClosed();
+    // While a long playlist command runs: its controls are disabled (player/shell/
+    // PlaylistEditing.cpp).
+    bool playlistCommandRunning = false;
+    QWidget* DropMark = nullptr;  // the line that marks where dragged entries will go
+    bool playlistDialogsConnected_ = false;
     void AddtoQ1Click();
     void Queue2Click();
     void Jumptotrack2Click();

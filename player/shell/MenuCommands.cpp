@@ -78,9 +78,9 @@ QWidget* dialogOwner(TForm1* form) {
 }
 
 // The chosen media files; empty when the dialog was cancelled.
-QStringList chooseMediaFiles(TForm1* form, QWidget* owner = nullptr) {
+QStringList chooseMediaFiles(TForm1* form, QWidget* owner = nullptr, bool several = true) {
     kvl::FileDialog& d = form->OpenDialog1;
-    d.MultiSelect = true;
+    d.MultiSelect = several;
     // Its first types follow the settings' mask lists as the settings window confirmed them.
     d.Filter = kvl::openFileTypes().filter() + QStringLiteral("|All files|*");
     prepareBrowsing(d);
@@ -272,8 +272,8 @@ void TForm1::AddtoFavorites4Click() {
     }
 }
 
-QStringList TForm1::askMediaFiles(QWidget* owner) {
-    return chooseMediaFiles(this, owner);
+QStringList TForm1::askMediaFiles(QWidget* owner, bool several) {
+    return chooseMediaFiles(this, owner, several);
 }
 
 void TForm1::FavoritesClick(QAction* item) {
@@ -299,17 +299,6 @@ void TForm1::Eject1Click(QAction* item) {
 }
 
 // --- Playlist and time display ---
-
-void TForm1::ClearAll2Click() {
-    kvl::Playlist* playlist = currentPlaylist();
-    if (!playlist) return;
-    if (kvl::isBlockedCaption(tabCaption(currentTab()))) {
-        blockedRefusal();
-        return;
-    }
-    playlist->clear();
-    ListView1Change();
-}
 
 void TForm1::imeRemaining1Click() {
     imeRemaining1->setChecked(true);

@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::array<Menu, 18> kMenus = {{
     {"PopupMenu1", nullptr, "", &TForm1::PopupMenu1, nullptr, false},
-    {"PopupMenu3", nullptr, "", &TForm1::PopupMenu3, nullptr, false},
+    {"PopupMenu3", nullptr, "", &TForm1::PopupMenu3, &TForm1::PopupMenu3Popup, false},
     {"PopupMenu4", nullptr, "", &TForm1::PopupMenu4, nullptr, false},
     {"PopupMenu5", nullptr, "", &TForm1::PopupMenu5, &TForm1::PopupMenu5Popup, false},
     {"PopupMenu7", nullptr, "", &TForm1::PopupMenu7, &TForm1::PopupMenu7Popup, false},

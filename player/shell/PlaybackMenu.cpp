@@ -151,6 +151,8 @@ void TForm1::followTransport() {
 // --- Commands ---
 
 void TForm1::Play4Click() {
+    // The play queue's head comes first, unless the queue is suspended.
+    if (transport().playQueueHead()) return;
     kvl::Playlist* playlist = currentPlaylist();
     if (!playlist || playlist->isEmpty()) return;
     QList<int> rows = selectedRows();

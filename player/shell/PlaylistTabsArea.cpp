@@ -185,13 +185,6 @@ bool TForm1::longCommandRunning() const {
     return (Form7 && Form7->isVisible()) || playlistLoadRunning;
 }
 
-void TForm1::NewPlaylist6Click() {
-    QString name = kvl::tabs::defaultName(tabs_->count() + 1);
-    // The name dialog; without a name no playlist is made.
-    if (kvl::options().askPlaylistName() && Form29 && !Form29->askName(&name)) return;
-    addPlaylistQuietly(name);
-}
-
 void TForm1::DeletePlaylist2Click() {
     const int tab = currentTab();
     if (tab >= 0 && tabs_->isBlocked(tab)) {

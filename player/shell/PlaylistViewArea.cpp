@@ -14,6 +14,7 @@
 #include <QTabBar>
 #include <QTreeView>
 #include <array>
+#include <iterator>
 
 #include "platform/shell/FileManager.h"
 #include "player/core/Options.h"
@@ -136,9 +137,15 @@ void TForm1::buildPlaylistView() {
 }
 
 QList<int> TForm1::selectedRows() const {
+    // From the selection's ranges: asking the selection model for its rows looks each row up in
+    // every range, which takes minutes for a scattered selection of many thousand rows.
     QList<int> rows;
-    for (const QModelIndex& i : ListView1->selectionModel()->selectedRows()) rows.append(i.row());
+    for (const QItemSelectionRange& range : ListView1->selectionModel()->selection()) {
+        if (range.parent().isValid()) continue;
+        for (int row = range.top(); row <= range.bottom(); ++row) rows.append(row);
+    }
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
@@ -214,14 +221,31 @@ void TForm1::ListView1MiddleButton(const QPoint& pos, Qt::KeyboardModifiers modi
     } else if (modifiers & Qt::ShiftModifier) {
         action = options.shiftMiddleButtonAction();
     }
-    // The actions (queue, favorites, file information, editing commands) belong to their own
-    // windows; each runs the named command once it exists.
-    if (action == 4 && Form1) {
+    runMiddleButtonAction(action, index.row());
+}
+
+void TForm1::runMiddleButtonAction(int action, int row) {
+    // The actions, by the settings' item index (0 "[Disable]").
+    using Handler = void (TForm1::*)();
+    static constexpr Handler kActions[] = {
+        nullptr,                          // [Disable]
+        &TForm1::AddtoQ1Click,            // Add to queue
+        &TForm1::AddtoFavorites4Click,    // Add to favorites
+        &TForm1::FileInfo3Click,          // File properties
+        nullptr,                          // File Location, below
+        &TForm1::RemoveDeadItems3Click,   // Remove dead Items
+        &TForm1::RemoveDuplicates2Click,  // Remove duplicates
+        &TForm1::Newplaylist4Click,       // Send to new playlist
+    };
+    if (action == 4) {
         // "File Location": the entry's folder with the file selected.
         kvl::Playlist* playlist = currentPlaylist();
-        if (playlist && index.row() < playlist->count())
-            kvl::shell::showItemInFolder(playlist->at(index.row()).path());
+        if (playlist && row < playlist->count())
+            kvl::shell::showItemInFolder(playlist->at(row).path());
+        return;
     }
+    if (action > 0 && action < static_cast<int>(std::size(kActions)) && kActions[action])
+        (this->*kActions[action])();
 }
 
 void TForm1::ListView1SelectItem() {

@@ -121,14 +121,12 @@ TEST_F(TabCommandsTest, NamePromptWithoutANameAddsNothing) {
     } restore;
     // Only the prompt is tested here: the command asks it when its setting is on.
     QTimer::singleShot(0, [] { Form29->reject(); });
-    QString name = "x";
-    EXPECT_FALSE(Form29->askName(&name));
+    EXPECT_EQ(Form29->askName(), QString());
     QTimer::singleShot(0, [] {
         Form29->Edit1->setText("Named");
         Form29->Button1->click();
     });
-    EXPECT_TRUE(Form29->askName(&name));
-    EXPECT_EQ(name, QStringLiteral("Named"));
+    EXPECT_EQ(Form29->askName(), QStringLiteral("Named"));
 }
 
 TEST_F(TabCommandsTest, RenameBoxDropsForbiddenCharacters) {

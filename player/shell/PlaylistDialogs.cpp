@@ -1,0 +1,129 @@
+// The playlist's small windows as the main window drives them: the queue and the jump window, the
+// entry editor and "Replace with File", and the floating playlist window.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QTreeView>
+
+#include "player/core/Options.h"
+#include "player/core/PlaylistEditing.h"
+#include "player/core/PlaylistTabs.h"
+#include "player/core/Transport.h"
+#include "player/playlists/EntryEditor.h"
+#include "player/playlists/FloatingPlaylist.h"
+#include "player/playlists/JumpToTrack.h"
+#include "player/playlists/PlayQueue.h"
+#include "player/playlists/PlaylistNamePrompt.h"
+#include "player/playlists/PlaylistViewModel.h"
+#include "player/shell/GeneralMessages.h"
+#include "player/shell/Kelvoplayer.h"
+
+void TForm1::connectPlaylistDialogs() {
+    if (playlistDialogsConnected_) return;
+    playlistDialogsConnected_ = true;
+    buildListDropTarget();
+    if (Form21) Form21->setQueue(&transport().queue());
+    if (Form18) connect(Form18, &TForm18::jumpRequested, this, &TForm1::jumpToTrack);
+    if (Form27) connect(Form27, &TForm27::editRequested, this, &TForm1::applyEntryEdit);
+    if (Form29 && Form39) connect(Form29, &TForm29::messageLine, Form39, &TForm39::addLine);
+    if (Form37) {
+        connect(Form37, &TForm37::closed, this, &TForm1::FloatingPlaylistClosed);
+        // At exit the panel comes home before the floating window goes, so it is not destroyed
+        // with it.
+        connect(Form37, &TForm37::destroying, this, [this] {
+            if (Panel3 && Panel3->window() == Form37) Splitter1->addWidget(Panel3);
+        });
+    }
+}
+
+// --- Queue ---
+
+void TForm1::AddtoQ1Click() {
+    const kvl::Playlist* playlist = currentPlaylist();
+    if (!playlist) return;
+    transport().queue().queueEntries(*playlist, selectedRows(), tabCaption(currentTab()));
+}
+
+// --- Jump ---
+
+void TForm1::Jumptotrack2Click() {
+    const kvl::Playlist* playing = tabs_->playing();
+    if (!Form18 || !transport().isOpen() || !playing || playing->isEmpty()) return;
+    const QString number = QString::number(playing->currentIndex() + 1);
+    Form18->Label1->setText(
+        QStringLiteral("Jump to track (%1/%2)").arg(number).arg(playing->count()));
+    Form18->Edit1->setText(number);
+    Form18->show();
+    Form18->raise();
+}
+
+void TForm1::jumpToTrack(int number) {
+    ListView1->clearSelection();
+    // The number is checked against the playlist it selects in: the one shown.
+    const kvl::Playlist* shown = currentPlaylist();
+    const int count = shown ? shown->count() : 0;
+    if (number < 1 || number > count) {
+        if (Form39) Form39->addLine(kvl::options().message(11));
+        return;
+    }
+    const QModelIndex row = ListModel->index(number - 1, 0);
+    ListView1->setCurrentIndex(row);
+    ListView1->scrollTo(row);
+    if (Form18)
+        Form18->Label1->setText(QStringLiteral("%1 (%2/%3)")
+                                    .arg(kvl::options().message(10), Form18->Edit1->text())
+                                    .arg(count));
+    Play4Click();
+}
+
+// --- Entry editor and Replace with File ---
+
+void TForm1::EditplaylistEntry1Click() {
+    if (tabs_->isBlocked(currentTab())) {
+        blockedRefusal();
+        return;
+    }
+    kvl::Playlist* playlist = currentPlaylist();
+    const QList<int> rows = selectedRows();
+    if (!Form27 || !playlist || rows.isEmpty() || rows.first() >= playlist->count()) return;
+    Form27->editEntry(playlist, playlist->entry(rows.first()));
+}
+
+void TForm1::applyEntryEdit(kvl::Playlist* target, const QStringList& values) {
+    // The editor stays with the playlist it was opened for; "Edit" waits while another is shown.
+    if (!target || target != currentPlaylist() || values.size() != 5) return;
+    if (tabs_->isBlocked(currentTab())) {
+        blockedRefusal();
+        return;
+    }
+    for (int row : kvl::validRows(*target, selectedRows())) {
+        for (size_t i = 0; i < TForm27::kFields.size(); ++i)
+            target->setText(row, TForm27::kFields[i], values[static_cast<qsizetype>(i)]);
+    }
+    if (Form27) Form27->close();
+}
+
+void TForm1::ReplaceitemwithFile1Click() {
+    if (tabs_->isBlocked(currentTab())) {
+        blockedRefusal();
+        return;
+    }
+    const QStringList files = askMediaFiles(nullptr, false);
+    kvl::Playlist* playlist = currentPlaylist();
+    const QList<int> rows = selectedRows();
+    if (files.isEmpty() || !playlist || rows.isEmpty()) return;
+    const int before = playlist->count();
+    AddFileToPlaylist(files.first());
+    // A file that gives no entry, or several (a playlist or a CUE sheet), replaces nothing.
+    kvl::replaceWithAppended(*playlist, rows.first(), before);
+    ListView1Change();
+}
+
+// --- Floating playlist window ---
+
+void TForm1::FloatingPlaylistClosed() {
+    if (!Playlist1 || !Playlist1->isChecked()) return;
+    Playlist1->setChecked(false);
+    Playlist1Click();
+}
