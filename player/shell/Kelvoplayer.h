@@ -444,8 +444,7 @@ public:
     void sendAfterPlayback();
 
     // --- Menus, toolbars and command forwarders (player/shell/MainMenus.cpp, MenuCommands.cpp,
-    //     Toolbars.cpp; the table of every item in MenuTable.cpp; the handlers whose areas are
-    //     still to come in PendingCommands.cpp) ---
+    //     Toolbars.cpp; the table of every item in MenuTable.cpp) ---
     QMenu* PopupMenu4 = nullptr;   // the playlist toolbar's menu
     QMenu* PopupMenu5 = nullptr;   // the tray icon's menu
     QMenu* PopupMenu7 = nullptr;   // the folder tree's menu
@@ -589,8 +588,8 @@ public:
     // Opens a DVD at a location (empty: a drive) and sets its languages; resume is the caller's.
     bool openDvd(const QString& location);
 
-    // --- Commands whose areas are still to come; each is connected to its item now and does
-    //     nothing yet (player/shell/PendingCommands.cpp names the area that fills each) ---
+    // --- Commands of the snapshot, subtitle, audio-tool and library areas; each is defined in its
+    //     area's file ---
     void Screenshot2Click();
     void Snapshot1Click();
     void LoadSubtitles3Click();
