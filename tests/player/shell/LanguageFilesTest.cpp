@@ -103,13 +103,6 @@ protected:
     QTemporaryDir languages;
 };
 
-// Windows whose controls are not made yet: their keys stay in the tables and in English.lng.
-const QSet<QString> kWindowsNotBuilt = {
-    QStringLiteral("Form18"),  // jump to track
-    QStringLiteral("Form21"),  // play queue
-    QStringLiteral("Form27"),  // playlist-entry editor
-    QStringLiteral("Form29"),  // new-playlist prompt
-};
 // Names the settings window's design gives controls that its pages do not show.
 const QSet<QString> kSettingsNamesWithoutControl = {
     QStringLiteral("Form3.Button21"),   QStringLiteral("Form3.Button23"),
@@ -121,8 +114,7 @@ const QSet<QString> kSettingsNamesWithoutControl = {
 };
 
 bool skipped(const QString& windowDotControl) {
-    return kWindowsNotBuilt.contains(windowDotControl.section(QLatin1Char('.'), 0, 0)) ||
-           kSettingsNamesWithoutControl.contains(windowDotControl);
+    return kSettingsNamesWithoutControl.contains(windowDotControl);
 }
 
 QString comboItems(QComboBox* box) {
@@ -260,7 +252,6 @@ TEST_F(LanguageFilesTest, EnglishFileShowsTheWindowsAsTheyAreMade) {
     // name that went to another control, or a design text changed without the file.
     std::vector<std::pair<Read, QString>> made;
     for (const Read& r : allReads()) {
-        if (kWindowsNotBuilt.contains(r.window)) continue;
         QWidget* window = formNamed(r.window);
         QObject* c = r.control.isEmpty() ? window : window->findChild<QObject*>(r.control);
         if (c) made.push_back({r, lang::currentText(c, r.target, r.index)});
