@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -237,6 +238,12 @@ TEST_F(AudioPathTest, DspPluginChangesWhatIsPlayed) {
     ASSERT_EQ(settings->ListBox2->count(), 1);
     EXPECT_EQ(settings->ListBox2->item(0)->text(), "Quarter level plug-in");
 
+    // Its configuration opens by a double-click on its line while "DSP" is on.
+    settings->ListBox2->setCurrentRow(0);
+    settings->ListBox2DblClick();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Turn on Audio->DSP");
+
     ASSERT_TRUE(transport().start(file("tone.wav"), false));
     const auto quarter = [](const std::vector<float>& samples) {
         return !samples.empty() && std::all_of(samples.begin(), samples.end(),
@@ -245,6 +252,7 @@ TEST_F(AudioPathTest, DspPluginChangesWhatIsPlayed) {
     EXPECT_FALSE(quarter(play(4410)));
     settings->CheckBox85->setChecked(true);
     EXPECT_TRUE(quarter(play(4410)));
+    settings->ListBox2DblClick();
     settings->CheckBox85->setChecked(false);
     EXPECT_FALSE(quarter(play(4410)));
     // A channel opened while "DSP" is on takes the module from the start.
@@ -253,6 +261,7 @@ TEST_F(AudioPathTest, DspPluginChangesWhatIsPlayed) {
     ASSERT_TRUE(transport().start(file("tone.wav"), false));
     EXPECT_TRUE(quarter(play(4410)));
     settings.reset();
-    EXPECT_EQ(log.lines().filter(QRegularExpression(" (init|quit)$")),
-              (QStringList{"level init", "level quit", "level init", "level quit"}));
+    EXPECT_EQ(
+        log.lines().filter(QRegularExpression(" (init|config|quit)$")),
+        (QStringList{"level init", "level config", "level quit", "level init", "level quit"}));
 }
