@@ -27,6 +27,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/StartupSettings.h"
+#include "tests/player/core/EntryForFile.h"
 #include "tests/player/core/plugins/PluginFixture.h"
 #include "tests/player/settings/SettingsWindowFixture.h"
 #include "tests/player/shell/AudioPathFixture.h"
@@ -75,13 +76,7 @@ protected:
         kvltest::writeFile(path(), ini);
         main_ = std::make_unique<TForm1>();
         kvl::Playlist* playlist = main_->createPlaylist(QStringLiteral("Playlist 1"));
-        for (const QString& file : entries) {
-            kvl::PlaylistEntry e;
-            e.Path = file;
-            e.FileName = QFileInfo(file).fileName();
-            e.Extension = kvl::GetFileExtension(file);
-            playlist->append(e);
-        }
+        for (const QString& file : entries) playlist->append(kvltest::entryForFile(file));
         playingBefore_ = main_->PlayingPlaylist;
         TForm3& settings = open();
         kvl::runStartupSteps(*main_, settings);
