@@ -16,9 +16,9 @@
 #include "player/core/OpenRules.h"
 #include "player/core/Options.h"
 #include "player/core/PlaybackRules.h"
+#include "player/core/SeekRules.h"
 #include "player/core/Playercore.h"
 #include "player/core/PlaylistTabs.h"
-#include "player/core/SeekRules.h"
 #include "player/core/VideoWindowRules.h"
 
 namespace kvl {
@@ -438,8 +438,8 @@ void Transport::seekBy(int seconds, bool backward) {
     if (player_) {
         const qint64 offset = isCueTrack_ ? qint64(cueStart_) * kUnitsPerSecond : 0;
         const qint64 now = player_->GetPosition() - offset;
-        if (const auto target = seekTarget(std::max<qint64>(now, 0), duration_,
-                                           seconds * kUnitsPerSecond, backward))
+        if (const auto target =
+                seekTarget(std::max<qint64>(now, 0), duration_, seconds * kUnitsPerSecond, backward))
             player_->SetPosition(*target + offset);
         return;
     }

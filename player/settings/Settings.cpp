@@ -1,4 +1,5 @@
 #include "player/settings/Settings.h"
+#include "player/settings/SplashScreen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,7 +41,6 @@
 #include "player/core/OpenFileTypes.h"
 #include "player/core/SettingsRules.h"
 #include "player/core/WinampPlugins.h"
-#include "player/settings/SplashScreen.h"
 
 TForm3* Form3 = nullptr;
 
