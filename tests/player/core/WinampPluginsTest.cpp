@@ -38,23 +38,26 @@ TEST_F(WinampPluginsTest, EffectSlotsKeepTheirNumbersAroundARefusedLibrary) {
     // Name order without case: "b" before "C"; the second folder's files come after.
     ASSERT_TRUE(PluginLogFixture::install("level_dsp", dsp, "a-level.so"));
     ASSERT_TRUE(PluginLogFixture::install("no_entry_point", dsp, "b-other.so"));
+    ASSERT_TRUE(kvltest::writeFile(QDir(dsp).filePath("bb-text.so"), "not a library"));
     ASSERT_TRUE(PluginLogFixture::install("level_dsp", dsp, "C-level.so"));
     ASSERT_TRUE(kvltest::writeFile(QDir(dsp).filePath("notes.txt"), "not a plug-in"));
     ASSERT_TRUE(PluginLogFixture::install("level_dsp", more, "d-level.so"));
     host_.loadDspPlugins({dsp, more, folder("missing")}, nullptr);
 
     const auto& loaded = host_.dspSlots();
-    ASSERT_EQ(loaded.size(), 4u);
+    ASSERT_EQ(loaded.size(), 5u);
     EXPECT_NE(loaded[0].module, nullptr);
     EXPECT_EQ(loaded[1].module, nullptr);
-    EXPECT_NE(loaded[2].module, nullptr);
+    EXPECT_EQ(loaded[2].module, nullptr);
     EXPECT_NE(loaded[3].module, nullptr);
-    EXPECT_NE(loaded[0].module, loaded[2].module);  // two files, two libraries
-    EXPECT_EQ(host_.dspNames(), (QStringList{"Quarter level plug-in", "", "Quarter level plug-in",
-                                             "Quarter level plug-in"}));
+    EXPECT_NE(loaded[4].module, nullptr);
+    EXPECT_NE(loaded[0].module, loaded[3].module);  // two files, two libraries
+    EXPECT_EQ(host_.dspNames(), (QStringList{"Quarter level plug-in", "", "",
+                                             "Quarter level plug-in", "Quarter level plug-in"}));
     const QStringList problems = host_.takeProblems();
-    ASSERT_EQ(problems.size(), 1);
+    ASSERT_EQ(problems.size(), 2);
     EXPECT_TRUE(problems[0].contains("b-other.so")) << problems[0].toStdString();
+    EXPECT_TRUE(problems[1].contains("bb-text.so")) << problems[1].toStdString();
     EXPECT_TRUE(host_.takeProblems().isEmpty());
 
     // Started once each; the refused slot is skipped; stopping quits what was started.
@@ -63,7 +66,8 @@ TEST_F(WinampPluginsTest, EffectSlotsKeepTheirNumbersAroundARefusedLibrary) {
     EXPECT_EQ(kvl::startedDspModules().size(), 3u);
     EXPECT_TRUE(host_.configDsp(0));
     EXPECT_FALSE(host_.configDsp(1));
-    EXPECT_FALSE(host_.configDsp(4));
+    EXPECT_FALSE(host_.configDsp(2));
+    EXPECT_FALSE(host_.configDsp(5));
     host_.stopDsp();
     EXPECT_TRUE(kvl::startedDspModules().empty());
     EXPECT_EQ(log_.lines().count("level init"), 3);
