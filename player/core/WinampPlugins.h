@@ -13,6 +13,8 @@
 // as "<description> | <file name>", get the main window and their module, and are initialised at
 // once; each gets its quit once, at exit. A NULL function of a plug-in is never called.
 //
+// The host holds what the settings window's design kept as its members: the slots (DspPlugins),
+// the general-purpose records in load order (GeneralPlugins); the window lists their names.
 // What could not be loaded is collected as text for the general message window (takeProblems);
 // the player fills the lists once per run. User-interface thread only.
 #include <QString>
