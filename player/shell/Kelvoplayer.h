@@ -539,12 +539,13 @@ public:
     // --- The audio CD dialog's playlist work (player/shell/AudioCdCommands.cpp) ---
     void connectAudioCdDialog();
     kvl::Playlist* cdPlaylist_ = nullptr;  // the playlist "Play" made, until it plays
+    int cdPreviousTab_ = -1;               // the tab shown before "Play" made it
 
     // --- Subtitles (player/shell/Subtitles.cpp) ---
     kvl::FileDialog OpenDialog2{kvl::FileDialog::Open, QStringLiteral("Subtitles|*.srt; *.txt")};
-    bool SubtitlesLoaded = false;            // a subtitle file has been loaded
-    bool SubtitleWindowPlaced = false;       // centred on the main window once
-    QList<kvl::SubtitleCue> SubtitleCues;    // its cues, in file order
+    bool SubtitlesLoaded = false;          // a subtitle file has been loaded
+    bool SubtitleWindowPlaced = false;     // centred on the main window once
+    QList<kvl::SubtitleCue> SubtitleCues;  // its cues, in file order
     void setupSubtitles();
     // Puts the cue of the current position (with the settings' offset) into the subtitle window.
     void showSubtitleAt();
