@@ -24,6 +24,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -41,6 +42,7 @@
 #include "player/core/OpenFileTypes.h"
 #include "player/core/SettingsRules.h"
 #include "player/core/WinampPlugins.h"
+#include "player/settings/LanguageKeys.h"
 
 TForm3* Form3 = nullptr;
 
@@ -257,8 +259,10 @@ void TForm3::buildPages() {
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(2);
     const int perRow = static_cast<int>(kvl::optiontable::kPages.size() + 1) / 2;
+    std::vector<QToolButton*> pageButtons;
     for (int p = 0; p < static_cast<int>(kvl::optiontable::kPages.size()); ++p) {
         auto* tab = new QToolButton(strip);
+        pageButtons.push_back(tab);
         tab->setText(S(kvl::optiontable::kPages[static_cast<size_t>(p)].caption));
         tab->setCheckable(true);
         tab->setAutoExclusive(true);
@@ -304,6 +308,8 @@ void TForm3::buildPages() {
         scroll->setWidget(content);
         pages[p].content = content;
         PageControl1->addTab(scroll, S(kvl::optiontable::kPages[p].caption));
+        // A translated page caption reaches its button too.
+        connect(scroll, &QWidget::windowTitleChanged, pageButtons[p], &QToolButton::setText);
     }
 
     for (const Option& row : kvl::optiontable::kOptions) {
@@ -326,6 +332,8 @@ void TForm3::buildPages() {
             Block& b = page.groups[row.group];
             if (!b.box) {
                 b.box = new QGroupBox(S(row.group), page.content);
+                if (const char* name = kvl::language::settingsGroupName(row.page, row.group))
+                    b.box->setObjectName(S(name));
                 b.layout = new QVBoxLayout(b.box);
                 b.layout->setSpacing(3);
                 page.blocks.push_back(b.box);
@@ -356,12 +364,11 @@ void TForm3::buildPages() {
         }
         auto* line = new QHBoxLayout;
         line->setSpacing(4);
-        if (hasCaptionLabel(row)) line->addWidget(new QLabel(S(row.caption), page.content));
+        if (hasCaptionLabel(row)) line->addWidget(captionLabel(row, page.content));
         const bool grows = row.widget == Widget::Edit || row.widget == Widget::ReadOnlyEdit ||
                            row.widget == Widget::TrackBar || row.widget == Widget::ListBox;
         line->addWidget(control, grows ? 1 : 0);
-        if (row.widget == Widget::Swatch)
-            line->addWidget(new QLabel(S(row.caption), page.content), 1);
+        if (row.widget == Widget::Swatch) line->addWidget(captionLabel(row, page.content), 1);
         if (!grows) line->addStretch(1);
         block->layout->addLayout(line);
         block->lastRow = line;
@@ -540,6 +547,12 @@ void TForm3::connectHandlers() {
     connect(RadioButton1, &QRadioButton::toggled, this, &TForm3::RadioButton1Click);
     connect(ListBox2, &QListWidget::itemDoubleClicked, this, &TForm3::ListBox2DblClick);
     connect(ListBox5, &QListWidget::itemDoubleClicked, this, &TForm3::ListBox5DblClick);
+    // Only the user's choice in the language list switches the language.
+    connect(ComboBox10, &QComboBox::activated, this, &TForm3::ComboBox10Select);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(200);
+    connect(Timer2, &QTimer::timeout, this, &TForm3::Timer2Timer);
     Edit5->installEventFilter(this);
     Edit6->installEventFilter(this);
 }
@@ -689,6 +702,8 @@ void TForm3::FormCreate() {
     kvl::openFileTypes().setAudioMasks(options_.audioMasks());
     readListSelections();
     if (options_.splashScreen()) TForm30::showSplash();
+    // The language is applied once the event loop runs and every window exists.
+    Timer2->start();
 }
 
 void TForm3::readListSelections() {

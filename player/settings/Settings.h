@@ -38,6 +38,7 @@ class QRadioButton;
 class QSlider;
 class QSpinBox;
 class QTabWidget;
+class QTimer;
 class QTreeWidget;
 
 // clang-format off
@@ -197,6 +198,9 @@ public:
     QString TimerComboItem2Text, TimerComboItem3Text, EjectText, ExpandText, CollapseText;
     QList<int> DirectSoundDevices, WasapiDevices, WasapiExclusiveDevices;
     QList<QIcon> ImageList1;  // the tray icons; a seventh is the custom icon
+    // Applies the current language file 200 ms after it is switched on (at start-up and after a
+    // choice in the language list), then switches itself off.
+    QTimer* Timer2 = nullptr;
 
     // --- Life cycle ---
     // Has the store read options.ini (the start keys, then the list selections) and puts the
@@ -272,6 +276,15 @@ public:
     void Button24Click();
     void RadioButton1Click();
     void Button29Click();
+    // --- Language ---
+    // Applies the current language file to every window the loader holds, reads the folder
+    // tree's texts, the author and the 20 messages, and fills the language list again.
+    void Timer2Timer();
+    // The user chose an entry of the language list: its file becomes the current language, which
+    // is applied 200 ms later.
+    void ComboBox10Select(int index);
+    // Fills the language list from the Language folder and selects the current language.
+    void fillLanguageList();
 
 signals:
     // The audio engine follows these: the output switched on or off, the buffer length, DSP on
@@ -290,6 +303,8 @@ signals:
     void filtersDialogRequested();
     void infoBarPreviewRequested();
     void logoChosen(const QPixmap& picture);
+    // A language file has been applied (the message texts are new).
+    void languageApplied();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -297,6 +312,8 @@ protected:
 
 private:
     void buildPages();
+    // A caption label beside a control, named as the window's design names it.
+    QLabel* captionLabel(const kvl::optiontable::Option& row, QWidget* parent) const;
     void bindControls();
     void bindOptions();
     void connectHandlers();
@@ -326,6 +343,7 @@ private:
     bool destroyed_ = false;
     bool hintsOn_ = true;
     bool renderersListed_ = false;
+    bool languageApplied_ = false;  // the first application reads the list selections again
 };
 
 extern TForm3* Form3;

@@ -40,6 +40,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/LanguageWindows.h"
 #include "player/shell/MiniPlayer.h"
 #include "player/shell/RenderFailureWindow.h"
 #include "player/shell/StartupSettings.h"
@@ -110,6 +111,7 @@ void connectAutoForms() {
         QObject::connect(Form7, &TForm7::hidden, Form1, &TForm1::ListView1Change, once);
     if (Form16 && Form1) Form1->connectAudioCdDialog();
     if (Form1) Form1->connectAudioTools();
+    registerLanguageWindows();
 }
 
 }  // namespace kvl
