@@ -111,6 +111,7 @@ void connectAutoForms() {
         QObject::connect(Form7, &TForm7::hidden, Form1, &TForm1::ListView1Change, once);
     if (Form16 && Form1) Form1->connectAudioCdDialog();
     if (Form1) Form1->connectAudioTools();
+    if (Form1) Form1->connectLibraryTools();
     registerLanguageWindows();
 }
 
