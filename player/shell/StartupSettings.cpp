@@ -53,7 +53,6 @@ void runStartupSteps(TForm1& main, TForm3& settings) {
     hideToTrayAtStart(main);
     resumeLastItem(main);
     playAtStart(main);
-    if (options().multimediaKeys()) startMediaKeyService();
     winampPlugins().loadGeneralPlugins(WinampPlugins::folders(QStringLiteral("General")),
                                        reinterpret_cast<void*>(main.winId()));
     settings.showGeneralPlugins();
@@ -61,11 +60,6 @@ void runStartupSteps(TForm1& main, TForm3& settings) {
 
 bool mainWindowShowsAtStart() {
     return gShowAtStart;
-}
-
-void startMediaKeyService() {
-    // The multimedia keys reach the player through the desktop's media-player service (MPRIS),
-    // which the keyboard's own work brings; until it lands this starts nothing.
 }
 
 void reportPluginProblems() {

@@ -9,8 +9,9 @@
 //      event loop starts, unless there is no tray to come back by;
 //   3. resuming the last item at its position ("Remember the play position");
 //   4. "Start playing current playlist on startup";
-//   5. the multimedia keys;
-//   6. the general-purpose plug-ins.
+//   5. the general-purpose plug-ins.
+// The multimedia keys need no step here: the main window runs the media-player service that
+// answers them from its creation on, while "Support multimedia keyboard" is ticked.
 // What the plug-in host could not load is reported in the general message window once every
 // window exists.
 class TForm1;
@@ -22,10 +23,6 @@ void runStartupSteps(TForm1& main, TForm3& settings);
 
 // False when the start-up steps hid the main window to the tray.
 bool mainWindowShowsAtStart();
-
-// Starts the service that answers the desktop's multimedia keys, while "Support multimedia
-// keyboard" is ticked.
-void startMediaKeyService();
 
 // The plug-in files that could not be loaded, as lines of the general message window.
 void reportPluginProblems();
