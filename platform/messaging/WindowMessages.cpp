@@ -316,12 +316,20 @@ void MessageWindow::listen() {
     socketPath_ = folder + QLatin1Char('/') + QString::number(::getpid());
     ::mkdir(QFile::encodeName(folder).constData(), 0700);
     QFile::remove(socketPath_);  // left by an earlier process of the same id
+    // The socket is bound under a name no finder takes for a window and gets its own name only
+    // once it listens: a finder that met it between bind and listen would be refused and remove
+    // it as stale, and the window could never be found again.
+    const QString binding = socketPath_ + QStringLiteral(".binding");
+    QFile::remove(binding);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    const SocketAddress addr(socketPath_);
+    const SocketAddress addr(binding);
     if (fd < 0 || !addr.valid() || ::bind(fd, addr.get(), SocketAddress::size()) != 0 ||
-        ::listen(fd, SOMAXCONN) != 0) {
+        ::listen(fd, SOMAXCONN) != 0 ||
+        ::rename(QFile::encodeName(binding).constData(),
+                 QFile::encodeName(socketPath_).constData()) != 0) {
         const int err = errno;
         if (fd >= 0) ::close(fd);
+        QFile::remove(binding);
         QDir().rmdir(folder);  // only when empty
         qWarning("Window %s cannot be reached by other programs: %s", qPrintable(key),
                  std::strerror(err));

@@ -180,10 +180,7 @@ bool Transport::start(const QString& requestedPath, bool dvd, const PlaylistEntr
                      static_cast<float>(std::max(options_.volumeSensitivity(), 1) * 100);
     audio::ChannelSetAttribute(audioStream_, audio::ATTRIB_VOL, volume);
     audio::ChannelSetAttribute(audioStream_, audio::ATTRIB_PAN, balance_ / 10000.0f);
-    if (options_.dsp()) {
-        for (KvlDspModule* module : startedDspModules())
-            audio::ChannelSetDspModule(audioStream_, module, 0);
-    }
+    attachDspModules();
     if (mixer) {
         // Added once it is set up, so the running mixer never plays its first block unprepared.
         audio::MixerStreamAddChannel(audioOutput().MixerStream, audioStream_,
@@ -320,6 +317,25 @@ void Transport::releaseStream() {
     audio::StreamFree(audioStream_);
     audioStream_ = 0;
     equalizerFx_.fill(0);
+    dspHandles_.clear();
+}
+
+void Transport::attachDspModules() {
+    if (audioStream_ == 0 || !options_.dsp()) return;
+    for (KvlDspModule* module : startedDspModules()) {
+        if (const audio::Handle dsp = audio::ChannelSetDspModule(audioStream_, module, 0))
+            dspHandles_.push_back(dsp);
+    }
+}
+
+void Transport::detachDspModules() {
+    for (const audio::Handle dsp : dspHandles_) audio::ChannelRemoveDSP(audioStream_, dsp);
+    dspHandles_.clear();
+}
+
+void Transport::dspModulesChanged() {
+    detachDspModules();
+    attachDspModules();
 }
 
 bool Transport::play(int tab, int row) {

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "player/core/ABRepeat.h"
 #include "player/core/PlayQueue.h"
@@ -151,6 +152,13 @@ public:
     // [Positions] Volume and [Options] Mute, at exit.
     void writeVolumeKeys(IniFile& ini) const;
 
+    // --- Effect plug-ins ---
+    // The started DSP modules (startedDspModules()) changed, or "DSP" was switched: the open
+    // channel lets go of the modules it had and takes the started ones while "DSP" is on.
+    void dspModulesChanged();
+    // Lets go of the modules before they are stopped.
+    void detachDspModules();
+
     // --- Balance and equalizer, applied to what plays and to each new item ---
     void setBalance(int balance);  // -10000 .. 10000
     void setEqualizerOn(bool on);
@@ -232,6 +240,7 @@ private:
                    const PlaylistEntry* entry);
     void readCueTrackTimes(QString& path, const PlaylistEntry* entry);
     void attachEffects();
+    void attachDspModules();
     bool skipAfterFailure();
     void releasePlayer();
     void releaseStream();
@@ -288,6 +297,7 @@ private:
     bool equalizerOn_ = false;
     std::array<double, kBandCount> equalizerGains_{};
     std::array<quint32, kBandCount> equalizerFx_{};
+    std::vector<quint32> dspHandles_;  // the DSP modules on the open channel
 
     PlayMode playMode_ = PlayMode::None;
     AfterPlayback afterPlayback_ = DoNothing;

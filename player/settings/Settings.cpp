@@ -45,6 +45,7 @@
 #include "player/core/Playercore.h"
 #include "player/core/Transport.h"
 #include "player/core/SettingsRules.h"
+#include "player/core/WinampPlugins.h"
 #include "player/settings/LanguageKeys.h"
 
 TForm3* Form3 = nullptr;
@@ -557,6 +558,8 @@ void TForm3::connectHandlers() {
     connect(RadioGroup4, &kvl::RadioGroup::indexChanged, this, &TForm3::RadioGroup4Click);
     connect(RadioGroup5, &kvl::RadioGroup::indexChanged, this, &TForm3::RadioGroup5Click);
     connect(RadioButton1, &QRadioButton::toggled, this, &TForm3::RadioButton1Click);
+    connect(ListBox2, &QListWidget::itemDoubleClicked, this, &TForm3::ListBox2DblClick);
+    connect(ListBox5, &QListWidget::itemDoubleClicked, this, &TForm3::ListBox5DblClick);
     // Only the user's choice in the language list switches the language.
     connect(ComboBox10, &QComboBox::activated, this, &TForm3::ComboBox10Select);
     Timer2 = new QTimer(this);
@@ -705,6 +708,8 @@ void TForm3::FormCreate() {
     loading_ = true;
     options_.load(OptionsFile(), kvl::optiontable::Start);
     loading_ = false;
+    // The effect plug-ins are loaded before "DSP" is put in, so that a stored "on" starts them.
+    loadDspPlugins();
     showStoredValues(kvl::optiontable::Start);
     // The open-files dialog's types take the mask lists as read.
     kvl::openFileTypes().setVideoMasks(options_.videoMasks());
@@ -870,7 +875,38 @@ bool TForm3::FormDestroy() {
         kvl::showMessageBox(nullptr, QStringLiteral("Cannot write %1").arg(file.path()), QString(),
                             kvl::MB_ICONERROR);
     }
+    // The general-purpose plug-ins quit after the settings are written, whether or not that
+    // succeeded.
+    kvl::winampPlugins().quitGeneralPlugins();
     return ok;
+}
+
+// --- Winamp plug-ins ---
+
+void TForm3::loadDspPlugins() {
+    // The effect modules get no parent window: the application's hidden window they were given
+    // on Windows has no counterpart here.
+    kvl::winampPlugins().loadDspPlugins(kvl::WinampPlugins::folders(QStringLiteral("DSP")),
+                                        nullptr);
+    ListBox2->clear();
+    ListBox2->addItems(kvl::winampPlugins().dspNames());
+}
+
+void TForm3::showGeneralPlugins() {
+    ListBox5->clear();
+    ListBox5->addItems(kvl::winampPlugins().generalLines());
+}
+
+void TForm3::ListBox2DblClick() {
+    if (!CheckBox85->isChecked()) {
+        kvl::showMessageBox(this, QStringLiteral("Turn on Audio->DSP"));
+        return;
+    }
+    kvl::winampPlugins().configDsp(ListBox2->currentRow());
+}
+
+void TForm3::ListBox5DblClick() {
+    kvl::winampPlugins().configGeneral(ListBox5->currentRow());
 }
 
 void TForm3::showEvent(QShowEvent* event) {

@@ -226,6 +226,10 @@ public:
     bool audioRenderersListed() const {
         return renderersListed_;
     }
+    // The Winamp effect plug-ins loaded into their slots and listed in ListBox2 (before "DSP" is
+    // put in at start-up); the general-purpose plug-ins the shell loaded, listed in ListBox5.
+    void loadDspPlugins();
+    void showGeneralPlugins();
     // Fills the device list of the audio engine (ComboBox12) without running its handler.
     void setOutputDevices(const QStringList& entries);
 
@@ -256,6 +260,8 @@ public:
     void UseBASSClick();
     void TrackBar3Change();
     void CheckBox85Click();
+    void ListBox2DblClick();
+    void ListBox5DblClick();
     void RadioGroup4Click();
     void Button5Click();
     void TrackBar4Change();

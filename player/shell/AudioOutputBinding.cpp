@@ -3,6 +3,8 @@
 #include "platform/dialogs/MessageBox.h"
 #include "player/core/AudioOutput.h"
 #include "player/core/Options.h"
+#include "player/core/Transport.h"
+#include "player/core/WinampPlugins.h"
 #include "player/settings/Settings.h"
 
 namespace kvl {
@@ -26,9 +28,25 @@ void attachAudioOutput(AudioOutputSetup& setup, TForm3* form) {
         showMessageBox(nullptr, QStringLiteral("Can't initialize device"), QString::number(code),
                        MB_ICONERROR);
     });
+    QObject::connect(form, &TForm3::dspChanged, &setup, switchDsp);
+    // The effect modules stop when the player ends, before the general-purpose plug-ins quit.
+    QObject::connect(form, &TForm3::exitStarted, &setup, [] { switchDsp(false); });
     if (options().useEngine()) {
         setup.switchOnStored();
         setup.setBufferLength(options().bufferLength());
+    }
+    if (options().dsp()) switchDsp(true);
+}
+
+void switchDsp(bool on) {
+    Transport* transport = Transport::instance();
+    if (on) {
+        winampPlugins().startDsp();
+        if (transport) transport->dspModulesChanged();
+    } else {
+        // The channel lets go of the modules before they stop.
+        if (transport) transport->detachDspModules();
+        winampPlugins().stopDsp();
     }
 }
 

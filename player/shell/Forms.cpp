@@ -43,6 +43,7 @@
 #include "player/shell/LanguageWindows.h"
 #include "player/shell/MiniPlayer.h"
 #include "player/shell/RenderFailureWindow.h"
+#include "player/shell/StartupSettings.h"
 #include "player/shell/TrayPopup.h"
 #include "player/tags/TagsInfo.h"
 
@@ -55,8 +56,13 @@ template <typename Window>
 void created(Window*) {}
 
 void created(TForm3* settings) {
-    // The audio engine follows the settings window's output signals from its creation on.
-    attachAudioOutput(audioOutput(), settings);
+    // The audio engine follows the settings window's output signals from its creation on; then
+    // the stored settings act on the windows made before it.
+    if (Form1) {
+        runStartupSteps(*Form1, *settings);
+    } else {
+        attachAudioOutput(audioOutput(), settings);
+    }
 }
 
 using Destroy = void (*)();
@@ -79,6 +85,7 @@ void createAutoForms() {
     KVL_AUTO_FORMS(KVL_CREATE_FORM)
 #undef KVL_CREATE_FORM
     connectAutoForms();
+    reportPluginProblems();
 }
 
 void destroyAutoForms() {

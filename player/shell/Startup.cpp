@@ -15,6 +15,7 @@
 #include "player/shell/Forms.h"
 #include "player/shell/IconLists.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/StartupSettings.h"
 
 namespace kvl {
 
@@ -121,7 +122,7 @@ int runPlayer(int argc, char** argv) {
                 sendToPlayer(*window, chooseMessageCode(args, true, isCdRom), args);
             }
         }
-        Form1->show();
+        if (mainWindowShowsAtStart()) Form1->show();
         // The event loop runs until the main window closes.
         MainWindowCloseWatcher watcher;
         Form1->installEventFilter(&watcher);

@@ -17,6 +17,7 @@
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
 #include "tests/platform/audio/AudioTestSupport.h"
+#include "tests/player/core/EntryForFile.h"
 
 class TransportTest : public ::testing::Test {
 protected:
@@ -48,13 +49,7 @@ protected:
     // A playlist tab of the files, playing from entry `current`.
     kvl::Playlist* playlistOf(const QStringList& paths, int current = 0) {
         kvl::Playlist* p = tabs->add(QStringLiteral("Playlist %1").arg(tabs->count() + 1));
-        for (const QString& path : paths) {
-            kvl::PlaylistEntry e;
-            e.Path = path;
-            e.FileName = QFileInfo(path).fileName();
-            e.Extension = kvl::GetFileExtension(path);
-            p->append(e);
-        }
+        for (const QString& path : paths) p->append(kvltest::entryForFile(path));
         p->setCurrentIndex(current);
         tabs->playingTabNumber() = tabs->indexOf(p);
         return p;

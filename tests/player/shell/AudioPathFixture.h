@@ -20,6 +20,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "tests/platform/audio/AudioTestSupport.h"
+#include "tests/player/core/EntryForFile.h"
 
 class AudioPathTest : public ::testing::Test {
 protected:
@@ -63,13 +64,7 @@ protected:
     // A playlist of the files, playing from entry `current`.
     kvl::Playlist* playlistOf(const QStringList& paths, int current = 0) {
         kvl::Playlist* p = form->createPlaylist(QStringLiteral("Playlist 1"));
-        for (const QString& path : paths) {
-            kvl::PlaylistEntry e;
-            e.Path = path;
-            e.FileName = QFileInfo(path).fileName();
-            e.Extension = kvl::GetFileExtension(path);
-            p->append(e);
-        }
+        for (const QString& path : paths) p->append(kvltest::entryForFile(path));
         p->setCurrentIndex(current);
         form->PlayingPlaylist = 0;
         return p;

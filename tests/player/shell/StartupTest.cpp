@@ -13,6 +13,7 @@
 #include "platform/messaging/WindowMessages.h"
 #include "player/core/AutosaveStore.h"
 #include "player/shell/Startup.h"
+#include "tests/player/core/plugins/PluginFixture.h"
 
 using namespace kvl;
 
@@ -52,9 +53,10 @@ TEST(Startup, MessageCodeAndSecondStartRules) {
 // Runs the built player as its own process with the test's private folders.
 class PlayerProcess {
 public:
-    explicit PlayerProcess(const QStringList& args) {
+    explicit PlayerProcess(const QStringList& args, const QString& workingDirectory = {}) {
         process.setProgram(kvltest::binDir() + QStringLiteral("/KelvoMediaPlayer"));
         process.setArguments(args);
+        if (!workingDirectory.isEmpty()) process.setWorkingDirectory(workingDirectory);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(env);
@@ -155,6 +157,35 @@ TEST(StartupProcess, FullStartAddsItsOwnFileAndKeepsItAfterExit) {
     EXPECT_EQ(store.playlists[0].caption, QStringLiteral("Playlist 1"));
     ASSERT_EQ(store.playlists[0].playlist->count(), 1);
     EXPECT_EQ(store.playlists[0].playlist->at(0).path(), file);
+}
+
+// A general-purpose plug-in in the data folder is initialised at start and told to quit at exit;
+// one without the entry point and one planted where the player is started are not listed, and
+// the latter never runs.
+TEST(StartupProcess, GeneralPluginsInitialiseAtStartAndQuitAtExit) {
+    QDir(dataFolder()).removeRecursively();
+    PluginLogFixture log;
+    const QString general = dataFile(QStringLiteral("WinAmp/General"));
+    ASSERT_TRUE(PluginLogFixture::install(QStringLiteral("general_recorder"), general,
+                                          QStringLiteral("recorder.so")));
+    ASSERT_TRUE(PluginLogFixture::install(QStringLiteral("no_entry_point"), general,
+                                          QStringLiteral("other.so")));
+    QTemporaryDir current;
+    ASSERT_TRUE(PluginLogFixture::install(QStringLiteral("general_recorder"),
+                                          current.filePath(QStringLiteral("WinAmp/General")),
+                                          QStringLiteral("planted.so")));
+    PlayerProcess player({}, current.path());
+    const auto window = waitForPlayerWindow();
+    ASSERT_TRUE(window);
+    // The window answers from its creation on; the plug-ins come a little later in the start.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.lines().contains("general init"); }, 60000));
+    EXPECT_EQ(log.lines().filter(QStringLiteral("general")),
+              (QStringList{"general loaded", "general init"}));
+    closePlayer(*window);
+    ASSERT_TRUE(player.finished());
+    // In name order: "other.so" is opened (and refused) first.
+    EXPECT_EQ(log.lines(),
+              (QStringList{"noentry loaded", "general loaded", "general init", "general quit"}));
 }
 
 TEST(StartupProcess, NewPlayerIgnoresItsArgumentsAndRunsBesideTheFirst) {

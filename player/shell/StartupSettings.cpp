@@ -1,0 +1,72 @@
+#include "player/shell/StartupSettings.h"
+
+#include <QLayout>
+#include <QSystemTrayIcon>
+
+#include "platform/ini/IniFile.h"
+#include "player/core/AudioOutput.h"
+#include "player/core/Options.h"
+#include "player/core/OptionsFile.h"
+#include "player/core/PlaylistTabs.h"
+#include "player/core/StartupResume.h"
+#include "player/core/Transport.h"
+#include "player/core/WinampPlugins.h"
+#include "player/settings/Settings.h"
+#include "player/shell/AudioOutputBinding.h"
+#include "player/shell/GeneralMessages.h"
+#include "player/shell/Kelvoplayer.h"
+
+namespace kvl {
+
+namespace {
+
+bool gShowAtStart = true;
+
+void hideToTrayAtStart(TForm1& main) {
+    gShowAtStart = true;
+    if (!options().trayAtStart()) return;
+    // Without a tray the window could not be brought back: it shows as usual.
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+    main.Hide3Click();
+    gShowAtStart = false;
+}
+
+void resumeLastItem(TForm1& main) {
+    const IniFile ini(OptionsFile::defaultPath());
+    if (const auto record = readResumeRecord(ini))
+        resumePlayback(main.transport(), main.playlistTabs(), *record);
+}
+
+void playAtStart(TForm1& main) {
+    if (!options().playAtStart()) return;
+    main.Play4Click();
+    // The playing item takes its place in the window laid out again; the window keeps its size
+    // (and so the size it saves at exit).
+    if (QLayout* layout = main.layout()) layout->activate();
+    main.refitVideo();
+}
+
+}  // namespace
+
+void runStartupSteps(TForm1& main, TForm3& settings) {
+    attachAudioOutput(audioOutput(), &settings);
+    hideToTrayAtStart(main);
+    resumeLastItem(main);
+    playAtStart(main);
+    winampPlugins().loadGeneralPlugins(WinampPlugins::folders(QStringLiteral("General")),
+                                       reinterpret_cast<void*>(main.winId()));
+    settings.showGeneralPlugins();
+}
+
+bool mainWindowShowsAtStart() {
+    return gShowAtStart;
+}
+
+void reportPluginProblems() {
+    for (const QString& line : winampPlugins().takeProblems()) {
+        qWarning("%s", qUtf8Printable(line));
+        if (Form39) Form39->addLine(line);
+    }
+}
+
+}  // namespace kvl
