@@ -475,6 +475,8 @@ public:
     void buildMenus();
     // The two toolbars and the control panel.
     void buildToolbars();
+    // The 22 buttons of the playlist toolbar (ToolBar2), left to right.
+    QList<QAction*> playlistToolbarButtons() const;
     // The context menus of the bars.
     void buildBarMenus();
     // The item of this name (nullptr when there is none).
@@ -542,9 +544,9 @@ public:
 
     // --- Subtitles (player/shell/Subtitles.cpp) ---
     kvl::FileDialog OpenDialog2{kvl::FileDialog::Open, QStringLiteral("Subtitles|*.srt; *.txt")};
-    bool SubtitlesLoaded = false;            // a subtitle file has been loaded
-    bool SubtitleWindowPlaced = false;       // centred on the main window once
-    QList<kvl::SubtitleCue> SubtitleCues;    // its cues, in file order
+    bool SubtitlesLoaded = false;          // a subtitle file has been loaded
+    bool SubtitleWindowPlaced = false;     // centred on the main window once
+    QList<kvl::SubtitleCue> SubtitleCues;  // its cues, in file order
     void setupSubtitles();
     // Puts the cue of the current position (with the settings' offset) into the subtitle window.
     void showSubtitleAt();
