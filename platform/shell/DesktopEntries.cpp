@@ -143,7 +143,8 @@ QStringList mediaMimeTypes(const QStringList& masks) {
 
 bool writeApplicationEntry(const QString& program, const QString& name,
                            const QStringList& mimeTypes) {
-    const QString exec = desktopExecArgument(program) + QStringLiteral(" %F");
+    // One file per start: each start hands its file to the running player.
+    const QString exec = desktopExecArgument(program) + QStringLiteral(" %f");
     QStringList extra = {QStringLiteral("Terminal=false"),
                          QStringLiteral("Categories=AudioVideo;Player;")};
     if (!mimeTypes.isEmpty())

@@ -9,8 +9,10 @@
 //    the player plays, and, when the player is made the default, its name first in the
 //    [Default Applications] lines of $XDG_CONFIG_HOME/mimeapps.list.
 // Commands are written as the desktop entry specification wants them: the program path quoted
-// (blanks, quotes, "$", "`" and backslashes escaped), the field code (%f, %F) left bare so that the
-// launcher substitutes one argument per file. Every file is written whole through a temporary file.
+// (blanks, quotes, "$", "`" and backslashes escaped), the field code %f left bare so that the
+// launcher passes the path as one argument, unquoted. The player takes one path per start (the
+// launcher starts it once per file, and each start hands its file to the running player). Every
+// file is written whole through a temporary file.
 // What it cannot do: make a desktop that keeps its own association database (some file managers
 // cache it) notice the change before it looks again.
 #include <QString>

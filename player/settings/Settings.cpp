@@ -712,6 +712,7 @@ void TForm3::FormCreate() {
     kvl::openFileTypes().setAudioMasks(options_.audioMasks());
     readListSelections();
     if (options_.splashScreen()) TForm30::showSplash();
+    if (options_.registerFormatsAtStart()) Button26Click();
     applyStoredSkin();
 }
 

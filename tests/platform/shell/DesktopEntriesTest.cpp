@@ -126,7 +126,7 @@ TEST(DesktopEntries, AssociationsWriteTheEntryAndPutThePlayerFirstKeepingTheRest
                                       QStringLiteral("Kelvo Media Player"), types));
     const QStringList entry = lines(applicationEntryPath());
     EXPECT_TRUE(entry.contains(QStringLiteral("MimeType=audio/mpeg;video/mp2t;")));
-    EXPECT_TRUE(entry.contains(QStringLiteral("Exec=/opt/k/player %F")));
+    EXPECT_TRUE(entry.contains(QStringLiteral("Exec=/opt/k/player %f")));
 
     kvltest::writeFile(mimeAppsListPath(),
                        "[Added Associations]\naudio/mpeg=other.desktop;\n\n"

@@ -55,13 +55,16 @@ TEST_F(SettingsWindowTest, LoginStartAndFolderVerbComeAndGoWithTheirBoxes) {
 }
 
 TEST_F(SettingsWindowTest, StoredBoxesWriteTheirEntriesAgainAtStart) {
-    kvltest::writeFile(path(), "[System]\nStartup=1\n[Associations]\nAddDirTo=1\n");
+    kvltest::writeFile(path(), "[System]\nStartup=1\n[Associations]\nAddDirTo=1\nRegFormats=1\n");
     open();
     EXPECT_TRUE(QFileInfo::exists(kvl::shell::autostartEntryPath()));
     EXPECT_TRUE(QFileInfo::exists(kvl::shell::folderVerbEntryPath()));
+    EXPECT_TRUE(
+        lines(kvl::shell::mimeAppsListPath()).contains(S("audio/mpeg=kelvomediaplayer.desktop;")));
     close();
-    QFile::remove(kvl::shell::autostartEntryPath());
-    QFile::remove(kvl::shell::folderVerbEntryPath());
+    for (const QString& file : {kvl::shell::autostartEntryPath(), kvl::shell::folderVerbEntryPath(),
+                                kvl::shell::applicationEntryPath(), kvl::shell::mimeAppsListPath()})
+        QFile::remove(file);
 }
 
 TEST_F(SettingsWindowTest, RegisterFormatsWritesTheEntryAndDefaultsForTheMasks) {
