@@ -132,7 +132,9 @@ SkinSheet parseSkin(const QString& text, const QString& folder) {
 SkinSheet loadSkin(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    return parseSkin(QString::fromUtf8(file.readAll()), QFileInfo(path).absolutePath());
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);  // a byte-order mark an editor left
+    return parseSkin(text, QFileInfo(path).absolutePath());
 }
 
 QStringList skinFiles(const QString& folder) {

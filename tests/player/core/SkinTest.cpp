@@ -73,5 +73,8 @@ TEST(Skin, ShippedSkinsAreValidAndListedWithoutCase) {
     EXPECT_EQ(kvl::skinFiles(dir.path()), (QStringList{dir.filePath(QStringLiteral("a.vsf")),
                                                        dir.filePath(QStringLiteral("b.VSF"))}));
     EXPECT_TRUE(kvl::skinFiles(dir.filePath(QStringLiteral("missing"))).isEmpty());
+    kvltest::writeFile(dir.filePath(QStringLiteral("bom.vsf")),
+                       QByteArray("\xEF\xBB\xBF") + kHeader + "QWidget { color: red; }\n");
+    EXPECT_TRUE(kvl::loadSkin(dir.filePath(QStringLiteral("bom.vsf"))).valid);
     EXPECT_FALSE(kvl::loadSkin(dir.filePath(QStringLiteral("missing.vsf"))).valid);
 }
