@@ -11,6 +11,7 @@
 #include "player/core/Playercore.h"
 #include "player/core/Transport.h"
 #include "player/playback/FullscreenWindow.h"
+#include "player/playback/SeekBar.h"
 #include "player/playback/VideoWindow.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
@@ -56,6 +57,9 @@ void TForm1::Fullscreen3Click() {
     videoWindowMode = 1;
     Form8->setMutePicture(transport().isMuted());
     Form8->Panel4->setText(Form15 ? Form15->Label1->text() : QString());
+    // A paused item sends no clock ticks: the bar and the time start where the item stands.
+    Form8->Panel2->showPosition(transport().position(), transport().duration());
+    Form8->Label1->setText(transport().positionText());
     Form8->showFullScreen();
     Form8->activateWindow();
     moveVideoTo(Form8);

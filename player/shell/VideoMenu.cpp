@@ -418,9 +418,11 @@ void TForm1::refitVideo() {
 void TForm1::moveVideoTo(QWidget* host) {
     Playercore* player = transport().player();
     if (!player || !host || player->GetState() == 0) return;
-    player->Pause();
+    // A paused video stays paused in its new window; only a running one runs on.
+    const bool running = player->GetState() == 2;
+    if (running) player->Pause();
     videoPlacement().attach(host);
-    player->Play(QString());
+    if (running) player->Play(QString());
 }
 
 // --- Video panel ---

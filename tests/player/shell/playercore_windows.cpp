@@ -185,3 +185,26 @@ TEST_F(VideoWindowsTest, ImageAdjustmentDrivesThePictureAndResets) {
     EXPECT_DOUBLE_EQ(contrast, 1.0);
     gst_object_unref(balance);
 }
+
+TEST_F(VideoWindowsTest, AVideoMovedToAnotherWindowKeepsItsPlayState) {
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("clip.mkv"));
+    ASSERT_TRUE(kvltest::makeVideoClip(clip, 2.0));
+    Form1->show();
+    Form1->applyLayout(4);
+    Playercore* player = openClip(clip);
+    ASSERT_NE(player, nullptr);
+    player->Pause();
+    ASSERT_EQ(player->GetState(), 1);
+    Form1->VDual2Click();  // the free window takes the video
+    EXPECT_EQ(player->GetState(), 1);
+    Form13->Close1Click();  // and gives it back
+    EXPECT_EQ(player->GetState(), 1);
+
+    player->Play(QString());
+    ASSERT_EQ(player->GetState(), 2);
+    Form1->VDual2Click();
+    EXPECT_EQ(player->GetState(), 2);
+    Form13->Close1Click();
+    EXPECT_EQ(player->GetState(), 2);
+}
