@@ -8,7 +8,7 @@
 //  - file associations: $XDG_DATA_HOME/applications/kelvomediaplayer.desktop with the MIME types
 //    the player plays, and, when the player is made the default, its name first in the
 //    [Default Applications] lines of $XDG_CONFIG_HOME/mimeapps.list.
-// Commands are written as the desktop entry specification wants them: the program path quoted
+// Commands are written as freedesktop.org's desktop entry rules want them: the program path quoted
 // (blanks, quotes, "$", "`" and backslashes escaped), the field code %f left bare so that the
 // launcher passes the path as one argument, unquoted. The player takes one path per start (the
 // launcher starts it once per file, and each start hands its file to the running player). Every
