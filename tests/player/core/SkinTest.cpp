@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "player/core/Skin.h"
@@ -64,8 +65,17 @@ TEST(Skin, ShippedSkinsAreValidAndListedWithoutCase) {
     const QStringList shipped =
         kvl::skinFiles(kvltest::sourceDir() + QStringLiteral("/resources/Skins"));
     ASSERT_GE(shipped.size(), 2);
-    for (const QString& path : shipped)
-        EXPECT_TRUE(kvl::loadSkin(path).valid) << path.toStdString();
+    for (const QString& path : shipped) {
+        const kvl::SkinSheet skin = kvl::loadSkin(path);
+        EXPECT_TRUE(skin.valid) << path.toStdString();
+        // Every picture a shipped skin names is there, wherever the player is started from.
+        static const QRegularExpression url(QStringLiteral("url\\(\"([^\"]*)\"\\)"));
+        for (auto it = url.globalMatch(skin.styleSheet); it.hasNext();) {
+            const QString image = it.next().captured(1);
+            EXPECT_TRUE(QFileInfo(image).isAbsolute() && QFileInfo::exists(image))
+                << image.toStdString();
+        }
+    }
 
     QTemporaryDir dir;
     for (const char* name : {"b.VSF", "a.vsf", "c.txt"})
