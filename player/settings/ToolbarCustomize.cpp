@@ -58,6 +58,9 @@ TForm40::~TForm40() {
 
 void TForm40::setButtons(const QList<QAction*>& buttons) {
     buttons_ = buttons;
+    // A toolbar that goes first (a test's main window) leaves nothing to show or write.
+    for (QAction* button : buttons_)
+        connect(button, &QObject::destroyed, this, [this] { buttons_.clear(); });
     FormCreate();
 }
 

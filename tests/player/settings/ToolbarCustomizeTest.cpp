@@ -93,3 +93,14 @@ TEST_F(ToolbarCustomizeTest, StoredKeysTicksAndReset) {
     EXPECT_EQ(ini.readString(QStringLiteral("Toolbar"), QStringLiteral("ToolButton38")), "0");
     EXPECT_EQ(ini.readString(QStringLiteral("Toolbar"), QStringLiteral("Bar")), "1");
 }
+
+TEST_F(ToolbarCustomizeTest, AToolbarThatGoesFirstLeavesNothingToWrite) {
+    TForm40 form;
+    form.setButtons(actions_);
+    qDeleteAll(actions_);
+    actions_.clear();
+    EXPECT_TRUE(form.buttons().isEmpty());
+    form.show();
+    EXPECT_EQ(form.CheckListBox1->count(), 0);
+    EXPECT_TRUE(form.FormDestroy());
+}
