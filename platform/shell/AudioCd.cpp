@@ -26,14 +26,21 @@ QString opticalDevice(const QString& drivePath, const QString& mountsFile) {
     return {};
 }
 
-QStringList audioCdTrackFiles(const QString& drivePath) {
-    QStringList files;
-    // A disc image (BIN/CUE, TOC, NRG) is read like the disc it holds.
+namespace {
+
+// The disc in the drive, or the disc a disc image (BIN/CUE, TOC, NRG) holds; nullptr without one.
+CdIo_t* openDisc(const QString& drivePath) {
     const bool image = QFileInfo(drivePath).isFile();
     const QString device = image ? drivePath : opticalDevice(drivePath);
-    if (device.isEmpty()) return files;
-    CdIo_t* cdio =
-        cdio_open(QFile::encodeName(device).constData(), image ? DRIVER_UNKNOWN : DRIVER_DEVICE);
+    if (device.isEmpty()) return nullptr;
+    return cdio_open(QFile::encodeName(device).constData(), image ? DRIVER_UNKNOWN : DRIVER_DEVICE);
+}
+
+}  // namespace
+
+QStringList audioCdTrackFiles(const QString& drivePath) {
+    QStringList files;
+    CdIo_t* cdio = openDisc(drivePath);
     if (!cdio) return files;
     const track_t first = cdio_get_first_track_num(cdio);
     const track_t count = cdio_get_num_tracks(cdio);
@@ -50,9 +57,7 @@ QStringList audioCdTrackFiles(const QString& drivePath) {
 }
 
 std::optional<qint32> audioCdTrackSectors(const QString& drivePath, int track) {
-    const QString device = opticalDevice(drivePath);
-    if (device.isEmpty()) return std::nullopt;
-    CdIo_t* cdio = cdio_open(QFile::encodeName(device).constData(), DRIVER_DEVICE);
+    CdIo_t* cdio = openDisc(drivePath);
     if (!cdio) return std::nullopt;
     std::optional<qint32> sectors;
     const track_t first = cdio_get_first_track_num(cdio);

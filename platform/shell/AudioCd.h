@@ -15,8 +15,8 @@ QString opticalDevice(const QString& drivePath,
 QStringList audioCdTrackFiles(const QString& drivePath);
 // The system's optical drives (device nodes such as /dev/sr0).
 QStringList opticalDrives();
-// The length in sectors (1/75 s) of track `track` of the disc in the drive; nothing without a
-// drive, a disc or such a track.
+// The length in sectors (1/75 s) of track `track` of the disc in the drive (or in a disc image
+// file); nothing without a drive, a disc or such a track.
 std::optional<qint32> audioCdTrackSectors(const QString& drivePath, int track);
 
 }  // namespace kvl::shell

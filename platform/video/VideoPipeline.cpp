@@ -18,7 +18,32 @@
 
 namespace kvl {
 
+// Holds the last buffer that reached the sink bin, with its caps, so that a snapshot gets the
+// picture before the bin's scaler changes its size. Filled on the streaming thread.
+struct VideoPipeline::FrameTap {
+    std::mutex lock;
+    GstSample* last = nullptr;
+    ~FrameTap() {
+        if (last) gst_sample_unref(last);
+    }
+    void keep(GstPad* pad, GstBuffer* buffer) {
+        GstCaps* caps = gst_pad_get_current_caps(pad);
+        GstSample* sample = gst_sample_new(buffer, caps, nullptr, nullptr);
+        if (caps) gst_caps_unref(caps);
+        std::lock_guard guard(lock);
+        if (last) gst_sample_unref(last);
+        last = sample;
+    }
+    GstSample* take() {
+        std::lock_guard guard(lock);
+        return last ? gst_sample_ref(last) : nullptr;
+    }
+};
+
 namespace {
+
+// playbin's GST_PLAY_FLAG_NATIVE_VIDEO: no converter or scaler of its own before the video sink.
+constexpr guint kPlayFlagNativeVideo = 0x40;
 
 QString sinkOverrideVideo;
 QString sinkOverrideAudio;
@@ -237,7 +262,22 @@ GstElement* VideoPipeline::makeVideoSink(const Options& options) {
     GstElement* bin =
         parseBin(QStringLiteral("videoconvert ! videoscale ! capsfilter name=kvlscale ! "
                                 "ximagesink name=videosink force-aspect-ratio=false"));
-    if (bin) scaleCaps_ = gst_bin_get_by_name(GST_BIN(bin), "kvlscale");
+    if (!bin) return nullptr;
+    scaleCaps_ = gst_bin_get_by_name(GST_BIN(bin), "kvlscale");
+    // Snapshots take the picture as it enters the bin, not the scaled one the sink keeps.
+    frameTap_ = std::make_shared<FrameTap>();
+    if (GstPad* pad = gst_element_get_static_pad(bin, "sink")) {
+        gst_pad_add_probe(
+            pad, GST_PAD_PROBE_TYPE_BUFFER,
+            [](GstPad* p, GstPadProbeInfo* info, gpointer data) {
+                (*static_cast<std::shared_ptr<FrameTap>*>(data))
+                    ->keep(p, GST_PAD_PROBE_INFO_BUFFER(info));
+                return GST_PAD_PROBE_OK;
+            },
+            new std::shared_ptr<FrameTap>(frameTap_),
+            [](gpointer data) { delete static_cast<std::shared_ptr<FrameTap>*>(data); });
+        gst_object_unref(pad);
+    }
     return bin;
 }
 
@@ -310,6 +350,13 @@ bool VideoPipeline::open(const QString& pathOrUrl, const Options& options) {
     if (GstElement* v = makeVideoSink(options)) {
         videoSink_ = GST_ELEMENT(gst_object_ref(v));
         g_object_set(playbin_, "video-sink", v, nullptr);
+        if (frameTap_) {
+            // The sink bin converts and scales for itself; a scaler of playbin's in front of it
+            // would shrink the picture before the tap.
+            guint flags = 0;
+            g_object_get(playbin_, "flags", &flags, nullptr);
+            g_object_set(playbin_, "flags", flags | kPlayFlagNativeVideo, nullptr);
+        }
     }
     if (GstElement* f = makeAudioFilter(options))
         g_object_set(playbin_, "audio-filter", f, nullptr);
@@ -415,6 +462,7 @@ void VideoPipeline::teardown() {
     }
     gst_object_unref(playbin_);
     playbin_ = nullptr;
+    frameTap_.reset();
     ++generation_;
     state_ = State::Stopped;
 }
@@ -581,8 +629,8 @@ void VideoPipeline::expose() {
 
 QImage VideoPipeline::currentFrame() const {
     if (!playbin_) return {};
-    GstSample* sample = nullptr;
-    g_object_get(playbin_, "sample", &sample, nullptr);
+    GstSample* sample = frameTap_ ? frameTap_->take() : nullptr;
+    if (!sample) g_object_get(playbin_, "sample", &sample, nullptr);
     if (!sample) return {};
     GstCaps* want = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "RGB", nullptr);
     GError* error = nullptr;

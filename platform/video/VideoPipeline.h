@@ -6,8 +6,9 @@
 // both engines give one curve: EqualizerElement.h) and `audiopanorama` for the balance, the
 // picture through `videobalance` for the picture adjustment. The picture is drawn through
 // GstVideoOverlay into a native window the caller gives (xvimagesink, else ximagesink, on X11;
-// ximagesink cannot scale, so a scaler in front of it is set to the window's size); on the
-// offscreen platform both sinks are fakesinks. The audio sink is the desktop's default output
+// ximagesink cannot scale, so a scaler in front of it is set to the window's size, and frames
+// are captured in front of that scaler, at the picture's own size); on the offscreen platform
+// both sinks are fakesinks. The audio sink is the desktop's default output
 // ("Default DirectSound Device") or a device found by GstDeviceMonitor.
 //
 // Opening never blocks: the pipeline prerolls on GStreamer's threads and reports through signals,
@@ -26,6 +27,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <memory>
 
 typedef struct _GstElement GstElement;
 typedef struct _GstBus GstBus;
@@ -123,6 +125,8 @@ public:
     // Tells a sink that cannot scale how large its window now is.
     void setWindowSize(QSize size);
     void expose();
+    // The frame on screen at the picture's own size (pixel aspect not applied), as RGB; null
+    // without a video frame.
     QImage currentFrame() const;
 
     QList<MediaStream> streams() const;
@@ -170,6 +174,9 @@ private:
     GstElement* balance_ = nullptr;
     GstElement* scaleCaps_ = nullptr;  // capsfilter in front of a sink that cannot scale
     GstElement* videoSink_ = nullptr;
+    // The last frame that entered a sink that scales it first; empty for the other sinks.
+    struct FrameTap;
+    std::shared_ptr<FrameTap> frameTap_;
     quint64 generation_ = 0;
     quintptr windowHandle_ = 0;
     State state_ = State::Stopped;

@@ -110,7 +110,7 @@ void Transport::tick() {
             return;
         }
     }
-    // The subtitle cues are shown here once the subtitle window reads them.
+    // The subtitle window chooses its cue from positionChanged above.
 }
 
 void Transport::setAfterPlayback(AfterPlayback action) {

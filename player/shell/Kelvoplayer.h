@@ -541,6 +541,7 @@ public:
     // --- The audio CD dialog's playlist work (player/shell/AudioCdCommands.cpp) ---
     void connectAudioCdDialog();
     kvl::Playlist* cdPlaylist_ = nullptr;  // the playlist "Play" made, until it plays
+    int cdPreviousTab_ = -1;               // the tab shown before "Play" made it
 
     // --- Subtitles (player/shell/Subtitles.cpp) ---
     kvl::FileDialog OpenDialog2{kvl::FileDialog::Open, QStringLiteral("Subtitles|*.srt; *.txt")};

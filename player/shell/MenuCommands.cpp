@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include "platform/dialogs/MainWindow.h"
 #include "platform/shell/Eject.h"
 #include "platform/shell/FileManager.h"
 #include "player/core/OpenFileTypes.h"
@@ -49,6 +50,15 @@ namespace {
 void showAndRaise(QWidget* window) {
     if (!window) return;
     window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+// A dialog that opens over the middle of the main window, at the size its contents gave it.
+void showCentred(QWidget* window) {
+    if (!window) return;
+    window->show();
+    kvl::centreOnMainWindow(window);
     window->raise();
     window->activateWindow();
 }
@@ -358,15 +368,15 @@ void TForm1::PlaylistEditor2Click() {
 }
 
 void TForm1::OpenCD2Click() {
-    showAndRaise(Form16);
+    showCentred(Form16);
 }
 
 void TForm1::StreamingURL1Click() {
-    showAndRaise(Form33);
+    showCentred(Form33);
 }
 
 void TForm1::IMDbSearchClick() {
-    showAndRaise(Form24);
+    showCentred(Form24);
 }
 
 void TForm1::Customize1Click() {

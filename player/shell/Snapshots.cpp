@@ -4,8 +4,8 @@
 // whichever tab is shown). Taking the frame does not change the play state: a paused video stays
 // paused.
 #include <QDir>
-#include <QMessageBox>
 
+#include "platform/dialogs/MessageBox.h"
 #include "player/core/Options.h"
 #include "player/core/OptionsFile.h"
 #include "player/core/Playercore.h"
@@ -59,14 +59,15 @@ void TForm1::Screenshot2Click() {
         static const char* const kExtensions[] = {"jpg", "png", "bmp"};
         const QString ext = QLatin1String(kExtensions[std::clamp(type, 0, 2)]);
         if (!QDir().mkpath(folder)) {
-            QMessageBox::warning(this, QStringLiteral("Snapshot"),
-                                 QStringLiteral("Cannot create the folder ") + folder);
+            kvl::showMessageBox(this, QStringLiteral("Cannot create the folder ") + folder,
+                                QStringLiteral("Snapshot"), kvl::MB_ICONERROR);
             return;
         }
         path = snap::freePath(folder, snap::withExtension(base, ext));
     }
     QString error;
     if (!snap::write(frame, path, &error))
-        QMessageBox::warning(this, QStringLiteral("Snapshot"),
-                             QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + error);
+        kvl::showMessageBox(this,
+                            QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + error,
+                            QStringLiteral("Snapshot"), kvl::MB_ICONERROR);
 }

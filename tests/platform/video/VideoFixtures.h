@@ -2,14 +2,19 @@
 // Fixtures of the video tests, made at test time with ffmpeg: a clip with a test picture, two
 // audio tracks (440 Hz "English", 880 Hz "German") and two subtitle tracks; a tiny HTTP server on
 // 127.0.0.1 that serves one file; the pitch of a block of samples.
+#include <gst/gst.h>
+
 #include <QByteArray>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <cmath>
 #include <cstdint>
 
+#include "platform/video/VideoPipeline.h"
 #include "tests/support/TestSupport.h"
 
 namespace kvltest {
@@ -90,6 +95,52 @@ inline bool makeVideoClip(const QString& path, double seconds, bool anamorphic =
              << "4:3";
     args << path;
     return run(QStringLiteral("ffmpeg"), args) == 0 && QFile::exists(path);
+}
+
+// The four flat quarters of the picture that makeQuartersClip shows in its second second, in
+// reading order (top left, top right, bottom left, bottom right).
+inline const QColor kClipQuarters[4] = {QColor(200, 50, 40), QColor(40, 200, 50),
+                                        QColor(50, 40, 200), QColor(220, 220, 220)};
+
+// A two-second 320 x 240 clip without sound, lossless (FFV1): a grey first second, then the four
+// quarters of kClipQuarters, so that a frame taken at 1.5 s is known to the pixel.
+inline bool makeQuartersClip(const QString& path) {
+    const auto flat = [](const QColor& c, int w, int h) {
+        return QStringLiteral("color=c=0x%1:s=%2x%3:r=25:d=1")
+            .arg(c.name().mid(1).toUpper())
+            .arg(w)
+            .arg(h);
+    };
+    QStringList args = {"-nostdin", "-v",    "error", "-y",
+                        "-f",       "lavfi", "-i",    flat(QColor(128, 128, 128), 320, 240)};
+    for (const QColor& c : kClipQuarters)
+        args << "-f"
+             << "lavfi"
+             << "-i" << flat(c, 160, 120);
+    args << "-filter_complex"
+         << "[1][2]hstack[t];[3][4]hstack[b];[t][b]vstack[q];[0][q]concat=n=2:v=1[v]"
+         << "-map"
+         << "[v]"
+         << "-c:v"
+         << "ffv1"
+         << "-pix_fmt"
+         << "yuv444p" << path;
+    return run(QStringLiteral("ffmpeg"), args) == 0 && QFile::exists(path);
+}
+
+// Waits, with the thread's events running, until the pipeline's last state change or flushing
+// seek has completed (the sinks hold their new frame); false when it did not within ten seconds.
+inline bool waitUntilSettled(kvl::VideoPipeline& pipeline) {
+    GstElement* playbin = pipeline.element(QStringLiteral("playbin"));
+    if (!playbin) return false;
+    const bool settled = QTest::qWaitFor(
+        [playbin] {
+            const GstStateChangeReturn r = gst_element_get_state(playbin, nullptr, nullptr, 0);
+            return r == GST_STATE_CHANGE_SUCCESS || r == GST_STATE_CHANGE_NO_PREROLL;
+        },
+        10000);
+    gst_object_unref(playbin);
+    return settled;
 }
 
 // Bytes that no demuxer takes, the same in every run.
