@@ -35,7 +35,9 @@ TForm4::TForm4(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTo
     }};
     for (int i = 0; i < static_cast<int>(kRows.size()); ++i) {
         const Row& row = kRows[static_cast<size_t>(i)];
-        grid->addWidget(new QLabel(QString::fromLatin1(row.caption), this), i, 0);
+        auto* caption = new QLabel(QString::fromLatin1(row.caption), this);
+        caption->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        grid->addWidget(caption, i, 0);
         auto* slider = new QSlider(Qt::Horizontal, this);
         slider->setObjectName(QString::fromLatin1(row.sliderName));
         slider->setRange(0, 100);

@@ -30,10 +30,14 @@ TForm23::TForm23(QWidget* parent) : QWidget(parent, Qt::Tool) {
     Button1 = button(QStringLiteral("Stop"), "Button1");
     Button1->setEnabled(false);
     auto* layout = new QGridLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Start point"), this), 0, 0);
+    auto* start = new QLabel(QStringLiteral("Start point"), this);
+    start->setObjectName(QStringLiteral("Label1"));
+    layout->addWidget(start, 0, 0);
     layout->addWidget(Edit2, 0, 1);
     layout->addWidget(Button2, 0, 2);
-    layout->addWidget(new QLabel(QStringLiteral("End point"), this), 1, 0);
+    auto* end = new QLabel(QStringLiteral("End point"), this);
+    end->setObjectName(QStringLiteral("Label2"));
+    layout->addWidget(end, 1, 0);
     layout->addWidget(Edit3, 1, 1);
     layout->addWidget(Button3, 1, 2);
     layout->addWidget(Button1, 2, 2);

@@ -347,6 +347,11 @@ void TForm12::ComboBox1Change() {
     }
 }
 
+void TForm12::keepTriggerTexts() {
+    for (int i = 0; i < ComboBox2->count() && i < triggerTexts_.size(); ++i)
+        triggerTexts_[i] = ComboBox2->itemText(i);
+}
+
 void TForm12::ComboBox2Change() {
     const auto trigger = SleepTimer::Trigger(ComboBox2->currentIndex());
     if (trigger == SleepTimer::Trigger::AtTime) {

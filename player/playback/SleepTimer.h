@@ -40,6 +40,9 @@ public:
     void setServices(Services services);
     // The timer this window arms: the transport's once the shell has handed it over.
     kvl::SleepTimer& timer() const;
+    // The trigger texts that the list gets back after a shortened list are those it shows now (a
+    // language file may have replaced them).
+    void keepTriggerTexts();
 
     // Power routines, also used by the playback clock's after-playback actions. Nothing is forced;
     // a refused or impossible request leaves the program open.

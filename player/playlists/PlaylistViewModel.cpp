@@ -138,5 +138,20 @@ QVariant PlaylistViewModel::data(const QModelIndex& index, int role) const {
 
 QVariant PlaylistViewModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    if (section >= 0 && section < captions_.size()) return captions_[section];
     return QString::fromLatin1(columnCaption(section));
+}
+
+bool PlaylistViewModel::setHeaderData(int section, Qt::Orientation orientation,
+                                      const QVariant& value, int role) {
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return false;
+    if (section < 0 || section > kLastColumn) return false;
+    if (captions_.isEmpty()) {
+        for (int tag = 0; tag <= kLastColumn; ++tag)
+            captions_.append(QString::fromLatin1(columnCaption(tag)));
+    }
+    captions_[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }

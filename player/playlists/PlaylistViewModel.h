@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QPointer>
+#include <QStringList>
 
 #include "player/core/Playlist.h"
 
@@ -39,6 +40,9 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // A column's caption as a language file gives it; the design caption until one does.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
 
 private:
     void follow(kvl::Playlist* playlist);
@@ -52,4 +56,5 @@ private:
     bool paused_ = false;
     QColor playingColour_ = QColor(0xC0, 0xDC, 0xF0);
     QIcon playingIcon_, pausedIcon_;
+    QStringList captions_;  // the columns' captions, by tag
 };

@@ -1,4 +1,5 @@
 #include "player/settings/Settings.h"
+#include "player/settings/SplashScreen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,7 +47,7 @@
 #include "player/core/SettingsRules.h"
 #include "player/core/Skin.h"
 #include "player/core/Transport.h"
-#include "player/settings/SplashScreen.h"
+#include "player/settings/LanguageKeys.h"
 
 TForm3* Form3 = nullptr;
 
@@ -272,8 +273,10 @@ void TForm3::buildPages() {
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(2);
     const int perRow = static_cast<int>(kvl::optiontable::kPages.size() + 1) / 2;
+    std::vector<QToolButton*> pageButtons;
     for (int p = 0; p < static_cast<int>(kvl::optiontable::kPages.size()); ++p) {
         auto* tab = new QToolButton(strip);
+        pageButtons.push_back(tab);
         tab->setText(S(kvl::optiontable::kPages[static_cast<size_t>(p)].caption));
         tab->setCheckable(true);
         tab->setAutoExclusive(true);
@@ -319,6 +322,8 @@ void TForm3::buildPages() {
         scroll->setWidget(content);
         pages[p].content = content;
         PageControl1->addTab(scroll, S(kvl::optiontable::kPages[p].caption));
+        // A translated page caption reaches its button too.
+        connect(scroll, &QWidget::windowTitleChanged, pageButtons[p], &QToolButton::setText);
     }
 
     for (const Option& row : kvl::optiontable::kOptions) {
@@ -341,6 +346,8 @@ void TForm3::buildPages() {
             Block& b = page.groups[row.group];
             if (!b.box) {
                 b.box = new QGroupBox(S(row.group), page.content);
+                if (const char* name = kvl::language::settingsGroupName(row.page, row.group))
+                    b.box->setObjectName(S(name));
                 b.layout = new QVBoxLayout(b.box);
                 b.layout->setSpacing(3);
                 page.blocks.push_back(b.box);
@@ -371,12 +378,11 @@ void TForm3::buildPages() {
         }
         auto* line = new QHBoxLayout;
         line->setSpacing(4);
-        if (hasCaptionLabel(row)) line->addWidget(new QLabel(S(row.caption), page.content));
+        if (hasCaptionLabel(row)) line->addWidget(captionLabel(row, page.content));
         const bool grows = row.widget == Widget::Edit || row.widget == Widget::ReadOnlyEdit ||
                            row.widget == Widget::TrackBar || row.widget == Widget::ListBox;
         line->addWidget(control, grows ? 1 : 0);
-        if (row.widget == Widget::Swatch)
-            line->addWidget(new QLabel(S(row.caption), page.content), 1);
+        if (row.widget == Widget::Swatch) line->addWidget(captionLabel(row, page.content), 1);
         if (!grows) line->addStretch(1);
         block->layout->addLayout(line);
         block->lastRow = line;
@@ -565,6 +571,12 @@ void TForm3::connectHandlers() {
     connect(RadioGroup4, &kvl::RadioGroup::indexChanged, this, &TForm3::RadioGroup4Click);
     connect(RadioGroup5, &kvl::RadioGroup::indexChanged, this, &TForm3::RadioGroup5Click);
     connect(RadioButton1, &QRadioButton::toggled, this, &TForm3::RadioButton1Click);
+    // Only the user's choice in the language list switches the language.
+    connect(ComboBox10, &QComboBox::activated, this, &TForm3::ComboBox10Select);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(200);
+    connect(Timer2, &QTimer::timeout, this, &TForm3::Timer2Timer);
     Edit5->installEventFilter(this);
     Edit6->installEventFilter(this);
 }
@@ -714,6 +726,8 @@ void TForm3::FormCreate() {
     if (options_.splashScreen()) TForm30::showSplash();
     if (options_.registerFormatsAtStart()) Button26Click();
     applyStoredSkin();
+    // The language is applied once the event loop runs and every window exists.
+    Timer2->start();
 }
 
 void TForm3::readListSelections() {

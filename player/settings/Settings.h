@@ -215,6 +215,9 @@ public:
     bool TaskbarList = false;
     QTimer* Timer1 = nullptr;  // the battery monitor, every 4 seconds while "Enable" is on
     kvl::power::PowerStatus PowerStatus;
+    // Applies the current language file 200 ms after it is switched on (at start-up and after a
+    // choice in the language list), then switches itself off.
+    QTimer* Timer2 = nullptr;
 
     // --- Life cycle ---
     // Has the store read options.ini (the start keys, then the list selections) and puts the
@@ -300,6 +303,15 @@ public:
     void CheckBox41Click();
     void TrackBar8Change();
     void Timer1Timer();
+    // --- Language ---
+    // Applies the current language file to every window the loader holds, reads the folder
+    // tree's texts, the author and the 20 messages, and fills the language list again.
+    void Timer2Timer();
+    // The user chose an entry of the language list: its file becomes the current language, which
+    // is applied 200 ms later.
+    void ComboBox10Select(int index);
+    // Fills the language list from the Language folder and selects the current language.
+    void fillLanguageList();
 
 signals:
     // The audio engine follows these: the output switched on or off, the buffer length, DSP on
@@ -323,6 +335,8 @@ signals:
     void hotkeysReset();
     // The battery is below the threshold while a video item plays: the main window's Stop.
     void videoStopRequested();
+    // A language file has been applied (the message texts are new).
+    void languageApplied();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -330,6 +344,8 @@ protected:
 
 private:
     void buildPages();
+    // A caption label beside a control, named as the window's design names it.
+    QLabel* captionLabel(const kvl::optiontable::Option& row, QWidget* parent) const;
     void bindControls();
     void bindOptions();
     void connectHandlers();
@@ -371,6 +387,7 @@ private:
     bool destroyed_ = false;
     bool hintsOn_ = true;
     bool renderersListed_ = false;
+    bool languageApplied_ = false;  // the first application reads the list selections again
 };
 
 extern TForm3* Form3;

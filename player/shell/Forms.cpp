@@ -40,6 +40,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/LanguageWindows.h"
 #include "player/shell/MiniPlayer.h"
 #include "player/shell/RenderFailureWindow.h"
 #include "player/shell/TrayPopup.h"
@@ -108,6 +109,7 @@ void connectAutoForms() {
     // The toolbar's buttons go to the customisation once; it reads their visibility then.
     if (Form40 && Form1 && Form40->buttons().isEmpty())
         Form40->setButtons(Form1->playlistToolbarButtons());
+    registerLanguageWindows();
 }
 
 }  // namespace kvl

@@ -159,13 +159,13 @@ void TForm5::buildMetadata() {
     const auto label = [&](const char* name, const char* caption) {
         return named(new QLabel(QString::fromLatin1(caption), TabSheet4), name);
     };
-    form->addRow(label("Label3", "Title"), Edit3);
-    form->addRow(label("Label4", "Artist"), Edit4);
-    form->addRow(label("Label5", "Album"), Edit5);
-    form->addRow(label("Label6", "Year"), Edit6);
-    form->addRow(label("Label7", "Genre"), ComboBox1);
-    form->addRow(label("Label8", "Tack #"), Edit7);
-    form->addRow(label("Label9", "Comment"), Memo2);
+    form->addRow(label("Label1", "Title"), Edit3);
+    form->addRow(label("Label2", "Artist"), Edit4);
+    form->addRow(label("Label3", "Album"), Edit5);
+    form->addRow(label("Label4", "Year"), Edit6);
+    form->addRow(label("Label5", "Genre"), ComboBox1);
+    form->addRow(label("Label6", "Tack #"), Edit7);
+    form->addRow(label("Label7", "Comment"), Memo2);
     grid->addLayout(form, 0, 0, Qt::AlignTop);
 
     auto* right = new QVBoxLayout;
