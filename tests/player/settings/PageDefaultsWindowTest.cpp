@@ -13,9 +13,11 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "platform/ini/IniFile.h"
 #include "platform/shell/DesktopEntries.h"
 #include "player/core/PageDefaults.h"
 #include "tests/player/settings/SettingsWindowFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace pd = kvl::pagedefaults;
 using kvl::optiontable::Widget;
@@ -186,9 +188,13 @@ TEST_F(SettingsWindowTest, SystemResetRemovesTheLoginStart) {
 
 TEST_F(SettingsWindowTest, ResetAllAsksInTheLanguagesTextsAndCancelChangesNothing) {
     TForm3& f = open();
-    // The texts the language file gives messages 6 and 7.
-    kvl::options().setMessage(6, S("Reset all settings to their defaults?"));
-    kvl::options().setMessage(7, S("Confirm"));
+    // The shipped language file gives messages 6 and 7.
+    const kvl::IniFile english(kvltest::binDir() + S("/Language/English.lng"));
+    const QString text = english.readString(S("MSG"), S("6"));
+    const QString caption = english.readString(S("MSG"), S("7"));
+    ASSERT_FALSE(text.isEmpty());
+    ASSERT_FALSE(caption.isEmpty());
+    f.Timer2Timer();
     QStringList captions;
     kvl::setMessageBoxHandler([&](const kvl::MessageBoxCall& call) {
         boxes_.append(call.text);
@@ -201,8 +207,8 @@ TEST_F(SettingsWindowTest, ResetAllAsksInTheLanguagesTextsAndCancelChangesNothin
 
     answer_ = kvl::IDCANCEL;
     f.Button4Click();
-    EXPECT_EQ(boxes_, QStringList{S("Reset all settings to their defaults?")});
-    EXPECT_EQ(captions, QStringList{S("Confirm")});
+    EXPECT_EQ(boxes_, QStringList{text});
+    EXPECT_EQ(captions, QStringList{caption});
     EXPECT_EQ(kvl::options().hotkey(0), hotkey);
     EXPECT_EQ(f.TrackBar1->value(), 1);
 
