@@ -1,9 +1,10 @@
 #include "platform/ini/IniFile.h"
 
-#include "platform/core/TextFile.h"
-
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+
+#include "platform/core/TextFile.h"
 
 namespace kvl {
 
@@ -151,7 +152,8 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
             // After the last non-blank line of the section, so trailing blank lines stay between
             // sections.
             qsizetype at = sectionEnd(header);
-            while (at - 1 > header && lines_[static_cast<size_t>(at - 1)].text.trimmed().isEmpty()) --at;
+            while (at - 1 > header && lines_[static_cast<size_t>(at - 1)].text.trimmed().isEmpty())
+                --at;
             lines_.insert(lines_.begin() + at, line);
         }
     }
@@ -166,7 +168,9 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value) 
     writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool IniFile::sectionExists(const QString& section) const { return findSection(section) >= 0; }
+bool IniFile::sectionExists(const QString& section) const {
+    return findSection(section) >= 0;
+}
 
 bool IniFile::valueExists(const QString& section, const QString& key) const {
     return findKey(section, key) >= 0;
@@ -205,6 +209,60 @@ void IniFile::eraseSection(const QString& section) {
         lines_.erase(lines_.begin() + header, lines_.begin() + sectionEnd(header));
         dirty_ = true;
     }
+}
+
+QStringList IniFile::readSectionLines(const QString& section) const {
+    QStringList out;
+    const qsizetype header = findSection(section);
+    if (header < 0) return out;
+    const qsizetype end = sectionEnd(header);
+    for (qsizetype i = header + 1; i < end; ++i) {
+        const QString& text = lines_[static_cast<size_t>(i)].text;
+        if (!text.trimmed().isEmpty()) out.append(text);
+    }
+    return out;
+}
+
+void IniFile::writeSectionLines(const QString& section, const QStringList& lines) {
+    const qsizetype header = findSection(section);
+    // Later sections of the same name would be read by nobody; they go.
+    for (qsizetype i = header < 0 ? 0 : sectionEnd(header);
+         header >= 0 && i < static_cast<qsizetype>(lines_.size());) {
+        const Line& l = lines_[static_cast<size_t>(i)];
+        if (l.kind == Line::Section && l.section.compare(section, Qt::CaseInsensitive) == 0) {
+            lines_.erase(lines_.begin() + i, lines_.begin() + sectionEnd(i));
+            dirty_ = true;
+        } else {
+            ++i;
+        }
+    }
+    std::vector<Line> body;
+    for (QString text : lines) {
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
+        body.push_back(parseLine(text));
+    }
+    if (header < 0) {
+        if (body.empty()) return;  // nothing to add: no empty section is made
+        Line head;
+        head.kind = Line::Section;
+        head.section = section;
+        head.text = QLatin1Char('[') + section + QLatin1Char(']');
+        lines_.push_back(head);
+        lines_.insert(lines_.end(), body.begin(), body.end());
+    } else {
+        // Blank lines at the section's end stay between it and the next section.
+        qsizetype end = sectionEnd(header);
+        while (end - 1 > header && lines_[static_cast<size_t>(end - 1)].text.trimmed().isEmpty())
+            --end;
+        std::vector<Line> old(lines_.begin() + header + 1, lines_.begin() + end);
+        const bool same = std::equal(old.begin(), old.end(), body.begin(), body.end(),
+                                     [](const Line& a, const Line& b) { return a.text == b.text; });
+        if (same) return;
+        lines_.erase(lines_.begin() + header + 1, lines_.begin() + end);
+        lines_.insert(lines_.begin() + header + 1, body.begin(), body.end());
+    }
+    dirty_ = true;
 }
 
 bool IniFile::flush() {

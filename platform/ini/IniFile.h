@@ -5,7 +5,8 @@
 //  - a value is trimmed of surrounding blanks, and one pair of surrounding double quotes is removed
 //    on reading;
 //  - writing a key keeps every other line and its order, replaces the key's value where it stands,
-//    appends a new key after the last entry of its section and a new section at the end of the file;
+//    appends a new key after the last entry of its section and a new section at the end of the
+//    file;
 //  - deleting a key or a section removes its lines.
 // The file is read once, when the object is made (UTF-8 with or without byte-order mark, UTF-16
 // with a byte-order mark, else Windows-1252). Changes stay in memory until flush() (also run by
@@ -44,6 +45,16 @@ public:
     QStringList readSections() const;
     void deleteKey(const QString& section, const QString& key);
     void eraseSection(const QString& section);
+
+    // The lines of the first section of that name as they stand in the file, blank lines left
+    // out; no line is split, trimmed or taken for a comment. For files whose lines are records of
+    // their own (keys that may repeat or differ only in case).
+    QStringList readSectionLines(const QString& section) const;
+    // Puts these lines in place of the section's lines (a line break inside one becomes a blank),
+    // keeping the header and the section's place; a missing section is added at the end of the
+    // file (not when there are no lines), and other sections of that name are removed. A line that
+    // would read as a header (beginning with "[" after blanks) is the caller's to avoid.
+    void writeSectionLines(const QString& section, const QStringList& lines);
 
     // Writes pending changes; false when the file could not be replaced (the old one stays).
     bool flush();

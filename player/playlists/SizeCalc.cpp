@@ -114,8 +114,9 @@ void SizeCalculator::run() {
     }
 }
 
-TimeCalculator::TimeCalculator(const std::vector<const kvl::Playlist*>& playlists, QObject* parent)
-    : QThread(parent) {
+TimeCalculator::TimeCalculator(const std::vector<const kvl::Playlist*>& playlists, quint64 request,
+                               QObject* parent)
+    : QThread(parent), request_(request) {
     for (const kvl::Playlist* p : playlists) {
         QStringList durations;
         if (p) {
@@ -129,6 +130,6 @@ void TimeCalculator::run() {
     for (size_t p = 0; p < durations_.size(); ++p) {
         kvl::DurationSum sum;
         for (const QString& d : durations_[p]) sum.add(d);
-        emit playlistTotal(static_cast<int>(p), kvl::formatTimeText(sum));
+        emit playlistTotal(request_, static_cast<int>(p), kvl::formatTimeText(sum));
     }
 }

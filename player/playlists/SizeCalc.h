@@ -61,18 +61,22 @@ private:
     quint64 request_ = 0;
 };
 
-// Totals the durations of every playlist, one result per playlist in order.
+// Totals the durations of every playlist, one result per playlist in order. The durations are
+// copied when it is made; each result carries the number of its request, so that a caller drops
+// the results of a run that a newer one overtook (the playlists may have moved meanwhile).
 class TimeCalculator : public QThread {
     Q_OBJECT
 public:
-    TimeCalculator(const std::vector<const kvl::Playlist*>& playlists, QObject* parent = nullptr);
+    TimeCalculator(const std::vector<const kvl::Playlist*>& playlists, quint64 request,
+                   QObject* parent = nullptr);
 
 signals:
-    void playlistTotal(int playlistIndex, const QString& timeText);
+    void playlistTotal(quint64 request, int playlistIndex, const QString& timeText);
 
 protected:
     void run() override;
 
 private:
     std::vector<QStringList> durations_;
+    quint64 request_ = 0;
 };

@@ -109,6 +109,7 @@ void connectAutoForms() {
     // The toolbar's buttons go to the customisation once; it reads their visibility then.
     if (Form40 && Form1 && Form40->buttons().isEmpty())
         Form40->setButtons(Form1->playlistToolbarButtons());
+    if (Form1) Form1->connectLibraryTools();
     registerLanguageWindows();
 }
 

@@ -588,8 +588,25 @@ public:
     void AdvancedSearch1Click();
     void PlaylistEditor2Click();
     void OrganizeFavorites2Click();
-    // A favorite added from the menus goes into the organizer's list and favorites.ini.
+    // --- Advanced search, playlist editor, favorites and bookmarks (player/shell/LibraryTools.cpp)
+    // Hands those windows the tabs, the transport and the main window's commands.
+    void connectLibraryTools();
+    // A new playlist made current without the tab-change handling, its labels cleared (New
+    // Playlist after its name prompt, the search's "Send to New").
+    void addPlaylistQuietly(const QString& name);
+    // AddFileToPlaylist, and the entry count shown again.
+    void addFileAndCount(const QString& path);
+    // Tab `tab` made current with the tab-change handling (the editor's "Activate").
+    void activatePlaylist(int tab);
+    // Tab `tab` made current without it, then "Delete Playlist" (which may refuse).
+    void deletePlaylistAt(int tab);
+    // The "Favorites" menu's items after its fixed three, one per favorite, in order.
+    void showFavorites();
+    // A favorite added from the menus goes into the favorites list (the organizer's rows, the
+    // menu, favorites.ini at exit).
     void favoriteAdded(const QString& caption, const QString& path);
+    // The open dialog for media files, owned by `owner`; the chosen files (none when cancelled).
+    QStringList askMediaFiles(QWidget* owner);
     void Cut1Click();
     void Copy1Click();
     void Paste1Click();

@@ -78,13 +78,13 @@ QWidget* dialogOwner(TForm1* form) {
 }
 
 // The chosen media files; empty when the dialog was cancelled.
-QStringList chooseMediaFiles(TForm1* form) {
+QStringList chooseMediaFiles(TForm1* form, QWidget* owner = nullptr) {
     kvl::FileDialog& d = form->OpenDialog1;
     d.MultiSelect = true;
     // Its first types follow the settings' mask lists as the settings window confirmed them.
     d.Filter = kvl::openFileTypes().filter() + QStringLiteral("|All files|*");
     prepareBrowsing(d);
-    if (!d.execute(dialogOwner(form))) return {};
+    if (!d.execute(owner ? owner : dialogOwner(form))) return {};
     return d.Files.isEmpty() ? QStringList{d.FileName} : d.Files;
 }
 
@@ -268,14 +268,12 @@ void TForm1::AddtoFavorites4Click() {
         if (row >= playlist->count()) continue;
         const kvl::EntryRef entry = playlist->at(row);
         const QString title = entry.title();
-        const QString caption = title.isEmpty() ? entry.fileName() : title;
-        const QString path = entry.path();
-        // The item keeps its path: the menu's order and the organizer's rows may part.
-        QAction* item = Favorites->addAction(caption);
-        item->setData(path);
-        connect(item, &QAction::triggered, this, [this, item] { FavoritesClick(item); });
-        favoriteAdded(caption, path);
+        favoriteAdded(title.isEmpty() ? entry.fileName() : title, entry.path());
     }
+}
+
+QStringList TForm1::askMediaFiles(QWidget* owner) {
+    return chooseMediaFiles(this, owner);
 }
 
 void TForm1::FavoritesClick(QAction* item) {

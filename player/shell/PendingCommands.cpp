@@ -17,12 +17,6 @@ void TForm1::AngleMenu1Click() {}
 void TForm1::ChapterMenu1Click() {}
 void TForm1::Resume1Click() {}
 
-
-// --- Advanced search, playlist editor, favorites and bookmarks ---
-
-// The bookmark window's "Add" stores the playing item's position.
-void TForm1::AddBookMark1Click() {}
-
 // --- Playlist editing commands, queue and jump, playlist dialogs ---
 
 void TForm1::Cut1Click() {}
@@ -46,13 +40,3 @@ void TForm1::AddtoQ1Click() {}
 void TForm1::Jumptotrack2Click() {}
 void TForm1::ReplaceitemwithFile1Click() {}
 void TForm1::EditplaylistEntry1Click() {}
-
-// --- Folder tree, folder filter list and file operations ---
-
-// The tree's "Add to" > "Favorites" belongs to the favorites' work.
-void TForm1::AddtoFavorites2Click() {}
-
-// --- Advanced search, playlist editor, favorites and bookmarks ---
-
-// Adds the favorite to the organizer's list, which keeps favorites.ini.
-void TForm1::favoriteAdded(const QString&, const QString&) {}

@@ -189,12 +189,7 @@ void TForm1::NewPlaylist6Click() {
     QString name = kvl::tabs::defaultName(tabs_->count() + 1);
     // The name dialog; without a name no playlist is made.
     if (kvl::options().askPlaylistName() && Form29 && !Form29->askName(&name)) return;
-    switchingTabs_ = true;
-    tabs_->add(name);
-    switchingTabs_ = false;
-    Label2->clear();
-    Label3->clear();
-    Label4->clear();
+    addPlaylistQuietly(name);
 }
 
 void TForm1::DeletePlaylist2Click() {

@@ -37,23 +37,25 @@ TEST_F(IniFileTest, ReadsWithTheProfileRules) {
         const char* key;
         const char* expected;
     } cases[] = {
-        {"main", "NAME", "first"},          // names without case; first key wins
-        {"Main", "Quoted", "  spaced  "},   // one pair of quotes removed after trimming
-        {"Main", "Half", "\"open"},         // an unpaired quote stays
+        {"main", "NAME", "first"},         // names without case; first key wins
+        {"Main", "Quoted", "  spaced  "},  // one pair of quotes removed after trimming
+        {"Main", "Half", "\"open"},        // an unpaired quote stays
         {"Main", "Empty", ""},
-        {"Other", "Name", "other"},         // the same key in another section
-        {"Main", "Late", "<default>"},      // only the first matching section counts
+        {"Other", "Name", "other"},     // the same key in another section
+        {"Main", "Late", "<default>"},  // only the first matching section counts
         {"Missing", "Name", "<default>"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ini.readString(c.section, c.key, QStringLiteral("<default>")), QString::fromUtf8(c.expected))
+        EXPECT_EQ(ini.readString(c.section, c.key, QStringLiteral("<default>")),
+                  QString::fromUtf8(c.expected))
             << c.section << "/" << c.key;
     }
 }
 
 TEST_F(IniFileTest, ReadsIntegersAndBooleans) {
     const QString path = write(
-        "[N]\nDec=42\nNeg=-7\nHex=$FF\nHex0x=0x10\nColour=$FF000000\nBad=abc\nEmpty=\nBig=99999999999\nTrue=1\nTwo=2\n");
+        "[N]\nDec=42\nNeg=-7\nHex=$FF\nHex0x=0x10\nColour=$FF000000\nBad=abc\nEmpty=\nBig="
+        "99999999999\nTrue=1\nTwo=2\n");
     const IniFile ini(path);
     EXPECT_EQ(ini.readInteger("N", "Dec", 0), 42);
     EXPECT_EQ(ini.readInteger("N", "Neg", 0), -7);
@@ -81,9 +83,9 @@ TEST_F(IniFileTest, WritesInPlaceAndKeepsEveryOtherLine) {
     const QString path = write("; comment\r\n[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\nz=3\r\n");
     {
         IniFile ini(path);
-        ini.writeString("a", "Y", "20");         // replaced where it stands, name kept
-        ini.writeString("A", "new", "n");        // appended after the section's last entry
-        ini.writeInteger("C", "c", 5);           // new section at the end
+        ini.writeString("a", "Y", "20");   // replaced where it stands, name kept
+        ini.writeString("A", "new", "n");  // appended after the section's last entry
+        ini.writeInteger("C", "c", 5);     // new section at the end
         ini.writeString("B", "path", "/music/\u00E9t\u00E9");
         ASSERT_TRUE(ini.flush());
     }
@@ -121,6 +123,50 @@ TEST_F(IniFileTest, FailedWriteIsReported) {
     ini.writeString("A", "x", "2");
     EXPECT_FALSE(ini.flush());
     EXPECT_TRUE(ini.isDirty());
+}
+
+}  // namespace
+
+namespace {
+
+// A section read and written as whole lines: repeated keys, keys that differ in case and comment
+// marks all stay; the rest of the file and the section's place are kept.
+TEST_F(IniFileTest, SectionLinesKeepEveryLineAndTheSectionsPlace) {
+    const QString path = write(
+        "[Before]\r\n"
+        "a=1\r\n"
+        "[List]\r\n"
+        "Song=/one\r\n"
+        "song=/two\r\n"
+        ";kept=/three\r\n"
+        "\r\n"
+        "[After]\r\n"
+        "b=2\r\n"
+        "[list]\r\n"
+        "stray=/four\r\n");
+    {
+        IniFile ini(path);
+        EXPECT_EQ(ini.readSectionLines("LIST"),
+                  (QStringList{"Song=/one", "song=/two", ";kept=/three"}));
+        ini.writeSectionLines("List", {"x=/1", "X=/2"});
+        ASSERT_TRUE(ini.flush());
+    }
+    EXPECT_EQ(kvltest::readFile(path), QByteArray("[Before]\r\n"
+                                                  "a=1\r\n"
+                                                  "[List]\r\n"
+                                                  "x=/1\r\n"
+                                                  "X=/2\r\n"
+                                                  "\r\n"
+                                                  "[After]\r\n"
+                                                  "b=2\r\n"));
+    // The same lines again change nothing; a missing section goes to the end, unless empty.
+    IniFile again(path);
+    again.writeSectionLines("List", {"x=/1", "X=/2"});
+    again.writeSectionLines("Empty", {});
+    EXPECT_FALSE(again.isDirty());
+    again.writeSectionLines("New", {"n=/5"});
+    ASSERT_TRUE(again.flush());
+    EXPECT_TRUE(kvltest::readFile(path).endsWith("b=2\r\n[New]\r\nn=/5\r\n"));
 }
 
 }  // namespace

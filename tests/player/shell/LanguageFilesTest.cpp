@@ -105,14 +105,10 @@ protected:
 
 // Windows whose controls are not made yet: their keys stay in the tables and in English.lng.
 const QSet<QString> kWindowsNotBuilt = {
-    QStringLiteral("Form10"),  // favorites organiser
     QStringLiteral("Form18"),  // jump to track
-    QStringLiteral("Form19"),  // advanced search
     QStringLiteral("Form21"),  // play queue
-    QStringLiteral("Form25"),  // playlist editor
     QStringLiteral("Form27"),  // playlist-entry editor
     QStringLiteral("Form29"),  // new-playlist prompt
-    QStringLiteral("Form35"),  // bookmarks
 };
 // Names the settings window's design gives controls that its pages do not show.
 const QSet<QString> kSettingsNamesWithoutControl = {

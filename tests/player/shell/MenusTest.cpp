@@ -36,6 +36,7 @@
 #include "player/settings/ToolbarCustomize.h"
 #include "player/shell/About.h"
 #include "player/shell/BuildSettings.h"
+#include "player/shell/Forms.h"
 #include "player/shell/MenuRules.h"
 
 using namespace kvl;
@@ -867,6 +868,9 @@ TEST_F(AudioPathTest, AFavoriteKeepsItsPathWhateverHappensToTheMenu) {
         e.FileName = QFileInfo(path).fileName();
         p->append(e);
     }
+    // The menu follows the organizer's list of favorites.
+    Form10 = new TForm10();
+    kvl::connectAutoForms();
     form->ListView1->selectAll();
     form->AddtoFavorites4Click();
     QList<QAction*> items = form->Favorites->actions().mid(3);
@@ -877,6 +881,8 @@ TEST_F(AudioPathTest, AFavoriteKeepsItsPathWhateverHappensToTheMenu) {
     form->Favorites->removeAction(items[0]);
     items[1]->trigger();
     EXPECT_EQ(transport().currentFile(), b);
+    delete Form10;
+    Form10 = nullptr;
 }
 
 }  // namespace

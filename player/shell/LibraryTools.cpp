@@ -1,0 +1,124 @@
+// The main window's side of the advanced search, the playlist editor, the favorites and the
+// bookmarks: the services those windows ask of it, the "Favorites" menu following the favorites
+// list, and the commands that add favorites and bookmarks.
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QTreeWidget>
+
+#include "player/core/PlaylistTabs.h"
+#include "player/core/Transport.h"
+#include "player/playlists/AdvancedSearch.h"
+#include "player/playlists/Bookmarks.h"
+#include "player/playlists/Favorites.h"
+#include "player/playlists/PlaylistEditor.h"
+#include "player/shell/Kelvoplayer.h"
+
+namespace {
+// The "Favorites" menu's fixed items before the favorites: "Add to Favorites", "Organize
+// Favorites" and a separator.
+constexpr int kFixedFavoriteItems = 3;
+}  // namespace
+
+void TForm1::connectLibraryTools() {
+    constexpr auto once = Qt::UniqueConnection;
+    if (Form19) {
+        Form19->setTabs(&playlistTabs());
+        connect(
+            Form19, &TForm19::playRequested, this,
+            [this](const QString& path) { transport().start(path, false); }, Qt::AutoConnection);
+        connect(Form19, &TForm19::addFileRequested, this, &TForm1::addFileAndCount, once);
+        connect(Form19, &TForm19::newPlaylistRequested, this, &TForm1::addPlaylistQuietly, once);
+    }
+    if (Form25) {
+        Form25->setTabs(&playlistTabs());
+        connect(Form25, &TForm25::activateRequested, this, &TForm1::activatePlaylist, once);
+        connect(Form25, &TForm25::newPlaylistRequested, this, &TForm1::NewPlaylist6Click, once);
+        connect(Form25, &TForm25::deletePlaylistRequested, this, &TForm1::deletePlaylistAt, once);
+        connect(Form25, &TForm25::savePlaylistRequested, this, &TForm1::SavePlaylist3Click, once);
+        connect(Form25, &TForm25::entryCountChanged, this, &TForm1::ListView1Change, once);
+    }
+    if (Form10) {
+        TForm10::Services services;
+        services.startPlayback = [this](const QString& path) { transport().start(path, false); };
+        services.addFileToPlaylist = [this](const QString& path) { addFileAndCount(path); };
+        services.chooseFile = [this](QWidget* owner) {
+            const QStringList files = askMediaFiles(owner);
+            return files.isEmpty() ? QString() : files.first();
+        };
+        Form10->setServices(std::move(services));
+        connect(&Form10->list(), &kvl::FavoriteList::changed, this, &TForm1::showFavorites, once);
+        showFavorites();
+    }
+    if (Form35) Form35->setTransport(&transport());
+}
+
+void TForm1::addPlaylistQuietly(const QString& name) {
+    switchingTabs_ = true;
+    tabs_->add(name);
+    switchingTabs_ = false;
+    Label2->clear();
+    Label3->clear();
+    Label4->clear();
+}
+
+void TForm1::addFileAndCount(const QString& path) {
+    AddFileToPlaylist(path);
+    ListView1Change();
+}
+
+void TForm1::activatePlaylist(int tab) {
+    if (tab < 0 || tab >= tabs_->count()) return;
+    TabControl1Changing();
+    if (tab == currentTab())
+        TabControl1Change();
+    else
+        tabs_->setCurrentTab(tab);
+}
+
+void TForm1::deletePlaylistAt(int tab) {
+    if (tab < 0 || tab >= tabs_->count()) return;
+    switchingTabs_ = true;
+    tabs_->setCurrentTab(tab);
+    switchingTabs_ = false;
+    DeletePlaylist2Click();
+}
+
+// --- Favorites ---
+
+void TForm1::showFavorites() {
+    if (!Favorites || !Form10) return;
+    const QList<QAction*> items = Favorites->actions();
+    for (qsizetype i = kFixedFavoriteItems; i < items.size(); ++i) {
+        Favorites->removeAction(items[i]);
+        items[i]->deleteLater();
+    }
+    // Item k + 3 plays favorite k; the item keeps its path for the tray menu's copy.
+    for (const kvl::Favorite& f : Form10->list().items()) {
+        QAction* item = Favorites->addAction(f.name);
+        item->setData(f.path);
+        connect(item, &QAction::triggered, this, [this, item] { FavoritesClick(item); });
+    }
+}
+
+void TForm1::favoriteAdded(const QString& caption, const QString& path) {
+    if (Form10) Form10->list().add(caption, path);
+}
+
+void TForm1::AddtoFavorites2Click() {
+    // The tree's selected node is its current one; a node that can expand is a folder.
+    const QTreeWidgetItem* node = TreeView1 ? TreeView1->currentItem() : nullptr;
+    if (!node || node->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator) return;
+    const QString path = TreeNodePath(node);
+    if (path.isEmpty() || QFileInfo(path).isDir()) return;
+    favoriteAdded(QFileInfo(path).fileName(), path);
+}
+
+// --- Bookmarks ---
+
+void TForm1::AddBookMark1Click() {
+    // The bookmark names what plays, whether it came from a playlist, the queue, the tree or the
+    // search.
+    if (Form35) Form35->AddAndStore();
+}
