@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "player/core/HotkeyActions.h"
+
 namespace kvl {
 
 // One value of the settings, named as its accessor in the store; None for the rows of controls
@@ -107,88 +109,11 @@ inline constexpr std::array<Page, 16> kPages = {{
     {"TabSheet5", "Mouse"},
 }};
 
-inline constexpr int kHotkeyCount = 77;
+inline constexpr int kHotkeyCount = hotkeys::kActionCount;
 
 // The design names of the hot-key actions; the row number is the action number.
-inline constexpr std::array<const char*, kHotkeyCount> kHotkeyActions = {
-    "About",
-    "Open File(s)",
-    "Open CD",
-    "Open URL",
-    "Add Files",
-    "Add Folder",
-    "Load Subtitles",
-    "Exit",
-    "Next",
-    "Previous",
-    "Stop",
-    "Play",
-    "Pause",
-    "Repeat Track",
-    "Repeat All",
-    "Repeat A-B",
-    "Shuffle Tracks",
-    "Shuffle Playlists",
-    "Add Silense",
-    "Demo",
-    "5 seconds Back",
-    "5 seconds Fwd",
-    "Jump",
-    "Volume Up",
-    "Volume Down",
-    "Mute",
-    "Always on Top",
-    "Toolbar Mode",
-    "Hide",
-    "Single",
-    "Toolbar",
-    "V-Dual",
-    "Full Size",
-    "Fullscreen",
-    "L-Dual",
-    "IMDb Search",
-    "Image Adjustment",
-    "T-Left",
-    "Equalizer",
-    "Timer",
-    "File Info",
-    "Advanced Search",
-    "Queue",
-    "Time Elapsed",
-    "Time Remaining",
-    "New Playlist",
-    "Delete Playlist",
-    "Rename",
-    "Load Playlist",
-    "Save Playlist",
-    "Next Playlist",
-    "Previous Playlist",
-    "Cut",
-    "Copy",
-    "Paste",
-    "Delete Selected",
-    "Clear All",
-    "Select All",
-    "Invert Selection",
-    "Select None",
-    "Playlist Editor",
-    "Remove Dead Items",
-    "Remove Duplicates",
-    "Randomize",
-    "Snapshot",
-    "Settings",
-    "VF Normal Size",
-    "VF Increase Size",
-    "VF Decrease Size",
-    "VF Move Right",
-    "VF Move Left",
-    "VF Move Up",
-    "VF Move Down",
-    "VF Move Center",
-    "R-Dual",
-    "T-Right",
-    "Show Current",
-};
+inline constexpr const std::array<const char*, kHotkeyCount>& kHotkeyActions =
+    hotkeys::kHotkeyActionNames;
 
 // Item lists shared by several controls.
 inline constexpr const char* kTrayActions =

@@ -251,6 +251,7 @@ TForm3::TForm3(QWidget* parent)
     // and whatever it calls find the store already changed.
     bindOptions();
     connectHandlers();
+    connectHotkeyEditor();
     qApp->installEventFilter(this);
     FormCreate();
 }
@@ -584,6 +585,7 @@ void TForm3::connectHandlers() {
 bool TForm3::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ToolTip && !hintsOn_) return true;
     if (event->type() == QEvent::KeyPress) {
+        if (watched == Edit4 && FormKeyDown(*static_cast<QKeyEvent*>(event))) return true;
         if (watched == Edit5) Button19->setEnabled(true);
         if (watched == Edit6) Button20->setEnabled(true);
     }

@@ -34,6 +34,9 @@ class QCheckBox;
 class QComboBox;
 class QFont;
 class QIcon;
+class QKeyEvent;
+class QMenu;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -313,6 +316,19 @@ public:
     // Fills the language list from the Language folder and selects the current language.
     void fillLanguageList();
 
+    // --- The hotkey editor of the page "HotKeys" (player/settings/HotkeyEditor.cpp) ---
+    QMenu* PopupMenu2 = nullptr;  // the hotkey list's menu
+    QAction* Clear1 = nullptr;    // its "Clear"
+    void ListView1SelectItem();
+    void ListView1Click();
+    // A key pressed in the window: captured as the selected row's key while the key edit has the
+    // focus. True when the key was taken.
+    bool FormKeyDown(const QKeyEvent& event);
+    void Edit4Change();
+    void Clear1Click();
+    // "Global Hotkey" used on the selected row: registers or releases it; the box shows the result.
+    void CheckBox1Click();
+
 signals:
     // The audio engine follows these: the output switched on or off, the buffer length, DSP on
     // or off, the renderer for the next graph.
@@ -349,6 +365,9 @@ private:
     void bindControls();
     void bindOptions();
     void connectHandlers();
+    void connectHotkeyEditor();
+    // The selected row of the hotkey list, -1 for none.
+    int selectedHotkeyRow() const;
     void buildTrayIcons();
     // The stored values of the stages into the controls, in table order, by the start rules.
     void showStoredValues(unsigned stages);

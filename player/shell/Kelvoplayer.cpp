@@ -127,6 +127,7 @@ TForm1::TForm1(QWidget* parent)
     buildSeekBar();
     buildVolumeControls();
     buildTransportControls();
+    buildInputHandling();
     followVideoEngine();
     messageWindow_ = new kvl::MessageWindow(
         QStringLiteral("TForm1"), windowTitle(),

@@ -13,10 +13,8 @@ constexpr CommandBinding kCommands[] = {
     {40023, 16, &TForm1::ShuffleTracks1, "Shuffle Tracks"},
     {40029, -1, &TForm1::PlayFile5, "Play File"},
     {40036, -1, &TForm1::Equalizer1, "Equalizer"},
-    // The time display's two rows are swapped: "Time Elapsed" in the key list shows the
-    // remaining time and the reverse, as the list has always done.
-    {40037, 44, &TForm1::imeElapsed1, "Time Elapsed"},
-    {40038, 43, &TForm1::imeRemaining1, "Time Remaining"},
+    {40037, 43, &TForm1::imeElapsed1, "Time Elapsed"},
+    {40038, 44, &TForm1::imeRemaining1, "Time Remaining"},
     {40040, 60, &TForm1::PlaylistEditor2, "Playlist Editor"},
     {40041, 0, &TForm1::AboutKelvoMediaPlayer1, "About Kelvo Media Player"},
     {40044, 9, &TForm1::Previous3, "Previous"},

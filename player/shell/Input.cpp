@@ -1,0 +1,410 @@
+// The main window's keyboard, mouse wheel, dropped files, global hotkeys and media keys: the
+// application-wide hook (ApplicationEvents1Message), the shortcut handler (FormShortCut) and the
+// hotkey handler (WMHotKey). The rules are the core's (player/core/InputRules.h); the handlers
+// here read the event, ask the rules and run the command.
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QWheelEvent>
+#include <QWindow>
+#include <array>
+
+#include "platform/shell/MprisService.h"
+#include "player/core/GlobalHotkeyTable.h"
+#include "player/core/InputRules.h"
+#include "player/core/KeyStrokes.h"
+#include "player/core/Options.h"
+#include "player/core/Transport.h"
+#include "player/playback/FullscreenWindow.h"
+#include "player/playback/ImageAdjust.h"
+#include "player/playback/VolumePopup.h"
+#include "player/playlists/PlaylistViewModel.h"
+#include "player/playlists/SearchFiles.h"
+#include "player/shell/Kelvoplayer.h"
+#include "player/shell/RemoteControl.h"
+
+// The dialogs whose showing silences the table's keys and the global hotkeys.
+#include "player/playback/AddSilence.h"
+#include "player/playback/MovieSearch.h"
+#include "player/playback/OpenUrl.h"
+#include "player/playback/RepeatAB.h"
+#include "player/playback/SleepTimer.h"
+#include "player/playlists/AdvancedSearch.h"
+#include "player/playlists/EntryEditor.h"
+#include "player/playlists/Favorites.h"
+#include "player/playlists/FolderNamePrompt.h"
+#include "player/playlists/JumpToTrack.h"
+#include "player/playlists/PlaylistEditor.h"
+#include "player/playlists/PlaylistNamePrompt.h"
+#include "player/playlists/ScanOptions.h"
+#include "player/settings/Settings.h"
+#include "player/tags/TagsInfo.h"
+
+namespace {
+
+using kvl::keys::KeyStroke;
+
+// The time-jump keys' seconds when their box holds no usable number.
+constexpr int kCtrlAltJumpDefault = 10;
+constexpr int kShiftAltJumpDefault = 30;
+
+bool within(const QWidget* widget, const QWidget* area) {
+    return widget && area && (widget == area || area->isAncestorOf(widget));
+}
+
+bool isTextField(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
+}
+
+// Hands every event of the application to the main window's hook.
+class ApplicationHook : public QObject {
+public:
+    explicit ApplicationHook(TForm1* form) : QObject(form), form_(form) {
+        setObjectName(QStringLiteral("formEventFilter"));
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return form_->ApplicationEvents1Message(watched, event);
+    }
+
+private:
+    TForm1* form_;
+};
+
+// The playlist view and the video panel take files dropped from the file manager.
+class DropTarget : public QObject {
+public:
+    DropTarget(TForm1* form, bool videoPanel)
+        : QObject(form), form_(form), videoPanel_(videoPanel) {
+        setObjectName(QStringLiteral("formEventFilter"));
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::DragEnter:
+            case QEvent::DragMove: {
+                auto* drag = static_cast<QDropEvent*>(event);
+                if (localPaths(drag->mimeData()).isEmpty()) return false;
+                drag->acceptProposedAction();
+                return true;
+            }
+            case QEvent::Drop: {
+                auto* drop = static_cast<QDropEvent*>(event);
+                const QStringList paths = localPaths(drop->mimeData());
+                if (paths.isEmpty()) return false;
+                drop->acceptProposedAction();
+                form_->FormDropFiles(paths, videoPanel_);
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+
+private:
+    static QStringList localPaths(const QMimeData* data) {
+        QStringList paths;
+        if (!data || !data->hasUrls()) return paths;
+        for (const QUrl& url : data->urls()) {
+            if (url.isLocalFile()) paths.append(url.toLocalFile());
+        }
+        return paths;
+    }
+
+    TForm1* form_;
+    bool videoPanel_;
+};
+
+}  // namespace
+
+void TForm1::buildInputHandling() {
+    qApp->installEventFilter(new ApplicationHook(this));
+    for (QWidget* target : {static_cast<QWidget*>(Panel2), ListView1->viewport(),
+                            ListStyleView ? ListStyleView->viewport() : nullptr}) {
+        if (!target) continue;
+        target->setAcceptDrops(true);
+        target->installEventFilter(new DropTarget(this, target == Panel2));
+    }
+    connect(&kvl::GlobalHotkeyTable::instance(), &kvl::GlobalHotkeyTable::activated, this,
+            &TForm1::WMHotKey);
+
+    // The media keys arrive through the MPRIS service as the buttons' commands.
+    const auto click = [this](QAction* TForm1::*button) {
+        return [this, button] {
+            if (QAction* b = this->*button) b->trigger();
+        };
+    };
+    kvl::shell::MprisService::Commands commands;
+    commands.playPause = click(&TForm1::ToolButton3);
+    commands.play = [this] {
+        if (transport().state() != kvl::Transport::State::Playing) ToolButton3->trigger();
+    };
+    commands.pause = [this] {
+        if (transport().state() == kvl::Transport::State::Playing) ToolButton3->trigger();
+    };
+    commands.stop = click(&TForm1::ToolButton4);
+    commands.next = click(&TForm1::ToolButton5);
+    commands.previous = click(&TForm1::ToolButton1);
+    commands.raise = [this] { bringToFront(); };
+    commands.quit = [this] { close(); };
+    mprisService_ = new kvl::shell::MprisService(std::move(commands), this);
+    connect(&transport(), &kvl::Transport::stateChanged, this, [this](kvl::Transport::State s) {
+        using State = kvl::Transport::State;
+        mprisService_->setPlaybackStatus(s == State::Playing  ? QStringLiteral("Playing")
+                                         : s == State::Paused ? QStringLiteral("Paused")
+                                                              : QStringLiteral("Stopped"));
+    });
+    connect(&transport(), &kvl::Transport::itemStarted, this, [this](const QString& path) {
+        const std::optional<kvl::PlaylistEntry> entry = playingEntry();
+        const bool named = entry && !entry->Title.isEmpty() && entry->Title != QLatin1String("-");
+        const QString title = named ? entry->Title : QFileInfo(path).completeBaseName();
+        mprisService_->setTrack(title, entry ? entry->Artist : QString(),
+                                entry ? entry->Album : QString(), 0, path);
+    });
+    connect(&kvl::options(), &kvl::Options::changed, this, [this](kvl::OptionId id) {
+        if (id == kvl::OptionId::multimediaKeys) applyMediaKeysService();
+    });
+    applyMediaKeysService();
+}
+
+void TForm1::applyMediaKeysService() {
+    if (kvl::options().multimediaKeys())
+        mprisService_->start();
+    else
+        mprisService_->stop();
+}
+
+// --- The application-wide hook ---
+
+bool TForm1::ApplicationEvents1Message(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonDblClick: {
+            if (watched != TabControl1) return false;
+            if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+            if (kvl::options().closeTabOnDoubleClick())
+                DeletePlaylist2Click();
+            else
+                RenamePlaylist3Click();
+            return true;
+        }
+        case QEvent::MouseButtonPress: {
+            // A click anywhere but the rename box ends a tab rename.
+            const auto button = static_cast<QMouseEvent*>(event)->button();
+            if (Edit2->isVisible() && watched->isWidgetType() && watched != Edit2 &&
+                (button == Qt::LeftButton || button == Qt::RightButton))
+                Edit2KeyEnter();
+            return false;
+        }
+        case QEvent::Wheel: {
+            // Taken where it enters a native window of the main or the full-screen window (the
+            // window itself, or the video panel's own); the widget under the cursor decides.
+            const auto* entered = qobject_cast<const QWindow*>(watched);
+            QWidget* host = entered ? QWidget::find(entered->winId()) : nullptr;
+            if (!Form3 || !host) return false;
+            if (host->window() != this && !(Form8 && host->window() == Form8)) return false;
+            auto* wheel = static_cast<QWheelEvent*>(event);
+            QWidget* under = host->childAt(wheel->position().toPoint());
+            if (!under) under = host;
+            const QPoint angle = wheel->angleDelta();
+            const int delta = angle.y() != 0 ? angle.y() : angle.x();
+            if (delta == 0) return false;
+            if (within(under, TabControl1)) {
+                if (delta > 0)
+                    NextPlaylist2Click();
+                else
+                    PreviousPlaylist2Click();
+                return true;
+            }
+            const kvl::Options& o = kvl::options();
+            const kvl::input::WheelSettings settings{o.wheelAction(), o.altWheelAction(),
+                                                     o.ctrlWheelAction(), o.shiftWheelAction(),
+                                                     o.invertWheel()};
+            if (!kvl::input::wheelActs(settings) || !transport().isOpen()) return false;
+            if (within(under, ListView1) || within(under, ListStyleView) ||
+                within(under, TreeView1))
+                return false;
+            if (isVisible()) Panel5->setFocus();
+            const int forward = kvl::input::wheelForward(settings, delta) ? 1 : -1;
+            // The wheel actions, in the order of the settings' items.
+            static constexpr void (TForm1::*kWheelActions[])(int) = {
+                &TForm1::SeekByWheel, &TForm1::VolumeByWheel, &TForm1::WindowSizeByWheel,
+                &TForm1::BrightnessByWheel, &TForm1::ContrastByWheel};
+            const int action =
+                kvl::input::wheelAction(settings, kvl::keys::modifiersOf(wheel->modifiers()));
+            if (action < 0 || action >= static_cast<int>(std::size(kWheelActions))) return false;
+            (this->*kWheelActions[action])(forward);
+            return true;
+        }
+        case QEvent::KeyPress: {
+            // Only the keys that reach the main or the full-screen window, once, where they land.
+            auto* target = qobject_cast<QWidget*>(watched);
+            if (!target) return false;
+            QWidget* focus = QApplication::focusWidget();
+            if (target != (focus ? focus : target->window())) return false;
+            if (target->window() != this && !(Form8 && target->window() == Form8)) return false;
+            return FormShortCut(*static_cast<QKeyEvent*>(event));
+        }
+        default:
+            return false;
+    }
+}
+
+// --- The shortcut handler ---
+
+bool TForm1::FormShortCut(const QKeyEvent& event) {
+    const KeyStroke stroke = kvl::keys::strokeOf(event);
+    const bool ctrl = stroke.modifiers & kvl::keys::Ctrl;
+    if (ctrl && stroke.keysym == 'q') {
+        if (Form20 && Form20->isVisible())
+            Form20->close();
+        else if (Form20)
+            Form20->showAt(this, ToolBar1->widgetForAction(ToolButton21), true);
+        return true;
+    }
+    if (stroke.keysym == kvl::keys::sym::Escape && Form8 && Form8->isVisible()) {
+        Form8->Fullscreen1Click();
+        return true;
+    }
+    if (ctrl && stroke.keysym == 'w') {
+        // The playing entry comes near the top of the view.
+        const kvl::Playlist* playlist = currentPlaylist();
+        if (playlist && playlist->currentIndex() > 0 &&
+            playlist->currentIndex() < playlist->count())
+            ListView1->scrollTo(ListModel->index(playlist->currentIndex() - 1, 0),
+                                QAbstractItemView::PositionAtTop);
+        return true;
+    }
+    if (Edit2->hasFocus() || isTextField(QApplication::focusWidget())) return false;
+    if (kvl::keys::isModifierKey(stroke.keysym)) return false;
+    if (hotkeyCommandsBlocked()) return false;
+
+    std::array<QString, kvl::hotkeys::kActionCount> rows;
+    for (int i = 0; i < kvl::hotkeys::kActionCount; ++i)
+        rows[static_cast<size_t>(i)] = kvl::options().hotkey(i);
+    const kvl::input::KeyCommand command = kvl::input::keyCommand(
+        stroke, rows,
+        kvl::input::timeJumpSeconds(kvl::options().ctrlAltJump(), kCtrlAltJumpDefault),
+        kvl::input::timeJumpSeconds(kvl::options().shiftAltJump(), kShiftAltJumpDefault));
+    switch (command.kind) {
+        case kvl::input::KeyCommand::SizePreset:
+            applySizePreset(command.value);
+            return true;
+        case kvl::input::KeyCommand::Seek:
+            SeekBySeconds(command.value, command.backward);
+            return true;
+        case kvl::input::KeyCommand::Action:
+            runHotkeyAction(command.value);
+            return true;
+        case kvl::input::KeyCommand::None:
+            break;
+    }
+    return false;
+}
+
+bool TForm1::hotkeyCommandsBlocked() const {
+    const std::array<const QWidget*, 15> dialogs = {Form5,  Form12, Form3,  Form24, Form22,
+                                                    Form19, Form10, Form28, Form18, Form29,
+                                                    Form25, Form27, Form23, Form33, Form26};
+    for (const QWidget* dialog : dialogs) {
+        if (dialog && dialog->isVisible()) return true;
+    }
+    // A folder-tree label being edited: its editor has the focus.
+    const QWidget* focus = QApplication::focusWidget();
+    return within(focus, TreeView1) && isTextField(focus);
+}
+
+void TForm1::runHotkeyAction(int action) {
+    const kvl::remote::CommandBinding* binding = kvl::remote::hotkeyBinding(action);
+    if (!binding) return;
+    // The layout commands act only while the "Layout" menu shows.
+    if (binding->onlyWithLayoutMenu && !(Layout2 && Layout2->menuAction()->isVisible())) return;
+    runMenuCommand(this->*(binding->item));
+}
+
+// --- Global hotkeys and the media keys ---
+
+void TForm1::WMHotKey(int id, quint32 keysym) {
+    namespace sym = kvl::keys::sym;
+    struct MediaButton {
+        quint32 keysym;
+        QAction* TForm1::*button;
+    };
+    static constexpr MediaButton kButtons[] = {
+        {sym::AudioMute, &TForm1::ToolButton6},
+        {sym::AudioLowerVolume, &TForm1::ToolButton20},
+        {sym::AudioRaiseVolume, &TForm1::ToolButton21},
+        {sym::AudioNext, &TForm1::ToolButton5},
+        {sym::AudioPrev, &TForm1::ToolButton1},
+        {sym::AudioStop, &TForm1::ToolButton4},
+        {sym::AudioPlay, &TForm1::ToolButton3},
+        {sym::AudioPause, &TForm1::ToolButton3},
+    };
+    for (const MediaButton& b : kButtons) {
+        if (b.keysym == keysym && this->*(b.button)) (this->*(b.button))->trigger();
+    }
+    if (id < 0 || Edit2->hasFocus() || hotkeyCommandsBlocked()) return;
+    runHotkeyAction(id);
+}
+
+// --- Wheel actions ---
+
+void TForm1::SeekByWheel(int delta) {
+    if (transport().isCueTrack()) return;
+    SeekBySeconds(5, delta < 0);
+}
+
+void TForm1::VolumeByWheel(int delta) {
+    if (isVisible()) Panel5->setFocus();
+    if (delta > 0)
+        Up1Click();
+    else
+        Down1Click();
+}
+
+void TForm1::WindowSizeByWheel(int delta) {
+    const int step = delta > 0 ? 5 : -5;
+    resize(width() + step, height() + step);
+}
+
+void TForm1::BrightnessByWheel(int delta) {
+    if (Form4) Form4->TrackBar1->setValue(Form4->TrackBar1->value() + (delta > 0 ? 1 : -1));
+}
+
+void TForm1::ContrastByWheel(int delta) {
+    if (Form4) Form4->TrackBar2->setValue(Form4->TrackBar2->value() + (delta > 0 ? 1 : -1));
+}
+
+// --- Dropped files ---
+
+void TForm1::FormDropFiles(const QStringList& paths, bool onVideoPanel) {
+    if (paths.isEmpty()) return;
+    if (onVideoPanel && !QFileInfo(paths.first()).isDir()) {
+        transport().start(paths.first(), false);
+        return;
+    }
+    if (TabControl1->count() == 0) NewPlaylist6Click();
+    for (const QString& path : paths) {
+        if (QFileInfo(path).isDir()) {
+            if (!Form7) continue;
+            Form7->show();
+            Form7->ScanFolder(path, -1, 0, QString());
+            Form7->close();
+            Form7->hide();
+        } else {
+            AddFileToPlaylist(path);
+        }
+    }
+    ListView1Change();
+}
