@@ -12,11 +12,14 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <set>
 
 #include "platform/ini/IniFile.h"
 #include "platform/shell/DesktopEntries.h"
+#include "player/core/GlobalHotkeyTable.h"
 #include "player/core/PageDefaults.h"
 #include "tests/player/settings/SettingsWindowFixture.h"
+#include "tests/support/GrabRecorder.h"
 #include "tests/support/TestSupport.h"
 
 namespace pd = kvl::pagedefaults;
@@ -172,6 +175,24 @@ TEST_F(SettingsWindowTest, HotkeysResetAsksForTheGlobalHotkeysToBeRegisteredAgai
     EXPECT_EQ(reset.count(), 1);
     EXPECT_FALSE(f.CheckBox10->isChecked());
     EXPECT_EQ(kvl::options().hotkey(12), S("Space"));
+}
+
+TEST_F(SettingsWindowTest, HotkeysResetGivesUpTheOldGlobalKeysAndTakesTheNewOnes) {
+    std::set<kvltest::GrabRecorder::Combo> grabbed;
+    kvltest::GrabRecorder::install(&grabbed);
+    TForm3& f = open();
+    kvl::options().setHotkey(12, S("Ctrl+F12"));
+    kvl::GlobalHotkeyTable& table = kvl::GlobalHotkeyTable::instance();
+    ASSERT_TRUE(table.toggle(12));
+    ASSERT_EQ(grabbed.size(), 1u);
+    const auto old = *grabbed.begin();
+    f.ResetPageDefaults(7);
+    EXPECT_TRUE(table.isGlobal(12));  // the "Global" mark stays
+    ASSERT_EQ(grabbed.size(), 1u);
+    EXPECT_NE(*grabbed.begin(), old);  // "Space" now, "Ctrl+F12" given up
+    EXPECT_EQ(*grabbed.begin(), (kvltest::GrabRecorder::Combo{0x20, 0}));
+    table.unregisterAll();
+    kvltest::GrabRecorder::restore();
 }
 
 TEST_F(SettingsWindowTest, SystemResetRemovesTheLoginStart) {
