@@ -1,6 +1,7 @@
 #include "platform/video/VideoPipeline.h"
 
 #include <gst/gst.h>
+#include <gst/video/navigation.h>
 #include <gst/video/video.h>
 #include <gst/video/videooverlay.h>
 
@@ -362,6 +363,16 @@ bool VideoPipeline::open(const QString& pathOrUrl, const Options& options) {
         g_object_set(playbin_, "audio-filter", f, nullptr);
     if (GstElement* f = makeVideoFilter()) g_object_set(playbin_, "video-filter", f, nullptr);
     setWindowHandle(windowHandle_);
+    sourceSetup_ = options.sourceSetup;
+    if (sourceSetup_) {
+        g_signal_connect(playbin_, "source-setup",
+                         G_CALLBACK(+[](GstElement*, GstElement* source, gpointer self) {
+                             auto* pipeline = static_cast<VideoPipeline*>(self);
+                             if (pipeline->sourceSetup_) pipeline->sourceSetup_(source);
+                         }),
+                         this);
+    }
+    watchPointer();
 
     GstBus* bus = gst_element_get_bus(playbin_);
     gst_bus_set_sync_handler(
@@ -447,6 +458,54 @@ void VideoPipeline::handleMessage(GstMessage* message) {
         default:
             break;
     }
+}
+
+void VideoPipeline::watchPointer() {
+    // The sink sends the pointer's navigation events upstream, already in the video's pixels
+    // (a scaler in front of the sink converts them back); they are watched as they leave it.
+    if (!videoSink_) return;
+    GstPad* pad = gst_element_get_static_pad(videoSink_, "sink");
+    if (!pad) return;
+    gst_pad_add_probe(
+        pad, GST_PAD_PROBE_TYPE_EVENT_UPSTREAM,
+        [](GstPad*, GstPadProbeInfo* info, gpointer data) -> GstPadProbeReturn {
+            GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+            if (GST_EVENT_TYPE(event) != GST_EVENT_NAVIGATION) return GST_PAD_PROBE_OK;
+            const BusHook* hook = static_cast<BusHook*>(data);
+            double x = 0, y = 0;
+            int button = 0;
+            PointerEvent kind;
+            switch (gst_navigation_event_get_type(event)) {
+                case GST_NAVIGATION_EVENT_MOUSE_MOVE:
+                    if (!gst_navigation_event_parse_mouse_move_event(event, &x, &y))
+                        return GST_PAD_PROBE_OK;
+                    kind = PointerEvent::Move;
+                    break;
+                case GST_NAVIGATION_EVENT_MOUSE_BUTTON_PRESS:
+                case GST_NAVIGATION_EVENT_MOUSE_BUTTON_RELEASE:
+                    if (!gst_navigation_event_parse_mouse_button_event(event, &button, &x, &y))
+                        return GST_PAD_PROBE_OK;
+                    kind = gst_navigation_event_get_type(event) ==
+                                   GST_NAVIGATION_EVENT_MOUSE_BUTTON_PRESS
+                               ? PointerEvent::Press
+                               : PointerEvent::Release;
+                    break;
+                default:
+                    return GST_PAD_PROBE_OK;
+            }
+            VideoPipeline* self = hook->self;
+            const quint64 generation = hook->generation;
+            const int px = static_cast<int>(x), py = static_cast<int>(y);
+            QMetaObject::invokeMethod(
+                self,
+                [self, generation, kind, button, px, py] {
+                    if (generation == self->generation_) emit self->pointer(kind, button, px, py);
+                },
+                Qt::QueuedConnection);
+            return GST_PAD_PROBE_OK;
+        },
+        new BusHook{this, generation_}, [](gpointer p) { delete static_cast<BusHook*>(p); });
+    gst_object_unref(pad);
 }
 
 void VideoPipeline::teardown() {
@@ -580,25 +639,39 @@ bool VideoPipeline::hasVideo() const {
     return n > 0;
 }
 
-QSize VideoPipeline::displaySize() const {
-    if (!playbin_) return {};
+bool VideoPipeline::videoFormat(QSize* stored, int* parN, int* parD) const {
+    if (!playbin_) return false;
     GstPad* pad = nullptr;
     g_signal_emit_by_name(playbin_, "get-video-pad", 0, &pad);
-    if (!pad) return {};
-    QSize size;
+    if (!pad) return false;
+    bool ok = false;
     if (GstCaps* caps = gst_pad_get_current_caps(pad)) {
         GstVideoInfo info;
         if (gst_video_info_from_caps(&info, caps) && info.width > 0 && info.height > 0) {
-            // The size as shown: the pixel aspect widens (or narrows) the stored width.
-            const int parN = info.par_n > 0 ? info.par_n : 1,
-                      parD = info.par_d > 0 ? info.par_d : 1;
-            size =
-                QSize(static_cast<int>(static_cast<qint64>(info.width) * parN / parD), info.height);
+            *stored = QSize(info.width, info.height);
+            *parN = info.par_n > 0 ? info.par_n : 1;
+            *parD = info.par_d > 0 ? info.par_d : 1;
+            ok = true;
         }
         gst_caps_unref(caps);
     }
     gst_object_unref(pad);
-    return size;
+    return ok;
+}
+
+QSize VideoPipeline::displaySize() const {
+    QSize stored;
+    int parN = 1, parD = 1;
+    if (!videoFormat(&stored, &parN, &parD)) return {};
+    // The size as shown: the pixel aspect widens (or narrows) the stored width.
+    return QSize(static_cast<int>(static_cast<qint64>(stored.width()) * parN / parD),
+                 stored.height());
+}
+
+QSize VideoPipeline::videoSize() const {
+    QSize stored;
+    int parN = 1, parD = 1;
+    return videoFormat(&stored, &parN, &parD) ? stored : QSize();
 }
 
 void VideoPipeline::setWindowHandle(quintptr handle) {

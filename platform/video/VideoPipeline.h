@@ -16,7 +16,10 @@
 // reports of an earlier generation are dropped, so an open that is overtaken is forgotten rather
 // than reported to whoever owns the object now.
 //
-// What it cannot do: DVD menus (a later layer), property pages of elements beyond their plain
+// A DVD plays through the same playbin from an "appsrc://" address that the DVD navigator
+// (DvdNavigator.h) feeds; the sink's pointer events over the picture come back through pointer().
+//
+// What it cannot do: property pages of elements beyond their plain
 // properties (numbers, booleans, texts and enumerations).
 #include <QImage>
 #include <QList>
@@ -27,6 +30,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <functional>
 #include <memory>
 
 typedef struct _GstElement GstElement;
@@ -81,7 +85,12 @@ public:
         QString audioDevice;  // a name of audioRenderers(); empty or the first: the default
         VideoSink videoSink = VideoSink::Automatic;
         quintptr windowHandle = 0;  // native window the picture is drawn into
+        // For the "appsrc://" address: called with the new appsrc (on a GStreamer thread or the
+        // caller's) so that its owner can feed it.
+        std::function<void(GstElement*)> sourceSetup;
     };
+    // What the sink reports of the mouse over the picture, in the video's own pixels.
+    enum class PointerEvent { Move, Press, Release };
 
     explicit VideoPipeline(QObject* parent = nullptr);
     ~VideoPipeline() override;
@@ -120,6 +129,8 @@ public:
 
     // The picture: its size as displayed (pixel aspect applied), empty without video.
     QSize displaySize() const;
+    // The picture's stored size in pixels (no pixel aspect applied); empty without video.
+    QSize videoSize() const;
     bool hasVideo() const;
     void setWindowHandle(quintptr handle);
     // Tells a sink that cannot scale how large its window now is.
@@ -157,6 +168,9 @@ signals:
     void stateChanged(int state);
     void prerolled();
     void streamsChanged();
+    // The mouse over the picture, where the sink takes the window's pointer events (X11 sinks);
+    // button 1 is the left one.
+    void pointer(kvl::VideoPipeline::PointerEvent kind, int button, int x, int y);
 
 private:
     void handleMessage(GstMessage* message);
@@ -167,6 +181,9 @@ private:
     GstElement* makeAudioFilter(const Options& options);
     GstElement* makeVideoFilter();
     static int onSyncMessage(GstBus* bus, GstMessage* message, void* data);
+    void watchPointer();
+    // The video's stored size and pixel aspect; false without video.
+    bool videoFormat(QSize* stored, int* parN, int* parD) const;
 
     GstElement* playbin_ = nullptr;
     GstElement* equalizer_ = nullptr;  // owned by the pipeline
@@ -185,6 +202,7 @@ private:
     double rate_ = 1.0;
     bool failedReported_ = false;
     QString startError_;  // the error posted while play() changed the state
+    std::function<void(GstElement*)> sourceSetup_;
 };
 
 }  // namespace kvl

@@ -1,6 +1,6 @@
 // Opening an item on either engine and the transport commands: Play, Pause, Stop, Next,
-// Previous, the relative seeks and the playback speed. A DVD's own steps (chapters, bookmarks on
-// stop) belong to the DVD navigation and come in where the commands test isDvd().
+// Previous, the relative seeks and the playback speed. On a DVD, Next and Previous step through
+// its chapters, the seeks go through its navigator, and Stop stores its resume bookmark.
 #include "player/core/Transport.h"
 
 #include <QTimer>
@@ -16,9 +16,9 @@
 #include "player/core/OpenRules.h"
 #include "player/core/Options.h"
 #include "player/core/PlaybackRules.h"
-#include "player/core/SeekRules.h"
 #include "player/core/Playercore.h"
 #include "player/core/PlaylistTabs.h"
+#include "player/core/SeekRules.h"
 #include "player/core/VideoWindowRules.h"
 
 namespace kvl {
@@ -26,11 +26,6 @@ namespace kvl {
 namespace {
 
 Transport* gInstance = nullptr;
-
-// The DVD navigation is not part of the video engine yet: no open item is a DVD.
-bool isDvd() {
-    return false;
-}
 
 }  // namespace
 
@@ -60,6 +55,10 @@ Transport::~Transport() {
 
 Transport* Transport::instance() {
     return gInstance;
+}
+
+bool Transport::isDvd() const {
+    return player_ && player_->DvdControl;
 }
 
 bool Transport::isPlaying() const {
@@ -142,7 +141,8 @@ bool Transport::start(const QString& requestedPath, bool dvd, const PlaylistEntr
     }
     // The previous channel goes first, also when the new item is not the engine's.
     releaseStream();
-    formatIndex_ = engineFormatIndex(ext);
+    // A DVD is the video engine's whatever its path looks like.
+    formatIndex_ = dvd ? kNotAnEngineFormat : engineFormatIndex(ext);
     if (formatIndex_ == kNotAnEngineFormat) {
         started = openVideo(path, dvd, ext, entry);
         updateState();
@@ -233,6 +233,15 @@ bool Transport::openVideo(const QString& path, bool dvd, const QString& extensio
         if (duration_ <= 0 && !isCueTrack_) duration_ = opening->GetDuration();
         emit videoOpened();
     });
+    // A DVD's pipeline starts again after each jump: its picture is placed again.
+    connect(opening, &Playercore::reopened, this, [this, opening] {
+        if (opening == player_) emit videoOpened();
+    });
+    if (dvd) {
+        connect(opening, &Playercore::opened, this, [this, opening] {
+            if (opening == player_) emit dvdOpened();
+        });
+    }
     connect(opening, &Playercore::failed, this, [this, opening](const QString& reason) {
         if (opening == player_) emit renderFailed(opening->path(), reason);
     });
@@ -379,7 +388,8 @@ void Transport::stop() {
     setNowPlayingText(QString());
     isCueTrack_ = false;
     stopClock();
-    // A DVD saves its resume bookmark here, once the DVD navigation exists.
+    // "Resume playback from the last scene" and "Prompt before playback resumes" keep the place.
+    if (isDvd() && options_.dvdResume() != 0) player_->SaveDvdBookmark();
     releasePlayer();
     if (audioStream_ != 0) {
         releaseStream();
@@ -387,15 +397,20 @@ void Transport::stop() {
         emit effectsReleased();
     }
     if (Playlist* visible = tabs_.current()) visible->setCurrentIndex(-1);
+    // The time labels and the seek bars go back to the start.
     positionText_ = clockText(0);
+    emit positionChanged(0, 0);
     paused_ = false;
     updateState();
 }
 
 void Transport::next() {
     positionText_ = clockText(0);
+    if (isDvd()) {  // the next chapter; the disc stays open
+        player_->PlayNextChapter();
+        return;
+    }
     userNext_ = true;
-    if (isDvd()) return;  // the next chapter, once the DVD navigation exists
     releasePlayer();
     stopClock();
     playNextTrack();
@@ -404,7 +419,10 @@ void Transport::next() {
 
 void Transport::previous() {
     positionText_ = clockText(0);
-    if (isDvd()) return;  // the previous chapter, once the DVD navigation exists
+    if (isDvd()) {
+        player_->PlayPrevChapter();
+        return;
+    }
     releasePlayer();
     stopClock();
     playPreviousTrack();
@@ -422,8 +440,8 @@ void Transport::seekBy(int seconds, bool backward) {
     if (player_) {
         const qint64 offset = isCueTrack_ ? qint64(cueStart_) * kUnitsPerSecond : 0;
         const qint64 now = player_->GetPosition() - offset;
-        if (const auto target =
-                seekTarget(std::max<qint64>(now, 0), duration_, seconds * kUnitsPerSecond, backward))
+        if (const auto target = seekTarget(std::max<qint64>(now, 0), duration_,
+                                           seconds * kUnitsPerSecond, backward))
             player_->SetPosition(*target + offset);
         return;
     }
@@ -441,7 +459,7 @@ void Transport::seekBy(int seconds, bool backward) {
 
 bool Transport::canSeekByBar() const {
     if (duration_ <= 0) return false;
-    if (player_) return !isDvd();  // a DVD seeks by its navigation, once that exists
+    if (player_) return true;  // a DVD seeks through its navigator
     return audioStream_ != 0 && audio::ChannelIsActive(audioStream_) == audio::ACTIVE_PLAYING;
 }
 

@@ -67,6 +67,8 @@ public:
     quint32 audioStream() const { return audioStream_; }
     Playercore* player() const { return player_; }
     bool isOpen() const { return audioStream_ != 0 || player_ != nullptr; }
+    // The open item is a DVD (its engine has a navigator).
+    bool isDvd() const;
     // An open item that is neither paused nor (for the audio engine) at its end.
     bool isPlaying() const;
     State state() const { return state_; }
@@ -202,6 +204,8 @@ signals:
     void videoOpening(bool isVideo);
     void playerChanged(Playercore* player);
     void videoOpened();
+    // A DVD has opened and plays ("Navigate" shows).
+    void dvdOpened();
     // Effect plug-ins on the open channel: one with an editor was attached in slot `slot`; all
     // that were attached went.
     void effectAttached(int slot, std::shared_ptr<kvl::audio::LadspaEffect> effect);

@@ -51,7 +51,8 @@ void Transport::clearClock() {
 }
 
 void Transport::readPosition() {
-    // A DVD reads its position from the navigation's time events, once that exists.
+    // A DVD's length is the length of the title (or menu) that plays now.
+    if (isDvd()) duration_ = player_->GetDuration();
     if (videoItem()) {
         if (player_) position_ = player_->GetPosition();
     } else if (audioStream_ != 0) {

@@ -334,6 +334,12 @@ void TForm8::Timer1Timer() {
     hideControls();
 }
 
+void TForm8::mousePressEvent(QMouseEvent* event) {
+    // A click on the picture (not on the controls, which take their own).
+    if (event->button() == Qt::LeftButton) emit pictureClicked(event->position().toPoint());
+    QWidget::mousePressEvent(event);
+}
+
 void TForm8::mouseMoved(const QPoint& pos) {
     if ((pos - lastMouse_).manhattanLength() > 0 &&
         (std::abs(pos.x() - lastMouse_.x()) > 3 || std::abs(pos.y() - lastMouse_.y()) > 3)) {
@@ -385,7 +391,10 @@ bool TForm8::eventFilter(QObject* watched, QEvent* event) {
     // Mouse moves anywhere in this window, the video's surface included.
     if (event->type() == QEvent::MouseMove && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
-        mouseMoved(mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint()));
+        const QPoint pos =
+            mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        emit pictureMouseMoved(pos);
+        mouseMoved(pos);
     }
     return false;
 }

@@ -81,11 +81,15 @@ signals:
     void dockRequested();
     // The context menu is opening: the stream items go after the fixed ones.
     void streamItemsWanted(QMenu* menu);
+    // The mouse over the picture (this window's coordinates): a DVD's menu buttons follow it.
+    void pictureMouseMoved(const QPoint& pos);
+    void pictureClicked(const QPoint& pos);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

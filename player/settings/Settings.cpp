@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabBar>
@@ -43,10 +44,12 @@
 #include "platform/shell/Programs.h"
 #include "platform/video/VideoPipeline.h"
 #include "player/core/BatteryRules.h"
+#include "player/core/DvdLanguages.h"
 #include "player/core/OpenFileTypes.h"
+#include "player/core/Playercore.h"
+#include "player/core/Transport.h"
 #include "player/core/SettingsRules.h"
 #include "player/core/Skin.h"
-#include "player/core/Transport.h"
 #include "player/settings/LanguageKeys.h"
 
 TForm3* Form3 = nullptr;
@@ -545,6 +548,14 @@ void TForm3::connectHandlers() {
     for (const auto& [button, handler] : buttons)
         connect(button, &QPushButton::clicked, this, handler);
 
+    // The DVD page's language lists are filled each time the page shows; a pick is the user's.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+        if (PageControl1->widget(page) == TabSheet16()) TabSheet16Show();
+    });
+    connect(ComboBox7, &QComboBox::activated, this, &TForm3::ComboBox7Select);
+    connect(ComboBox8, &QComboBox::activated, this, &TForm3::ComboBox8Select);
+    connect(ComboBox9, &QComboBox::activated, this, &TForm3::ComboBox9Select);
+
     const std::vector<std::pair<QSlider*, void (TForm3::*)()>> sliders = {
         {TrackBar1, &TForm3::TrackBar1Change}, {TrackBar5, &TForm3::TrackBar5Change},
         {TrackBar3, &TForm3::TrackBar3Change}, {TrackBar4, &TForm3::TrackBar4Change},
@@ -897,6 +908,7 @@ void TForm3::showEvent(QShowEvent* event) {
 }
 
 void TForm3::FormShow() {
+    if (PageControl1->currentWidget() == TabSheet16()) TabSheet16Show();
     StaticText3->setText(rules::playedTimeText(options_.playedTimeMs()));
     ensureAudioRenderers();
     ListBox1->setCurrentRow(AudioRendererIndex);
@@ -1197,6 +1209,52 @@ void TForm3::Button29Click() {
     if (!folder.isEmpty()) Edit14->setText(folder);
 }
 
+QWidget* TForm3::TabSheet16() const {
+    return findChild<QWidget*>(QStringLiteral("TabSheet16"));
+}
+
+void TForm3::TabSheet16Show() {
+    // Rebuilt on every showing, so the lists always hold the table once and show the members; a
+    // stored row outside the table selects nothing.
+    const std::array<std::pair<QComboBox*, int>, 3> lists = {{
+        {ComboBox7, options_.dvdMenuLanguage()},
+        {ComboBox8, options_.dvdAudioLanguage()},
+        {ComboBox9, options_.dvdSubtitleLanguage()},
+    }};
+    for (const auto& [box, row] : lists) {
+        const QSignalBlocker quiet(box);
+        box->clear();
+        for (const kvl::DvdLanguageEntry& entry : kvl::DvdLanguages)
+            box->addItem(QString::fromLatin1(entry.name));
+        box->setCurrentIndex(row >= 0 && row < box->count() ? row : -1);
+    }
+}
+
+namespace {
+// The DVD that plays, or nullptr.
+Playercore* playingDvd() {
+    kvl::Transport* t = kvl::Transport::instance();
+    Playercore* p = t ? t->player() : nullptr;
+    return p && p->DvdControl ? p : nullptr;
+}
+}  // namespace
+
+void TForm3::ComboBox7Select() {
+    const int row = ComboBox7->currentIndex();
+    options_.setDvdMenuLanguage(row);
+    if (Playercore* p = playingDvd()) p->SelectDefaultMenuLanguage(row);
+}
+
+void TForm3::ComboBox8Select() {
+    const int row = ComboBox8->currentIndex();
+    options_.setDvdAudioLanguage(row);
+    if (Playercore* p = playingDvd()) p->SelectDefaultAudioLanguage(row);
+}
+
+void TForm3::ComboBox9Select() {
+    const int row = ComboBox9->currentIndex();
+    options_.setDvdSubtitleLanguage(row);
+    if (Playercore* p = playingDvd()) p->SelectDefaultSubpictureLanguage(row);
 // --- Shell integration ---
 
 QStringList TForm3::associationMasks() const {

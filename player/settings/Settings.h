@@ -306,6 +306,13 @@ public:
     void CheckBox41Click();
     void TrackBar8Change();
     void Timer1Timer();
+    // The DVD page: its three language lists filled from the DVD language table each time it
+    // shows, and a pick stored and handed to a DVD that plays.
+    QWidget* TabSheet16() const;
+    void TabSheet16Show();
+    void ComboBox7Select();
+    void ComboBox8Select();
+    void ComboBox9Select();
     // --- Language ---
     // Applies the current language file to every window the loader holds, reads the folder
     // tree's texts, the author and the 20 messages, and fills the language list again.

@@ -45,6 +45,9 @@ void TForm1::connectFullscreenWindow() {
     connect(&transport(), &kvl::Transport::muteChanged, f, &TForm8::setMutePicture);
     connect(f, &TForm8::dockRequested, this, &TForm1::fullscreenDockClick);
     connect(f, &TForm8::streamItemsWanted, this, &TForm1::fillFullscreenStreamItems);
+    // Its picture works a DVD's menu buttons as the video panel does.
+    connect(f, &TForm8::pictureMouseMoved, this, &TForm1::Image1MouseMove);
+    connect(f, &TForm8::pictureClicked, this, [this](const QPoint& pos) { dvdPictureClick(pos); });
 }
 
 void TForm1::Fullscreen3Click() {

@@ -129,6 +129,7 @@ TForm1::TForm1(QWidget* parent)
     buildTransportControls();
     buildInputHandling();
     followVideoEngine();
+    followDvd();
     messageWindow_ = new kvl::MessageWindow(
         QStringLiteral("TForm1"), windowTitle(),
         [this](const kvl::WindowMessage& m) { return Dispatch(m); }, this);

@@ -556,8 +556,11 @@ public:
     // Puts the cue of the current position (with the settings' offset) into the subtitle window.
     void showSubtitleAt();
 
-    // --- Commands whose areas are still to come; each is connected to its item now and does
-    //     nothing yet (player/shell/PendingCommands.cpp names the area that fills each) ---
+    // --- DVD and Blu-ray (player/shell/DvdCommands.cpp) ---
+    // "Open DVD" > "From Folder": a file of the disc's VIDEO_TS folder; the disc's folder opens.
+    kvl::FileDialog FileOpenDialog3{kvl::FileDialog::Open, QStringLiteral("DVD File|*.ifo")};
+    // "Open BD" > "Open File": a Blu-ray index file.
+    kvl::FileDialog FileOpenDialog4{kvl::FileDialog::Open, QStringLiteral("BD|index.bdmv")};
     void FromDrive2Click();
     void FromFolder3Click();
     void FromFolder1Click();
@@ -569,6 +572,21 @@ public:
     void AngleMenu1Click();
     void ChapterMenu1Click();
     void Resume1Click();
+    // The mouse over the picture (in the video panel's coordinates): over a DVD's menu it
+    // highlights the button under it; a left press activates that button, or else drags the
+    // window by its picture.
+    void Image1MouseMove(QPoint position);
+    bool Image1Click(QPoint position);
+    // A click on the picture of any video host (its coordinates) over a DVD's menu: works the
+    // button there; false when no menu shows.
+    bool dvdPictureClick(QPoint position);
+    // "Navigate" shows while a DVD plays.
+    void followDvd();
+    // Opens a DVD at a location (empty: a drive) and sets its languages; resume is the caller's.
+    bool openDvd(const QString& location);
+
+    // --- Commands whose areas are still to come; each is connected to its item now and does
+    //     nothing yet (player/shell/PendingCommands.cpp names the area that fills each) ---
     void Screenshot2Click();
     void Snapshot1Click();
     void LoadSubtitles3Click();

@@ -54,11 +54,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
-            case QEvent::MouseButtonPress:
-                if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-                    // The window can be dragged by its video.
-                    if (QWindow* w = owner_->windowHandle()) w->startSystemMove();
-                }
+            case QEvent::MouseButtonPress: {
+                // A left press works a DVD menu's button, or drags the window by its video.
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                if (mouse->button() == Qt::LeftButton)
+                    owner_->Image1Click(mouse->position().toPoint());
+                break;
+            }
+            case QEvent::MouseMove:
+                owner_->Image1MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
                 break;
             case QEvent::MouseButtonDblClick:
                 owner_->Panel2DblClick();
@@ -111,6 +115,7 @@ void TForm1::buildVideoControls() {
     column->addWidget(UpSplitter2);
     Panel2->setMinimumHeight(40);
     Panel2->installEventFilter(new VideoPanelEvents(this));
+    Panel2->setMouseTracking(true);  // a DVD menu follows the mouse without a button pressed
 
     // The items come from the menu table; here they get what their plain handlers do not.
     connect(VideoMode1, &QAction::triggered, this, &TForm1::applyVideoMode);

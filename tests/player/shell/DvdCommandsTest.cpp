@@ -1,0 +1,326 @@
+// The main window's DVD and Blu-ray commands on a disc authored at test time: "Open DVD" from a
+// folder shows "Navigate", its chapter and menu commands work the disc and Stop hides it; the
+// auto resume returns to the stopped scene on that disc only; the DVD page's language lists; and
+// "Open BD" on a folder without a Blu-ray index does nothing at all. OnX11: a click on the menu
+// button's place in the real window activates it.
+#include <QAction>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QWindow>
+
+#include "platform/dialogs/FileDialog.h"
+#include "platform/ini/IniFile.h"
+#include "player/core/OptionsFile.h"
+#include "player/core/Playercore.h"
+#include "player/playback/FullscreenWindow.h"
+#include "player/playback/VideoPlacement.h"
+#include "player/settings/Settings.h"
+#include "player/shell/RenderFailureWindow.h"
+#include "tests/player/shell/AudioPathFixture.h"
+#include "tests/support/DvdFixture.h"
+
+namespace {
+
+constexpr qint64 kSecond = 10000000;
+
+class DvdCommandsTest : public AudioPathTest {
+protected:
+    void SetUp() override {
+        AudioPathTest::SetUp();
+        if (!kvltest::dvdDiscs().made) GTEST_SKIP() << "ffmpeg, spumux or dvdauthor is missing";
+        kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink sync=true"),
+                                             QStringLiteral("fakesink sync=true"));
+        kvl::setFileDialogHandler([this](kvl::FileDialog& dialog) {
+            dialogs.append(dialog.Filter);
+            if (answers.isEmpty()) return false;
+            dialog.FileName = answers.takeFirst();
+            return true;
+        });
+    }
+    void TearDown() override {
+        kvl::setFileDialogHandler(nullptr);
+        kvl::VideoPipeline::setSinkOverrides({}, {});
+        AudioPathTest::TearDown();
+    }
+    Playercore* dvd() const {
+        Playercore* p = transport().player();
+        return p && p->DvdControl ? p : nullptr;
+    }
+    // "Open DVD" > "From Folder" answered with a file of the disc's VIDEO_TS.
+    void openFromFolder(const QString& disc) {
+        answers = {disc + QStringLiteral("/VIDEO_TS/VIDEO_TS.IFO")};
+        form->FromFolder3Click();
+    }
+    qint64 position() const { return dvd() ? dvd()->GetPosition() : -1; }
+    static bool waitFor(const std::function<bool()>& condition, int ms = 15000) {
+        return QTest::qWaitFor(condition, ms);
+    }
+
+    QStringList answers;
+    QStringList dialogs;
+};
+
+TEST_F(DvdCommandsTest, NavigateShowsWhileTheDiscPlaysAndItsCommandsWorkIt) {
+    EXPECT_FALSE(form->ToolButton2->isVisible());
+    openFromFolder(kvltest::dvdDiscs().disc);
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("DVD File|*.ifo")});
+    ASSERT_NE(dvd(), nullptr);
+    // The disc's folder opens, not the file that was chosen.
+    EXPECT_EQ(dvd()->DvdControl->location(), kvltest::dvdDiscs().disc);
+    ASSERT_TRUE(waitFor([&] { return form->ToolButton2->isVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return position() > 0; }));
+
+    // "Next Chapter" passes the chapter mark at 20 s and keeps the disc open.
+    form->findChild<QAction*>(QStringLiteral("NextChapter1"))->trigger();
+    ASSERT_TRUE(waitFor([&] { return position() >= 20 * kSecond; }));
+    EXPECT_LT(position(), 26 * kSecond);
+    EXPECT_TRUE(form->ToolButton2->isVisible());
+    // The clock shows the title's time and length.
+    ASSERT_TRUE(waitFor([&] { return transport().duration() > 40 * kSecond; }));
+    EXPECT_TRUE(waitFor([&] { return transport().positionSeconds() >= 20; }));
+
+    // "Root Menu", then its button by command; "Resume" from the menu returns to the title.
+    form->findChild<QAction*>(QStringLiteral("RootMenu1"))->trigger();
+    ASSERT_TRUE(waitFor([&] { return dvd()->HasButtons() && !dvd()->DvdControl->inTitle(); }));
+    EXPECT_TRUE(dvd()->ActivateButton());
+    ASSERT_TRUE(waitFor([&] { return dvd()->DvdControl->inTitle(); }));
+    EXPECT_EQ(dvd()->DvdPlace().chapter, 2);
+    // "Resume Playback" from the menu goes back to where the title was left.
+    form->RootMenu1Click();
+    ASSERT_TRUE(waitFor([&] { return !dvd()->DvdControl->inTitle(); }));
+    form->findChild<QAction*>(QStringLiteral("Resume1"))->trigger();
+    ASSERT_TRUE(waitFor([&] { return dvd()->DvdControl->inTitle(); }));
+    EXPECT_GE(position(), 20 * kSecond);
+
+    form->Stop3Click();
+    EXPECT_FALSE(form->ToolButton2->isVisible());
+    EXPECT_EQ(transport().player(), nullptr);
+}
+
+TEST_F(DvdCommandsTest, AClickOnTheMenuButtonsPlaceActivatesItWithoutDraggingTheWindow) {
+    openFromFolder(kvltest::dvdDiscs().disc);
+    ASSERT_NE(dvd(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return position() > 0; }));
+    form->RootMenu1Click();
+    ASSERT_TRUE(waitFor([&] { return dvd()->HasButtons() && !dvd()->DvdControl->inTitle(); }));
+    // The panel's surface shows the 720 x 576 menu; the button stands at 100..300 x 100..200.
+    form->resize(900, 700);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(waitFor([&] {
+        return !dvd()->Graph->videoSize().isEmpty() && form->videoPlacement().surface() &&
+               form->videoPlacement().surface()->isVisible();
+    }));
+    QTest::qWait(300);  // the picture settles in its panel
+    const auto onPanel = [&](int x, int y) {
+        QWidget* surface = form->videoPlacement().surface();
+        return surface->mapTo(form->Panel2,
+                              QPoint(surface->width() * x / 720, surface->height() * y / 576));
+    };
+    EXPECT_TRUE(form->Image1Click(onPanel(600, 500)));  // a menu takes the click: no drag
+    QTest::qWait(300);
+    EXPECT_FALSE(dvd()->DvdControl->inTitle());
+    form->Image1MouseMove(onPanel(200, 150));
+    EXPECT_TRUE(form->Image1Click(onPanel(200, 150)));
+    EXPECT_TRUE(waitFor([&] { return dvd()->DvdControl->inTitle(); }));
+}
+
+TEST_F(DvdCommandsTest, TheFullScreenPictureWorksTheMenuButtonsToo) {
+    Form8 = new TForm8();
+    openFromFolder(kvltest::dvdDiscs().disc);
+    ASSERT_NE(dvd(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return position() > 0; }));
+    form->RootMenu1Click();
+    ASSERT_TRUE(waitFor([&] { return dvd()->HasButtons() && !dvd()->DvdControl->inTitle(); }));
+    form->Fullscreen3Click();
+    ASSERT_TRUE(waitFor([&] {
+        QWidget* surface = form->videoPlacement().surface();
+        return surface && surface->parentWidget() == Form8 && surface->isVisible() &&
+               !dvd()->Graph->videoSize().isEmpty();
+    }));
+    QTest::qWait(300);
+    QWidget* surface = form->videoPlacement().surface();
+    const QPoint inButton =
+        surface->mapTo(Form8, QPoint(surface->width() * 200 / 720, surface->height() * 150 / 576));
+    QTest::mouseMove(Form8, inButton);
+    QTest::mouseClick(Form8, Qt::LeftButton, {}, inButton);
+    EXPECT_TRUE(waitFor([&] { return dvd()->DvdControl->inTitle(); }));
+    Form8->close();
+    delete Form8;
+    Form8 = nullptr;
+}
+
+TEST_F(DvdCommandsTest, ResumeReturnsToTheStoppedSceneOfThatDiscOnly) {
+    kvl::options().setDvdResume(1);  // "Resume playback from the last scene"
+    openFromFolder(kvltest::dvdDiscs().disc);
+    ASSERT_TRUE(waitFor([&] { return position() > 0; }));
+    dvd()->SetPosition(40 * kSecond);
+    ASSERT_TRUE(waitFor([&] { return position() >= 40 * kSecond; }));
+    form->Stop3Click();  // stores the bookmark
+    ASSERT_TRUE(QFileInfo::exists(kvl::dataFolder() + QStringLiteral("/DVD.bmk")));
+
+    openFromFolder(kvltest::dvdDiscs().disc);
+    ASSERT_NE(dvd(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return position() >= 38 * kSecond; }));
+    EXPECT_NEAR(double(position()) / kSecond, 40.0, 2.0);
+    form->Stop3Click();
+
+    // Another disc starts from its beginning.
+    openFromFolder(kvltest::dvdDiscs().other);
+    ASSERT_NE(dvd(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return position() > 0; }));
+    QTest::qWait(500);
+    EXPECT_LT(position(), 5 * kSecond);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(DvdCommandsTest, PromptBeforeResumingAsksAndCancelStartsFromTheBeginning) {
+    kvl::options().setDvdResume(2);
+    openFromFolder(kvltest::dvdDiscs().disc);
+    ASSERT_TRUE(waitFor([&] { return position() > 0; }));
+    dvd()->SetPosition(30 * kSecond);
+    ASSERT_TRUE(waitFor([&] { return position() >= 30 * kSecond; }));
+    form->Stop3Click();
+
+    kvl::setMessageBoxHandler([this](const kvl::MessageBoxCall& call) {
+        boxes.push_back(call);
+        return kvl::IDCANCEL;
+    });
+    kvl::options().setDvdAudioLanguage(38);  // English (United States)
+    openFromFolder(kvltest::dvdDiscs().disc);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].flags, unsigned(kvl::MB_OKCANCEL | kvl::MB_ICONWARNING));
+    ASSERT_NE(dvd(), nullptr);
+    // The languages are set whatever the answer.
+    EXPECT_EQ(dvd()->DvdControl->languages().value(1), QStringLiteral("en"));
+    ASSERT_TRUE(waitFor([&] { return position() > 0; }));
+    QTest::qWait(500);
+    EXPECT_LT(position(), 5 * kSecond);
+}
+
+TEST_F(DvdCommandsTest, TheLanguagePageListsTheTableOnEveryShowingAndAPickReachesTheDisc) {
+    auto settings = std::make_unique<TForm3>();
+    QComboBox* lists[] = {settings->ComboBox7, settings->ComboBox8, settings->ComboBox9};
+    kvl::options().setDvdSubtitleLanguage(500);  // edited by hand: outside the table
+    for (int showing = 0; showing < 2; ++showing) {
+        settings->PageControl1->setCurrentIndex(0);
+        settings->PageControl1->setCurrentWidget(settings->TabSheet16());
+        for (QComboBox* list : lists) {
+            EXPECT_EQ(list->count(), 140);
+            EXPECT_EQ(list->itemText(38), QStringLiteral("English (United States)"));
+        }
+    }
+    EXPECT_EQ(settings->ComboBox7->currentIndex(), 0);
+    EXPECT_EQ(settings->ComboBox9->currentIndex(), -1);
+
+    // A pick while a file that is no DVD plays only changes the setting.
+    const QString tone = file(QStringLiteral("t.wav"));
+    ASSERT_TRUE(kvltest::makeTone(tone, 2.0));
+    ASSERT_TRUE(transport().start(tone, false));
+    settings->ComboBox8->setCurrentIndex(63);
+    emit settings->ComboBox8->activated(63);
+    EXPECT_EQ(kvl::options().dvdAudioLanguage(), 63);
+
+    openFromFolder(kvltest::dvdDiscs().disc);
+    ASSERT_NE(dvd(), nullptr);
+    EXPECT_EQ(dvd()->DvdControl->languages().value(1), QStringLiteral("de"));
+    settings->ComboBox8->setCurrentIndex(38);
+    emit settings->ComboBox8->activated(38);
+    settings->ComboBox7->setCurrentIndex(55);
+    emit settings->ComboBox7->activated(55);
+    EXPECT_EQ(dvd()->DvdControl->languages(),
+              (QStringList{QStringLiteral("fr"), QStringLiteral("en"), QString()}));
+
+    // The rows reach options.ini when the settings are written.
+    ASSERT_TRUE(settings->FormDestroy());
+    const kvl::IniFile ini(kvl::OptionsFile::defaultPath());
+    EXPECT_EQ(ini.readInteger(QStringLiteral("DVD"), QStringLiteral("Audio"), -1), 38);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("DVD"), QStringLiteral("Menu"), -1), 55);
+}
+
+TEST_F(DvdCommandsTest, FromDriveOpensTheEnteredLocationAndAnEmptyOneLooksForADrive) {
+    QStringList failures;
+    kvl::setRenderFailureReporter(
+        [&](const QString&, const QString& reason) { failures << reason; });
+    struct Restore {
+        ~Restore() { kvl::setRenderFailureReporter(nullptr); }
+    } restore;
+    auto settings = std::make_unique<TForm3>();
+    Form3 = settings.get();
+    settings->RadioButton3->setChecked(true);  // "Enter a specific location"
+    kvl::options().setDvdLocation(kvltest::dvdDiscs().disc);
+    form->FromDrive2Click();
+    ASSERT_NE(dvd(), nullptr);
+    EXPECT_EQ(dvd()->DvdControl->location(), kvltest::dvdDiscs().disc);
+    EXPECT_TRUE(form->isEnabled());
+    form->Stop3Click();
+
+    // An empty location is the same as "Auto detect": here there is no drive.
+    if (!QDir(QStringLiteral("/dev")).entryList({QStringLiteral("sr*")}, QDir::System).isEmpty())
+        GTEST_SKIP() << "this machine has an optical drive";
+    kvl::options().setDvdLocation(QString());
+    form->FromDrive2Click();
+    EXPECT_EQ(dvd(), nullptr);
+    EXPECT_EQ(failures, QStringList{QStringLiteral("No DVD drive was found.")});
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_FALSE(form->ToolButton2->isVisible());
+}
+
+TEST_F(DvdCommandsTest, OpenBdOnAFolderWithoutAnIndexDoesNothingAndPlaybackGoesOn) {
+    const QString tone = file(QStringLiteral("b.wav"));
+    ASSERT_TRUE(kvltest::makeTone(tone, 5.0));
+    ASSERT_TRUE(transport().start(tone, false));
+    // No BDMV; then a BDMV folder without its index.
+    QDir().mkpath(file(QStringLiteral("nobd")));
+    QDir().mkpath(file(QStringLiteral("halfbd/BDMV")));
+    for (const QString& folder : {file(QStringLiteral("nobd")), file(QStringLiteral("halfbd"))}) {
+        answers = {folder};
+        form->FromFolder1Click();
+        EXPECT_EQ(transport().currentFile(), tone);
+        EXPECT_TRUE(transport().isPlaying());
+    }
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(Form39->isVisible());
+}
+
+// On a real X11 window the sink takes the pointer over the picture and reports it in the video's
+// pixels: a click on the button's place activates it.
+TEST(OnX11, AClickOnADvdMenuButtonInTheRealWindowActivatesIt) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X11 display";
+    if (!kvltest::haveProgram(QStringLiteral("xdotool"))) GTEST_SKIP() << "needs xdotool";
+    if (!kvltest::dvdDiscs().made) GTEST_SKIP() << "cannot author a DVD here";
+    const QString disc = kvltest::dvdDiscs().disc;
+    QDir(kvl::dataFolder()).removeRecursively();
+    kvl::options().resetAll();
+    kvl::VideoPipeline::setSinkOverrides({}, QStringLiteral("fakesink sync=true"));
+    TForm1 form;
+    form.setGeometry(40, 40, 900, 700);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(form.transport().start(disc, true));
+    const auto dvd = [&] { return form.transport().player(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dvd() && dvd()->GetPosition() > 0; }, 15000));
+    form.RootMenu1Click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return dvd()->HasButtons() && !dvd()->DvdControl->inTitle(); }, 15000));
+    QWidget* surface = form.videoPlacement().surface();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return surface && surface->isVisible(); }, 5000));
+    QTest::qWait(500);
+    const QPoint target =
+        surface->mapToGlobal(QPoint(surface->width() * 200 / 720, surface->height() * 150 / 576));
+    const QStringList move = {"mousemove", QString::number(target.x()),
+                              QString::number(target.y())};
+    ASSERT_EQ(kvltest::run(QStringLiteral("xdotool"), move), 0);
+    QTest::qWait(200);
+    ASSERT_EQ(kvltest::run(QStringLiteral("xdotool"), {"click", "1"}), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dvd()->DvdControl->inTitle(); }, 10000));
+    form.Stop3Click();
+    kvl::VideoPipeline::setSinkOverrides({}, {});
+}
+
+}  // namespace
