@@ -1255,6 +1255,8 @@ void TForm3::ComboBox9Select() {
     const int row = ComboBox9->currentIndex();
     options_.setDvdSubtitleLanguage(row);
     if (Playercore* p = playingDvd()) p->SelectDefaultSubpictureLanguage(row);
+}
+
 // --- Shell integration ---
 
 QStringList TForm3::associationMasks() const {
