@@ -11,30 +11,53 @@ MessageBoxHandler& currentHandler() {
     return handler;
 }
 
-int showReal(QWidget* parent, const MessageBoxCall& call) {
-    QMessageBox box(parent);
+void setUp(QMessageBox& box, const MessageBoxCall& call) {
     box.setText(call.text);
     box.setWindowTitle(call.caption.isEmpty() ? QApplication::applicationName() : call.caption);
     switch (call.flags & 0xF0) {
-        case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
-        case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-        case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
-        case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-        default: break;
+        case MB_ICONERROR:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MB_ICONQUESTION:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MB_ICONWARNING:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MB_ICONINFORMATION:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
     }
     switch (call.flags & 0xF) {
-        case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case MB_OKCANCEL:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
         case MB_YESNOCANCEL:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
-        case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-        default: box.setStandardButtons(QMessageBox::Ok); break;
+        case MB_YESNO:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
+        default:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
     }
+}
+
+int showReal(QWidget* parent, const MessageBoxCall& call) {
+    QMessageBox box(parent);
+    setUp(box, call);
     switch (box.exec()) {
-        case QMessageBox::Yes: return IDYES;
-        case QMessageBox::No: return IDNO;
-        case QMessageBox::Cancel: return IDCANCEL;
-        default: return IDOK;
+        case QMessageBox::Yes:
+            return IDYES;
+        case QMessageBox::No:
+            return IDNO;
+        case QMessageBox::Cancel:
+            return IDCANCEL;
+        default:
+            return IDOK;
     }
 }
 }  // namespace
@@ -43,6 +66,23 @@ int showMessageBox(QWidget* parent, const QString& text, const QString& caption,
     const MessageBoxCall call{text, caption, flags};
     if (currentHandler()) return currentHandler()(call);
     return showReal(parent, call);
+}
+
+void showModelessMessageBox(QPointer<QMessageBox>& box, QWidget* parent, const QString& text,
+                            const QString& caption, unsigned flags) {
+    const MessageBoxCall call{text, caption, flags};
+    if (currentHandler()) {
+        currentHandler()(call);
+        return;
+    }
+    if (!box) {
+        box = new QMessageBox(parent);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setModal(false);
+    }
+    setUp(*box, call);
+    box->show();
+    box->raise();
 }
 
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {

@@ -2,9 +2,11 @@
 // Message boxes with the system's fixed texts, shown through QMessageBox. Every message box of the
 // player and its companions goes through showMessageBox(), so that a test can put a recorder in its
 // place and answer for the user.
+#include <QPointer>
 #include <QString>
 #include <functional>
 
+class QMessageBox;
 class QWidget;
 
 namespace kvl {
@@ -32,6 +34,12 @@ using MessageBoxHandler = std::function<int(const MessageBoxCall&)>;
 
 int showMessageBox(QWidget* parent, const QString& text, const QString& caption = {},
                    unsigned flags = MB_OK);
+
+// A box that does not wait for the user: it is shown and the call returns. While the box that
+// `box` holds still shows, a further call puts the new text into it instead of opening another,
+// so a caller that repeats itself never piles boxes up. A recorder, when set, gets each call.
+void showModelessMessageBox(QPointer<QMessageBox>& box, QWidget* parent, const QString& text,
+                            const QString& caption = {}, unsigned flags = MB_OK);
 
 // Replaces the real dialog (nullptr restores it); returns the previous handler.
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);

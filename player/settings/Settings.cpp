@@ -39,12 +39,17 @@
 #include "platform/ini/IniFile.h"
 #include "platform/power/ProcessPriority.h"
 #include "platform/power/ScreenSaver.h"
+#include "platform/shell/DesktopEntries.h"
+#include "platform/shell/LauncherEntry.h"
+#include "platform/shell/Programs.h"
 #include "platform/video/VideoPipeline.h"
+#include "player/core/BatteryRules.h"
 #include "player/core/DvdLanguages.h"
 #include "player/core/OpenFileTypes.h"
 #include "player/core/Playercore.h"
 #include "player/core/Transport.h"
 #include "player/core/SettingsRules.h"
+#include "player/core/Skin.h"
 #include "player/core/WinampPlugins.h"
 #include "player/settings/LanguageKeys.h"
 
@@ -88,6 +93,15 @@ TForm3::Services makeServices() {
     };
     s.openDocument = [](const QString& path) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    s.startProgram = [](const QString& program, const QStringList& arguments) {
+        return kvl::shell::startProgram(program, arguments);
+    };
+    s.applyStyleSheet = [](const QString& sheet) { qApp->setStyleSheet(sheet); };
+    s.powerStatus = [] { return kvl::power::readPowerStatus(); };
+    s.videoItemOpen = [] {
+        const kvl::Transport* transport = kvl::Transport::instance();
+        return transport && transport->player() != nullptr;
     };
     return s;
 }
@@ -460,6 +474,7 @@ void TForm3::bindControls() {
     Image1->setFixedSize(36, 36);
     Image1->setAlignment(Qt::AlignCenter);
     StaticText3->setText(QStringLiteral("0 00:00:00"));
+    StaticText5->setText(QStringLiteral("3%"));
 }
 
 void TForm3::buildTrayIcons() {
@@ -493,7 +508,9 @@ void TForm3::connectHandlers() {
         {CheckBox7, &TForm3::CheckBox7Click},   {CheckBox22, &TForm3::CheckBox22Click},
         {UseBASS, &TForm3::UseBASSClick},       {CheckBox85, &TForm3::CheckBox85Click},
         {CheckBox44, &TForm3::CheckBox44Click}, {CheckBox32, &TForm3::CheckBox32Click},
-        {CheckBox17, &TForm3::CheckBox17Click},
+        {CheckBox17, &TForm3::CheckBox17Click}, {CheckBox62, &TForm3::CheckBox62Click},
+        {CheckBox78, &TForm3::CheckBox78Click}, {CheckBox65, &TForm3::CheckBox65Click},
+        {CheckBox41, &TForm3::CheckBox41Click},
     };
     for (const auto& [box, handler] : boxes) connect(box, &QCheckBox::toggled, this, handler);
 
@@ -524,6 +541,10 @@ void TForm3::connectHandlers() {
         {Button14, &TForm3::Button14Click},
         {Button24, &TForm3::Button24Click},
         {Button29, &TForm3::Button29Click},
+        {Button7, &TForm3::Button7Click},
+        {Button26, &TForm3::Button26Click},
+        {Button22, &TForm3::Button22Click},
+        {Button34, &TForm3::Button34Click},
     };
     for (const auto& [button, handler] : buttons)
         connect(button, &QPushButton::clicked, this, handler);
@@ -536,13 +557,18 @@ void TForm3::connectHandlers() {
     connect(ComboBox8, &QComboBox::activated, this, &TForm3::ComboBox8Select);
     connect(ComboBox9, &QComboBox::activated, this, &TForm3::ComboBox9Select);
 
-    for (QSlider* s : {TrackBar1, TrackBar5, TrackBar3, TrackBar4}) {
-        void (TForm3::*handler)() = s == TrackBar1   ? &TForm3::TrackBar1Change
-                                    : s == TrackBar5 ? &TForm3::TrackBar5Change
-                                    : s == TrackBar3 ? &TForm3::TrackBar3Change
-                                                     : &TForm3::TrackBar4Change;
-        connect(s, &QSlider::valueChanged, this, handler);
-    }
+    const std::vector<std::pair<QSlider*, void (TForm3::*)()>> sliders = {
+        {TrackBar1, &TForm3::TrackBar1Change}, {TrackBar5, &TForm3::TrackBar5Change},
+        {TrackBar3, &TForm3::TrackBar3Change}, {TrackBar4, &TForm3::TrackBar4Change},
+        {TrackBar8, &TForm3::TrackBar8Change},
+    };
+    for (const auto& [slider, handler] : sliders)
+        connect(slider, &QSlider::valueChanged, this, handler);
+    connect(ListBox4, &QListWidget::itemDoubleClicked, this, &TForm3::ListBox4DblClick);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(4000);
+    connect(Timer1, &QTimer::timeout, this, &TForm3::Timer1Timer);
     for (kvl::ColorSwatch* s :
          {Panel2, Panel3, Panel4, Panel17, Panel5, Panel6, Panel8, Panel9, Panel19, Panel20}) {
         connect(s, &kvl::ColorSwatch::clicked, this, [this, s] { SwatchClick(s); });
@@ -716,6 +742,8 @@ void TForm3::FormCreate() {
     kvl::openFileTypes().setAudioMasks(options_.audioMasks());
     readListSelections();
     if (options_.splashScreen()) TForm30::showSplash();
+    if (options_.registerFormatsAtStart()) Button26Click();
+    applyStoredSkin();
     // The language is applied once the event loop runs and every window exists.
     Timer2->start();
 }
@@ -920,6 +948,7 @@ void TForm3::FormShow() {
     StaticText3->setText(rules::playedTimeText(options_.playedTimeMs()));
     ensureAudioRenderers();
     ListBox1->setCurrentRow(AudioRendererIndex);
+    listSkins();
 }
 
 // --- Dialog buttons ---
@@ -929,7 +958,7 @@ void TForm3::Button1Click() {
 }
 
 void TForm3::Button2Click() {
-    // The page defaults come with their own work; until then "Reset" leaves the page as it is.
+    ResetPageDefaults(PageControl1->currentIndex());
 }
 
 void TForm3::Button4Click() {
@@ -937,9 +966,30 @@ void TForm3::Button4Click() {
                             kvl::MB_OKCANCEL | kvl::MB_ICONWARNING) != kvl::IDOK) {
         return;
     }
-    for (int page = 0; page < PageControl1->count(); ++page) {
-        // Each page's defaults are applied here once they exist.
+    for (int page = 0; page <= kvl::pagedefaults::kResetAllLastPage; ++page)
+        ResetPageDefaults(page);
+}
+
+void TForm3::ResetPageDefaults(int page) {
+    // Each value goes into the store; the control follows through its setter, so its handler
+    // runs where the value differs, as for a user's change.
+    for (const kvl::pagedefaults::Default& d : kvl::pagedefaults::defaultsOf(page)) applyDefault(d);
+}
+
+void TForm3::applyDefault(const kvl::pagedefaults::Default& d) {
+    const std::string_view value = d.value;
+    if (value == "@click") {
+        if (auto* button = findChild<QPushButton*>(S(d.control))) button->click();
+        return;
     }
+    if (value == "@hotkeys") {
+        for (int n = 0; n < kvl::optiontable::kHotkeyCount; ++n)
+            options_.setHotkey(n, S(kvl::pagedefaults::kDefaultHotkeys[static_cast<size_t>(n)]));
+        emit hotkeysReset();
+        return;
+    }
+    if (const Option* row = kvl::pagedefaults::rowOf(d))
+        options_.setText(row->id, kvl::pagedefaults::valueOf(d));
 }
 
 // --- Interface ---
@@ -1241,4 +1291,164 @@ void TForm3::ComboBox9Select() {
     const int row = ComboBox9->currentIndex();
     options_.setDvdSubtitleLanguage(row);
     if (Playercore* p = playingDvd()) p->SelectDefaultSubpictureLanguage(row);
+}
+
+// --- Shell integration ---
+
+QStringList TForm3::associationMasks() const {
+    QStringList masks;
+    for (const QString& list : {options_.videoMasks(), options_.audioMasks()})
+        masks += list.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    // The playlist files the player opens.
+    for (const char* mask : {"*.m3u", "*.m3u8", "*.pls", "*.cue"}) masks.append(S(mask));
+    return masks;
+}
+
+void TForm3::Button7Click() {
+    // The desktop lets the user pick the player for a type in its "Open With" lists once the
+    // player's entry names the types; nothing is made the default here.
+    kvl::shell::writeApplicationEntry(QCoreApplication::applicationFilePath(),
+                                      QStringLiteral("Kelvo Media Player"),
+                                      kvl::shell::mediaMimeTypes(associationMasks()));
+}
+
+void TForm3::Button26Click() {
+    const QStringList types = kvl::shell::mediaMimeTypes(associationMasks());
+    if (kvl::shell::writeApplicationEntry(QCoreApplication::applicationFilePath(),
+                                          QStringLiteral("Kelvo Media Player"), types)) {
+        kvl::shell::setDefaultApplication(types);
+    }
+}
+
+void TForm3::CheckBox62Click() {
+    const bool ok = CheckBox62->isChecked()
+                        ? kvl::shell::writeAutostartEntry(QCoreApplication::applicationFilePath())
+                        : kvl::shell::removeAutostartEntry();
+    if (!ok) {
+        kvl::showMessageBox(this,
+                            QStringLiteral("Cannot write %1").arg(kvl::shell::autostartEntryPath()),
+                            QString(), kvl::MB_ICONERROR);
+    }
+}
+
+void TForm3::CheckBox78Click() {
+    const bool ok = CheckBox78->isChecked() ? kvl::shell::writeFolderVerbEntry(
+                                                  QCoreApplication::applicationFilePath(),
+                                                  QStringLiteral("Add to Kelvo Media Player"))
+                                            : kvl::shell::removeFolderVerbEntry();
+    if (!ok) {
+        kvl::showMessageBox(
+            this, QStringLiteral("Cannot write %1").arg(kvl::shell::folderVerbEntryPath()),
+            QString(), kvl::MB_ICONERROR);
+    }
+}
+
+void TForm3::CheckBox65Click() {
+    // The playback clock sends the progress while the option is on; switched off, the launcher
+    // is told to hide it.
+    if (CheckBox65->isChecked()) {
+        TaskbarList = true;
+    } else if (TaskbarList) {
+        kvl::shell::setLauncherProgress(0, 0);
+        TaskbarList = false;
+    }
+}
+
+// --- Skins ---
+
+void TForm3::listSkins() {
+    ListBox4->clear();
+    ListBox4->addItems(kvl::skinFiles(kvl::executableFolder() + QStringLiteral("/Skins")));
+    ListBox4->setCurrentRow(-1);
+    for (int i = 0; i < ListBox4->count(); ++i) {
+        if (ListBox4->item(i)->text().compare(options_.skinFile(), Qt::CaseInsensitive) == 0) {
+            ListBox4->setCurrentRow(i);
+            break;
+        }
+    }
+}
+
+void TForm3::Button22Click() {
+    const QListWidgetItem* item = ListBox4->currentItem();
+    if (!item || !item->isSelected()) return;
+    restartWithSkin(item->text());
+}
+
+void TForm3::ListBox4DblClick() {
+    Button22Click();
+}
+
+void TForm3::Button34Click() {
+    restartWithSkin(QString());
+}
+
+void TForm3::restartWithSkin(const QString& skin) {
+    // Everything the new process reads is written before it starts; the main window's own keys
+    // follow at its close, which the new process waits for.
+    const OptionsFile file;
+    {
+        kvl::IniFile ini(file.path());
+        ini.writeString(QStringLiteral("Interface"), QStringLiteral("Skin"), skin);
+    }
+    options_.save(file);
+    const QString program = QCoreApplication::applicationFilePath();
+    if (!services().startProgram || !services().startProgram(program, {QStringLiteral("RELOAD")})) {
+        kvl::showMessageBox(
+            this,
+            QStringLiteral("Cannot start %1. The skin is used at the next start.").arg(program),
+            QString(), kvl::MB_ICONERROR);
+        return;
+    }
+    if (QWidget* main = kvl::mainWindow()) main->close();
+}
+
+void TForm3::applyStoredSkin() {
+    const QString skin = options_.skinFile();
+    if (skin.isEmpty()) return;
+    const kvl::SkinSheet sheet = kvl::loadSkin(skin);
+    if (!sheet.valid) {
+        kvl::showMessageBox(nullptr, QStringLiteral("the Style is not valid"));
+        return;
+    }
+    if (services().applyStyleSheet) services().applyStyleSheet(sheet.styleSheet);
+}
+
+// --- Battery monitor ---
+
+void TForm3::CheckBox41Click() {
+    const bool on = CheckBox41->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(CheckBox42), static_cast<QWidget*>(TrackBar8),
+                       static_cast<QWidget*>(Label34)}) {
+        w->setEnabled(on);
+    }
+    if (on) {
+        Timer1->start();
+    } else {
+        Timer1->stop();
+    }
+}
+
+void TForm3::TrackBar8Change() {
+    const int p = TrackBar8->value();
+    const int kept = kvl::battery::keptThreshold(p);
+    if (kept != p) {
+        TrackBar8->setValue(kept);  // runs this handler again
+        return;
+    }
+    StaticText5->setText(kvl::battery::percentText(p));
+    StaticText4->setText(kvl::battery::percentText(p + kvl::battery::kWarningMargin));
+}
+
+void TForm3::Timer1Timer() {
+    PowerStatus = services().powerStatus ? services().powerStatus() : kvl::power::PowerStatus{};
+    const int threshold = TrackBar8->value();
+    const auto actions = kvl::battery::tick(
+        {PowerStatus.batteryLifePercent, PowerStatus.acOnline, threshold, CheckBox42->isChecked(),
+         services().videoItemOpen && services().videoItemOpen()});
+    if (actions.warn) {
+        kvl::showModelessMessageBox(batteryWarning_, kvl::mainWindow(),
+                                    kvl::battery::warningText(threshold), QString(),
+                                    kvl::MB_ICONWARNING);
+    }
+    if (actions.stop) emit videoStopRequested();
 }

@@ -19,12 +19,15 @@
 #include <QList>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
+#include "platform/power/Battery.h"
 #include "player/core/Options.h"
+#include "player/core/PageDefaults.h"
 #include "player/settings/SettingsControls.h"
 
 class QCheckBox;
@@ -40,6 +43,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QSpinBox;
+class QMessageBox;
 class QTabWidget;
 class QTimer;
 class QTreeWidget;
@@ -155,6 +159,14 @@ public:
         std::function<QString(QWidget* owner, const QString& start)> chooseFolder;
         // Opens a file in the desktop's application for it.
         std::function<void(const QString& path)> openDocument;
+        // Starts a program with its arguments, detached; false when it could not be started.
+        std::function<bool(const QString& program, const QStringList& arguments)> startProgram;
+        // The skin style sheet for the whole application.
+        std::function<void(const QString& styleSheet)> applyStyleSheet;
+        // The battery's charge and the mains line, read at each tick of the battery monitor.
+        std::function<kvl::power::PowerStatus()> powerStatus;
+        // Whether a video item (one the video engine plays) is open.
+        std::function<bool()> videoItemOpen;
     };
     static Services& services();
 
@@ -201,6 +213,11 @@ public:
     QString TimerComboItem2Text, TimerComboItem3Text, EjectText, ExpandText, CollapseText;
     QList<int> DirectSoundDevices, WasapiDevices, WasapiExclusiveDevices;
     QList<QIcon> ImageList1;  // the tray icons; a seventh is the custom icon
+    // "Show playing progress in taskbar" is on and the launcher shows the progress; the playback
+    // clock sends it while the option is on.
+    bool TaskbarList = false;
+    QTimer* Timer1 = nullptr;  // the battery monitor, every 4 seconds while "Enable" is on
+    kvl::power::PowerStatus PowerStatus;
     // Applies the current language file 200 ms after it is switched on (at start-up and after a
     // choice in the language list), then switches itself off.
     QTimer* Timer2 = nullptr;
@@ -237,6 +254,8 @@ public:
     void Button1Click();
     void Button2Click();
     void Button4Click();
+    // Puts the controls of a page back to their defaults (pages 0 to 10; others change nothing).
+    void ResetPageDefaults(int page);
     void TrackBar1Change();
     void CheckBox7Click();
     void Button32Click();
@@ -279,6 +298,20 @@ public:
     void Button24Click();
     void RadioButton1Click();
     void Button29Click();
+    // Shell integration.
+    void Button7Click();
+    void Button26Click();
+    void CheckBox62Click();
+    void CheckBox78Click();
+    void CheckBox65Click();
+    // Skins.
+    void Button22Click();
+    void ListBox4DblClick();
+    void Button34Click();
+    // The battery monitor.
+    void CheckBox41Click();
+    void TrackBar8Change();
+    void Timer1Timer();
     // The DVD page: its three language lists filled from the DVD language table each time it
     // shows, and a pick stored and handed to a DVD that plays.
     QWidget* TabSheet16() const;
@@ -326,6 +359,11 @@ signals:
     void filtersDialogRequested();
     void infoBarPreviewRequested();
     void logoChosen(const QPixmap& picture);
+    // The HotKeys page's reset gave every action its default key: global hotkeys registered for
+    // the old keys are to be given up, and those marked "Global" registered for the new ones.
+    void hotkeysReset();
+    // The battery is below the threshold while a video item plays: the main window's Stop.
+    void videoStopRequested();
     // A language file has been applied (the message texts are new).
     void languageApplied();
 
@@ -363,6 +401,18 @@ private:
     // Selects the store's renderer in the list made; the first one, with a warning, when it is
     // not there.
     void selectStoredRenderer();
+    // One default of a page into its control (or the store, for members).
+    void applyDefault(const kvl::pagedefaults::Default& d);
+    // The skin list of the Skins page, with the skin in use selected.
+    void listSkins();
+    // Writes [Interface] Skin and every setting, starts the player again with "RELOAD" and, when
+    // that worked, closes the main window.
+    void restartWithSkin(const QString& skin);
+    // The stored skin applied at start-up.
+    void applyStoredSkin();
+    QStringList associationMasks() const;
+
+    QPointer<QMessageBox> batteryWarning_;  // one warning box, reused while it shows
 
     kvl::Options& options_;
     bool loading_ = false;  // the store reads the file; the controls get the values after

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -93,6 +94,12 @@ void ColorSwatch::changeEvent(QEvent* event) {
     // A system colour follows the desktop's palette.
     if (event->type() == QEvent::ApplicationPaletteChange) paintValue();
     QFrame::changeEvent(event);
+}
+
+void ColorSwatch::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.fillRect(contentsRect(), color());
 }
 
 FontSample::FontSample(const QString& caption, QWidget* parent) : QLabel(caption, parent) {

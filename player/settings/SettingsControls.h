@@ -47,6 +47,8 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // The colour fills the panel also where a skin's style sheet paints every widget's background.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void paintValue();

@@ -112,6 +112,11 @@ void connectAutoForms() {
     if (Form16 && Form1) Form1->connectAudioCdDialog();
     if (Form1) Form1->connectAudioTools();
     if (Form1) Form1->connectPlaylistDialogs();
+    if (Form3 && Form1)
+        QObject::connect(Form3, &TForm3::videoStopRequested, Form1, &TForm1::Stop3Click, once);
+    // The toolbar's buttons go to the customisation once; it reads their visibility then.
+    if (Form40 && Form1 && Form40->buttons().isEmpty())
+        Form40->setButtons(Form1->playlistToolbarButtons());
     if (Form1) Form1->connectLibraryTools();
     registerLanguageWindows();
 }

@@ -484,6 +484,8 @@ public:
     void buildMenus();
     // The two toolbars and the control panel.
     void buildToolbars();
+    // The 22 buttons of the playlist toolbar (ToolBar2), left to right.
+    QList<QAction*> playlistToolbarButtons() const;
     // The context menus of the bars.
     void buildBarMenus();
     // The item of this name (nullptr when there is none).

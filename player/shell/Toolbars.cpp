@@ -163,6 +163,13 @@ void TForm1::buildToolbars() {
     applyMinimumSize();
 }
 
+QList<QAction*> TForm1::playlistToolbarButtons() const {
+    QList<QAction*> buttons;
+    for (const Button& b : kPlaylistButtons)
+        buttons.append(ToolBar2->findChild<QAction*>(QString::fromLatin1(b.name)));
+    return buttons;
+}
+
 void TForm1::Panel4Resize() {
     const int w = Panel4->width();
     const kvl::menus::ControlPanelLayout l = kvl::menus::controlPanelLayout(w);

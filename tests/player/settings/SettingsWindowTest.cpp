@@ -162,7 +162,8 @@ TEST_F(SettingsWindowTest, ExitWritesTheSameBytesForTheSameSettings) {
         kvltest::writeFile(path(), kvltest::readFile(fixtures + "golden-start-options.ini")));
     open();
     close();
-    EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join('|').toStdString();
+    // The stored skin names no file here: the start says so, and the key stays.
+    EXPECT_EQ(boxes_, QStringList{"the Style is not valid"}) << boxes_.join('|').toStdString();
     EXPECT_EQ(kvltest::readFile(path()), kvltest::readFile(fixtures + "golden-exit-options.ini"));
 }
 
