@@ -7,7 +7,7 @@
 //
 // Several players may run at once ("/N", "RELOAD"): the first takes the bus name
 // org.mpris.MediaPlayer2.kelvomediaplayer, a further one the same name followed by
-// ".instance<process id>", as the MPRIS specification asks. Without a session bus nothing is
+// ".instance<process id>", as MPRIS names a second instance. Without a session bus nothing is
 // offered; the service never has a bus launched for itself (D-Bus autolaunch), since only a
 // desktop session listens to it. The commands it receives are handed to the callbacks given at
 // construction; it knows nothing of the player's windows.
