@@ -1,6 +1,6 @@
 #include "player/settings/Settings.h"
-#include "player/settings/SplashScreen.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -47,11 +47,12 @@
 #include "player/core/DvdLanguages.h"
 #include "player/core/OpenFileTypes.h"
 #include "player/core/Playercore.h"
-#include "player/core/Transport.h"
 #include "player/core/SettingsRules.h"
 #include "player/core/Skin.h"
+#include "player/core/Transport.h"
 #include "player/core/WinampPlugins.h"
 #include "player/settings/LanguageKeys.h"
+#include "player/settings/SplashScreen.h"
 
 TForm3* Form3 = nullptr;
 
@@ -620,7 +621,9 @@ void TForm3::bindOptions() {
         const auto take = [this, r = &row] { takeFromControl(*r); };
         switch (row.widget) {
             case Widget::CheckBox:
-                connect(static_cast<QCheckBox*>(control), &QCheckBox::toggled, this, take);
+            case Widget::RadioButton:
+                connect(static_cast<QAbstractButton*>(control), &QAbstractButton::toggled, this,
+                        take);
                 break;
             case Widget::UpDown:
                 connect(static_cast<QSpinBox*>(control), &QSpinBox::valueChanged, this, take);
@@ -812,7 +815,8 @@ void TForm3::showValue(const Option& row, const QString& value) {
     QWidget* control = findChild<QWidget*>(S(row.name));
     switch (row.widget) {
         case Widget::CheckBox:
-            static_cast<QCheckBox*>(control)->setChecked(number != 0);
+        case Widget::RadioButton:
+            static_cast<QAbstractButton*>(control)->setChecked(number != 0);
             break;
         case Widget::UpDown:
             static_cast<QSpinBox*>(control)->setValue(static_cast<int>(number));
@@ -858,8 +862,9 @@ QString TForm3::valueOf(const Option& row) const {
     auto* control = findChild<QWidget*>(S(row.name));
     switch (row.widget) {
         case Widget::CheckBox:
-            return static_cast<QCheckBox*>(control)->isChecked() ? QStringLiteral("1")
-                                                                 : QStringLiteral("0");
+        case Widget::RadioButton:
+            return static_cast<QAbstractButton*>(control)->isChecked() ? QStringLiteral("1")
+                                                                       : QStringLiteral("0");
         case Widget::UpDown:
             return QString::number(static_cast<QSpinBox*>(control)->value());
         case Widget::TrackBar:

@@ -13,7 +13,6 @@
 #include "player/core/Playercore.h"
 #include "player/core/Transport.h"
 #include "player/playback/VideoPlacement.h"
-#include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
 
 namespace {
@@ -59,8 +58,8 @@ bool TForm1::openDvd(const QString& location) {
 
 void TForm1::FromDrive2Click() {
     // "Auto detect" (or an empty location) lets the navigator find a disc in a drive.
-    const bool autoDetect = !Form3 || Form3->RadioButton1->isChecked();
-    if (!openDvd(autoDetect ? QString() : kvl::options().dvdLocation().trimmed())) return;
+    const kvl::Options& o = kvl::options();
+    if (!openDvd(o.dvdAutoDetect() ? QString() : o.dvdLocation().trimmed())) return;
     applyDvdLanguages(dvdPlayer(this));
 }
 
