@@ -1,22 +1,15 @@
 #include "platform/audio/LadspaEffect.h"
 
-#include <dlfcn.h>
 #include <ladspa.h>
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 
+#include "platform/loader/PluginLibrary.h"
+
 namespace kvl::audio {
 namespace {
-
-// Keeps a LADSPA library loaded while any effect of it lives.
-struct Library {
-    void* handle = nullptr;
-    ~Library() {
-        if (handle) dlclose(handle);
-    }
-};
 
 float defaultValue(const LADSPA_PortRangeHint& hint, int rate) {
     const LADSPA_PortRangeHintDescriptor d = hint.HintDescriptor;
@@ -51,9 +44,7 @@ public:
         }
     }
 
-    bool setUp(std::shared_ptr<Library> library, const LADSPA_Descriptor* descriptor, int rate,
-               int channels) {
-        library_ = std::move(library);
+    bool setUp(const LADSPA_Descriptor* descriptor, int rate, int channels) {
         descriptor_ = descriptor;
         for (unsigned long p = 0; p < descriptor->PortCount; ++p) {
             const LADSPA_PortDescriptor d = descriptor->PortDescriptors[p];
@@ -156,7 +147,6 @@ public:
     }
 
 private:
-    std::shared_ptr<Library> library_;
     const LADSPA_Descriptor* descriptor_ = nullptr;
     std::vector<unsigned long> audioIn_, audioOut_, controlIn_, controlOut_;
     std::vector<EffectParameter> params_;
@@ -170,17 +160,15 @@ private:
 }  // namespace
 
 std::shared_ptr<LadspaEffect> loadLadspaEffect(const QString& path, int rate, int channels) {
-    auto library = std::make_shared<Library>();
-    library->handle = dlopen(path.toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!library->handle) return nullptr;
-    auto entry =
-        reinterpret_cast<LADSPA_Descriptor_Function>(dlsym(library->handle, "ladspa_descriptor"));
+    void* library = plugins::openPlugin(path);
+    auto entry = reinterpret_cast<LADSPA_Descriptor_Function>(
+        plugins::pluginSymbol(library, "ladspa_descriptor"));
     if (!entry) return nullptr;
     const LADSPA_Descriptor* descriptor = entry(0);
     if (!descriptor || !descriptor->instantiate || !descriptor->connect_port || !descriptor->run)
         return nullptr;
     auto effect = std::make_shared<Effect>();
-    if (!effect->setUp(library, descriptor, rate, channels)) return nullptr;
+    if (!effect->setUp(descriptor, rate, channels)) return nullptr;
     return effect;
 }
 

@@ -3,7 +3,9 @@
 // effect: the first plug-in the file describes. It runs as a DSP function on a channel's float
 // samples; a plug-in with one audio input and one output runs once per audio channel. Control
 // inputs start at their default hints and can be changed from the user-interface thread while the
-// channel plays (values are handed over under a lock at the start of each block).
+// channel plays (values are handed over under a lock at the start of each block). The file is
+// opened through platform/loader/PluginLibrary.h, so a file that someone else could have planted
+// or changed is never loaded, and a library stays loaded for the rest of the run.
 #include <QString>
 #include <memory>
 #include <vector>
@@ -34,7 +36,7 @@ public:
 };
 
 // Loads the effect of a LADSPA file for a channel's rate and channel count; nullptr when the file
-// is no LADSPA plug-in or its ports do not fit.
+// is refused by the ownership rule, is no LADSPA plug-in or its ports do not fit.
 std::shared_ptr<LadspaEffect> loadLadspaEffect(const QString& path, int rate, int channels);
 
 // Attaches the effect of a LADSPA file to a channel as a DSP; returns the DSP handle (0 on failure)

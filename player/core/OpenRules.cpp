@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Paths.h"
+#include "platform/loader/PluginLibrary.h"
 
 namespace audio = kvl::audio;
 
@@ -60,13 +61,7 @@ QStringList effectFolders() {
 
 QStringList effectFiles() {
     QStringList files;
-    for (const QString& folder : effectFolders()) {
-        const QDir dir(folder);
-        for (const QString& name :
-             sortedNames(dir.entryList({QStringLiteral("*.so")}, QDir::Files))) {
-            files << dir.filePath(name);
-        }
-    }
+    for (const QString& folder : effectFolders()) files << plugins::pluginFiles(folder);
     return files;
 }
 

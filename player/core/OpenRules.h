@@ -40,7 +40,8 @@ CueTrackTimes cueTrackTimes(const QStringList& sheet, const QString& track,
 // The folders that hold effect plug-ins ("VSTeffects"), beside the program first, then in the data
 // folder; never the current folder.
 QStringList effectFolders();
-// The effect files of those folders (shared objects), in the order they are attached.
+// The effect files of those folders (shared objects), in the order they are attached; loading
+// one checks it (platform/loader/PluginLibrary.h).
 QStringList effectFiles();
 
 // The started Winamp-style DSP modules the plug-in host keeps (empty until it loads any).

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Paths.h"
 #include "platform/loader/PluginLibrary.h"
@@ -17,8 +18,9 @@ QString textOf(const char* text) {
 }
 
 // Module 0 of an effect library and the plug-in's name, or nullptr with the reason in `why`.
-KvlDspModule* openDspModule(const QString& path, void* parentWindow, QString* name, QString* why) {
-    void* library = plugins::openPlugin(path, why);
+KvlDspModule* openDspModule(plugins::CheckedPluginFile file, void* parentWindow, QString* name,
+                            QString* why) {
+    void* library = plugins::loadPlugin(std::move(file), why);
     if (!library) return nullptr;
     auto getHeader =
         reinterpret_cast<KvlDspGetHeader>(plugins::pluginSymbol(library, KVL_DSP_ENTRY_POINT));
@@ -43,8 +45,8 @@ KvlDspModule* openDspModule(const QString& path, void* parentWindow, QString* na
 }
 
 // The general-purpose record of a library, or nullptr with the reason in `why`.
-KvlGeneralPlugin* openGeneralPlugin(const QString& path, void** library, QString* why) {
-    *library = plugins::openPlugin(path, why);
+KvlGeneralPlugin* openGeneralPlugin(plugins::CheckedPluginFile file, void** library, QString* why) {
+    *library = plugins::loadPlugin(std::move(file), why);
     if (!*library) return nullptr;
     auto getPlugin = reinterpret_cast<KvlGeneralGetPlugin>(
         plugins::pluginSymbol(*library, KVL_GENERAL_ENTRY_POINT));
@@ -75,6 +77,13 @@ void WinampPlugins::report(const QString& path, const QString& why) {
     problems_ << path + QStringLiteral(": ") + why;
 }
 
+plugins::CheckedPluginFile WinampPlugins::openChecked(const QString& path) {
+    QString why;
+    plugins::CheckedPluginFile file = plugins::openPluginFile(path, &why);
+    if (!file) report(path, QStringLiteral("not loaded, ") + why);
+    return file;
+}
+
 QStringList WinampPlugins::takeProblems() {
     QStringList taken;
     taken.swap(problems_);
@@ -89,14 +98,17 @@ void WinampPlugins::loadDspPlugins(const QStringList& folders, void* parentWindo
     // masked, 64-bit precision) before it started; on this machine floating-point exceptions are
     // masked already and the precision is the compiler's, so there is nothing to set.
     for (const QString& folder : folders) {
-        for (const QString& path : plugins::pluginFiles(folder, &problems_)) {
+        for (const QString& path : plugins::pluginFiles(folder)) {
             if (static_cast<int>(dsp_.size()) >= kDspSlots) {
                 report(path, QStringLiteral("not loaded, all %1 slots are taken").arg(kDspSlots));
                 continue;
             }
+            // A file that the ownership rule refuses takes no slot; one that fails to load does.
+            plugins::CheckedPluginFile file = openChecked(path);
+            if (!file) continue;
             QString why;
             DspSlot slot;
-            slot.module = openDspModule(path, parentWindow, &slot.name, &why);
+            slot.module = openDspModule(std::move(file), parentWindow, &slot.name, &why);
             if (!slot.module) report(path, why);
             dsp_.push_back(slot);
         }
@@ -143,10 +155,12 @@ void WinampPlugins::loadGeneralPlugins(const QStringList& folders, void* parentW
     general_.clear();
     generalLines_.clear();
     for (const QString& folder : folders) {
-        for (const QString& path : plugins::pluginFiles(folder, &problems_)) {
+        for (const QString& path : plugins::pluginFiles(folder)) {
+            plugins::CheckedPluginFile file = openChecked(path);
+            if (!file) continue;
             void* library = nullptr;
             QString why;
-            KvlGeneralPlugin* plugin = openGeneralPlugin(path, &library, &why);
+            KvlGeneralPlugin* plugin = openGeneralPlugin(std::move(file), &library, &why);
             if (!plugin) {
                 report(path, why);
                 continue;

@@ -3,11 +3,12 @@
 // general-purpose plug-ins with their init, configuration and quit. Both kinds are shared objects
 // (platform/audio/WinampDsp.h, platform/loader/WinampGeneral.h) found in a folder "WinAmp/DSP" or
 // "WinAmp/General" beside the program and in the data folder, never in the current folder, and
-// opened only when platform/loader/PluginLibrary.h trusts the file.
+// opened only when platform/loader/PluginLibrary.h trusts the file and its folder.
 //
 // Effect plug-ins: slot n holds module 0 of the n-th library found, or nothing when the library
-// could not be opened, has no entry point, or gives a header of another version; every slot has a
-// name line (empty for a refused library), so that slot numbers do not move. Switching "DSP" on
+// could not be loaded, has no entry point, or gives a header of another version; every slot has a
+// name line (empty for a refused library), so that slot numbers do not move. A file that the
+// ownership rule keeps out is not counted as found: it gets no slot. Switching "DSP" on
 // starts every module (its init) and hands it to the transport through startedDspModules(); off
 // stops them (quit). General-purpose plug-ins that give a record of the right version are listed
 // as "<description> | <file name>", get the main window and their module, and are initialised at
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "platform/audio/WinampDsp.h"
+#include "platform/loader/PluginLibrary.h"
 #include "platform/loader/WinampGeneral.h"
 
 namespace kvl {
@@ -67,6 +69,8 @@ public:
 
 private:
     void report(const QString& path, const QString& why);
+    // The file opened and checked for loading; empty, and reported, when the rule refuses it.
+    plugins::CheckedPluginFile openChecked(const QString& path);
 
     std::vector<DspSlot> dsp_;
     bool dspOn_ = false;

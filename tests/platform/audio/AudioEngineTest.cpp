@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -305,6 +306,14 @@ TEST_F(AudioEngineTest, LadspaEffectRunsOnTheChannelWithItsParameters) {
     const std::vector<float> out = drain(h);
     EXPECT_NEAR(rms(out) / rms(referenceDecode(path)), 0.25, 1e-3);
     EXPECT_EQ(ChannelSetLadspaEffect(h, file(QStringLiteral("none.so")), 0), 0u);
+    // An effect file that others may change is never loaded; a private copy of it is.
+    const QString copy = file(QStringLiteral("amp.so"));
+    ASSERT_TRUE(QFile::copy(amp, copy));
+    const auto owner = QFile::ReadOwner | QFile::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(copy, owner | QFile::WriteOther));
+    EXPECT_EQ(ChannelSetLadspaEffect(h, copy, 0), 0u);
+    ASSERT_TRUE(QFile::setPermissions(copy, owner));
+    EXPECT_NE(ChannelSetLadspaEffect(h, copy, 0), 0u);
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 // keep their numbers when a library is refused, general-purpose plug-ins with init, config and
 // quit, records of another version and NULL functions, and files nobody should run left unopened.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QRegularExpression>
+#include <functional>
 
 #include "platform/core/Paths.h"
+#include "platform/loader/PluginLibrary.h"
 #include "player/core/OpenRules.h"
 #include "player/core/WinampPlugins.h"
 #include "tests/player/core/plugins/PluginFixture.h"
@@ -114,32 +118,119 @@ TEST_F(WinampPluginsTest, GeneralPluginsAreListedInitialisedConfiguredAndQuitOnc
 }
 
 // A file that another user could have planted or changed is never opened, so its start-up code
-// never runs; the same file with safe permissions is.
+// never runs: a file or folder of another owner, or one that others may write, and a symbolic link
+// (whose target could be changed after the check). The same file with safe permissions is.
 TEST_F(WinampPluginsTest, FilesOthersCanChangeAreNotOpened) {
     const QString general = folder("General");
     const auto rw = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    const auto install = [&](const QString& name, QFile::Permissions permissions) {
+        return PluginLogFixture::install("general_recorder", general, name, permissions);
+    };
+    const auto chownToAnother = [](const QString& path) {
+        return ::chown(QFile::encodeName(path), 54321, 54321) == 0;
+    };
     struct Case {
         const char* name;
-        QFile::Permissions permissions;
-        bool opened;
+        std::function<bool()> prepare;  // false: the case cannot be made here
+        const char* why;                // empty: opened
     };
     const Case cases[] = {
-        {"group-writable.so", rw | QFile::WriteGroup, false},
-        {"world-writable.so", rw | QFile::WriteOther, false},
-        {"private.so", QFile::ReadOwner | QFile::WriteOwner, true},
+        {"group-writable.so", [&] { return install("group-writable.so", rw | QFile::WriteGroup); },
+         "the file can be changed by other users"},
+        {"world-writable.so", [&] { return install("world-writable.so", rw | QFile::WriteOther); },
+         "the file can be changed by other users"},
+        {"private.so", [&] { return install("private.so", QFile::ReadOwner | QFile::WriteOwner); },
+         ""},
+        {"link.so",
+         [&] {
+             return install("target.so", rw) &&
+                    QFile::rename(QDir(general).filePath("target.so"), folder("target.so")) &&
+                    QFile::link(folder("target.so"), QDir(general).filePath("link.so"));
+         },
+         "the file is a symbolic link"},
+        {"other-owner.so",
+         [&] {
+             return ::geteuid() == 0 && install("other-owner.so", rw) &&
+                    chownToAnother(QDir(general).filePath("other-owner.so"));
+         },
+         "the file belongs to another user"},
+        {"in-open-folder.so",
+         [&] {
+             return install("in-open-folder.so", rw) &&
+                    ::chmod(QFile::encodeName(general), 01777) == 0;
+         },
+         "the folder can be changed by other users"},
+        {"in-others-folder.so",
+         [&] {
+             return ::geteuid() == 0 && install("in-others-folder.so", rw) &&
+                    chownToAnother(general);
+         },
+         "the folder belongs to another user"},
     };
     for (const Case& c : cases) {
         QDir(general).removeRecursively();
         QFile::remove(log_.log());
-        ASSERT_TRUE(PluginLogFixture::install("general_recorder", general, c.name, c.permissions));
+        if (!c.prepare()) {
+            ASSERT_NE(::geteuid(), 0u) << c.name;  // only a change of owner needs root
+            continue;
+        }
+        const bool opened = *c.why == '\0';
         host_.loadGeneralPlugins({general}, nullptr);
-        EXPECT_EQ(log_.lines().contains("general loaded"), c.opened) << c.name;
-        EXPECT_EQ(host_.generalLines().size(), c.opened ? 1 : 0) << c.name;
+        EXPECT_EQ(log_.lines().contains("general loaded"), opened) << c.name;
+        EXPECT_EQ(host_.generalLines().size(), opened ? 1 : 0) << c.name;
         const QStringList problems = host_.takeProblems();
-        EXPECT_EQ(problems.size(), c.opened ? 0 : 1) << c.name;
-        if (!c.opened) {
-            EXPECT_TRUE(problems.value(0).contains("other users")) << c.name;
+        EXPECT_EQ(problems.size(), opened ? 0 : 1) << c.name;
+        if (!opened) {
+            EXPECT_EQ(problems.value(0).toStdString(),
+                      (QDir(general).filePath(c.name) + ": not loaded, " + c.why).toStdString());
         }
         host_.quitGeneralPlugins();
     }
+    // A refused effect plug-in takes no slot.
+    ASSERT_TRUE(
+        PluginLogFixture::install("level_dsp", folder("DSP"), "a.so", rw | QFile::WriteOther));
+    ASSERT_TRUE(PluginLogFixture::install("level_dsp", folder("DSP"), "b.so"));
+    host_.loadDspPlugins({folder("DSP")}, nullptr);
+    ASSERT_EQ(host_.dspSlots().size(), 1u);
+    EXPECT_NE(host_.dspSlots()[0].module, nullptr);
+}
+
+// The library that runs is the file that was checked: a file put in its place after the check
+// (here an effect plug-in in place of a general-purpose one) is not what is loaded. A file loaded
+// again gives its library again and keeps no further descriptor open.
+TEST_F(WinampPluginsTest, TheCheckedFileIsTheOneThatRuns) {
+    const QString general = folder("General");
+    const QString path = QDir(general).filePath("plugin.so");
+    ASSERT_TRUE(PluginLogFixture::install("general_recorder", general, "plugin.so"));
+    kvl::plugins::CheckedPluginFile checked = kvl::plugins::openPluginFile(path);
+    ASSERT_TRUE(checked);
+    ASSERT_TRUE(PluginLogFixture::install("level_dsp", folder("Elsewhere"), "swapped.so"));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(folder("Elsewhere/swapped.so"), path));
+
+    QString error;
+    void* library = kvl::plugins::loadPlugin(std::move(checked), &error);
+    ASSERT_NE(library, nullptr) << error.toStdString();
+    EXPECT_NE(kvl::plugins::pluginSymbol(library, KVL_GENERAL_ENTRY_POINT), nullptr);
+    EXPECT_EQ(kvl::plugins::pluginSymbol(library, KVL_DSP_ENTRY_POINT), nullptr);
+    EXPECT_EQ(log_.lines(), QStringList{"general loaded"});
+
+    // The link is refused; the file it names loads as a library of its own.
+    EXPECT_EQ(kvl::plugins::openPlugin(path, &error), nullptr);
+    EXPECT_EQ(error, QStringLiteral("the file is a symbolic link"));
+    void* effect = kvl::plugins::openPlugin(folder("Elsewhere/swapped.so"), &error);
+    ASSERT_NE(effect, nullptr) << error.toStdString();
+    EXPECT_NE(effect, library);
+    EXPECT_EQ(log_.lines(), (QStringList{"general loaded", "level loaded"}));
+
+    const auto openDescriptors = [] {
+        return QDir(QStringLiteral("/proc/self/fd"))
+            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+            .size();
+    };
+    const qsizetype before = openDescriptors();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(kvl::plugins::openPlugin(folder("Elsewhere/swapped.so")), effect);
+    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(log_.lines().size(), 2);
 }

@@ -20,11 +20,15 @@ public:
         return QString::fromUtf8(kvltest::readFile(log()))
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    // Copies the built plug-in `built` (its file name without ".so") into folder as name.
+    // Copies the built plug-in `built` (its file name without ".so") into folder as name. The
+    // folder is made writable by its owner only, whatever the test's umask.
     static bool install(const QString& built, const QString& folder, const QString& name,
                         QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner |
                                                          QFile::ReadGroup | QFile::ReadOther) {
         QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                          QFile::ExeOther);
         const QString target = QDir(folder).filePath(name);
         QFile::remove(target);
         return QFile::copy(QStringLiteral(KVL_TEST_PLUGIN_DIR "/") + built + QStringLiteral(".so"),
