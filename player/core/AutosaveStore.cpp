@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include "platform/core/Paths.h"
 #include "platform/core/TextFile.h"
@@ -19,12 +20,55 @@ bool isHex(QChar c) {
     return c.isDigit() || (c.toLower() >= u'a' && c.toLower() <= u'f');
 }
 
-// Recovers from an exit that stopped between the two renames of a swap.
-void recoverInterruptedSwap(const QString& folder) {
+// The store's own entries: its playlist files (every "*.kvl" file, the extension compared without
+// case) and its index. Everything else in the folder is the user's.
+bool hasStoreName(const QString& name) {
+    return name == kIndexName || name.endsWith(QLatin1String(".kvl"), Qt::CaseInsensitive);
+}
+bool isStoreFile(const QFileInfo& entry) {
+    return entry.isFile() && hasStoreName(entry.fileName());
+}
+
+QFileInfoList folderEntries(const QString& folder) {
+    return QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot);
+}
+
+// Moves the user's entries from one store folder into another; false when one of them could not be
+// moved (it stays where it was).
+bool moveUserEntries(const QString& from, const QString& to) {
+    bool all = true;
+    for (const QFileInfo& entry : folderEntries(from)) {
+        if (isStoreFile(entry)) continue;
+        all = QDir().rename(entry.filePath(), QDir(to).filePath(entry.fileName())) && all;
+    }
+    return all;
+}
+
+// Finishes a swap that an exit left in the middle, so that the folder holds a whole store and every
+// entry of the user's:
+//  - a new store still being written (".new") holds only store files and is dropped;
+//  - between the two renames (no folder, ".old" there) the old store comes back, with the user's
+//    entries that never left it;
+//  - after them (both there) the user's entries still in ".old" join the new store, and the rest of
+//    ".old", the old store's files, is removed.
+// False when ".old" had to stay, because a user's entry could not be moved out of it.
+bool finishInterruptedSwap(const QString& folder) {
     const QString old = folder + QStringLiteral(".old");
     if (!QFileInfo::exists(folder) && QFileInfo::exists(old)) QDir().rename(old, folder);
     QDir(folder + QStringLiteral(".new")).removeRecursively();
-    if (QFileInfo::exists(folder)) QDir(old).removeRecursively();
+    if (!QFileInfo::exists(folder) || !QFileInfo::exists(old)) return true;
+    return moveUserEntries(old, folder) && QDir(old).removeRecursively();
+}
+
+// The names in the folder that are the user's and look like a store file (a folder "x.kvl"): a
+// playlist file does not take them, so that the user's entry can come back beside the new store.
+QSet<QString> namesTakenByTheUser(const QString& folder) {
+    QSet<QString> taken;
+    for (const QFileInfo& entry : folderEntries(folder)) {
+        if (!entry.isFile() && hasStoreName(entry.fileName())) taken.insert(entry.fileName());
+    }
+    return taken;
 }
 
 bool isPlainName(const QString& name) {
@@ -79,7 +123,7 @@ QString captionFromStoreName(const QString& fileName) {
 
 AutosaveContents loadAutosaveStore(const QString& folder) {
     AutosaveContents contents;
-    recoverInterruptedSwap(folder);
+    finishInterruptedSwap(folder);
     QDir dir(folder);
     if (!dir.exists()) {
         QDir().mkpath(folder);
@@ -112,9 +156,11 @@ AutosaveContents loadAutosaveStore(const QString& folder) {
 
 bool writeAutosaveStore(const QString& folder, const std::vector<PlaylistToSave>& tabs,
                         int selectedTab, bool save) {
+    // The folder ".old" is free again only when the last swap has finished.
+    if (!finishInterruptedSwap(folder)) return false;
     const QString fresh = folder + QStringLiteral(".new");
-    QDir(fresh).removeRecursively();
     if (!QDir().mkpath(fresh)) return false;
+    const QSet<QString> taken = namesTakenByTheUser(folder);
     QStringList index;
     QHash<QString, int> used;
     int savedBeforeSelected = 0;
@@ -122,7 +168,10 @@ bool writeAutosaveStore(const QString& folder, const std::vector<PlaylistToSave>
     for (size_t i = 0; save && i < tabs.size(); ++i) {
         const PlaylistToSave& tab = tabs[i];
         if (!tab.playlist || tab.playlist->isEmpty()) continue;
-        const QString name = storeFileName(tab.caption, used[tab.caption]++);
+        QString name;
+        do {
+            name = storeFileName(tab.caption, used[tab.caption]++);
+        } while (taken.contains(name));
         ok = ok && writeKvlFile(fresh + QLatin1Char('/') + name, *tab.playlist);
         if (static_cast<int>(i) < selectedTab) ++savedBeforeSelected;
         index.append(name);
@@ -136,8 +185,9 @@ bool writeAutosaveStore(const QString& folder, const std::vector<PlaylistToSave>
         QDir(fresh).removeRecursively();
         return false;
     }
+    // The swap: two renames, each of which a kill leaves whole; finishInterruptedSwap takes over
+    // from any point between them.
     const QString old = folder + QStringLiteral(".old");
-    QDir(old).removeRecursively();
     if (QFileInfo::exists(folder) && !QDir().rename(folder, old)) {
         QDir(fresh).removeRecursively();
         return false;
@@ -146,7 +196,9 @@ bool writeAutosaveStore(const QString& folder, const std::vector<PlaylistToSave>
         QDir().rename(old, folder);
         return false;
     }
-    QDir(old).removeRecursively();
+    // The new store is in place; the user's entries come over from the old folder. One that cannot
+    // is kept in ".old" and moved at the next load or save.
+    finishInterruptedSwap(folder);
     return true;
 }
 

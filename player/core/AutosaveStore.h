@@ -8,8 +8,16 @@
 // before it already used gets "%#N" before ".kvl", which the reader drops. An index line that
 // names no plain file inside the folder is ignored.
 //
+// The store owns its playlist files (every "*.kvl" file in the folder) and _indexkvl; whatever
+// else the user keeps in the folder stays. A folder of the user's that bears a playlist file's
+// name makes that playlist take its next "%#N" name.
+//
 // The store is replaced as a whole: the new one is written into Playlistsdata.new and then swapped
-// with the old one, so a crash or a full disk during the write keeps the store of the last exit.
+// with the old one (Playlistsdata becomes Playlistsdata.old, Playlistsdata.new becomes
+// Playlistsdata), after which the user's entries move from the old folder into the new one and
+// the old folder, with the old store's files, is removed. A crash or a full disk during the write
+// keeps the store of the last exit; a crash during the swap leaves the old store or the new one,
+// and the next load or save finishes the swap from where it stopped, the user's entries with it.
 #include <QString>
 #include <memory>
 #include <vector>

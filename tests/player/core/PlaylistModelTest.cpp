@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "TestSupport.h"
 #include "player/core/AutosaveStore.h"
@@ -204,6 +206,114 @@ TEST_F(AutosaveStoreTest, FailedWriteKeepsTheOldStore) {
     const AutosaveContents back = loadAutosaveStore(folder());
     ASSERT_EQ(back.playlists.size(), 1u);
     EXPECT_EQ(back.playlists[0].playlist->at(0).title(), QStringLiteral("kept"));
+}
+
+// What a user keeps in the store's folder besides the playlists: files, a hidden file, a folder
+// with a folder inside, and a folder that bears a playlist file's name.
+void putUserEntries(const QString& folder) {
+    QDir().mkpath(folder + "/covers/inner");
+    QDir().mkpath(folder + "/Rock.kvl");
+    kvltest::writeFile(folder + "/notes.txt", "mine");
+    kvltest::writeFile(folder + "/.hidden", "dot");
+    kvltest::writeFile(folder + "/covers/inner/a.jpg", "jpeg");
+    kvltest::writeFile(folder + "/Rock.kvl/keep", "kept");
+}
+void expectUserEntries(const QString& folder, const char* when) {
+    EXPECT_EQ(kvltest::readFile(folder + "/notes.txt"), QByteArray("mine")) << when;
+    EXPECT_EQ(kvltest::readFile(folder + "/.hidden"), QByteArray("dot")) << when;
+    EXPECT_EQ(kvltest::readFile(folder + "/covers/inner/a.jpg"), QByteArray("jpeg")) << when;
+    EXPECT_EQ(kvltest::readFile(folder + "/Rock.kvl/keep"), QByteArray("kept")) << when;
+}
+QStringList captionsOf(const AutosaveContents& contents) {
+    QStringList captions;
+    for (const StoredPlaylist& p : contents.playlists) captions << p.caption;
+    return captions;
+}
+
+// The store owns its playlist files and its index; everything else in the folder stays, through
+// saves and an emptied store. A folder of the user's that bears a playlist's file name makes the
+// playlist take another name, which reads back as the same caption.
+TEST_F(AutosaveStoreTest, TheUsersEntriesInTheFolderSurviveSaves) {
+    QDir().mkpath(folder());
+    putUserEntries(folder());
+    kvltest::writeFile(folder() + "/stray.KVL", "a playlist file of the store's");
+    Playlist rock;
+    rock.append(entry("One"));
+    ASSERT_TRUE(writeAutosaveStore(folder(), {{"Rock", &rock}, {"Pop", &rock}}, 0, true));
+    expectUserEntries(folder(), "after a save");
+    EXPECT_FALSE(QFileInfo::exists(folder() + "/stray.KVL"));
+    const AutosaveContents back = loadAutosaveStore(folder());
+    EXPECT_EQ(captionsOf(back), (QStringList{"Rock", "Pop"}));
+    EXPECT_EQ(kvltest::readFile(folder() + "/Pop.kvl"), encodeKvl(rock));
+
+    ASSERT_TRUE(writeAutosaveStore(folder(), {{"Rock", &rock}}, 0, false));
+    expectUserEntries(folder(), "after the store was emptied");
+    EXPECT_TRUE(loadAutosaveStore(folder()).playlists.empty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"Playlistsdata"});
+}
+
+// An exit killed at any point of a save leaves the old store or the new one, and every entry of
+// the user's; the next load, or the next save, finishes what was left.
+TEST(AutosaveStoreKill, AnInterruptedSaveLeavesAWholeStoreAndEveryUserEntry) {
+    struct Case {
+        const char* when;
+        std::function<void(const QString& folder)> stopHere;
+        const char* restored;
+    };
+    const auto rename = [](const QString& from, const QString& to) {
+        ASSERT_TRUE(QDir().rename(from, to)) << from.toStdString();
+    };
+    const auto betweenRenames = [&](const QString& f) { rename(f, f + ".old"); };
+    const auto afterRenames = [&](const QString& f) {
+        rename(f, f + ".old");
+        rename(f + ".new", f);
+    };
+    const Case cases[] = {
+        {"while the new store is written",
+         [](const QString& f) { QFile::remove(f + ".new/_indexkvl"); }, "Old"},
+        {"between the two renames", betweenRenames, "Old"},
+        {"after the two renames", afterRenames, "New"},
+        {"while the user's entries move",
+         [&](const QString& f) {
+             afterRenames(f);
+             rename(f + ".old/notes.txt", f + "/notes.txt");
+             rename(f + ".old/covers", f + "/covers");
+         },
+         "New"},
+        {"while the old store is removed",
+         [&](const QString& f) {
+             afterRenames(f);
+             for (const char* name : {"notes.txt", ".hidden", "covers", "Rock.kvl"})
+                 rename(f + ".old/" + name, f + "/" + name);
+             QFile::remove(f + ".old/Old.kvl");
+         },
+         "New"},
+    };
+    Playlist old, fresh, later;
+    old.append(entry("old"));
+    fresh.append(entry("new"));
+    later.append(entry("later"));
+    for (const bool recoverBySaving : {false, true}) {
+        for (const Case& c : cases) {
+            QTemporaryDir dir;
+            const QString folder = dir.filePath("Playlistsdata");
+            ASSERT_TRUE(writeAutosaveStore(folder, {{"Old", &old}}, 0, true));
+            putUserEntries(folder);
+            ASSERT_TRUE(writeAutosaveStore(folder + ".new", {{"New", &fresh}}, 0, true));
+            c.stopHere(folder);
+            if (recoverBySaving) {
+                ASSERT_TRUE(writeAutosaveStore(folder, {{"Later", &later}}, 0, true)) << c.when;
+                EXPECT_EQ(captionsOf(loadAutosaveStore(folder)), QStringList{"Later"}) << c.when;
+            } else {
+                EXPECT_EQ(captionsOf(loadAutosaveStore(folder)), QStringList{c.restored}) << c.when;
+            }
+            expectUserEntries(folder, c.when);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                      QStringList{"Playlistsdata"})
+                << c.when;
+        }
+    }
 }
 
 TEST_F(AutosaveStoreTest, InterruptedSwapIsRecovered) {
