@@ -79,8 +79,13 @@ void TForm35::FormShow() {
 }
 
 void TForm35::FormHide() {
-    // Never written from a list that was not read: the stored bookmarks would be lost.
-    if (read_) kvl::writeBookmarksFile(fileName(), bookmarks_);
+    // Never written from a list that was not read: the stored bookmarks would be lost. A file that
+    // cannot be written (a full disk) keeps its old contents; the user is told as for the
+    // settings file.
+    if (read_ && !kvl::writeBookmarksFile(fileName(), bookmarks_)) {
+        kvl::showMessageBox(nullptr, QStringLiteral("Cannot write %1").arg(fileName()), QString(),
+                            kvl::MB_ICONERROR);
+    }
 }
 
 void TForm35::showRows() {

@@ -14,6 +14,7 @@
 
 #include "platform/core/Paths.h"
 #include "platform/dialogs/MainWindow.h"
+#include "platform/dialogs/MessageBox.h"
 #include "player/playlists/ListWindowParts.h"
 
 TForm10* Form10 = nullptr;
@@ -106,7 +107,12 @@ void TForm10::FormCreate() {
 }
 
 void TForm10::FormDestroy() {
-    kvl::writeFavoritesFile(fileName(), list_.items());
+    // A file that cannot be written (a full disk) keeps its old contents; the user is told as for
+    // the settings file.
+    if (!kvl::writeFavoritesFile(fileName(), list_.items())) {
+        kvl::showMessageBox(nullptr, QStringLiteral("Cannot write %1").arg(fileName()), QString(),
+                            kvl::MB_ICONERROR);
+    }
 }
 
 void TForm10::showList(int selectRowAfter) {

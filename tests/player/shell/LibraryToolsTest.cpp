@@ -301,4 +301,34 @@ TEST_F(LibraryToolsTest, ABookmarkNamesWhatPlaysAndPlaysFromItsSecond) {
               QByteArray("[bookmarks]\r\n60=/films/b.mkv\r\n4=") + other.toUtf8() + "\r\n");
 }
 
+// favorites.ini and bookmarks.ini that cannot be written (a full disk): the old file stays byte for
+// byte and the user is told, as for the settings file.
+TEST_F(LibraryToolsTest, FavoritesAndBookmarksThatCannotBeWrittenKeepTheOldFileAndSaySo) {
+    const QByteArray favorites = "[Favorites]\r\nOld=/m/old.mp3\r\n";
+    const QByteArray bookmarks = "[bookmarks]\r\n7=/m/old.mp3\r\n";
+    delete Form10;  // writes its empty list
+    ASSERT_TRUE(kvltest::writeFile(TForm10::fileName(), favorites));
+    ASSERT_TRUE(kvltest::writeFile(TForm35::fileName(), bookmarks));
+    Form10 = new TForm10();
+    kvl::connectAutoForms();
+    addEntry(form->createPlaylist("Playlist 1"), "New", "/m/new.mp3");
+    form->ListView1->selectAll();
+    form->AddtoFavorites4Click();
+    ASSERT_EQ(favoriteItems().size(), 2);
+    ASSERT_TRUE(transport().start(tone("played.wav", 2.0), false));
+    boxes.clear();
+
+    kvltest::withFileSizeLimit(16, [this] {
+        form->AddBookMark1Click();  // adds and stores a bookmark
+        delete Form10;              // the exit writes the favorites
+        Form10 = nullptr;
+    });
+    EXPECT_EQ(kvltest::readFile(TForm10::fileName()), favorites);
+    EXPECT_EQ(kvltest::readFile(TForm35::fileName()), bookmarks);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Cannot write ") + TForm35::fileName());
+    EXPECT_EQ(boxes[1].text, QStringLiteral("Cannot write ") + TForm10::fileName());
+    for (const kvl::MessageBoxCall& box : boxes) EXPECT_EQ(box.flags, unsigned(kvl::MB_ICONERROR));
+}
+
 }  // namespace
