@@ -1,9 +1,17 @@
 #include "player/tags/Flac.h"
 
 #include <FLAC/metadata.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <memory>
+
+#include "player/tags/FileReplacement.h"
 
 namespace kvl {
 
@@ -11,6 +19,222 @@ namespace {
 
 QByteArray nativePath(const QString& path) {
     return QFile::encodeName(path);
+}
+
+// libFLAC's I/O on an open file, at a position of its own. While gathering, the library's writes
+// are kept in memory as one run of the file's new bytes (gaps filled from the file), so that what
+// changed reaches the file in one write.
+struct FileIo {
+    int fd = -1;
+    qint64 pos = 0;
+    qint64 runStart = -1;
+    QByteArray run;
+};
+
+qint64 fileSize(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? qint64(st.st_size) : -1;
+}
+
+// Reads up to length bytes at offset; fewer at the end of the file or on an error.
+qint64 readInto(int fd, char* data, qint64 length, qint64 offset) {
+    qint64 got = 0;
+    while (got < length) {
+        const ssize_t n = ::pread(fd, data + got, size_t(length - got), offset + got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += n;
+    }
+    return got;
+}
+
+QByteArray readAt(int fd, qint64 offset, qint64 length) {
+    QByteArray out(qsizetype(length), '\0');
+    out.truncate(qsizetype(readInto(fd, out.data(), length, offset)));
+    return out;
+}
+
+bool writeAt(int fd, const char* data, qint64 length, qint64 offset) {
+    for (qint64 done = 0; done < length;) {
+        const ssize_t n = ::pwrite(fd, data + done, size_t(length - done), offset + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+
+size_t ioRead(void* ptr, size_t size, size_t count, FLAC__IOHandle handle) {
+    auto* io = static_cast<FileIo*>(handle);
+    if (size == 0) return 0;
+    const qint64 got = readInto(io->fd, static_cast<char*>(ptr), qint64(size * count), io->pos);
+    io->pos += got;
+    return size_t(got) / size;
+}
+
+size_t ioWrite(const void* ptr, size_t size, size_t count, FLAC__IOHandle handle) {
+    auto* io = static_cast<FileIo*>(handle);
+    const qint64 length = qint64(size * count);
+    if (!writeAt(io->fd, static_cast<const char*>(ptr), length, io->pos)) return 0;
+    io->pos += length;
+    return count;
+}
+
+size_t ioGather(const void* ptr, size_t size, size_t count, FLAC__IOHandle handle) {
+    auto* io = static_cast<FileIo*>(handle);
+    const qint64 length = qint64(size * count);
+    if (io->runStart < 0) io->runStart = io->pos;
+    if (io->pos < io->runStart) {
+        io->run.prepend(readAt(io->fd, io->pos, io->runStart - io->pos));
+        io->runStart = io->pos;
+    }
+    const qint64 runEnd = io->runStart + io->run.size();
+    if (io->pos > runEnd) io->run.append(readAt(io->fd, runEnd, io->pos - runEnd));
+    if (io->pos > io->runStart + io->run.size()) return 0;  // a gap past the end of the file
+    const qsizetype at = qsizetype(io->pos - io->runStart);
+    io->run.replace(at, qMin<qsizetype>(qsizetype(length), io->run.size() - at),
+                    static_cast<const char*>(ptr), qsizetype(length));
+    io->pos += length;
+    return count;
+}
+
+int ioSeek(FLAC__IOHandle handle, FLAC__int64 offset, int whence) {
+    auto* io = static_cast<FileIo*>(handle);
+    qint64 base = 0;
+    if (whence == SEEK_CUR) base = io->pos;
+    if (whence == SEEK_END) base = fileSize(io->fd);
+    if (base < 0 || base + offset < 0) return -1;
+    io->pos = base + offset;
+    return 0;
+}
+
+FLAC__int64 ioTell(FLAC__IOHandle handle) {
+    return static_cast<FileIo*>(handle)->pos;
+}
+
+int ioEof(FLAC__IOHandle handle) {
+    auto* io = static_cast<FileIo*>(handle);
+    return io->pos >= fileSize(io->fd) ? 1 : 0;
+}
+
+const FLAC__IOCallbacks ReadCallbacks = {ioRead, nullptr, ioSeek, ioTell, ioEof, nullptr};
+const FLAC__IOCallbacks GatherCallbacks = {nullptr, ioGather, ioSeek, ioTell, nullptr, nullptr};
+const FLAC__IOCallbacks WriteCallbacks = {nullptr, ioWrite, ioSeek, ioTell, nullptr, nullptr};
+
+// Writes the gathered run where it differs from the file: one write of the changed bytes.
+bool writeChangedBytes(const FileIo& io) {
+    if (io.runStart < 0) return true;
+    const QByteArray old = readAt(io.fd, io.runStart, io.run.size());
+    const QByteArray& run = io.run;
+    qsizetype first = 0;
+    while (first < run.size() && first < old.size() && run[first] == old[first]) ++first;
+    if (first == run.size()) return true;
+    qsizetype last = run.size();
+    while (last > first && last <= old.size() && run[last - 1] == old[last - 1]) --last;
+    return writeAt(io.fd, run.constData() + first, last - first, io.runStart + first);
+}
+
+FLAC__StreamMetadata* newCommentBlock() {
+    FLAC__StreamMetadata* block = FLAC__metadata_object_new(FLAC__METADATA_TYPE_VORBIS_COMMENT);
+    if (!block) return nullptr;
+    FLAC__StreamMetadata_VorbisComment_Entry vendor;
+    vendor.entry = reinterpret_cast<FLAC__byte*>(const_cast<char*>("KLVL"));
+    vendor.length = 4;
+    if (FLAC__metadata_object_vorbiscomment_set_vendor_string(block, vendor, true)) return block;
+    FLAC__metadata_object_delete(block);
+    return nullptr;
+}
+
+// The chain's first comment block, or a new one (vendor "KLVL") after its last block.
+FLAC__StreamMetadata* commentBlock(FLAC__Metadata_Chain* chain) {
+    FLAC__Metadata_Iterator* it = FLAC__metadata_iterator_new();
+    if (!it) return nullptr;
+    FLAC__metadata_iterator_init(it, chain);
+    FLAC__StreamMetadata* block = nullptr;
+    do {
+        if (FLAC__metadata_iterator_get_block_type(it) == FLAC__METADATA_TYPE_VORBIS_COMMENT) {
+            block = FLAC__metadata_iterator_get_block(it);
+            break;
+        }
+    } while (FLAC__metadata_iterator_next(it));
+    if (!block) {
+        block = newCommentBlock();
+        if (block && !FLAC__metadata_iterator_insert_block_after(it, block)) {
+            FLAC__metadata_object_delete(block);
+            block = nullptr;
+        }
+    }
+    FLAC__metadata_iterator_delete(it);
+    return block;
+}
+
+// Replaces the first comment of each name and removes the others of that name, so the reader,
+// which keeps the last of a name, shows what was written; appends when there is none.
+bool setComments(FLAC__Metadata_Chain* chain, const QList<Flac::Comment>& comments) {
+    FLAC__StreamMetadata* block = commentBlock(chain);
+    if (!block) return false;
+    for (const auto& [name, value] : comments) {
+        QByteArray text = name.toUtf8() + '=' + value.toUtf8();
+        FLAC__StreamMetadata_VorbisComment_Entry entry;
+        entry.entry = reinterpret_cast<FLAC__byte*>(text.data());
+        entry.length = static_cast<FLAC__uint32>(text.size());
+        if (!FLAC__metadata_object_vorbiscomment_replace_comment(block, entry, true, true))
+            return false;
+    }
+    return true;
+}
+
+// Makes the chain's last block a padding block of the given length.
+bool setTrailingPadding(FLAC__Metadata_Chain* chain, unsigned length) {
+    FLAC__Metadata_Iterator* it = FLAC__metadata_iterator_new();
+    if (!it) return false;
+    FLAC__metadata_iterator_init(it, chain);
+    while (FLAC__metadata_iterator_next(it)) {
+    }
+    bool ok = true;
+    if (FLAC__metadata_iterator_get_block_type(it) == FLAC__METADATA_TYPE_PADDING) {
+        FLAC__metadata_iterator_get_block(it)->length = length;
+    } else {
+        FLAC__StreamMetadata* padding = FLAC__metadata_object_new(FLAC__METADATA_TYPE_PADDING);
+        ok = padding != nullptr;
+        if (ok) padding->length = length;
+        if (ok && !FLAC__metadata_iterator_insert_block_after(it, padding)) {
+            FLAC__metadata_object_delete(padding);
+            ok = false;
+        }
+    }
+    FLAC__metadata_iterator_delete(it);
+    return ok;
+}
+
+// Writes the chain into the file it was read from (io, open for reading and writing): in place
+// when the metadata keeps its length, else as a new file that replaces the old one.
+bool writeChain(FLAC__Metadata_Chain* chain, FileIo& io, const QString& path,
+                const struct stat& before) {
+    bool usePadding = true;
+    if (FLAC__metadata_chain_check_if_tempfile_needed(chain, true)) {
+        // No room left: the file is rewritten once, with fresh room for the edits that follow.
+        if (!setTrailingPadding(chain, Flac::RoomAfterRewrite)) return false;
+        usePadding = false;
+    }
+    io.pos = 0;
+    if (!FLAC__metadata_chain_check_if_tempfile_needed(chain, usePadding)) {
+        io.runStart = -1;
+        io.run.clear();
+        if (!FLAC__metadata_chain_write_with_callbacks(chain, usePadding, &io, GatherCallbacks) ||
+            !writeChangedBytes(io))
+            return false;
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        (void)::futimens(io.fd, times);
+        return true;
+    }
+    FileReplacement replacement(path);
+    if (!replacement.begin(false)) return false;
+    FileIo out;
+    out.fd = replacement.newFile();
+    return FLAC__metadata_chain_write_with_callbacks_and_tempfile(
+               chain, usePadding, &io, ReadCallbacks, &out, WriteCallbacks) &&
+           replacement.commit(true);
 }
 
 }  // namespace
@@ -64,58 +288,26 @@ void Flac::ReadStreamInfo(const QString& path) {
 }
 
 bool Flac::WriteTag(const QString& path, const QString& name, const QString& value) {
+    return WriteTags(path, {{name, value}});
+}
+
+bool Flac::WriteTags(const QString& path, const QList<Comment>& comments) {
     if (!hasFlacSignature(path)) return false;
-    FLAC__Metadata_SimpleIterator* it = FLAC__metadata_simple_iterator_new();
-    if (!it) return false;
-    if (!FLAC__metadata_simple_iterator_init(it, nativePath(path).constData(), false, true) ||
-        !FLAC__metadata_simple_iterator_is_writable(it)) {
-        FLAC__metadata_simple_iterator_delete(it);
-        return false;
+    FileIo io;
+    io.fd = ::open(nativePath(path).constData(), O_RDWR | O_CLOEXEC);
+    if (io.fd < 0) return false;
+    struct stat before {};
+    std::unique_ptr<FLAC__Metadata_Chain, decltype(&FLAC__metadata_chain_delete)> chain(
+        FLAC__metadata_chain_new(), &FLAC__metadata_chain_delete);
+    bool written = ::fstat(io.fd, &before) == 0 && chain &&
+                   FLAC__metadata_chain_read_with_callbacks(chain.get(), &io, ReadCallbacks) &&
+                   setComments(chain.get(), comments);
+    if (written) {
+        // As metaflac does: all padding behind the other blocks, in one block.
+        FLAC__metadata_chain_sort_padding(chain.get());
+        written = writeChain(chain.get(), io, path, before);
     }
-
-    FLAC__StreamMetadata* block = nullptr;
-    bool isNew = false;
-    for (;;) {
-        if (FLAC__metadata_simple_iterator_get_block_type(it) ==
-            FLAC__METADATA_TYPE_VORBIS_COMMENT) {
-            block = FLAC__metadata_simple_iterator_get_block(it);
-            break;
-        }
-        if (!FLAC__metadata_simple_iterator_next(it)) {
-            block = FLAC__metadata_object_new(FLAC__METADATA_TYPE_VORBIS_COMMENT);
-            isNew = true;
-            if (block) {
-                FLAC__StreamMetadata_VorbisComment_Entry vendor;
-                vendor.entry = reinterpret_cast<FLAC__byte*>(const_cast<char*>("KLVL"));
-                vendor.length = 4;
-                if (!FLAC__metadata_object_vorbiscomment_set_vendor_string(block, vendor, true)) {
-                    FLAC__metadata_object_delete(block);
-                    block = nullptr;
-                }
-            }
-            break;
-        }
-    }
-    if (!block) {
-        FLAC__metadata_simple_iterator_delete(it);
-        return false;
-    }
-
-    QByteArray text = name.toUtf8() + '=' + value.toUtf8();
-    FLAC__StreamMetadata_VorbisComment_Entry entry;
-    entry.entry = reinterpret_cast<FLAC__byte*>(text.data());
-    entry.length = static_cast<FLAC__uint32>(text.size());
-    // Replaces the first comment of the name and removes the others, so the reader, which keeps
-    // the last of a name, shows what was written; appends when there is none.
-    bool written = false;
-    if (FLAC__metadata_object_vorbiscomment_replace_comment(block, entry, true, true)) {
-        if (isNew)
-            written = FLAC__metadata_simple_iterator_insert_block_after(it, block, true);
-        else
-            written = FLAC__metadata_simple_iterator_set_block(it, block, true);
-    }
-    FLAC__metadata_simple_iterator_delete(it);
-    FLAC__metadata_object_delete(block);
+    ::close(io.fd);
     return written;
 }
 

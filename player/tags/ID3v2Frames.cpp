@@ -66,13 +66,24 @@ QString decode8Bit(const QByteArray& bytes) {
     return utf8.hasError() ? kvl::decodeWindows1252(bytes) : text;
 }
 
+// A UTF-16 string of encoding 1: its byte-order mark says the order, and a string without one
+// (as some writers leave descriptions) is taken as little-endian.
+QString readMarkedUnits(DataReader& r) {
+    if (r.startsWith(0xFE, 0xFF)) {
+        r.skip(2);
+        return r.unitsToZero(true);
+    }
+    if (r.startsWith(0xFF, 0xFE)) r.skip(2);
+    return r.unitsToZero(false);
+}
+
 // A description or text in the given encoding, up to its terminator.
 QString readEncoded(DataReader& r, uint8_t encoding) {
     switch (encoding) {
         case 0:
             return decode8Bit(r.bytesToZero());
         case 1:
-            return r.unitsToZero(false);
+            return readMarkedUnits(r);
         case 2:
             return r.unitsToZero(true);
         case 3:
@@ -92,8 +103,11 @@ QByteArray utf16le(const QString& text) {
     return out;
 }
 
-const QByteArray Bom("\xFF\xFE", 2);
-const QByteArray ZeroUnit("\0\0", 2);
+// Every UTF-16 string of an encoding-1 frame, descriptions included, carries its byte-order
+// mark: readers that follow the format (FFmpeg among them) drop a frame whose string lacks it.
+QByteArray marked16(const QString& text) {
+    return QByteArray("\xFF\xFE", 2) + utf16le(text) + QByteArray(2, '\0');
+}
 
 constexpr std::array<const char*, 21> PictureTypeNames = {
     "Other",
@@ -280,16 +294,6 @@ QString TID3v2Tag::GetUnicodeText(int FrameIndex) {
     DataReader r(data);
     uint8_t encoding = 0;
     if (!r.byte(encoding)) return {};
-    if (encoding == 1) {
-        // The byte-order mark says the order; a missing one is taken as little-endian.
-        if (r.startsWith(0xFF, 0xFE)) {
-            r.skip(2);
-        } else if (r.startsWith(0xFE, 0xFF)) {
-            r.skip(2);
-            return r.unitsToZero(true);
-        }
-        return r.unitsToZero(false);
-    }
     return readEncoded(r, encoding);
 }
 
@@ -298,7 +302,7 @@ QString TID3v2Tag::GetUnicodeText(const QByteArray& FrameID) {
 }
 
 bool TID3v2Tag::SetUnicodeText(int FrameIndex, const QString& Text) {
-    return setFrameData(FrameIndex, QByteArray(1, '\x01') + Bom + utf16le(Text) + ZeroUnit);
+    return setFrameData(FrameIndex, QByteArray(1, '\x01') + marked16(Text));
 }
 
 bool TID3v2Tag::SetUnicodeText(const QByteArray& FrameID, const QString& Text) {
@@ -326,7 +330,8 @@ QString TID3v2Tag::GetUnicodeContent(int FrameIndex, TLanguageID& LanguageID,
     if (encoding > 3) return {};
     Description = readEncoded(r, encoding);
     if (encoding != 1) return readEncoded(r, encoding);
-    // The text starts behind its byte-order mark FF FE.
+    if (r.startsWith(0xFE, 0xFF)) return readMarkedUnits(r);
+    // Otherwise the text starts behind its byte-order mark FF FE.
     for (uint8_t b = 0; r.byte(b);) {
         if (b != 0xFF) continue;
         if (!r.byte(b)) break;
@@ -346,7 +351,7 @@ bool TID3v2Tag::SetUnicodeContent(int FrameIndex, const QString& Content,
                                   const TLanguageID& LanguageID, const QString& Description) {
     QByteArray data(1, '\x01');
     data.append(LanguageID.data(), 3);
-    data += utf16le(Description) + ZeroUnit + Bom + utf16le(Content) + ZeroUnit;
+    data += marked16(Description) + marked16(Content);
     return setFrameData(FrameIndex, data);
 }
 
@@ -408,7 +413,7 @@ QByteArray TID3v2Tag::GetUnicodeURL(const QByteArray& FrameID, QString& Descript
 }
 
 bool TID3v2Tag::SetUnicodeURL(int FrameIndex, const QByteArray& URL, const QString& Description) {
-    return setFrameData(FrameIndex, QByteArray(1, '\x01') + utf16le(Description) + ZeroUnit + URL);
+    return setFrameData(FrameIndex, QByteArray(1, '\x01') + marked16(Description) + URL);
 }
 
 bool TID3v2Tag::SetUnicodeURL(const QByteArray& FrameID, const QByteArray& URL,
@@ -455,7 +460,7 @@ bool TID3v2Tag::SetUnicodeCoverPictureFromStream(int FrameIndex, const QString& 
     QByteArray data(1, '\x01');
     data += MIMEType + QByteArray(1, '\0');
     data.append(char(CoverType & 0xFF));
-    data += utf16le(Description) + ZeroUnit + PictureStream;
+    data += marked16(Description) + PictureStream;
     return setFrameData(FrameIndex, data);
 }
 

@@ -918,7 +918,8 @@ int TID3v2Tag::SaveToFile(const QString& FileName) {
 
     QFile file(FileName);
     const bool exists = QFileInfo::exists(FileName);
-    if (exists && !file.open(QIODevice::ReadWrite)) return ID3V2LIBRARY_ERROR;
+    if (exists && !file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return ID3V2LIBRARY_ERROR;
     const qint64 newSize = CalculateTagSize(0);
     qint64 oldSize = 0;
     if (exists) {
@@ -931,9 +932,15 @@ int TID3v2Tag::SaveToFile(const QString& FileName) {
     if (padding > INT_MAX) return ID3V2LIBRARY_ERROR;
 
     if (!rewrite) {
-        if (!file.seek(0)) return ID3V2LIBRARY_ERROR_WRITING_FILE;
-        const int result = SaveToStream(file, int(padding));
-        if (result == ID3V2LIBRARY_SUCCESS && !file.flush()) return ID3V2LIBRARY_ERROR_WRITING_FILE;
+        // The whole tag in one write over the old one, so that a crash leaves the old tag or the
+        // new one, not the new frames with the old ones' remains behind them.
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        const int result = SaveToStream(buffer, int(padding));
+        if (result != ID3V2LIBRARY_SUCCESS) return result;
+        if (!file.seek(0) || file.write(bytes) != bytes.size() || !file.flush())
+            return ID3V2LIBRARY_ERROR_WRITING_FILE;
         return result;
     }
 

@@ -216,7 +216,9 @@ public:
     qint64 CalculateTagSize(int PaddingSize) const;
 
     // Text, comment, URL and picture frames. Each has a form by index and one by identifier (the
-    // first four characters of the string; the first frame with that identifier).
+    // first four characters of the string; the first frame with that identifier). The setters
+    // write encoding 1, every string (descriptions too) with the byte-order mark FF FE; the
+    // getters read a string of encoding 1 in the order its mark gives, little-endian without one.
     QString GetUnicodeText(int FrameIndex);
     QString GetUnicodeText(const QByteArray& FrameID);
     bool SetUnicodeText(int FrameIndex, const QString& Text);

@@ -91,37 +91,24 @@ TagSaveResult saveMp3(const QString& path, const TagEditorFields& f) {
                                                         : TagSaveResult::Failed;
 }
 
+// All seven comments in one update of the file.
 TagSaveResult saveFlac(const QString& path, const TagEditorFields& f) {
-    Flac flac;
-    const std::array<std::pair<const char*, const QString*>, 7> comments = {{
-        {"TITLE", &f.Title},
-        {"ARTIST", &f.Artist},
-        {"ALBUM", &f.Album},
-        {"DATE", &f.Year},
-        {"GENRE", &f.Genre},
-        {"TRACKNUMBER", &f.Track},
-        {"COMMENT", &f.Comment},
-    }};
-    for (const auto& [name, value] : comments)
-        if (!flac.WriteTag(path, QLatin1String(name), *value)) return TagSaveResult::Failed;
-    return TagSaveResult::Saved;
+    const QList<Flac::Comment> comments = {
+        {QStringLiteral("TITLE"), f.Title},     {QStringLiteral("ARTIST"), f.Artist},
+        {QStringLiteral("ALBUM"), f.Album},     {QStringLiteral("DATE"), f.Year},
+        {QStringLiteral("GENRE"), f.Genre},     {QStringLiteral("TRACKNUMBER"), f.Track},
+        {QStringLiteral("COMMENT"), f.Comment},
+    };
+    return Flac().WriteTags(path, comments) ? TagSaveResult::Saved : TagSaveResult::Failed;
 }
 
+// All seven items in one update of the file.
 TagSaveResult saveWavpack(const QString& path, const TagEditorFields& f) {
-    const std::array<std::pair<int, const QString*>, 7> items = {{
-        {0, &f.Title},
-        {1, &f.Artist},
-        {2, &f.Album},
-        {4, &f.Year},
-        {7, &f.Genre},
-        {5, &f.Track},
-        {3, &f.Comment},
-    }};
-    for (const auto& [index, value] : items) {
-        Wavpack writer;
-        if (!writer.WriteTagItem(path, index, *value)) return TagSaveResult::Failed;
-    }
-    return TagSaveResult::Saved;
+    const QList<Wavpack::Item> items = {
+        {0, f.Title}, {1, f.Artist}, {2, f.Album},   {4, f.Year},
+        {7, f.Genre}, {5, f.Track},  {3, f.Comment},
+    };
+    return Wavpack().WriteTagItems(path, items) ? TagSaveResult::Saved : TagSaveResult::Failed;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include "player/tags/FileReplacement.h"
+
 namespace kvl {
 
 namespace {
@@ -60,14 +62,22 @@ void Wavpack::ReadStreamInfo(const QString& path) {
 }
 
 bool Wavpack::WriteTagItem(const QString& path, int index, const QString& value) {
-    if (!open(path, kEditFlags)) return false;
-    if (index >= 0 && index < int(ItemNames.size())) {
+    return WriteTagItems(path, {{index, value}});
+}
+
+bool Wavpack::WriteTagItems(const QString& path, const QList<Item>& items) {
+    FileReplacement replacement(path);
+    if (!replacement.begin(true) || !open(replacement.newPath(), kEditFlags)) return false;
+    bool written = true;
+    for (const auto& [index, value] : items) {
+        if (index < 0 || index >= int(ItemNames.size())) continue;
         const QByteArray utf8 = value.toUtf8();
-        if (!WavpackAppendTagItem(Context, ItemNames[size_t(index)], utf8.constData(),
-                                  static_cast<int>(utf8.size())))
-            return false;
+        written = written && WavpackAppendTagItem(Context, ItemNames[size_t(index)],
+                                                  utf8.constData(), static_cast<int>(utf8.size()));
     }
-    return WavpackWriteTag(Context) != 0;
+    written = written && WavpackWriteTag(Context) != 0;
+    Context = WavpackCloseFile(Context);
+    return written && replacement.commit(false);
 }
 
 }  // namespace kvl

@@ -1,14 +1,26 @@
 // The tag editor's reading and saving: exact ID3v2 bytes for a new tag, a padded tag rewritten in
 // place, frames the editor does not edit kept byte for byte, tags it must not write refused, FLAC
-// and WavPack edits read back by their own tools, and the genre texts.
+// and WavPack edits read back by their own tools, saves that a kill never splits, FLAC padding kept
+// in use, and the genre texts.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
+#include <chrono>
+#include <thread>
 
 #include "TestSupport.h"
 #include "id3v2_fixtures.h"
+#include "player/tags/Flac.h"
 #include "player/tags/TagEditor.h"
 
 using namespace id3test;
@@ -243,4 +255,244 @@ TEST_F(TagEditorTools, UnwritableFilesReportFailureAndStayUnchanged) {
         EXPECT_EQ(kvltest::readFile(path), before);
         if (immutable) kvltest::run("chattr", {"-i", path});
     }
+}
+
+namespace {
+
+struct StatOf {
+    ino_t inode = 0;
+    qint64 size = -1;
+    mode_t mode = 0;
+};
+
+StatOf statOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return {st.st_ino, qint64(st.st_size), mode_t(st.st_mode & 07777)};
+}
+
+// The seven fields as the format's own tools read them: metaflac, wvtag (of the wvunpack
+// package) and mutagen.
+kvl::TagEditorFields fieldsByTool(const QString& path) {
+    kvl::TagEditorFields f;
+    QByteArray out;
+    if (path.endsWith(".flac")) {
+        kvltest::run("metaflac", {"--export-tags-to=-", path}, &out);
+        for (const QString& line : QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts)) {
+            const QString name = line.section('=', 0, 0), value = line.section('=', 1);
+            QString* field = name == "TITLE"         ? &f.Title
+                             : name == "ARTIST"      ? &f.Artist
+                             : name == "ALBUM"       ? &f.Album
+                             : name == "DATE"        ? &f.Year
+                             : name == "GENRE"       ? &f.Genre
+                             : name == "TRACKNUMBER" ? &f.Track
+                             : name == "COMMENT"     ? &f.Comment
+                                                     : nullptr;
+            if (field) *field = value;
+        }
+    } else if (path.endsWith(".wv")) {
+        const std::pair<const char*, QString*> items[] = {
+            {"Title", &f.Title}, {"Artist", &f.Artist}, {"Album", &f.Album},    {"Year", &f.Year},
+            {"Genre", &f.Genre}, {"Track", &f.Track},   {"Comment", &f.Comment}};
+        for (const auto& [name, field] : items) {
+            out.clear();
+            kvltest::run("wvtag", {"-q", "-x", name, path}, &out);
+            *field = QString::fromUtf8(out);
+        }
+    } else {
+        kvltest::run("/usr/bin/python3",
+                     {"-c",
+                      "import sys, json, mutagen.id3 as m\n"
+                      "t = m.ID3(sys.argv[1], translate=False)\n"
+                      "d = {k: str(t[k].text[0]) for k in "
+                      "('TIT2','TPE1','TALB','TYER','TCON','TRCK') if k in t}\n"
+                      "c = t.getall('COMM')\n"
+                      "d['COMM'] = c[0].text[0] if c else ''\n"
+                      "print(json.dumps(d))",
+                      path},
+                     &out);
+        const QJsonObject o = QJsonDocument::fromJson(out).object();
+        f = {o["TIT2"].toString(), o["TPE1"].toString(), o["TALB"].toString(), o["TYER"].toString(),
+             o["TCON"].toString(), o["TRCK"].toString(), o["COMM"].toString()};
+    }
+    return f;
+}
+
+bool audioIntact(const QString& path) {
+    if (path.endsWith(".flac")) return kvltest::run("flac", {"-t", "-s", path}) == 0;
+    if (path.endsWith(".wv")) return kvltest::run("wvunpack", {"-q", "-v", path}) == 0;
+    return kvltest::run("ffmpeg", {"-v", "error", "-xerror", "-i", path, "-f", "null", "-"}) == 0;
+}
+
+// The write calls this process has made so far, as the kernel counts them; -1 when it does not.
+qint64 writeCalls() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("syscw:")) return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// Saves the two field sets in turn, one byte to `progress` after each save, until killed.
+[[noreturn]] void saveInALoop(const QString& path, const kvl::TagEditorFields sets[2],
+                              int progress) {
+    for (unsigned i = 0;; ++i) {
+        kvl::saveTagEditorFields(path, sets[i % 2]);
+        if (::write(progress, "s", 1) != 1) ::_exit(1);
+    }
+}
+
+}  // namespace
+
+// A process that saves in a loop is killed at spread moments of a save: the file always holds
+// every field of one save, never a mixture and never no tag, and its audio and mode stay.
+TEST_F(TagEditorTools, AKilledSaveLeavesTheOldFieldsOrTheNew) {
+    for (const char* tool : {"ffmpeg", "metaflac", "flac", "wvtag", "wvunpack"})
+        if (!kvltest::haveProgram(tool)) GTEST_SKIP() << tool << " is missing";
+    if (kvltest::run("/usr/bin/python3", {"-c", "import mutagen"}) != 0)
+        GTEST_SKIP() << "python3 with mutagen is missing";
+    const kvl::TagEditorFields sets[2] = {
+        {"Short", "A", "B", "1999", "Rock", "1", "c"},
+        {"A much longer title " + QString(1500, u't'), QString::fromUtf8("Ärtist 東京"),
+         "Album " + QString(300, u'a'), "2024", "Soundtrack (Film)", "12/14",
+         "Comment " + QString(800, u'c')},
+    };
+    for (const char* name : {"k.flac", "k.wv", "k.mp3"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(kvltest::makeTone(path, 1.0));
+        ASSERT_TRUE(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        // How long one save takes, so that the kills can be spread over it.
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < 4; ++i)
+            ASSERT_EQ(kvl::saveTagEditorFields(path, sets[i % 2]), TagSaveResult::Saved);
+        const qint64 saveNs = std::max<qint64>(timer.nsecsElapsed() / 4, 1000);
+
+        for (int round = 0; round < 24; ++round) {
+            int progress[2];
+            ASSERT_EQ(::pipe(progress), 0);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(progress[0]);
+                saveInALoop(path, sets, progress[1]);
+            }
+            ::close(progress[1]);
+            char byte = 0;
+            for (int saved = 0; saved < 1 + round % 3; ++saved)
+                ASSERT_EQ(::read(progress[0], &byte, 1), 1) << "the saving process ended";
+            std::this_thread::sleep_for(std::chrono::nanoseconds(saveNs * (round % 8) / 8));
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            ::close(progress[0]);
+            const kvl::TagEditorFields now = kvl::readTagEditorFields(path).Fields;
+            ASSERT_TRUE(now == sets[0] || now == sets[1])
+                << "round " << round << ": title of " << now.Title.size() << " characters, "
+                << now.Comment.size() << " characters of comment";
+        }
+        EXPECT_TRUE(audioIntact(path));
+        EXPECT_EQ(statOf(path).mode, mode_t(0640));
+        // After a save that ran to its end, the format's own tools read every field.
+        ASSERT_EQ(kvl::saveTagEditorFields(path, sets[1]), TagSaveResult::Saved);
+        EXPECT_EQ(fieldsByTool(path), sets[1]);
+    }
+}
+
+// A save whose fields fit the room the tag has changes all seven fields with one write in place:
+// the old tag or the new one, whenever the process ends.
+TEST_F(TagEditorTools, ASaveThatFitsIsOneWriteInPlace) {
+    if (writeCalls() < 0) GTEST_SKIP() << "the kernel does not count write calls here";
+    if (!kvltest::haveProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg is missing";
+    const QString flac = dir.filePath("one.flac");
+    ASSERT_TRUE(kvltest::makeTone(flac, 0.5));  // with room for tags behind the comments
+    // A tag larger than a file buffer: a cover, and padding.
+    const QString mp3 = dir.filePath("one.mp3");
+    ASSERT_TRUE(kvltest::writeFile(
+        mp3, tag(3, 0,
+                 frame3("TIT2", text1("Old")) +
+                     frame3("APIC",
+                            QByteArray("\x00image/png\x00\x03\x00", 13) + QByteArray(40000, 'p')) +
+                     QByteArray(8000, '\0')) +
+                 Audio));
+    const kvl::TagEditorFields sets[2] = {
+        {"Title", "Artist", "Album", "2002", "Blues", "4", "Comment"},
+        {"Other title", "Other artist", "", "1987", "Jazz", "12", "Longer comment"}};
+    for (const QString& path : {flac, mp3}) {
+        SCOPED_TRACE(path.toStdString());
+        const StatOf before = statOf(path);
+        for (const kvl::TagEditorFields& f : sets) {
+            // The sanitizers' own first-use checks write to a pipe; the count is taken from the
+            // second save on, when the process has nothing left to set up.
+            const qint64 calls = writeCalls();
+            ASSERT_EQ(kvl::saveTagEditorFields(path, f), TagSaveResult::Saved);
+            if (&f != &sets[0]) {
+                EXPECT_EQ(writeCalls() - calls, 1);
+            }
+            EXPECT_EQ(statOf(path).inode, before.inode);
+            EXPECT_EQ(statOf(path).size, before.size);
+            EXPECT_EQ(kvl::readTagEditorFields(path).Fields, f);
+        }
+    }
+}
+
+// Titles that grow and shrink live in the padding: the file keeps its size and is written in place,
+// also when a cover picture lies between the comments and the padding, as the flac encoder puts
+// it. A save that needs more room than the padding has rewrites the file once, with fresh padding.
+TEST_F(TagEditorTools, FlacSavesUseThePaddingAndGrowItOnce) {
+    for (const char* tool : {"ffmpeg", "metaflac", "flac"})
+        if (!kvltest::haveProgram(tool)) GTEST_SKIP() << tool << " is missing";
+    const QString wav = dir.filePath("pad.wav");
+    ASSERT_TRUE(kvltest::makeTone(wav, 2.0, 440, {"-c:a", "pcm_s16le"}));
+    QImage noise(96, 96, QImage::Format_RGB32);  // about 30 KB as PNG
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qHash(x * 131 + y) | 0xFF000000);
+    const QString cover = dir.filePath("cover.png");
+    ASSERT_TRUE(noise.save(cover, "PNG"));
+    const QString path = dir.filePath("pad.flac");
+    ASSERT_EQ(kvltest::run("flac", {"-s", "-f", "--picture=" + cover, wav, "-o", path}), 0);
+    const auto picture = [&] {
+        QByteArray out;
+        kvltest::run("metaflac", {"--export-picture-to=-", path}, &out);
+        return out;
+    };
+    const auto padding = [&] {
+        QByteArray out;
+        kvltest::run("metaflac", {"--list", "--block-type=PADDING", path}, &out);
+        const qsizetype at = out.indexOf("length: ");
+        return at < 0 ? -1 : out.mid(at + 8).split('\n').first().toInt();
+    };
+    ASSERT_GE(padding(), 4000) << "the fixture comes with room for tags";
+    const StatOf first = statOf(path);
+    const qint64 modified = QFileInfo(path).lastModified().toMSecsSinceEpoch();
+
+    kvl::TagEditorFields f{"", "Artist", "Album", "2020", "Jazz", "3", "note"};
+    for (int save = 0; save < 12; ++save) {
+        f.Title = save % 2 ? QString(3000, u'L') : QStringLiteral("S");
+        ASSERT_EQ(kvl::saveTagEditorFields(path, f), TagSaveResult::Saved);
+        const StatOf now = statOf(path);
+        EXPECT_EQ(now.size, first.size) << "save " << save;
+        EXPECT_EQ(now.inode, first.inode) << "save " << save;
+        EXPECT_EQ(fieldsByTool(path), f) << "save " << save;
+    }
+    EXPECT_EQ(QFileInfo(path).lastModified().toMSecsSinceEpoch(), modified);
+
+    f.Comment = QString(20000, u'c');
+    ASSERT_EQ(kvl::saveTagEditorFields(path, f), TagSaveResult::Saved);
+    const StatOf grown = statOf(path);
+    EXPECT_NE(grown.inode, first.inode);
+    EXPECT_EQ(padding(), int(kvl::Flac::RoomAfterRewrite));
+    EXPECT_EQ(grown.mode, first.mode);
+    EXPECT_EQ(QFileInfo(path).lastModified().toMSecsSinceEpoch(), modified);
+    EXPECT_EQ(fieldsByTool(path), f);
+
+    f.Comment = QString(24000, u'd');
+    ASSERT_EQ(kvl::saveTagEditorFields(path, f), TagSaveResult::Saved);
+    EXPECT_EQ(statOf(path).inode, grown.inode);
+    EXPECT_EQ(statOf(path).size, grown.size);
+    EXPECT_EQ(fieldsByTool(path), f);
+    EXPECT_EQ(picture(), kvltest::readFile(cover));
+    EXPECT_TRUE(audioIntact(path));
 }

@@ -107,7 +107,8 @@ TEST(ID3v2Text, GettersDecodeCompressedAndUnsynchronisedFrames) {
 TEST(ID3v2Comment, WrittenBytesAndReadBack) {
     TID3v2Tag t;
     ASSERT_TRUE(t.SetUnicodeComment("COMM", "Hi", TLanguageID{'e', 'n', 'g'}, ""));
-    EXPECT_EQ(data(t, 0).toHex(), "01656e670000fffe480069000000");
+    // The empty description carries its byte-order mark too.
+    EXPECT_EQ(data(t, 0).toHex(), "01656e67fffe0000fffe480069000000");
     TLanguageID language{'x', 'x', 'x'};
     QString description = "old";
     EXPECT_EQ(t.GetUnicodeComment("COMM", language, description), "Hi");
@@ -134,8 +135,9 @@ TEST(ID3v2Comment, LayoutsFromOtherWriters) {
         QString description, text;
     };
     const Case cases[] = {
-        // A description with its own byte-order mark keeps it as U+FEFF.
-        {"01656e67fffe44000000fffe54000000", QStringLiteral("\ufeffD"), "T"},
+        {"01656e67fffe44000000fffe54000000", "D", "T"},
+        {"01656e67feff00440000feff00540000", "D", "T"},  // big-endian marks
+        {"01656e6744000000fffe54000000", "D", "T"},      // a description without its mark
         {"00656e674400546578740000", "D", "Text"},
         {"02656e670044000000540000", "D", "T"},
         {"03656e6744c3a90054c3a9", QStringLiteral("D\u00e9"), QStringLiteral("T\u00e9")},
@@ -158,7 +160,7 @@ TEST(ID3v2Comment, LayoutsFromOtherWriters) {
 TEST(ID3v2Url, WrittenBytesAndReadBack) {
     TID3v2Tag t;
     ASSERT_TRUE(t.SetUnicodeURL("WXXX", "http://x.org/", "Home"));
-    EXPECT_EQ(data(t, 0), hex("01") + hex("48006f006d0065000000") + "http://x.org/");
+    EXPECT_EQ(data(t, 0), hex("01") + hex("fffe48006f006d0065000000") + "http://x.org/");
     QString description;
     EXPECT_EQ(t.GetUnicodeURL("WXXX", description), "http://x.org/");
     EXPECT_EQ(description, "Home");
@@ -171,7 +173,8 @@ TEST(ID3v2Picture, WrittenBytesAndReadBack) {
     const QByteArray jpeg = hex("ffd8ffe000104a464946000100ffd9");
     TID3v2Tag t;
     ASSERT_TRUE(t.SetUnicodeCoverPictureFromStream("APIC", "", jpeg, "image/jpeg", 3));
-    EXPECT_EQ(data(t, 0), hex("01") + "image/jpeg" + hex("00") + hex("03") + hex("0000") + jpeg);
+    EXPECT_EQ(data(t, 0),
+              hex("01") + "image/jpeg" + hex("00") + hex("03") + hex("fffe0000") + jpeg);
 
     QByteArray picture(100, 'z');  // emptied first, not overwritten from its start
     QByteArray mime;

@@ -1,13 +1,16 @@
 // Round trips against python3-mutagen, a tag library nobody here wrote: tags we write read back in
 // mutagen with the same values, tags mutagen writes (2.3 and 2.4, plain and with an unsynchronised
 // JPEG cover) read in here with the same values, and every save keeps the audio behind the tag.
+// FFmpeg, which drops a UTF-16 string without its byte-order mark, reads every frame we write.
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "TestSupport.h"
 #include "id3v2_fixtures.h"
@@ -56,9 +59,9 @@ t.add(m.TALB(encoding=0, text="Album \u00e9"))
 t.add(m.TDRC(encoding=3, text="2013"))
 t.add(m.TCON(encoding=3, text="(17)Rock"))
 t.add(m.TRCK(encoding=3, text="3/12"))
-t.add(m.COMM(encoding=3, lang="eng", desc="", text="Comment \u00fc"))
-t.add(m.APIC(encoding=3, mime="image/jpeg", type=3, desc="Front", data=jpeg))
-t.add(m.WXXX(encoding=3, desc="Home", url="http://example.org/"))
+t.add(m.COMM(encoding=1, lang="eng", desc="", text="Comment \u00fc"))
+t.add(m.APIC(encoding=1, mime="image/jpeg", type=3, desc="Front", data=jpeg))
+t.add(m.WXXX(encoding=1, desc="Home", url="http://example.org/"))
 t.save(path, v2_version=version, padding=lambda info: 64)
 if mode == "unsync":
     data = open(path, "rb").read()
@@ -123,11 +126,6 @@ protected:
     QTemporaryDir dir;
 };
 
-QString withoutMark(QString s) {
-    if (s.startsWith(QChar(0xFEFF))) s.remove(0, 1);
-    return s;
-}
-
 }  // namespace
 
 TEST_F(ID3v2Mutagen, ReadsWhatWeWrite) {
@@ -188,7 +186,7 @@ TEST_F(ID3v2Mutagen, WeReadWhatMutagenWritesAndSaveKeepsTheAudio) {
         EXPECT_EQ(t.GetUnicodeComment("COMM", language, description),
                   QStringLiteral("Comment \u00fc"));
         EXPECT_EQ(LanguageIDtoString(language), "eng");
-        EXPECT_EQ(withoutMark(description), "");
+        EXPECT_EQ(description, "");
         QByteArray picture, mime;
         int type = -1;
         ASSERT_TRUE(t.GetUnicodeCoverPictureStream(t.FrameExists("APIC"), picture, mime,
@@ -196,9 +194,9 @@ TEST_F(ID3v2Mutagen, WeReadWhatMutagenWritesAndSaveKeepsTheAudio) {
         EXPECT_EQ(picture, Jpeg);
         EXPECT_EQ(mime, "image/jpeg");
         EXPECT_EQ(type, 3);
-        EXPECT_EQ(withoutMark(description), "Front");
+        EXPECT_EQ(description, "Front");
         EXPECT_EQ(t.GetUnicodeURL("WXXX", description), "http://example.org/");
-        EXPECT_EQ(withoutMark(description), "Home");
+        EXPECT_EQ(description, "Home");
 
         // A change that fits the padding: in place, same size, same audio.
         t.SetUnicodeText("TIT2", "New");
@@ -228,5 +226,127 @@ TEST_F(ID3v2Mutagen, WeReadWhatMutagenWritesAndSaveKeepsTheAudio) {
 
         ASSERT_EQ(ID3v2RemoveTag(file), 0);
         EXPECT_EQ(kvltest::readFile(file), Audio);
+    }
+}
+
+// Every frame our setters write with encoding 1 reads in mutagen and in FFmpeg, and FFmpeg has
+// nothing to warn about: each UTF-16 string, empty descriptions included, carries its mark.
+TEST_F(ID3v2Mutagen, FramesOfEncodingOneReadInMutagenAndFfmpeg) {
+    if (!kvltest::haveProgram("ffmpeg") || !kvltest::haveProgram("ffprobe"))
+        GTEST_SKIP() << "ffmpeg is missing";
+    const QString file = dir.filePath("encoding1.mp3");
+    ASSERT_TRUE(kvltest::makeTone(file, 0.5, 440, {"-id3v2_version", "0"}));
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage image(2, 2, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(&buffer, "PNG"));
+    }
+    const TLanguageID eng{'e', 'n', 'g'};
+    struct Case {
+        const char* what;
+        std::function<bool(TID3v2Tag&)> set;
+        const char* mutagenKey;  // the frame's key in mutagen
+        QJsonObject inMutagen;
+        const char* ffmpegKey;  // where FFmpeg shows it: format tags, or "picture:" stream tags
+        QString inFfmpeg;
+    };
+    const Case cases[] = {
+        {"text",
+         [](TID3v2Tag& t) { return t.SetUnicodeText("TIT2", QStringLiteral("T\u00eftle \u266a")); },
+         "TIT2",
+         {{"text", QStringLiteral("T\u00eftle \u266a")}},
+         "title",
+         QStringLiteral("T\u00eftle \u266a")},
+        {"comment without description",
+         [&](TID3v2Tag& t) {
+             return t.SetUnicodeComment("COMM", QStringLiteral("C \u00fc"), eng, "");
+         },
+         "COMM::eng",
+         {{"desc", ""}, {"text", QStringLiteral("C \u00fc")}},
+         "comment",
+         QStringLiteral("C \u00fc")},
+        {"comment with description",
+         [&](TID3v2Tag& t) {
+             return t.SetUnicodeComment(t.AddFrame("COMM"), "Second", eng, "Note");
+         },
+         "COMM:Note:eng",
+         {{"desc", "Note"}, {"text", "Second"}},
+         "Note",
+         "Second"},
+        {"lyrics",
+         [](TID3v2Tag& t) {
+             return t.SetUnicodeLyrics("USLT", "Words", {'d', 'e', 'u'}, "Verse");
+         },
+         "USLT:Verse:deu",
+         {{"desc", "Verse"}, {"text", "Words"}},
+         "lyrics-Verse-deu",
+         "Words"},
+        {"user URL",
+         [](TID3v2Tag& t) { return t.SetUnicodeURL("WXXX", "http://example.org/", "Home"); },
+         "WXXX:Home",
+         {{"desc", "Home"}, {"url", "http://example.org/"}},
+         nullptr,
+         {}},
+        {"picture",
+         [&](TID3v2Tag& t) {
+             return t.SetUnicodeCoverPictureFromStream("APIC", "Front", png, "image/png", 3);
+         },
+         "APIC:Front",
+         {{"desc", "Front"}, {"mime", "image/png"}},
+         "picture:title",
+         "Front"},
+    };
+    TID3v2Tag t;
+    for (const Case& c : cases) ASSERT_TRUE(c.set(t)) << c.what;
+    ASSERT_EQ(t.SaveToFile(file), 0);
+
+    QByteArray out;
+    ASSERT_EQ(kvltest::run(python,
+                           {"-c",
+                            "import sys, json, mutagen.id3 as m\n"
+                            "out = {}\n"
+                            "for f in m.ID3(sys.argv[1], translate=False).values():\n"
+                            "    v = {a: str(getattr(f, a)) for a in ('desc', 'url', 'mime') "
+                            "if hasattr(f, a)}\n"
+                            "    if hasattr(f, 'text'):\n"
+                            "        v['text'] = f.text if isinstance(f.text, str) else f.text[0]\n"
+                            "    out[f.HashKey] = v\n"
+                            "print(json.dumps(out))",
+                            file},
+                           &out),
+              0)
+        << out.constData();
+    const QJsonObject mutagen = QJsonDocument::fromJson(out).object();
+
+    out.clear();
+    ASSERT_EQ(kvltest::run("ffprobe",
+                           {"-v", "warning", "-show_entries", "format_tags:stream_tags", "-of",
+                            "json", file},
+                           &out),
+              0);
+    // Any warning would stand before the JSON and spoil it.
+    QJsonParseError error{};
+    const QJsonObject ffmpeg = QJsonDocument::fromJson(out, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << out.constData();
+    const QJsonObject formatTags = ffmpeg["format"].toObject()["tags"].toObject();
+    QJsonObject pictureTags;
+    for (const QJsonValue& stream : ffmpeg["streams"].toArray())
+        if (stream.toObject()["tags"].toObject().contains("title"))
+            pictureTags = stream.toObject()["tags"].toObject();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QJsonObject m = mutagen[c.mutagenKey].toObject();
+        for (auto it = c.inMutagen.begin(); it != c.inMutagen.end(); ++it)
+            EXPECT_EQ(m[it.key()], it.value()) << it.key().toStdString();
+        if (!c.ffmpegKey) continue;
+        const QString key = QString::fromLatin1(c.ffmpegKey);
+        if (key.startsWith("picture:"))
+            EXPECT_EQ(pictureTags[key.mid(8)].toString(), c.inFfmpeg);
+        else
+            EXPECT_EQ(formatTags[key].toString(), c.inFfmpeg);
     }
 }
