@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -695,12 +696,20 @@ double ChannelBytes2Seconds(Handle handle, qint64 bytes) {
 
 qint64 ChannelSeconds2Bytes(Handle handle, double seconds) {
     ChannelPtr c = findChannel(handle);
-    if (!c || seconds < 0) {
+    // A time that is not a number, or negative, has no position; one past what 64 bits of bytes
+    // hold (a stored position far past the end) gives the last whole frame they hold.
+    if (!c || !(seconds >= 0)) {
         lastError = c ? ERROR_ILLPARAM : ERROR_HANDLE;
         return -1;
     }
     lastError = OK;
-    return static_cast<qint64>(seconds * c->rate) * c->bytesPerFrame();
+    const qint64 frameBytes = c->bytesPerFrame();
+    const qint64 maxFrames = frameBytes > 0 ? std::numeric_limits<qint64>::max() / frameBytes : 0;
+    const double frames = seconds * c->rate;
+    // Below double(maxFrames), which is at most 2^63, the conversion is exact enough and safe.
+    const qint64 whole =
+        frames < double(maxFrames) ? std::min(static_cast<qint64>(frames), maxFrames) : maxFrames;
+    return whole * frameBytes;
 }
 
 bool ChannelSetAttribute(Handle handle, int attribute, float value) {

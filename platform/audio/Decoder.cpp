@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/audio/AudioEngine.h"
@@ -36,12 +38,36 @@ public:
 
     int open(const QString& source) {
         const QByteArray name = source.toUtf8();
-        const bool isUrl = source.contains(QStringLiteral("://"));
-        if (!isUrl && !QFileInfo(source).isFile()) return ERROR_FILEOPEN;
+        if (source.contains(QStringLiteral("://"))) return openUrl(name);
+        if (!QFileInfo(source).isFile()) return ERROR_FILEOPEN;
         if (avformat_open_input(&format_, name.constData(), nullptr, nullptr) < 0) {
-            return isUrl ? ERROR_FILEOPEN : ERROR_FILEFORM;
+            return ERROR_FILEFORM;
         }
         return openStreams();
+    }
+
+    // An address is opened with the engine's network time-out (CONFIG_NET_TIMEOUT) for each read
+    // and as the deadline of the whole open (connecting, the headers, the first samples), so a
+    // server that answers a byte at a time or never ends its headers cannot hold the caller.
+    int openUrl(const QByteArray& url) {
+        const int timeoutMs = GetConfig(CONFIG_NET_TIMEOUT);
+        format_ = avformat_alloc_context();
+        if (!format_) return ERROR_MEM;
+        AVDictionary* options = nullptr;
+        if (timeoutMs > 0) {
+            deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+            format_->interrupt_callback = AVIOInterruptCB{&FfmpegDecoder::interrupted, this};
+            const QByteArray micro = QByteArray::number(qint64(timeoutMs) * 1000);
+            av_dict_set(&options, "rw_timeout", micro.constData(), 0);
+        }
+        opening_ = true;
+        int code = avformat_open_input(&format_, url.constData(), nullptr, &options) < 0
+                       ? ERROR_FILEOPEN
+                       : openStreams();
+        av_dict_free(&options);
+        if (code != OK && pastDeadline()) code = ERROR_TIMEOUT;
+        opening_ = false;  // the deadline no longer ends the reads of playback
+        return code;
     }
 
     // A stream read forward only through reader: the demuxer reads it through an I/O context of
@@ -164,6 +190,14 @@ public:
     }
 
 private:
+    bool pastDeadline() const {
+        return deadline_ && std::chrono::steady_clock::now() >= *deadline_;
+    }
+    static int interrupted(void* self) {
+        const auto* decoder = static_cast<const FfmpegDecoder*>(self);
+        return decoder->opening_ && decoder->pastDeadline() ? 1 : 0;
+    }
+
     static int readStream(void* self, uint8_t* buffer, int size) {
         return static_cast<FfmpegDecoder*>(self)->reader_(buffer, size);
     }
@@ -252,6 +286,8 @@ private:
 
     AVFormatContext* format_ = nullptr;
     AVIOContext* io_ = nullptr;  // ours, for a stream read through reader_
+    std::optional<std::chrono::steady_clock::time_point> deadline_;  // of an address's open
+    bool opening_ = false;
     StreamReader reader_;
     bool live_ = false;
     AVCodecContext* codec_ = nullptr;

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -23,12 +24,15 @@ namespace kvl::audio {
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 constexpr int kChunkBytes = 4096;
 constexpr int kPlaylistLimit = 64 * 1024;  // a playlist is a few lines; more is no playlist
 constexpr int kPlaylistTries = 8;
 constexpr qint64 kAssumedBitRate = 128000;  // until the stream or its headers tell
-constexpr size_t kMinimumBuffer = 16 * 1024;
+constexpr qint64 kMinimumBuffer = 16 * 1024;
+constexpr auto kPrebufferWithoutTimeout = 5000ms;
+constexpr size_t kMaxReadySamples = size_t(1) << 20;  // 4 MiB of decoded samples
 
 // A first-in first-out buffer of fixed capacity (which may change while it holds data).
 template <typename T>
@@ -95,25 +99,21 @@ public:
     }
 
     // Connects (following a playlist when asked) and reads the first bytes; an engine error code.
+    // The whole open, up to endOpening(), has the time-out as its deadline.
     int open(const QString& url) {
+        if (config_.timeoutMs > 0)
+            deadline_ = Clock::now() + std::chrono::milliseconds(config_.timeoutMs);
         QByteArray head;
         int code = openOne(url, &head);
-        if (code != OK) return code;
+        if (code != OK) return failure(code);
         if (config_.followPlaylists && looksLikePlaylist(url, mimeType_, head)) {
             code = followPlaylist(head, &head);
-            if (code != OK) return code;
+            if (code != OK) return failure(code);
         }
         const std::lock_guard lock(mutex_);
         const qint64 size = avio_size(io_);
         total_ = size > 0 ? size : -1;
-        qint64 bitRate = kAssumedBitRate;
-        for (const QByteArray& line : icyHeaders_) {
-            if (line.toLower().startsWith("icy-br:")) {
-                const int kbps = line.mid(7).trimmed().toInt();
-                if (kbps > 0) bitRate = qint64(kbps) * 1000;
-            }
-        }
-        resize(bitRate);
+        resize(icyBitRate(icyHeaders_).value_or(kAssumedBitRate));
         buffer_.setCapacity(std::max(buffer_.capacity(), size_t(head.size())));
         buffer_.push(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()));
         downloaded_ = head.size();
@@ -141,27 +141,38 @@ public:
         changed_.notify_all();
     }
 
+    // The code of a failed open: ERROR_TIMEOUT once the deadline has passed, whatever step it
+    // cut short.
+    int failure(int code) const { return pastDeadline() ? ERROR_TIMEOUT : code; }
+
+    // The stream is open: its deadline no longer ends the download. False when the deadline
+    // passed first (the download may have been cut short by it).
+    bool endOpening() {
+        opening_ = false;
+        return !pastDeadline();
+    }
+
     // The caller's cancel flag is not watched once the stream is open.
     void releaseCancel() { cancel_ = nullptr; }
 
-    // Sizes the buffer for the configured length at this bit rate.
+    // Sizes the buffer for the configured length at this bit rate; a bit rate that cannot be
+    // right leaves the buffer as it is.
     void setBitRate(qint64 bitsPerSecond) {
-        if (bitsPerSecond <= 0) return;
+        if (bitsPerSecond < kMinNetBitRate || bitsPerSecond > kMaxNetBitRate) return;
         const std::lock_guard lock(mutex_);
         resize(bitsPerSecond);
         changed_.notify_all();
     }
 
-    // Waits until the buffer is as full as configured, the download ended, or the time-out.
+    // Waits until the buffer is as full as configured, the download ended, or the open's deadline
+    // (5 seconds without a time-out).
     void waitForPrebuffer() {
         std::unique_lock lock(mutex_);
         const size_t wanted =
             buffer_.capacity() * size_t(std::clamp(config_.prebufPercent, 0, 100)) / 100;
-        const auto deadline =
-            std::chrono::steady_clock::now() +
-            std::chrono::milliseconds(config_.timeoutMs > 0 ? config_.timeoutMs : 5000);
-        while (buffer_.size() < wanted && !ended_ && !stopped() &&
-               std::chrono::steady_clock::now() < deadline) {
+        const Clock::time_point deadline =
+            config_.timeoutMs > 0 ? deadline_ : Clock::now() + kPrebufferWithoutTimeout;
+        while (buffer_.size() < wanted && !ended_ && !stopped() && Clock::now() < deadline) {
             changed_.wait_for(lock, 50ms);
         }
     }
@@ -199,16 +210,19 @@ public:
     }
 
 private:
+    bool pastDeadline() const { return config_.timeoutMs > 0 && Clock::now() >= deadline_; }
+
+    // While the stream opens, this turns true at the deadline too: FFmpeg's network calls (through
+    // interrupted()) and the decoder's reads then end within a moment.
     bool stopped() const {
         const std::atomic<bool>* cancel = cancel_;
-        return aborted_ || (cancel && *cancel);
+        return aborted_ || (cancel && *cancel) || (opening_ && pastDeadline());
     }
 
     static int interrupted(void* self) { return static_cast<NetReader*>(self)->stopped() ? 1 : 0; }
 
     void resize(qint64 bitsPerSecond) {
-        const qint64 bytes = bitsPerSecond / 8 * std::max(config_.bufferMs, 0) / 1000;
-        buffer_.setCapacity(std::max<size_t>(size_t(bytes), kMinimumBuffer));
+        buffer_.setCapacity(size_t(netBufferBytes(bitsPerSecond, config_.bufferMs)));
     }
 
     // Opens one address and reads its first bytes into *head.
@@ -268,7 +282,18 @@ private:
         return code;
     }
 
+    // The download thread: no exception leaves it; one that comes up (memory) ends the download.
     void download() {
+        try {
+            downloadUntilTheEnd();
+        } catch (...) {
+        }
+        const std::lock_guard lock(mutex_);
+        ended_ = true;
+        changed_.notify_all();
+    }
+
+    void downloadUntilTheEnd() {
         std::vector<unsigned char> chunk(kChunkBytes);
         while (true) {
             int room = 0;
@@ -287,15 +312,14 @@ private:
             if (!packet.isEmpty()) metadata_ = packet;
             changed_.notify_all();
         }
-        const std::lock_guard lock(mutex_);
-        ended_ = true;
-        changed_.notify_all();
     }
 
     const NetConfig config_;
     std::atomic<const std::atomic<bool>*> cancel_;
     std::atomic<bool> aborted_{false};
-    AVIOContext* io_ = nullptr;  // used by the download thread once it runs
+    std::atomic<bool> opening_{true};
+    Clock::time_point deadline_;  // set by open() before the download thread starts
+    AVIOContext* io_ = nullptr;   // used by the download thread once it runs
     QString mimeType_;
     std::thread thread_;
 
@@ -311,7 +335,7 @@ private:
 };
 
 // A network stream as a source of samples: the reader downloads, a decoding thread keeps a quarter
-// of a second of samples ready, and read() takes only what is ready.
+// of a second of samples ready (at most kMaxReadySamples), and read() takes only what is ready.
 class NetDecoder final : public Decoder, public NetworkState {
 public:
     NetDecoder(const NetConfig& config, const std::atomic<bool>* cancel)
@@ -333,16 +357,21 @@ public:
         reader_.start();
         inner_ = openFfmpegStreamDecoder(
             [this](uint8_t* buffer, int size) { return reader_.read(buffer, size); }, &code);
-        if (!inner_) return code;
+        if (!inner_) return reader_.failure(code);
         rate_ = inner_->rate();
         channels_ = inner_->channels();
         codec_ = inner_->codec();
         format_ = inner_->formatName();
         tags_ = inner_->tags();
         reader_.setBitRate(inner_->bitRate());
+        if (!reader_.endOpening()) return ERROR_TIMEOUT;
         reader_.waitForPrebuffer();
         reader_.releaseCancel();
-        samples_.setCapacity(size_t(rate_ / 4) * size_t(channels_));
+        // A quarter of a second, whole frames, and no more than kMaxReadySamples whatever rate and
+        // channel count the stream claims.
+        const size_t frames =
+            std::clamp(size_t(rate_ / 4), size_t(1), kMaxReadySamples / size_t(channels_));
+        samples_.setCapacity(frames * size_t(channels_));
         thread_ = std::thread([this] { decode(); });
         return OK;
     }
@@ -397,7 +426,17 @@ public:
     }
 
 private:
+    // The decoding thread: no exception leaves it; one that comes up (memory) ends the stream.
     void decode() {
+        try {
+            decodeUntilTheEnd();
+        } catch (...) {
+        }
+        const std::lock_guard lock(mutex_);
+        decodeEnded_ = true;
+    }
+
+    void decodeUntilTheEnd() {
         std::vector<float> block(size_t(1024) * size_t(channels_));
         while (true) {
             const int got = inner_->read(block.data(), 1024);
@@ -413,8 +452,6 @@ private:
             }
             if (stopping_) break;
         }
-        const std::lock_guard lock(mutex_);
-        decodeEnded_ = true;
     }
 
     NetReader reader_;
@@ -435,6 +472,25 @@ private:
 };
 
 }  // namespace
+
+std::optional<qint64> icyBitRate(const QList<QByteArray>& headers) {
+    std::optional<qint64> bitRate;
+    for (const QByteArray& line : headers) {
+        if (!line.toLower().startsWith("icy-br:")) continue;
+        bool ok = false;
+        const qint64 kbps = line.mid(7).trimmed().toLongLong(&ok);
+        // Checked before it is multiplied, so that no number overflows.
+        if (ok && kbps >= kMinNetBitRate / 1000 && kbps <= kMaxNetBitRate / 1000)
+            bitRate = kbps * 1000;
+    }
+    return bitRate;
+}
+
+qint64 netBufferBytes(qint64 bitsPerSecond, int bufferMs) {
+    const qint64 bitRate = std::clamp(bitsPerSecond, kMinNetBitRate, kMaxNetBitRate);
+    const qint64 bytes = bitRate / 8 * std::max(bufferMs, 0) / 1000;
+    return std::clamp(bytes, kMinimumBuffer, kMaxNetBufferBytes);
+}
 
 bool isNetAddress(const QString& url) {
     const qsizetype colon = url.indexOf(QLatin1Char(':'));
@@ -497,8 +553,15 @@ std::unique_ptr<Decoder> openNetDecoder(const QString& url, const NetConfig& con
         if (error) *error = ERROR_UNKNOWN;
         return nullptr;
     }
-    auto decoder = std::make_unique<NetDecoder>(config, cancel);
-    const int code = decoder->open(url);
+    // The engine answers with codes: a stream that asks for more memory than there is fails.
+    int code = OK;
+    std::unique_ptr<NetDecoder> decoder;
+    try {
+        decoder = std::make_unique<NetDecoder>(config, cancel);
+        code = decoder->open(url);
+    } catch (const std::bad_alloc&) {
+        code = ERROR_MEM;
+    }
     if (error) *error = code;
     if (code != OK) return nullptr;
     return decoder;

@@ -4,9 +4,13 @@
 // A stream is read through FFmpeg's network input (http and https, over its tcp and tls layers;
 // no other protocol, so an address from a station list or a fetched playlist cannot reach a local
 // file, a device or a concatenation of other inputs). A download thread keeps a buffer of its own
-// filled, as long as the configured buffer length at the stream's bit rate; a decoding thread
-// turns the buffered bytes into samples; the output only takes samples that are ready, so a slow
-// network makes the sound pause ("stalled") rather than holding up the output or the caller.
+// filled, as long as the configured buffer length at the stream's bit rate (a bit rate from the
+// icy-br header or the decoder outside kMinNetBitRate..kMaxNetBitRate is not believed, and the
+// buffer never exceeds kMaxNetBufferBytes); a decoding thread turns the buffered bytes into
+// samples (a quarter of a second kept ready, within a few MiB whatever rate the stream claims);
+// the output only takes samples that are ready, so a slow network makes the sound pause
+// ("stalled") rather than holding up the output or the caller. What a server sends never sizes
+// a buffer beyond those bounds, and the whole open ends at the time-out however slowly it answers.
 //
 // ICY: the stream is asked for its metadata; the server's icy-* header lines are kept as FFmpeg
 // reports them ("icy-name: Station", the name as the server spelt it, one blank after the colon),
@@ -30,7 +34,10 @@
 namespace kvl::audio {
 
 struct NetConfig {
-    int timeoutMs = 5000;    // connecting and each read; 0 leaves FFmpeg's own limits
+    // Connecting, each read, and the whole open (connecting, headers, a followed playlist, the
+    // first bytes and the decoder's look at them, the prebuffer); 0 leaves FFmpeg's own limits
+    // and no limit on the whole.
+    int timeoutMs = 5000;
     int bufferMs = 5000;     // length of the download buffer at the stream's bit rate
     int prebufPercent = 75;  // how full the buffer is before the stream is handed over
     bool followPlaylists = false;
@@ -49,12 +56,24 @@ public:
 };
 
 // Opens a network stream. cancel, when given, is watched only while this call runs: setting it
-// ends the call with ERROR_UNKNOWN. On failure returns nullptr with *error set.
+// ends the call with ERROR_UNKNOWN. An open that outlasts config.timeoutMs ends with ERROR_TIMEOUT
+// (a prebuffer still filling then is not waited for). On failure returns nullptr with *error set.
 std::unique_ptr<Decoder> openNetDecoder(const QString& url, const NetConfig& config,
                                         const std::atomic<bool>* cancel, int* error);
 
 // The protocols a network stream may use, as FFmpeg's whitelist.
 inline constexpr const char* kNetProtocols = "http,https,tcp,tls";
+
+// The bit rates (bits per second) a stream's buffer is sized by; others are taken for errors.
+inline constexpr qint64 kMinNetBitRate = 1000;
+inline constexpr qint64 kMaxNetBitRate = 50'000'000;
+// The largest download buffer, whatever the bit rate and the configured length.
+inline constexpr qint64 kMaxNetBufferBytes = 16 * 1024 * 1024;
+// The bit rate of the last icy-br header (kbit/s) that gives one within the range above.
+std::optional<qint64> icyBitRate(const QList<QByteArray>& headers);
+// The download buffer's size for bufferMs of a stream at bitsPerSecond (taken into the range
+// above), within 16 KiB and kMaxNetBufferBytes.
+qint64 netBufferBytes(qint64 bitsPerSecond, int bufferMs);
 
 // Whether an address may be opened at all: its scheme is one of kNetProtocols.
 bool isNetAddress(const QString& url);

@@ -1,6 +1,7 @@
 #include "player/core/BookmarkList.h"
 
 #include "platform/ini/IniFile.h"
+#include "player/core/PlaybackRules.h"
 #include "player/core/Transport.h"
 
 namespace kvl {
@@ -37,7 +38,8 @@ std::optional<Bookmark> bookmarkOfPlayingItem(Transport& transport) {
 
 bool playBookmark(Transport& transport, const Bookmark& bookmark) {
     if (!transport.start(bookmark.path, false) || !transport.isOpen()) return false;
-    transport.seekToSeconds(bookmark.seconds.toLongLong());
+    // The seconds are the file's text, which the user may have edited.
+    transport.seekToSeconds(storedSeconds(bookmark.seconds));
     return true;
 }
 

@@ -25,7 +25,8 @@ bool writeBookmarksFile(const QString& path, const std::vector<Bookmark>& bookma
 // A bookmark at the position of what the transport plays (the path that plays, whichever list it
 // came from); nothing when no item is open.
 std::optional<Bookmark> bookmarkOfPlayingItem(Transport& transport);
-// Starts the bookmark's file and seeks to its second; false when the file did not open.
+// Starts the bookmark's file and seeks to its second (the text read as storedSeconds() reads it);
+// false when the file did not open.
 bool playBookmark(Transport& transport, const Bookmark& bookmark);
 
 }  // namespace kvl

@@ -6,6 +6,7 @@
 
 #include "platform/core/Paths.h"
 #include "platform/ini/IniFile.h"
+#include "player/core/PlaybackRules.h"
 
 namespace kvl {
 
@@ -40,6 +41,8 @@ std::optional<DvdBookmark> loadDvdBookmark(const QString& file, const QByteArray
     b.chapter = ini.readInteger(section, kChapter, 1);
     b.milliseconds = ini.readInt64(section, kTime, -1);
     if (b.title < 1 || b.chapter < 1 || b.milliseconds < 0) return std::nullopt;
+    // The file is the user's to edit: a time far past the end stays one the navigator can take.
+    b.milliseconds = std::min(b.milliseconds, kMaxStoredSeconds * 1000);
     return b;
 }
 

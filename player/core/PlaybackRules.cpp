@@ -1,8 +1,10 @@
 #include "player/core/PlaybackRules.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 
+#include "platform/ini/IniFile.h"
 #include "player/core/Playlist.h"
 
 namespace kvl {
@@ -47,6 +49,15 @@ std::optional<qint64> seekTarget(qint64 position, qint64 duration, qint64 step, 
     if (backward) return step > position ? 0 : position - step;
     if (position < duration - step) return position + step;
     return std::nullopt;
+}
+
+qint64 storedSeconds(const QString& text) {
+    qint64 whole = 0;
+    if (IniFile::parseInteger(text, &whole)) return std::clamp<qint64>(whole, 0, kMaxStoredSeconds);
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    if (!ok || !(number > 0)) return 0;  // also "nan"
+    return number < double(kMaxStoredSeconds) ? static_cast<qint64>(number) : kMaxStoredSeconds;
 }
 
 std::optional<qint64> rewindAfterPause(qint64 position, int seconds) {

@@ -29,6 +29,15 @@ int fullscreenThumbLeft(int fill, int bar);
 // duration - step. nullopt: no seek.
 std::optional<qint64> seekTarget(qint64 position, qint64 duration, qint64 step, bool backward);
 
+// Positions kept in files the user may edit (a bookmark's seconds, the resume record's Time) are
+// kept within 0 .. kMaxStoredSeconds (68 years, past the end of any item), where every engine's
+// conversion of seconds to its own units stays within 64 bits.
+constexpr qint64 kMaxStoredSeconds = 2147483647;
+// Such a position from its text: an integer as the INI files write one, else a decimal number
+// with its fraction dropped (a number too large for an integer counts as the largest); 0 for a
+// text that holds no number.
+qint64 storedSeconds(const QString& text);
+
 // "Rewind after pause": the video position after a pause toggle with N seconds set (100-ns units):
 // N/2 seconds back, or 0 when fewer than N seconds have played; nullopt when N is 0.
 std::optional<qint64> rewindAfterPause(qint64 position, int seconds);

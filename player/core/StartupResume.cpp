@@ -1,8 +1,7 @@
 #include "player/core/StartupResume.h"
 
-#include <algorithm>
-
 #include "platform/ini/IniFile.h"
+#include "player/core/PlaybackRules.h"
 #include "player/core/Playlist.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
@@ -19,7 +18,7 @@ std::optional<ResumeRecord> readResumeRecord(const IniFile& ini) {
     if (ini.readSection(kSection).isEmpty()) return std::nullopt;
     ResumeRecord record;
     record.file = ini.readString(kSection, QStringLiteral("File"));
-    record.seconds = std::max<qint64>(ini.readInt64(kSection, QStringLiteral("Time"), 0), 0);
+    record.seconds = storedSeconds(ini.readString(kSection, QStringLiteral("Time")));
     record.playlist = ini.readInteger(kSection, QStringLiteral("Pl"), -1);
     record.entry = ini.readInteger(kSection, QStringLiteral("PlPos"), -1);
     return record;

@@ -6,7 +6,9 @@
 // The position is sought through the engine that opened the item (seconds on an audio channel,
 // 100-ns units on the video engine), whatever "Enable" of the audio engine says now, so a video
 // resumes at its time as an audio file does. A record that no longer fits (a file that is gone, a
-// playlist or entry past the end) opens nothing it should not and indexes nothing out of range.
+// playlist or entry past the end) opens nothing it should not and indexes nothing out of range;
+// a Time edited by hand (far past the end, negative, not a number) is read as storedSeconds()
+// reads it.
 #include <QString>
 #include <optional>
 

@@ -159,6 +159,14 @@ void HttpTestServer::serve(int socket) {
     if (!reply.answer) {
         while (waitReleased(50)) {
         }
+    } else if (reply.endlessHead) {
+        bool sent = sendAll(socket, reply.head);
+        for (int n = 0; sent && waitReleased(5); ++n)
+            sent = sendAll(socket, "X-Padding-" + QByteArray::number(n) + ": more\r\n");
+    } else if (reply.dripMs > 0) {
+        bool sent = sendAll(socket, reply.head + "\r\n");
+        for (qsizetype i = 0; sent && i < reply.body.size() && waitReleased(reply.dripMs); ++i)
+            sent = sendAll(socket, reply.body.mid(i, 1));
     } else if (sendAll(socket, reply.head + "\r\n" + reply.body) && reply.hold) {
         while (waitReleased(50)) {
         }

@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for tests of programs that download: it answers each request
 // on a thread of its own with what the test's handler returns, records the requests, and can
-// keep a connection open after the reply (a radio stream that goes on) or never answer at all.
+// keep a connection open after the reply (a radio stream that goes on), never answer at all,
+// answer a byte at a time, or never end its headers.
 // It runs on threads of its own, so the code under test may block the test's thread while it
 // talks to the server.
 #include <QByteArray>
@@ -29,6 +30,8 @@ struct HttpReply {
     bool hold = false;   // keep the connection open after the body until release() or the end
     bool answer = true;  // false: read the request and never answer
     int delayMs = 0;     // wait before answering
+    int dripMs = 0;      // > 0: after the head, send the body one byte at a time, this far apart
+    bool endlessHead = false;  // after the head, further header lines until release()
 };
 
 class HttpTestServer {

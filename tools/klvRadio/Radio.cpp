@@ -124,6 +124,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
         move(screen->availableGeometry().center() - rect().center());
     }
     FormCreate();
+
+    // From here on every change of the list reaches the file (the edit of a row changes four
+    // texts: one write for them all).
+    keepTimer_ = new QTimer(this);
+    keepTimer_->setSingleShot(true);
+    keepTimer_->setInterval(0);
+    connect(keepTimer_, &QTimer::timeout, this, &TForm1::keepStations);
+    const QAbstractItemModel* model = List->model();
+    connect(model, &QAbstractItemModel::rowsInserted, keepTimer_, qOverload<>(&QTimer::start));
+    connect(model, &QAbstractItemModel::rowsRemoved, keepTimer_, qOverload<>(&QTimer::start));
+    connect(model, &QAbstractItemModel::dataChanged, keepTimer_, qOverload<>(&QTimer::start));
 }
 
 TForm1::~TForm1() {
@@ -141,16 +152,27 @@ void TForm1::FormCreate() {
 
 void TForm1::FormDestroy() {
     opener_->cancel();
-    QList<Station> stations;
-    for (int i = 0; i < List->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* row = List->topLevelItem(i);
-        stations.append(Station{row->text(0), row->text(1), row->text(2), row->text(3)});
-    }
+    // The rows go with the window after this: that is no edit to keep.
+    disconnect(List->model(), nullptr, keepTimer_, nullptr);
+    keepTimer_->stop();
     const QString path = stationListPath();
-    if (!writeStations(path, stations)) {
+    if (!writeStations(path, stations())) {
         showError(nullptr, QStringLiteral("Cannot create file \"%1\".").arg(path));
     }
     audio::Free();
+}
+
+QList<Station> TForm1::stations() const {
+    QList<Station> out;
+    for (int i = 0; i < List->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = List->topLevelItem(i);
+        out.append(Station{row->text(0), row->text(1), row->text(2), row->text(3)});
+    }
+    return out;
+}
+
+void TForm1::keepStations() const {
+    writeStations(stationListPath(), stations());  // a failure is reported by the exit's write
 }
 
 QTreeWidgetItem* TForm1::selectedRow() const {

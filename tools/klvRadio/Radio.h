@@ -1,12 +1,15 @@
 #pragma once
 // klvRadio's main window (`klvRadio::TForm1`): the station list, the transport row and four text
 // lines (title, station name, station address, status). The station list is read when the window
-// is made and written when it goes; the stream plays through the audio engine; two one-second
+// is made and written when it goes, and also each time a station is added, edited or deleted, so
+// that a program that ends without its exit (a crash, a kill) keeps the user's edits; only the
+// write at exit reports a failure. The stream plays through the audio engine; two one-second
 // timers show the stream's headers, buffer state and title.
 //
 // A stream is opened on a thread of its own (StreamOpener), so connecting to a slow or dead
 // station never freezes the window; a newer "Play Selected" or "Stop" gives up an open still
 // under way.
+#include <QList>
 #include <QWidget>
 
 #include "platform/audio/AudioEngine.h"
@@ -23,6 +26,7 @@ class QTreeWidgetItem;
 namespace klvRadio {
 
 class StreamOpener;
+struct Station;
 class TForm2;
 class TForm3;
 
@@ -84,8 +88,11 @@ signals:
 private:
     void streamOpened(kvl::audio::Handle handle, int error);
     void stopPlayback();
+    QList<Station> stations() const;
+    void keepStations() const;
 
     StreamOpener* opener_ = nullptr;
+    QTimer* keepTimer_ = nullptr;  // writes the list once the edits of one moment are done
 };
 
 }  // namespace klvRadio

@@ -1,10 +1,13 @@
 #pragma once
 // Opens a radio stream through the audio engine on a thread of its own and hands the result back
 // to the user-interface thread. One open at a time: a new one, cancel() or the end of the object
-// gives up the one under way, and a stream that still arrives from it is freed unseen.
+// gives up the one under way, and a stream that still arrives from it is freed unseen. No
+// exception leaves the thread: an open that throws is reported as a failed one (ERROR_MEM when
+// memory ran out, else ERROR_UNKNOWN).
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -15,7 +18,11 @@ namespace klvRadio {
 class StreamOpener : public QObject {
     Q_OBJECT
 public:
-    explicit StreamOpener(QObject* parent = nullptr);
+    // How a stream is opened: the engine's StreamCreateURL, or a stand-in of a test.
+    using OpenFunction = std::function<kvl::audio::Handle(const QString& url, quint32 flags,
+                                                          const std::atomic<bool>* cancel)>;
+
+    explicit StreamOpener(QObject* parent = nullptr, OpenFunction open = {});
     ~StreamOpener() override;
 
     void open(const QString& url, quint32 flags);
@@ -27,6 +34,7 @@ signals:
     void opened(kvl::audio::Handle handle, int error);
 
 private:
+    OpenFunction openStream_;
     std::thread worker_;
     std::shared_ptr<std::atomic<bool>> cancel_;
     quint64 generation_ = 0;

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <limits>
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/LadspaEffect.h"
@@ -140,6 +141,44 @@ TEST_F(AudioEngineTest, SeeksLandExactlyInWavAndFlac) {
         EXPECT_EQ(ErrorGetCode(), ERROR_POSITION);
         StreamFree(h);
     }
+}
+
+// Any time reaches the conversion (a stored bookmark, the remote control): one that is not a
+// number or is negative has no position; one past 64 bits of bytes gives the last whole frame they
+// hold, and seeking there fails as any seek past the end does, leaving the channel where it was.
+TEST_F(AudioEngineTest, SecondsToBytesTakesAnyTime) {
+    const QString path = file(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(kvltest::makeTone(path, 1.0, 440));
+    const Handle h = StreamCreateFile(path, 0, 0, STREAM_DECODE | SAMPLE_FLOAT);
+    ASSERT_NE(h, 0u);
+    const qint64 frameBytes = 2 * 4;
+    const qint64 lastFrame = std::numeric_limits<qint64>::max() / frameBytes * frameBytes;
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const struct {
+        double seconds;
+        qint64 bytes;
+    } cases[] = {
+        {0.5, 22050 * frameBytes},
+        {std::numeric_limits<double>::quiet_NaN(), -1},
+        {-1.0, -1},
+        {-kInf, -1},
+        {3e14, lastFrame},
+        {1e300, lastFrame},
+        {std::numeric_limits<double>::max(), lastFrame},
+        {kInf, lastFrame},
+    };
+    ASSERT_TRUE(ChannelSetPosition(h, ChannelSeconds2Bytes(h, 0.25)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const qint64 bytes = ChannelSeconds2Bytes(h, c.seconds);
+        EXPECT_EQ(bytes, c.bytes);
+        EXPECT_EQ(ErrorGetCode(), c.bytes < 0 ? ERROR_ILLPARAM : OK);
+        if (bytes > 22050 * frameBytes) {
+            EXPECT_FALSE(ChannelSetPosition(h, bytes));
+            EXPECT_EQ(ChannelGetPosition(h), 11025 * frameBytes);
+        }
+    }
+    StreamFree(h);
 }
 
 TEST_F(AudioEngineTest, EqualizerBandLiftsItsCentreByItsGain) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QDataStream>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <future>
+#include <limits>
 #include <thread>
 
 #include "platform/audio/AudioEngine.h"
@@ -175,6 +178,98 @@ TEST_F(NetStream, FailuresReportTheirCodeAndATimeOutOrCancelEndsTheWait) {
     silent.release();
 }
 
+// A WAV header that claims 2,000,000,000 frames a second of 64 channels, and a little silence.
+QByteArray absurdWav() {
+    QByteArray wav;
+    QDataStream out(&wav, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 dataBytes = 64 * 2 * 4000;
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + dataBytes);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(64) << quint32(2000000000) << quint32(0)
+        << quint16(128) << quint16(16);
+    out.writeRawData("data", 4);
+    out << dataBytes;
+    return wav + QByteArray(int(dataBytes), '\0');
+}
+
+// A station whose headers claim a bit rate that cannot be (or none at all) still plays, with the
+// buffer sized by the bit rate its sound has: 5 s of 128 kbit/s. One whose sound claims a rate that
+// cannot be opens too, but sizes nothing by that rate.
+TEST_F(NetStream, AbsurdHeadersLeaveTheBuffersBounded) {
+    HttpTestServer wavStation([](const HttpRequest&) {
+        HttpReply reply = HttpTestServer::ok("audio/wav", absurdWav());
+        reply.hold = true;
+        return reply;
+    });
+    const Handle wav = StreamCreateURL(wavStation.url(QStringLiteral("/live")), kRadioFlags);
+    EXPECT_NE(wav, 0u) << ErrorGetCode();
+    StreamFree(wav);
+    wavStation.release();
+
+    for (const QByteArray& claim :
+         {QByteArray("2000000000"), QByteArray("0"), QByteArray("-128"),
+          QByteArray("99999999999999999999"), QByteArray("fast"), QByteArray()}) {
+        SCOPED_TRACE(claim.constData());
+        HttpTestServer server([&](const HttpRequest&) {
+            HttpReply reply;
+            reply.head = "ICY 200 OK\r\nicy-br:" + claim + "\r\nContent-Type: audio/mpeg\r\n";
+            reply.body = mp3().left(20000);
+            reply.hold = true;
+            return reply;
+        });
+        const Handle h = StreamCreateURL(server.url(QStringLiteral("/live")), kRadioFlags);
+        ASSERT_NE(h, 0u) << ErrorGetCode();
+        EXPECT_EQ(StreamGetFilePosition(h, FILEPOS_END), 80000);
+        server.release();
+        StreamFree(h);
+    }
+}
+
+// Servers that keep an open going: the whole open, not only each read, ends at the time-out, for
+// the radio's streams and for an address the player opens as a file.
+TEST_F(NetStream, AnOpenThatDragsOnEndsAtTheTimeout) {
+    struct Case {
+        const char* what;
+        HttpReply reply;
+    };
+    // Each read gets its bytes well inside the time-out of a read.
+    HttpReply drip;
+    drip.head = "ICY 200 OK\r\nicy-br:128\r\nContent-Type: audio/mpeg\r\n";
+    drip.body = mp3();
+    drip.dripMs = 50;
+    HttpReply endlessHead;
+    endlessHead.head = "HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\n";
+    endlessHead.endlessHead = true;
+    const Case cases[] = {{"the sound a byte at a time", drip},
+                          {"headers without end", endlessHead}};
+    SetConfig(CONFIG_NET_TIMEOUT, 500);
+    using Opener = Handle (*)(const QString&);
+    const std::pair<const char*, Opener> openers[] = {
+        {"radio", [](const QString& url) { return StreamCreateURL(url, kRadioFlags); }},
+        {"player", [](const QString& url) { return StreamCreateFile(url, 0, 0, 0); }}};
+    for (const Case& c : cases) {
+        for (const auto& [who, open] : openers) {
+            SCOPED_TRACE(std::string(c.what) + ", " + who);
+            HttpTestServer server([&](const HttpRequest&) { return c.reply; });
+            const QString url = server.url(QStringLiteral("/live.mp3"));
+            auto result = std::async(std::launch::async, [&] {
+                const Handle h = open(url);
+                return std::pair{h, ErrorGetCode()};
+            });
+            const bool ended =
+                result.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+            server.release();  // ends an open that did not end by itself
+            const auto [handle, error] = result.get();
+            EXPECT_TRUE(ended);
+            EXPECT_EQ(handle, 0u);
+            EXPECT_EQ(error, ERROR_TIMEOUT);
+            if (handle) StreamFree(handle);
+        }
+    }
+}
+
 TEST_F(NetStream, ProxyWithLoginAndNoProxyOverridingTheEnvironment) {
     // A proxy that asks for its login, then passes the station on.
     HttpTestServer proxy([](const HttpRequest& r) {
@@ -214,6 +309,17 @@ TEST_F(NetStream, ProxyWithLoginAndNoProxyOverridingTheEnvironment) {
     qputenv("http_proxy", saved);
     if (saved.isEmpty()) qunsetenv("http_proxy");
     station.release();
+}
+
+TEST(NetStreamText, OnlyPlausibleBitRatesSizeTheBufferAndItsSizeIsCapped) {
+    EXPECT_EQ(icyBitRate({"icy-name:x", "ICY-BR: 320"}), 320000);
+    EXPECT_EQ(icyBitRate({"icy-br:64", "icy-br:2000000000"}), 64000);  // the last plausible one
+    EXPECT_EQ(icyBitRate({"icy-br:128,128", "icy-br:0"}), std::nullopt);
+    EXPECT_EQ(netBufferBytes(128000, 5000), 80000);
+    EXPECT_EQ(netBufferBytes(128000, 0), 16 * 1024);
+    // A real but high bit rate with the longest buffer an engine caller may set.
+    EXPECT_EQ(netBufferBytes(kMaxNetBitRate, std::numeric_limits<int>::max()), kMaxNetBufferBytes);
+    EXPECT_EQ(netBufferBytes(std::numeric_limits<qint64>::max(), 10000), kMaxNetBufferBytes);
 }
 
 TEST(NetStreamText, PlaylistEntriesAndDetection) {

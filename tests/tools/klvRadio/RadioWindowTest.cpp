@@ -170,7 +170,42 @@ TEST_F(RadioWindow, FailuresShowTheirMessageAndBadFieldsStopNothing) {
     server.release();
 }
 
+// A station whose headers claim an impossible bit rate plays; one that sends its sound a byte at
+// a time fails when the "Timeout:" field's time has passed, however slowly the bytes come.
+TEST_F(RadioWindow, AbsurdHeadersPlayAndADrippingStationFailsAtTheTimeout) {
+    HttpTestServer server([](const HttpRequest& r) {
+        HttpReply reply = icyStation(r);
+        if (r.target() == "/absurd") {
+            reply.head.replace("icy-br:128", "icy-br:2000000000");
+        } else {
+            reply.hold = false;
+            reply.dripMs = 50;
+        }
+        return reply;
+    });
+    klvRadio::TForm1 radio;
+    radio.addRow(QStringLiteral("Absurd"), {}, {}, server.url(QStringLiteral("/absurd")));
+    radio.addRow(QStringLiteral("Drip"), {}, {}, server.url(QStringLiteral("/drip")));
+    play(radio, 0);
+    EXPECT_NE(radio.RadioStream, 0u) << messages.join(u'|').toStdString();
+
+    radio.Form3->Edit1->setText(QStringLiteral("500"));
+    play(radio, 1);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Can't play the stream. Error code: 40")});
+    EXPECT_EQ(radio.RadioStream, 0u);
+    server.release();
+}
+
 TEST_F(RadioWindow, StationDialogAddsAndEditsRowsAndTheListSurvivesARestart) {
+    // The file follows each edit at once, so that a radio that dies keeps them.
+    auto fileHolds = [](const QStringList& names) {
+        return QTest::qWaitFor([&] {
+            QStringList inFile;
+            for (const klvRadio::Station& s : klvRadio::readStations(klvRadio::stationListPath()))
+                inFile.append(s.name);
+            return inFile == names;
+        });
+    };
     {
         klvRadio::TForm1 radio;
         klvRadio::TForm2* dialog = radio.Form2;
@@ -184,6 +219,7 @@ TEST_F(RadioWindow, StationDialogAddsAndEditsRowsAndTheListSurvivesARestart) {
         dialog->Button1->click();
         dialog->Button1->click();  // twice without closing: two rows
         ASSERT_EQ(radio.List->topLevelItemCount(), 2);
+        EXPECT_TRUE(fileHolds({QStringLiteral("One"), QStringLiteral("One")}));
 
         radio.List->setCurrentItem(radio.List->topLevelItem(1));
         dialog->setMode(klvRadio::TForm2::EditMode);
@@ -193,12 +229,14 @@ TEST_F(RadioWindow, StationDialogAddsAndEditsRowsAndTheListSurvivesARestart) {
         dialog->Button1->click();
         EXPECT_EQ(radio.List->topLevelItem(1)->text(0), QStringLiteral("Two"));
         EXPECT_EQ(radio.List->topLevelItem(1)->text(3), QStringLiteral("http://one.invalid/"));
+        EXPECT_TRUE(fileHolds({QStringLiteral("One"), QStringLiteral("Two")}));
 
         radio.List->setCurrentItem(radio.List->topLevelItem(0));
         radio.PopupMenuPopup();
         EXPECT_TRUE(radio.Edit1->isVisible());
         radio.Delete1Click();
         EXPECT_EQ(radio.List->topLevelItemCount(), 1);
+        EXPECT_TRUE(fileHolds({QStringLiteral("Two")}));
     }
     klvRadio::TForm1 again;
     ASSERT_EQ(again.List->topLevelItemCount(), 1);
