@@ -20,7 +20,9 @@
 // thread held up inside an element would hold up whoever stops it; so the owner's thread only
 // cuts the pipeline's way back to the owner and stops the picture's sink (which lets go of the
 // window it draws into before close() returns), and the rest of the pipeline stops and is released
-// on a thread of its own. Ending the application waits a few seconds for those threads.
+// on a thread of its own. Ending the application waits a few seconds for those threads. The link
+// to the owner has one lock, which guards only its owner pointer: the bus handler and the pointer
+// probe read it on GStreamer's threads, closing clears it on the owner's thread.
 //
 // A DVD plays through the same playbin from an "appsrc://" address that the DVD navigator
 // (DvdNavigator.h) feeds; the sink's pointer events over the picture come back through pointer().
