@@ -49,11 +49,13 @@ public:
 
     // Waits until the playing video is past its first cues; the pipeline's release is watched.
     std::shared_ptr<std::atomic<bool>> playingPastTheFirstCues() {
-        Playercore* player = Form1->transport().player();
-        if (!player) return nullptr;
-        if (!QTest::qWaitFor([player] { return player->Graph->position() >= 15000000; }, 20000))
-            return nullptr;
-        GstElement* playbin = player->Graph->element(QStringLiteral("playbin"));
+        const auto past = [] {
+            Playercore* player = Form1->transport().player();
+            return player && player->Graph->position() >= 15000000;
+        };
+        if (!QTest::qWaitFor(past, 20000)) return nullptr;
+        GstElement* playbin =
+            Form1->transport().player()->Graph->element(QStringLiteral("playbin"));
         if (!playbin) return nullptr;
         auto released = kvltest::watchFinalised(playbin);
         gst_object_unref(playbin);
