@@ -5,14 +5,19 @@
 #include <gst/video/video.h>
 #include <gst/video/videooverlay.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QThread>
 #include <QUrl>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "platform/video/EqualizerElement.h"
 #include "platform/video/VideoRules.h"
@@ -41,6 +46,16 @@ struct VideoPipeline::FrameTap {
     }
 };
 
+// What the bus handler and the pointer probe, on GStreamer's threads, reach the owner through. The
+// owner clears it under the lock when it lets the pipeline go, so a late report finds nobody
+// rather than an object that may be gone.
+struct VideoPipeline::Link {
+    std::mutex lock;
+    VideoPipeline* owner;
+    const quint64 generation;
+    Link(VideoPipeline* o, quint64 g) : owner(o), generation(g) {}
+};
+
 namespace {
 
 // playbin's GST_PLAY_FLAG_NATIVE_VIDEO: no converter or scaler of its own before the video sink.
@@ -49,11 +64,60 @@ constexpr guint kPlayFlagNativeVideo = 0x40;
 QString sinkOverrideVideo;
 QString sinkOverrideAudio;
 
-// What the bus's sync handler needs to reach the owner: the owner and the open it belongs to.
-struct BusHook {
-    VideoPipeline* self;
-    quint64 generation;
+// input-selector's "sync-mode" that holds each buffer of a stream not shown until its time.
+constexpr gint kSelectorSyncToClock = 1;
+
+// Handed to a callback on GStreamer's threads: a reference to the link, released with it.
+gpointer linkData(const std::shared_ptr<VideoPipeline::Link>& link) {
+    return new std::shared_ptr<VideoPipeline::Link>(link);
+}
+void dropLinkData(gpointer data) {
+    delete static_cast<std::shared_ptr<VideoPipeline::Link>*>(data);
+}
+
+// Pipelines that were let go, still stopping. Never destroyed: a thread that never comes back
+// may outlive the application's end.
+struct Releases {
+    std::mutex lock;
+    std::condition_variable done;
+    int running = 0;
 };
+Releases& releases() {
+    static auto* r = new Releases;
+    return *r;
+}
+
+// Stops a pipeline and drops the reference given, on a thread of its own: a pipeline that does not
+// stop holds up no window, and no later pipeline waits behind it.
+void stopAndRelease(GstElement* pipeline) {
+    Releases& r = releases();
+    {
+        std::lock_guard guard(r.lock);
+        ++r.running;
+    }
+    const auto release = [pipeline, &r] {
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        gst_object_unref(pipeline);
+        {
+            std::lock_guard guard(r.lock);
+            --r.running;
+        }
+        r.done.notify_all();
+    };
+    try {
+        std::thread(release).detach();
+    } catch (const std::system_error&) {
+        release();  // no thread to be had: stop it here
+    }
+}
+
+// Waits, up to the time given, until every pipeline let go has stopped; false when one has not.
+bool waitForReleases(int milliseconds) {
+    Releases& r = releases();
+    std::unique_lock guard(r.lock);
+    return r.done.wait_for(guard, std::chrono::milliseconds(milliseconds),
+                           [&r] { return r.running == 0; });
+}
 
 QString fromUtf8(const gchar* text) {
     return text ? QString::fromUtf8(text) : QString();
@@ -223,6 +287,8 @@ void VideoPipeline::ensureInitialised() {
     std::call_once(once, [] {
         gst_init(nullptr, nullptr);
         video::registerEqualizerElement();
+        // The sound output of a pipeline still stopping is let go as the application ends.
+        qAddPostRoutine([] { waitForReleases(5000); });
     });
 }
 
@@ -363,6 +429,8 @@ bool VideoPipeline::open(const QString& pathOrUrl, const Options& options) {
         g_object_set(playbin_, "audio-filter", f, nullptr);
     if (GstElement* f = makeVideoFilter()) g_object_set(playbin_, "video-filter", f, nullptr);
     setWindowHandle(windowHandle_);
+    g_signal_connect(playbin_, "element-setup", G_CALLBACK(&VideoPipeline::onElementSetup),
+                     nullptr);
     sourceSetup_ = options.sourceSetup;
     if (sourceSetup_) {
         g_signal_connect(playbin_, "source-setup",
@@ -372,14 +440,31 @@ bool VideoPipeline::open(const QString& pathOrUrl, const Options& options) {
                          }),
                          this);
     }
+    link_ = std::make_shared<Link>(this, generation_);
     watchPointer();
 
     GstBus* bus = gst_element_get_bus(playbin_);
-    gst_bus_set_sync_handler(
-        bus, reinterpret_cast<GstBusSyncHandler>(&VideoPipeline::onSyncMessage),
-        new BusHook{this, generation_}, [](gpointer p) { delete static_cast<BusHook*>(p); });
+    gst_bus_set_sync_handler(bus,
+                             reinterpret_cast<GstBusSyncHandler>(&VideoPipeline::onSyncMessage),
+                             linkData(link_), &dropLinkData);
     gst_object_unref(bus);
     return play();
+}
+
+void VideoPipeline::onElementSetup(GstElement*, GstElement* element, void*) {
+    // playbin keeps the subtitle streams that are not shown in step with the pipeline's clock: a
+    // selector holds each of their cues on a clock wait until its time. Pausing or stopping does
+    // not release that wait for good: after a pause it waits again, on a clock that stands still
+    // once the sound output has stopped, and stopping the pipeline then waits for that thread
+    // forever. A stream that is not shown needs no timing, so its cues pass as they come.
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (!factory ||
+        qstrcmp(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "input-selector") != 0)
+        return;
+    if (!g_object_class_find_property(G_OBJECT_GET_CLASS(element), "sync-mode")) return;
+    gint mode = 0;
+    g_object_get(element, "sync-mode", &mode, nullptr);
+    if (mode == kSelectorSyncToClock) g_object_set(element, "sync-streams", FALSE, nullptr);
 }
 
 int VideoPipeline::onSyncMessage(GstBus*, GstMessage* message, void* data) {
@@ -387,10 +472,15 @@ int VideoPipeline::onSyncMessage(GstBus*, GstMessage* message, void* data) {
     // that none is left behind after the owner last looked. Dropping it from the bus hands us the
     // bus's reference, which travels with the queued call and is released with it, delivered or
     // not (the owner is gone). A message kept longer would keep its source element, and with it
-    // the whole pipeline, alive.
-    const BusHook* hook = static_cast<BusHook*>(data);
-    VideoPipeline* self = hook->self;
-    const quint64 generation = hook->generation;
+    // the whole pipeline, alive. Once the owner has let the pipeline go, messages just go.
+    Link& link = **static_cast<std::shared_ptr<Link>*>(data);
+    std::lock_guard guard(link.lock);
+    VideoPipeline* self = link.owner;
+    if (!self) {
+        gst_message_unref(message);
+        return GST_BUS_DROP;
+    }
+    const quint64 generation = link.generation;
     if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR &&
         QThread::currentThread() == self->thread()) {
         // Posted while the owner's own state change runs: the reason of a start that fails.
@@ -421,7 +511,8 @@ void VideoPipeline::handleMessage(GstMessage* message) {
                 error ? fromUtf8(error->message) : QStringLiteral("Playback failed.");
             if (error) g_error_free(error);
             g_free(debug);
-            gst_element_set_state(playbin_, GST_STATE_NULL);
+            // Stopped where it cannot hold up this thread; the pipeline stays open until closed.
+            stopAndRelease(GST_ELEMENT(gst_object_ref(playbin_)));
             setState(State::Stopped);
             if (!failedReported_) {
                 failedReported_ = true;
@@ -471,7 +562,6 @@ void VideoPipeline::watchPointer() {
         [](GstPad*, GstPadProbeInfo* info, gpointer data) -> GstPadProbeReturn {
             GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
             if (GST_EVENT_TYPE(event) != GST_EVENT_NAVIGATION) return GST_PAD_PROBE_OK;
-            const BusHook* hook = static_cast<BusHook*>(data);
             double x = 0, y = 0;
             int button = 0;
             PointerEvent kind;
@@ -493,8 +583,11 @@ void VideoPipeline::watchPointer() {
                 default:
                     return GST_PAD_PROBE_OK;
             }
-            VideoPipeline* self = hook->self;
-            const quint64 generation = hook->generation;
+            Link& link = **static_cast<std::shared_ptr<Link>*>(data);
+            std::lock_guard guard(link.lock);
+            VideoPipeline* self = link.owner;
+            if (!self) return GST_PAD_PROBE_OK;
+            const quint64 generation = link.generation;
             const int px = static_cast<int>(x), py = static_cast<int>(y);
             QMetaObject::invokeMethod(
                 self,
@@ -504,22 +597,33 @@ void VideoPipeline::watchPointer() {
                 Qt::QueuedConnection);
             return GST_PAD_PROBE_OK;
         },
-        new BusHook{this, generation_}, [](gpointer p) { delete static_cast<BusHook*>(p); });
+        linkData(link_), &dropLinkData);
     gst_object_unref(pad);
 }
 
 void VideoPipeline::teardown() {
     if (!playbin_) return;
-    // NULL stops every streaming thread; only then can the bus hook go.
-    gst_element_set_state(playbin_, GST_STATE_NULL);
-    GstBus* bus = gst_element_get_bus(playbin_);
-    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-    gst_object_unref(bus);
+    // From here on the pipeline's threads report to nobody, and a new source is set up by nobody.
+    if (link_) {
+        std::lock_guard guard(link_->lock);
+        link_->owner = nullptr;
+    }
+    link_.reset();
+    g_signal_handlers_disconnect_by_data(playbin_, this);
+    // The picture's sink stops here, so that it has let go of the window before the window may go.
+    // A sink waits only on its own clock and display, and releases both when it stops; the
+    // pipeline leaves it alone from now on.
+    if (videoSink_) {
+        gst_element_set_locked_state(videoSink_, TRUE);
+        gst_element_set_state(videoSink_, GST_STATE_NULL);
+    }
     for (GstElement** e : {&equalizer_, &panorama_, &balance_, &scaleCaps_, &videoSink_}) {
         if (*e) gst_object_unref(*e);
         *e = nullptr;
     }
-    gst_object_unref(playbin_);
+    // The rest stops on a thread of its own: a streaming thread held up inside an element would
+    // hold up whoever stops the pipeline.
+    stopAndRelease(playbin_);
     playbin_ = nullptr;
     frameTap_.reset();
     ++generation_;

@@ -16,6 +16,14 @@
 // reports of an earlier generation are dropped, so an open that is overtaken is forgotten rather
 // than reported to whoever owns the object now.
 //
+// Closing never blocks either. Stopping a pipeline waits for each of its streaming threads, and a
+// thread held up inside an element would hold up whoever stops it; so the owner's thread only
+// cuts the pipeline's way back to the owner and stops the picture's sink (which lets go of the
+// window it draws into before close() returns), and the rest of the pipeline stops and is released
+// on a thread of its own. Ending the application waits a few seconds for those threads. The link
+// to the owner has one lock, which guards only its owner pointer: the bus handler and the pointer
+// probe read it on GStreamer's threads, closing clears it on the owner's thread.
+//
 // A DVD plays through the same playbin from an "appsrc://" address that the DVD navigator
 // (DvdNavigator.h) feeds; the sink's pointer events over the picture come back through pointer().
 //
@@ -161,6 +169,9 @@ public:
     static QString toUri(const QString& pathOrUrl);
     static void ensureInitialised();
 
+    // How the pipeline's threads reach the owner; cut when the owner lets the pipeline go.
+    struct Link;
+
 signals:
     void opened();
     void failed(const QString& message);
@@ -181,10 +192,12 @@ private:
     GstElement* makeAudioFilter(const Options& options);
     GstElement* makeVideoFilter();
     static int onSyncMessage(GstBus* bus, GstMessage* message, void* data);
+    static void onElementSetup(GstElement* playbin, GstElement* element, void* data);
     void watchPointer();
     // The video's stored size and pixel aspect; false without video.
     bool videoFormat(QSize* stored, int* parN, int* parD) const;
 
+    std::shared_ptr<Link> link_;
     GstElement* playbin_ = nullptr;
     GstElement* equalizer_ = nullptr;  // owned by the pipeline
     GstElement* panorama_ = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // Fixtures of the video tests, made at test time with ffmpeg: a clip with a test picture, two
 // audio tracks (440 Hz "English", 880 Hz "German") and two subtitle tracks; a tiny HTTP server on
-// 127.0.0.1 that serves one file; the pitch of a block of samples.
+// 127.0.0.1 that serves one file; the pitch of a block of samples; a watch on a step that may hang
+// and on the release of a pipeline.
 #include <gst/gst.h>
 
 #include <QByteArray>
@@ -11,8 +12,16 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "platform/video/VideoPipeline.h"
 #include "tests/support/TestSupport.h"
@@ -95,6 +104,101 @@ inline bool makeVideoClip(const QString& path, double seconds, bool anamorphic =
              << "4:3";
     args << path;
     return run(QStringLiteral("ffmpeg"), args) == 0 && QFile::exists(path);
+}
+
+// A Matroska clip as players commonly meet it: H.264 video (160 x 120), two Vorbis tracks and two
+// SubRip tracks with a cue every two seconds, so that the subtitle stream not shown always holds a
+// cue that waits for its time. At most a minute long.
+inline bool makeSubtitledClip(const QString& path, int seconds) {
+    const QString dir = QFileInfo(path).absolutePath();
+    QDir().mkpath(dir);
+    QStringList args = {"-nostdin", "-v", "error", "-y"};
+    const QString len = QString::number(seconds);
+    args << "-f"
+         << "lavfi"
+         << "-i" << QStringLiteral("testsrc=size=160x120:rate=25:duration=%1").arg(len);
+    for (int frequency : {440, 880})
+        args << "-f"
+             << "lavfi"
+             << "-i"
+             << QStringLiteral("sine=frequency=%1:sample_rate=44100:duration=%2")
+                    .arg(frequency)
+                    .arg(len);
+    const char* languages[] = {"en", "de"};
+    for (const char* language : languages) {
+        QByteArray cues;
+        for (int i = 0; 2 * i + 1 < seconds; ++i)
+            cues += QStringLiteral("%1\n00:00:%2,500 --> 00:00:%3,500\n%4 %1\n\n")
+                        .arg(i + 1)
+                        .arg(2 * i, 2, 10, QLatin1Char('0'))
+                        .arg(2 * i + 1, 2, 10, QLatin1Char('0'))
+                        .arg(QLatin1String(language))
+                        .toUtf8();
+        const QString srt = dir + QStringLiteral("/%1.srt").arg(QLatin1String(language));
+        if (!writeFile(srt, cues)) return false;
+        args << "-i" << srt;
+    }
+    args << "-map"
+         << "0:v"
+         << "-map"
+         << "1:a"
+         << "-map"
+         << "2:a"
+         << "-map"
+         << "3:s"
+         << "-map"
+         << "4:s"
+         << "-c:v"
+         << "libx264"
+         << "-preset"
+         << "ultrafast"
+         << "-c:a"
+         << "libvorbis"
+         << "-c:s"
+         << "srt" << path;
+    return run(QStringLiteral("ffmpeg"), args) == 0 && QFile::exists(path);
+}
+
+// Ends the test program when a step has not come back within the time given, naming the step, so
+// that a step that hangs fails by itself instead of holding up the whole run.
+class Watchdog {
+public:
+    Watchdog(const char* step, int seconds)
+        : thread_([this, step, seconds] {
+              std::unique_lock lock(mutex_);
+              if (!wake_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
+                  std::fprintf(stderr, "%s did not come back within %d s\n", step, seconds);
+                  std::abort();
+              }
+          }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// A flag that turns true once the object is finalised, on whichever thread lets it go last.
+inline std::shared_ptr<std::atomic<bool>> watchFinalised(gpointer object) {
+    auto flag = std::make_shared<std::atomic<bool>>(false);
+    g_object_weak_ref(
+        G_OBJECT(object),
+        [](gpointer data, GObject*) {
+            auto* held = static_cast<std::shared_ptr<std::atomic<bool>>*>(data);
+            **held = true;
+            delete held;
+        },
+        new std::shared_ptr<std::atomic<bool>>(flag));
+    return flag;
 }
 
 // The four flat quarters of the picture that makeQuartersClip shows in its second second, in
