@@ -43,6 +43,10 @@ std::unique_ptr<Sink> makeAlsaSink(const QString& device);
 
 using RenderFunction = std::function<void(float* out, int frames)>;
 
+// True on the thread of an OutputThread: the real-time thread that must not allocate or wait for
+// slow work. For checks and tests.
+bool onOutputThread();
+
 class OutputThread {
 public:
     OutputThread(std::unique_ptr<Sink> sink, RenderFunction render, int blockFrames);
