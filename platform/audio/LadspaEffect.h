@@ -4,6 +4,12 @@
 // samples; a plug-in with one audio input and one output runs once per audio channel. Control
 // inputs start at their default hints and can be changed from the user-interface thread while the
 // channel plays (values are handed over under a lock at the start of each block).
+//
+// Threads: process() runs on whichever thread renders the channel (an output or feeder thread, or
+// the caller of ChannelGetData); parameters() and setParameter() on the user-interface thread.
+// Both take the effect's one lock, the control values' guard, which is held only while the values
+// are copied (process() copies the pending values before a block and runs the plug-in without it);
+// it is taken under the engine's channel lock (AudioEngine.h) and takes none itself.
 #include <QString>
 #include <memory>
 #include <vector>

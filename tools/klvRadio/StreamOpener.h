@@ -2,6 +2,11 @@
 // Opens a radio stream through the audio engine on a thread of its own and hands the result back
 // to the user-interface thread. One open at a time: a new one, cancel() or the end of the object
 // gives up the one under way, and a stream that still arrives from it is freed unseen.
+// Threads: open(), cancel() and the destructor run on the user-interface thread; the worker runs
+// only StreamCreateURL with its copy of the address, the flags and the generation, and watches
+// cancel_ (an atomic shared with it, so it outlives the object). The result comes back by a
+// queued call and is dropped when its generation is not the last one. No lock; the destructor
+// cancels and joins the worker.
 #include <QObject>
 #include <QString>
 #include <atomic>
