@@ -1,8 +1,11 @@
 // Decoding a 10-minute FLAC file with all 18 equalizer bands on, through each engine (the audio
 // engine, and the video engine's pipeline, through which every file plays by default), against
-// `ffmpeg -i file -f null -` on the same file in the same run. Counters: "cpu_ratio" is the
-// engine's CPU time over ffmpeg's (target: at most 1.5), "x_realtime" how many times faster than
-// real time the engine decodes (target: at least 200).
+// `ffmpeg -i file -f null -` on the same file in the same run. The file is stereo pink noise, a
+// different noise in each channel, made at run time: it costs the FLAC decoder what music costs it
+// (a pure tone decodes in almost no time and would make any ratio large). Counters: "cpu_ratio" is
+// the engine's CPU time over ffmpeg's (target: at most 1.2), "x_realtime" how many times faster
+// than real time the engine decodes (target: at least 200). Each benchmark runs five times and
+// reports the median: `audio_decode --benchmark_counters_tabular=true`.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -94,10 +97,17 @@ const QString& tenMinuteFlac() {
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString p = dir.filePath(QStringLiteral("ten-minutes.flac"));
+        auto noise = [](int seed) {
+            return QStringLiteral(
+                       "anoisesrc=color=pink:sample_rate=44100:amplitude=0.5:"
+                       "seed=%1:duration=%2")
+                .arg(seed)
+                .arg(kSeconds);
+        };
         const bool made = runFfmpeg(
-            {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-             QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(kSeconds),
-             QStringLiteral("-ac"), QStringLiteral("2"), p});
+            {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), noise(1),
+             QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), noise(2),
+             QStringLiteral("-filter_complex"), QStringLiteral("[0:a][1:a]amerge=inputs=2"), p});
         return made ? p : QString();
     }();
     return path;
@@ -134,6 +144,15 @@ void measureAgainstFfmpeg(benchmark::State& state, Decode decode) {
     state.counters["ffmpeg_cpu_s"] = ffmpegCpu / runs;
 }
 
+// Two decodes per run, five runs; the median of the runs is the figure (the machine is shared).
+void fiveRuns(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kSecond)
+        ->Iterations(2)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly()
+        ->UseRealTime();
+}
+
 void BM_DecodeFlacWithEqualizer(benchmark::State& state) {
     kvl::audio::installCaptureDevice(true);
     kvl::audio::Init(-1, 44100, 0);
@@ -144,15 +163,12 @@ void BM_DecodeFlacWithEqualizer(benchmark::State& state) {
     kvl::audio::Free();
     kvl::audio::installCaptureDevice(false);
 }
-BENCHMARK(BM_DecodeFlacWithEqualizer)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DecodeFlacWithEqualizer)->Apply(fiveRuns);
 
 void BM_DecodeFlacThroughPipelineWithEqualizer(benchmark::State& state) {
     measureAgainstFfmpeg(state, decodeThroughPipeline);
 }
-BENCHMARK(BM_DecodeFlacThroughPipelineWithEqualizer)
-    ->Unit(benchmark::kSecond)
-    ->Iterations(3)
-    ->UseRealTime();
+BENCHMARK(BM_DecodeFlacThroughPipelineWithEqualizer)->Apply(fiveRuns);
 
 }  // namespace
 

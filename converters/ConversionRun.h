@@ -11,6 +11,9 @@
 // folder is made when it is missing; a row whose folder cannot be made or written fails before
 // ffmpeg starts, with a note that says so. Stop ends the child at once and deletes the output it
 // had begun.
+//
+// Threads: one, the user-interface thread. ffmpeg runs as a child process; its output pipe is
+// read as Qt's event loop reports data and its end, so no thread and no lock are involved.
 #include <QObject>
 #include <QSet>
 #include <QString>

@@ -3,10 +3,12 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "platform/audio/Decoder.h"
 #include "platform/audio/NetStream.h"
@@ -34,6 +36,12 @@ bool succeed() {
 }
 
 constexpr int kBlockFrames = 1024;
+// Frames a mixer sums at a time; a longer read is summed in turns.
+constexpr int kMixFrames = 1024;
+// Decoded frames a channel keeps ready for the output: about a third of a second at 44.1 kHz.
+constexpr int kRingFrames = 16384;
+// Frames a feeder decodes at a time.
+constexpr int kFeedFrames = 2048;
 
 struct FxSlot {
     Handle handle = 0;
@@ -52,18 +60,46 @@ class Channel;
 using ChannelPtr = std::shared_ptr<Channel>;
 
 // Converts a channel's frames to the rate and channel count of whatever consumes them (an output
-// or a mixer); a plain copy when the formats agree.
+// or a mixer); a plain copy when the formats agree. prepare() makes the converter and sizes its
+// buffers before the output uses it, so a block allocates nothing; the resampler itself sizes its
+// own buffers in its first conversion or two after prepare() or reset().
 class FormatConverter {
 public:
     ~FormatConverter() { swr_free(&swr_); }
+    void prepare(int inRate, int inChans, int outRate, int outChans) {
+        if (inRate == outRate && inChans == outChans) return;
+        if (!swr_ || outRate_ != outRate || outChans_ != outChans)
+            makeResampler(inRate, inChans, outRate, outChans);
+        const size_t most = static_cast<size_t>(std::max(kBlockFrames, kMixFrames));
+        in_.reserve((most * static_cast<size_t>(inRate) / static_cast<size_t>(outRate) + 64) *
+                    static_cast<size_t>(inChans));
+        carry_.reserve((4 * most + 1024) * static_cast<size_t>(outChans));
+    }
+    // Forgets what was converted and not yet taken (after a seek or a restart).
     void reset() {
-        swr_free(&swr_);
+        if (swr_) swr_init(swr_);
         carry_.clear();
         flushed_ = false;
     }
     int pull(Channel& channel, float* out, int frames, int outRate, int outChans);
 
 private:
+    bool makeResampler(int inRate, int inChans, int outRate, int outChans) {
+        swr_free(&swr_);
+        AVChannelLayout inLayout, outLayout;
+        av_channel_layout_default(&inLayout, inChans);
+        av_channel_layout_default(&outLayout, outChans);
+        if (swr_alloc_set_opts2(&swr_, &outLayout, AV_SAMPLE_FMT_FLT, outRate, &inLayout,
+                                AV_SAMPLE_FMT_FLT, inRate, 0, nullptr) < 0 ||
+            swr_init(swr_) < 0) {
+            swr_free(&swr_);
+            return false;
+        }
+        outRate_ = outRate;
+        outChans_ = outChans;
+        return true;
+    }
+
     SwrContext* swr_ = nullptr;
     int outRate_ = 0, outChans_ = 0;
     std::vector<float> in_;
@@ -71,48 +107,177 @@ private:
     bool flushed_ = false;
 };
 
+// Decoded frames on their way from a channel's decoder to the output: one writer at a time (whoever
+// holds the channel's decoder lock) and one reader at a time (under the channel lock). Sized once
+// when the channel is made; the two positions are atomics, so neither side waits for the other.
+class FrameRing {
+public:
+    void allocate(int frames, int chans) {
+        chans_ = chans;
+        capacity_ = frames;
+        data_.assign(static_cast<size_t>(frames) * static_cast<size_t>(chans), 0.0f);
+    }
+    int readable() const {
+        return static_cast<int>(written_.load(std::memory_order_acquire) -
+                                read_.load(std::memory_order_relaxed));
+    }
+    int writable() const {
+        return capacity_ - static_cast<int>(written_.load(std::memory_order_relaxed) -
+                                            read_.load(std::memory_order_acquire));
+    }
+    // Reader: takes up to `frames` frames.
+    int read(float* out, int frames) {
+        const int n = std::min(frames, readable());
+        const quint64 at = read_.load(std::memory_order_relaxed);
+        for (int done = 0; done < n;) {
+            const int from = static_cast<int>((at + static_cast<quint64>(done)) %
+                                              static_cast<quint64>(capacity_));
+            const int run = std::min(n - done, capacity_ - from);
+            std::copy_n(data_.data() + static_cast<size_t>(from) * chans_,
+                        static_cast<size_t>(run) * chans_,
+                        out + static_cast<size_t>(done) * chans_);
+            done += run;
+        }
+        read_.store(at + static_cast<quint64>(n), std::memory_order_release);
+        return n;
+    }
+    // Writer: the longest free stretch that does not wrap, to decode into; then commit() what was
+    // written there.
+    float* writeSpan(int* frames) {
+        const quint64 at = written_.load(std::memory_order_relaxed);
+        const int from = static_cast<int>(at % static_cast<quint64>(capacity_));
+        *frames = std::min(writable(), capacity_ - from);
+        return data_.data() + static_cast<size_t>(from) * chans_;
+    }
+    void commit(int frames) {
+        written_.store(written_.load(std::memory_order_relaxed) + static_cast<quint64>(frames),
+                       std::memory_order_release);
+    }
+    // Drops every frame; only while the writer is held off (its lock is taken).
+    void clear() {
+        read_.store(written_.load(std::memory_order_acquire), std::memory_order_release);
+    }
+    int capacity() const { return capacity_; }
+
+private:
+    std::vector<float> data_;
+    int capacity_ = 0;
+    int chans_ = 0;
+    std::atomic<quint64> written_{0};
+    std::atomic<quint64> read_{0};
+};
+
 void notifyEnded(Handle handle, bool autoFree);
 
 class Channel {
 public:
+    ~Channel() { stopFeeding(); }
+
+    // --- Under `mutex` (the channel lock): what the output reads and writes per block ---
     std::mutex mutex;
-    Handle handle = 0;
-    std::unique_ptr<Decoder> decoder;  // none for a mixer
-    quint32 flags = 0;
-    int rate = 0;
-    int chans = 0;
-    QString codec;
+    Handle handle = 0;  // set once, before the channel is shared
+    quint32 flags = 0;  // set once
+    int rate = 0;       // set once
+    int chans = 0;      // set once
+    QString codec;      // set once
     int state = ACTIVE_STOPPED;
-    bool ended = false;
+    bool ended = false;   // the output has taken the last frame
+    bool fed = false;     // a feeder thread decodes ahead into `ring`
     qint64 position = 0;  // frames delivered
     float volume = 1.0f;
     float pan = 0.0f;
     std::vector<FxSlot> fx;
     std::vector<DspSlot> dsp;
     FormatConverter toConsumer;
+    std::weak_ptr<Channel> mixer;  // the mixer this channel feeds, if any
 
-    bool isMixer = false;
+    // --- Under `decoderMutex` (the decoder lock): the decoder and the feeder's control ---
+    std::mutex decoderMutex;
+    std::unique_ptr<Decoder> decoder;  // none for a mixer
+    std::condition_variable feederWake;
+    bool feederStop = false;
+
+    // --- Written under the decoder lock, read anywhere ---
+    FrameRing ring;
+    std::atomic<bool> sourceEnded{false};    // the decoder gave its last frame into the ring
+    std::atomic<bool> sourceWaiting{false};  // the decoder waits for data (a network stream)
+    std::atomic<bool> seeking{false};        // a seek holds the decoder lock
+
+    // --- A mixer's sources, under `sourcesMutex` ---
+    bool isMixer = false;  // set once
     std::mutex sourcesMutex;
     std::vector<ChannelPtr> sources;
-    std::weak_ptr<Channel> mixer;  // the mixer this channel feeds, if any
 
     bool isDecoding() const { return (flags & STREAM_DECODE) != 0; }
     int bytesPerFrame() const { return chans * ((flags & SAMPLE_FLOAT) ? 4 : 2); }
 
-    // Produces up to `frames` processed frames in the channel's own format (mutex held).
+    // Decodes into the ring, at most `most` frames (decoder lock held). Returns the frames added.
+    int produce(int most) {
+        int room = 0;
+        float* span = ring.writeSpan(&room);
+        room = std::min(room, most);
+        if (room <= 0 || sourceEnded.load(std::memory_order_relaxed)) return 0;
+        const int got = std::max(decoder->read(span, room), 0);
+        ring.commit(got);
+        const bool waiting = got < room && decoder->waiting();
+        sourceWaiting.store(waiting, std::memory_order_release);
+        if (got < room && !waiting) sourceEnded.store(true, std::memory_order_release);
+        return got;
+    }
+    // Fills the ring as far as it goes now (decoder lock held).
+    void fill() {
+        while (produce(kFeedFrames) > 0) {
+        }
+    }
+
+    // Starts the thread that keeps the ring filled (user-interface thread).
+    void startFeeding() {
+        {
+            std::lock_guard lock(mutex);
+            if (fed || !decoder) return;
+            fed = true;
+        }
+        feederStop = false;
+        feeder_ = std::thread([this] { feed(); });
+    }
+    // Stops it; the frames in the ring stay and are taken first (user-interface thread).
+    void stopFeeding() {
+        if (!feeder_.joinable()) return;
+        {
+            std::lock_guard lock(decoderMutex);
+            feederStop = true;
+        }
+        feederWake.notify_all();
+        feeder_.join();
+        std::lock_guard lock(mutex);
+        fed = false;
+    }
+
+    // Produces up to `frames` processed frames in the channel's own format (channel lock held;
+    // for a channel without a feeder, the decoder lock too).
     int readProcessed(float* out, int frames) {
         int got = 0;
         if (isMixer) {
             got = mixSources(out, frames);
         } else if (!ended) {
-            got = decoder->read(out, frames);
+            const bool sourceDone = sourceEnded.load(std::memory_order_acquire);
+            got = ring.read(out, frames);
+            if (!fed && got < frames && !sourceDone) {
+                // Read on the caller's thread, straight from the decoder.
+                const int more = std::max(
+                    decoder->read(out + static_cast<size_t>(got) * chans, frames - got), 0);
+                const bool waiting = got + more < frames && decoder->waiting();
+                sourceWaiting.store(waiting, std::memory_order_release);
+                if (got + more < frames && !waiting) ended = true;
+                got += more;
+            } else if (got < frames && sourceDone && ring.readable() == 0) {
+                ended = true;
+            }
             // A network stream that waits for data has not ended: it plays on when data comes.
-            if (got < frames && !decoder->waiting()) ended = true;
+            if (fed && ring.readable() < ring.capacity() / 2) feederWake.notify_one();
         }
         if (got <= 0) return 0;
-        if (!fx.empty()) {
-            chain_.clear();
-            for (FxSlot& slot : fx) chain_.push_back(&slot.filter);
+        if (!chain_.empty()) {
             PeakingFilter::processChain(chain_.data(), static_cast<int>(chain_.size()), out, got,
                                         chans);
         }
@@ -124,8 +289,32 @@ public:
         return got;
     }
 
+    // The equalizer chain in the order of `fx`; made again whenever `fx` changes (channel lock).
+    void rebuildChain() {
+        chain_.clear();
+        for (FxSlot& slot : fx) chain_.push_back(&slot.filter);
+    }
+    // A mixer's scratch for one source's frames, sized when the mixer is made.
+    void sizeMixBuffer() { mixBlock_.assign(static_cast<size_t>(kMixFrames) * chans, 0.0f); }
+
 private:
     std::vector<PeakingFilter*> chain_;
+    std::vector<float> mixBlock_;
+    std::thread feeder_;
+
+    // The feeder thread: keeps the ring filled while there is room, sleeps otherwise. It holds the
+    // decoder lock only while it decodes.
+    void feed() {
+        std::unique_lock lock(decoderMutex);
+        while (!feederStop) {
+            if (!sourceEnded.load(std::memory_order_relaxed) && ring.writable() >= kFeedFrames) {
+                if (produce(kFeedFrames) > 0) continue;
+            }
+            // Woken by the output when the ring runs half empty, by a seek, or to stop; a
+            // network stream that waits for data is asked again after a short while.
+            feederWake.wait_for(lock, std::chrono::milliseconds(20));
+        }
+    }
 
     void applyVolume(float* out, int frames) const {
         if (chans == 2) {
@@ -144,16 +333,20 @@ private:
     // A mixer always gives the frames asked for: silence where no source plays.
     int mixSources(float* out, int frames) {
         std::fill(out, out + static_cast<size_t>(frames) * chans, 0.0f);
-        std::vector<float> block(static_cast<size_t>(frames) * chans);
         std::lock_guard sourcesLock(sourcesMutex);
-        for (const ChannelPtr& source : sources) {
-            std::lock_guard lock(source->mutex);
-            if (source->state != ACTIVE_PLAYING) continue;
-            const int got = source->toConsumer.pull(*source, block.data(), frames, rate, chans);
-            for (size_t i = 0; i < static_cast<size_t>(got) * chans; ++i) out[i] += block[i];
-            if (got < frames && source->ended) {
-                source->state = ACTIVE_STOPPED;
-                notifyEnded(source->handle, false);
+        for (int at = 0; at < frames; at += kMixFrames) {
+            const int n = std::min(kMixFrames, frames - at);
+            float* part = out + static_cast<size_t>(at) * chans;
+            for (const ChannelPtr& source : sources) {
+                std::lock_guard lock(source->mutex);
+                if (source->state != ACTIVE_PLAYING) continue;
+                const int got = source->toConsumer.pull(*source, mixBlock_.data(), n, rate, chans);
+                for (size_t i = 0; i < static_cast<size_t>(got) * chans; ++i)
+                    part[i] += mixBlock_[i];
+                if (got < n && source->ended) {
+                    source->state = ACTIVE_STOPPED;
+                    notifyEnded(source->handle, false);
+                }
             }
         }
         return frames;
@@ -163,19 +356,10 @@ private:
 int FormatConverter::pull(Channel& channel, float* out, int frames, int outRate, int outChans) {
     if (channel.rate == outRate && channel.chans == outChans)
         return channel.readProcessed(out, frames);
-    if (!swr_ || outRate_ != outRate || outChans_ != outChans) {
-        swr_free(&swr_);
-        AVChannelLayout inLayout, outLayout;
-        av_channel_layout_default(&inLayout, channel.chans);
-        av_channel_layout_default(&outLayout, outChans);
-        if (swr_alloc_set_opts2(&swr_, &outLayout, AV_SAMPLE_FMT_FLT, outRate, &inLayout,
-                                AV_SAMPLE_FMT_FLT, channel.rate, 0, nullptr) < 0 ||
-            swr_init(swr_) < 0) {
-            swr_free(&swr_);
-            return 0;
-        }
-        outRate_ = outRate;
-        outChans_ = outChans;
+    // Made by prepare() before the output starts; made here only if that was missed.
+    if ((!swr_ || outRate_ != outRate || outChans_ != outChans) &&
+        !makeResampler(channel.rate, channel.chans, outRate, outChans)) {
+        return 0;
     }
     while (carry_.size() < static_cast<size_t>(frames) * outChans && !flushed_) {
         const int missing = frames - static_cast<int>(carry_.size() / outChans);
@@ -233,6 +417,12 @@ struct DeviceRole {
     int chans = 2;
     bool captured = false;
     std::unique_ptr<OutputThread> thread;
+    // The channels started with ChannelPlay, which the output walks each block. Changed on the
+    // user-interface thread under playingMutex; its room is reserved ahead, so the output never
+    // holds the last reference of a channel and never sees the list grow.
+    std::mutex playingMutex;
+    std::vector<Channel*> playing;
+    std::vector<float> block;  // one channel's frames of a block, sized at Init
 } gDevice;
 
 // The "output" role: an output pulled by the caller's callback.
@@ -248,22 +438,16 @@ struct OutputRole {
     std::unique_ptr<OutputThread> thread;
 } gOutput;
 
+// One block of the device role (frames <= kBlockFrames): the sum of the playing channels.
 void renderDevice(float* out, int frames) {
     const int chans = gDevice.chans;
     std::fill(out, out + static_cast<size_t>(frames) * chans, 0.0f);
-    std::vector<ChannelPtr> playing;
-    {
-        std::lock_guard lock(gMutex);
-        for (auto& [handle, channel] : gChannels) {
-            if (!channel->isDecoding() && !channel->isMixer) playing.push_back(channel);
-        }
-    }
-    std::vector<float> block(static_cast<size_t>(frames) * chans);
-    for (const ChannelPtr& channel : playing) {
+    float* block = gDevice.block.data();
+    std::lock_guard playingLock(gDevice.playingMutex);
+    for (Channel* channel : gDevice.playing) {
         std::lock_guard lock(channel->mutex);
         if (channel->state != ACTIVE_PLAYING) continue;
-        const int got =
-            channel->toConsumer.pull(*channel, block.data(), frames, gDevice.rate, chans);
+        const int got = channel->toConsumer.pull(*channel, block, frames, gDevice.rate, chans);
         for (size_t i = 0; i < static_cast<size_t>(got) * chans; ++i) out[i] += block[i];
         if (got < frames && channel->ended) {
             channel->state = ACTIVE_STOPPED;
@@ -281,20 +465,30 @@ void renderOutput(float* out, int frames) {
 
 class CaptureImpl final : public CaptureDevice {
 public:
+    // Renders in blocks, as the output thread does. The capture has no clock: before each block
+    // the channels' decoders fill their rings on this thread, so what is recorded does not depend
+    // on how far the feeder threads got. A channel in the middle of a seek is not waited for.
     void render(int frames) override {
-        std::vector<float> block(static_cast<size_t>(frames) * channels());
-        if (gOutput.captured && gOutput.started) {
-            renderOutput(block.data(), frames);
-        } else if (gDevice.captured) {
-            renderDevice(block.data(), frames);
+        std::vector<float> block(static_cast<size_t>(kBlockFrames) * channels());
+        for (int at = 0; at < frames; at += kBlockFrames) {
+            const int n = std::min(kBlockFrames, frames - at);
+            fillRings();
+            std::fill(block.begin(), block.end(), 0.0f);
+            if (gOutput.captured && gOutput.started) {
+                renderOutput(block.data(), n);
+            } else if (gDevice.captured) {
+                renderDevice(block.data(), n);
+            }
+            recording_.insert(recording_.end(), block.begin(),
+                              block.begin() + static_cast<std::ptrdiff_t>(n) * channels());
         }
-        recording_.insert(recording_.end(), block.begin(), block.end());
     }
     std::vector<float> takeRecording() override { return std::exchange(recording_, {}); }
     int rate() const override { return gOutput.captured ? gOutput.rate : gDevice.rate; }
     int channels() const override { return gOutput.captured ? gOutput.chans : gDevice.chans; }
 
 private:
+    static void fillRings();
     std::vector<float> recording_;
 };
 
@@ -309,6 +503,24 @@ void notifyEnded(Handle handle, bool autoFree) {
         Qt::QueuedConnection);
 }
 
+void CaptureImpl::fillRings() {
+    std::vector<ChannelPtr> all;
+    {
+        std::lock_guard lock(gMutex);
+        for (auto& [handle, channel] : gChannels) all.push_back(channel);
+    }
+    for (const ChannelPtr& channel : all) {
+        bool fed;
+        {
+            std::lock_guard lock(channel->mutex);
+            fed = channel->fed;
+        }
+        if (!fed || channel->seeking) continue;
+        std::lock_guard lock(channel->decoderMutex);
+        channel->fill();
+    }
+}
+
 Handle addChannel(const ChannelPtr& channel) {
     std::lock_guard lock(gMutex);
     channel->handle = newHandle();
@@ -321,12 +533,14 @@ Handle createStream(std::unique_ptr<Decoder> decoder, int error, quint32 flags) 
         lastError = error;
         return 0;
     }
+    decoder = wrapDecoderForTests(std::move(decoder));
     auto channel = std::make_shared<Channel>();
     channel->flags = flags;
     channel->rate = decoder->rate();
     channel->chans = decoder->channels();
     channel->codec = decoder->codec();
     channel->decoder = std::move(decoder);
+    channel->ring.allocate(kRingFrames, channel->chans);
     lastError = OK;
     return addChannel(channel);
 }
@@ -339,6 +553,37 @@ void detachFromMixer(const ChannelPtr& channel) {
     channel->mixer.reset();
 }
 
+// Takes a channel off the device role's playing list, so the output no longer sees it.
+void stopPlayingOnDevice(Channel* channel) {
+    std::lock_guard lock(gDevice.playingMutex);
+    std::erase(gDevice.playing, channel);
+}
+
+// Moves a channel's decoder to a frame, without holding the channel lock while the decoder seeks:
+// the output goes on with the other channels (and with what this one has decoded already)
+// meanwhile. On success the frames decoded before the seek are dropped and the position is the new
+// frame.
+bool seekChannel(Channel& c, qint64 frame) {
+    c.seeking = true;
+    bool ok;
+    {
+        std::lock_guard decoderLock(c.decoderMutex);
+        ok = c.decoder->seek(frame);
+        if (ok) {
+            std::lock_guard lock(c.mutex);
+            c.ring.clear();
+            c.sourceEnded = false;
+            c.sourceWaiting = false;
+            c.position = frame;
+            c.ended = false;
+            c.toConsumer.reset();
+        }
+    }
+    c.seeking = false;
+    c.feederWake.notify_all();
+    return ok;
+}
+
 void freeAllChannels() {
     std::vector<ChannelPtr> all;
     {
@@ -346,6 +591,10 @@ void freeAllChannels() {
         for (auto& [h, c] : gChannels) all.push_back(c);
         gChannels.clear();
         gEffectOwner.clear();
+    }
+    {
+        std::lock_guard lock(gDevice.playingMutex);
+        gDevice.playing.clear();
     }
     for (const ChannelPtr& c : all) {
         std::lock_guard lock(c->sourcesMutex);
@@ -474,6 +723,8 @@ bool Init(int device, int freq, quint32) {
     gDevice.rate = freq > 0 ? freq : 44100;
     gDevice.chans = 2;
     gDevice.captured = false;
+    gDevice.block.assign(static_cast<size_t>(kBlockFrames) * gDevice.chans, 0.0f);
+    gDevice.playing.reserve(64);
     std::unique_ptr<Sink> sink;
     int number = device;
     if (device == -1 && gCapture) {
@@ -574,13 +825,14 @@ bool StreamFree(Handle handle) {
         gChannels.erase(it);
         std::erase_if(gEffectOwner, [handle](const auto& e) { return e.second == handle; });
     }
+    stopPlayingOnDevice(channel.get());
     detachFromMixer(channel);
     if (channel->isMixer) {
         std::lock_guard lock(channel->sourcesMutex);
         for (const ChannelPtr& s : channel->sources) s->mixer.reset();
         channel->sources.clear();
     }
-    return succeed();
+    return succeed();  // the channel goes here, on this thread, with its feeder
 }
 
 bool ChannelGetInfo(Handle handle, ChannelInfo* info) {
@@ -594,16 +846,30 @@ bool ChannelPlay(Handle handle, bool restart) {
     ChannelPtr c = findChannel(handle);
     if (!c) return fail(ERROR_HANDLE);
     if (c->isDecoding() || c->isMixer) return fail(ERROR_NOTAVAIL);
-    std::lock_guard lock(c->mutex);
-    if (restart || c->ended) {
-        if (c->isMixer || !c->decoder->seek(0)) {
-            if (restart) return fail(ERROR_POSITION);
-        }
+    bool again;
+    {
+        std::lock_guard lock(c->mutex);
+        again = restart || c->ended;
+    }
+    if (again && !seekChannel(*c, 0)) {
+        if (restart) return fail(ERROR_POSITION);
+        std::lock_guard lock(c->mutex);
         c->position = 0;
         c->ended = false;
         c->toConsumer.reset();
     }
-    c->state = ACTIVE_PLAYING;
+    {
+        std::lock_guard lock(c->mutex);
+        c->toConsumer.prepare(c->rate, c->chans, gDevice.rate, gDevice.chans);
+        c->state = ACTIVE_PLAYING;
+    }
+    c->startFeeding();
+    {
+        std::lock_guard lock(gDevice.playingMutex);
+        if (std::find(gDevice.playing.begin(), gDevice.playing.end(), c.get()) ==
+            gDevice.playing.end())
+            gDevice.playing.push_back(c.get());
+    }
     return succeed();
 }
 
@@ -638,7 +904,8 @@ int ChannelIsActive(Handle handle) {
         if (c->mixer.lock()) return c->state;
         return c->ended ? ACTIVE_STOPPED : ACTIVE_PLAYING;
     }
-    if (c->state == ACTIVE_PLAYING && c->decoder && c->decoder->waiting()) return ACTIVE_STALLED;
+    if (c->state == ACTIVE_PLAYING && c->sourceWaiting && c->ring.readable() == 0)
+        return ACTIVE_STALLED;
     return c->state;
 }
 
@@ -648,8 +915,11 @@ qint64 ChannelGetLength(Handle handle, int mode) {
         lastError = c ? ERROR_NOTAVAIL : ERROR_HANDLE;
         return -1;
     }
-    std::lock_guard lock(c->mutex);
-    const qint64 frames = c->decoder ? c->decoder->lengthFrames() : -1;
+    qint64 frames = -1;
+    if (c->decoder) {
+        std::lock_guard lock(c->decoderMutex);
+        frames = c->decoder->lengthFrames();
+    }
     if (frames < 0) {
         lastError = ERROR_NOTAVAIL;
         return -1;
@@ -673,13 +943,10 @@ bool ChannelSetPosition(Handle handle, qint64 pos, int mode) {
     ChannelPtr c = findChannel(handle);
     if (!c) return fail(ERROR_HANDLE);
     if (mode != POS_BYTE || c->isMixer) return fail(ERROR_NOTAVAIL);
-    std::lock_guard lock(c->mutex);
     const qint64 frame = pos / c->bytesPerFrame();
-    if (!c->decoder->seek(frame)) return fail(ERROR_POSITION);
-    c->position = frame;
-    c->ended = false;
-    c->toConsumer.reset();
+    if (!seekChannel(*c, frame)) return fail(ERROR_POSITION);
     // A mixer source that had run dry plays again from the new position.
+    std::lock_guard lock(c->mutex);
     if (c->mixer.lock() && c->state == ACTIVE_STOPPED) c->state = ACTIVE_PLAYING;
     return succeed();
 }
@@ -772,6 +1039,9 @@ int ChannelGetData(Handle handle, void* buffer, int length) {
     int got = 0;
     bool endedNow = false;
     {
+        // A channel without a feeder decodes here, on the caller's thread.
+        std::unique_lock decoderLock(c->decoderMutex, std::defer_lock);
+        if (!c->isMixer) decoderLock.lock();
         std::lock_guard lock(c->mutex);
         if (c->ended && !c->isMixer) {
             lastError = OK;
@@ -794,7 +1064,7 @@ int ChannelGetData(Handle handle, void* buffer, int length) {
 QStringList ChannelGetTags(Handle handle) {
     ChannelPtr c = findChannel(handle);
     if (!c || !c->decoder) return {};
-    std::lock_guard lock(c->mutex);
+    std::lock_guard lock(c->decoderMutex);
     return c->decoder->tags();
 }
 
@@ -831,6 +1101,7 @@ Handle ChannelSetFX(Handle handle, int type, int priority) {
     auto at = std::find_if(c->fx.begin(), c->fx.end(),
                            [priority](const FxSlot& s) { return s.priority < priority; });
     c->fx.insert(at, slot);
+    c->rebuildChain();
     lastError = OK;
     return fx;
 }
@@ -868,6 +1139,7 @@ bool ChannelRemoveFX(Handle handle, Handle fx) {
     std::lock_guard lock(c->mutex);
     std::erase_if(c->fx, [fx](const FxSlot& s) { return s.handle == fx; });
     std::erase_if(c->dsp, [fx](const DspSlot& s) { return s.handle == fx; });
+    c->rebuildChain();
     return succeed();
 }
 
@@ -931,6 +1203,7 @@ Handle MixerStreamCreate(int freq, int chans, quint32 flags) {
     mixer->chans = chans;
     mixer->codec = QStringLiteral("mixer");
     mixer->state = ACTIVE_PLAYING;
+    mixer->sizeMixBuffer();
     lastError = OK;
     return addChannel(mixer);
 }
@@ -946,7 +1219,9 @@ bool MixerStreamAddChannel(Handle mixerHandle, Handle channelHandle, quint32) {
         channel->mixer = mixer;
         channel->state = channel->ended ? ACTIVE_STOPPED : ACTIVE_PLAYING;
         channel->toConsumer.reset();
+        channel->toConsumer.prepare(channel->rate, channel->chans, mixer->rate, mixer->chans);
     }
+    channel->startFeeding();
     std::lock_guard lock(mixer->sourcesMutex);
     mixer->sources.push_back(channel);
     return succeed();
@@ -957,6 +1232,8 @@ bool MixerChannelRemove(Handle handle) {
     if (!channel) return fail(ERROR_HANDLE);
     if (!channel->mixer.lock()) return fail(ERROR_NOTAVAIL);
     detachFromMixer(channel);
+    // Read by its caller from now on: the frames decoded ahead come first.
+    channel->stopFeeding();
     return succeed();
 }
 

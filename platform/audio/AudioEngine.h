@@ -24,9 +24,42 @@
 //    kept below the Nyquist frequency so a 16 kHz band works at 44.1 kHz); volume and pan are ours.
 //    DSP functions (the attachment point for Winamp-style DSP modules and LADSPA effects) run on
 //    the channel's float samples after the effects.
-// Decoding and output run on the output's thread; the user-interface thread only calls in and
-// reads state. The end of a channel is reported through the engine's itemEnded signal, delivered
-// on the thread the engine object lives in.
+//
+// Threads and locks:
+//  - The user-interface thread makes every call, unless a call names another thread. Engine::
+//    itemEnded is delivered on the engine object's thread by a queued call.
+//  - Feeder threads, one per channel that an output consumes (a channel started with ChannelPlay,
+//    a mixer source): each decodes its channel ahead into a ring of decoded frames, sized when the
+//    channel is made, and sleeps while the ring is full.
+//  - Output threads: the device role's (renders the playing channels each block of 1024 frames) and
+//    the output role's (calls the OutputProc, which calls ChannelGetData on the mixer, which sums
+//    its sources). Real-time: they take the frames their feeders decoded, run the effects, DSP,
+//    volume and format conversion, and allocate nothing per block (the rings, the playing list,
+//    the mixer's and the converters' buffers are sized before they start; the resampler sizes its
+//    own buffers in its first block or two after a start or a seek). They never decode, never
+//    seek and never wait for a lock that is held during a decode or a seek. The end of a channel
+//    posts one queued call (once per item, not per block).
+//  - ChannelGetData on a channel that no output consumes decodes on the caller's thread.
+//  - A capture device renders on the test's thread and fills the rings there first.
+// Locks, in the order they are taken (a thread holding one takes only those below it):
+//  1. a channel's decoder lock: its decoder and its feeder's control. Held by the feeder while it
+//     decodes one stretch, by a seek while the decoder seeks, by ChannelGetData while it decodes
+//     on the caller's thread, and by tag and length reads. Output threads never take it.
+//  2. the device role's playing-list lock: the list of channels started with ChannelPlay. Held by
+//     the device's output thread through a block; changed on the user-interface thread.
+//  3. a channel's channel lock: state, position, ended, effects, DSP, volume, pan, the format
+//     converter, the mixer link and the reading end of the ring. Held per block by the output
+//     that consumes the channel, and briefly by every call that reads or changes those.
+//  4. a mixer's source lock: the mixer's list of sources. Held by the output through a block while
+//     it sums them (under the mixer's channel lock), briefly by adding and removing sources;
+//     each source's channel lock is taken under it.
+//  5. the engine lock: the maps of channels and effects, the handle counter, the configuration.
+//     Held only briefly and never while another lock is taken under it.
+// The ring's writing end belongs to whoever holds the decoder lock; its two positions are atomics.
+// A channel is destroyed on the thread that frees it (StreamFree, Free), which first takes it off
+// the playing list and its mixer; its feeder is joined there. Free the mixer after stopping the
+// output that pulls it: a mixer freed while the output role's callback reads it may be destroyed
+// on the output thread.
 // What it cannot do: OptimFROG files (no decoder in Debian), DSD in DoP form (DSD is decoded to
 // PCM), and more than one initialised output device of each role at a time.
 #include <QByteArray>

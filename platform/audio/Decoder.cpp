@@ -321,6 +321,21 @@ std::unique_ptr<Decoder> openFfmpegStreamDecoder(StreamReader reader, int* error
     return decoder;
 }
 
+namespace {
+DecoderWrapper& decoderWrapper() {
+    static DecoderWrapper wrap;
+    return wrap;
+}
+}  // namespace
+
+void setDecoderWrapperForTests(DecoderWrapper wrap) {
+    decoderWrapper() = std::move(wrap);
+}
+
+std::unique_ptr<Decoder> wrapDecoderForTests(std::unique_ptr<Decoder> decoder) {
+    return decoderWrapper() ? decoderWrapper()(std::move(decoder)) : std::move(decoder);
+}
+
 std::unique_ptr<Decoder> openFfmpegDecoder(const QString& pathOrUrl, int* error) {
     av_log_set_level(AV_LOG_QUIET);
     auto decoder = std::make_unique<FfmpegDecoder>();

@@ -47,4 +47,10 @@ std::unique_ptr<Decoder> openFfmpegStreamDecoder(StreamReader reader, int* error
 std::unique_ptr<Decoder> openMidiDecoder(const QString& path, const QString& soundFont, int* error);
 bool isMidiExtension(const QString& extension);
 
+// Test seam: every decoder the engine opens passes through `wrap` (a slow or counting decoder
+// around the real one); an empty function leaves them as they are.
+using DecoderWrapper = std::function<std::unique_ptr<Decoder>(std::unique_ptr<Decoder>)>;
+void setDecoderWrapperForTests(DecoderWrapper wrap);
+std::unique_ptr<Decoder> wrapDecoderForTests(std::unique_ptr<Decoder> decoder);
+
 }  // namespace kvl::audio

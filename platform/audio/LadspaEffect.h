@@ -6,6 +6,12 @@
 // channel plays (values are handed over under a lock at the start of each block). The file is
 // opened through platform/loader/PluginLibrary.h, so a file that someone else could have planted
 // or changed is never loaded, and a library stays loaded for the rest of the run.
+//
+// Threads: process() runs on whichever thread renders the channel (an output or feeder thread, or
+// the caller of ChannelGetData); parameters() and setParameter() on the user-interface thread.
+// Both take the effect's one lock, the control values' guard, which is held only while the values
+// are copied (process() copies the pending values before a block and runs the plug-in without it);
+// it is taken under the engine's channel lock (AudioEngine.h) and takes none itself.
 #include <QString>
 #include <memory>
 #include <vector>

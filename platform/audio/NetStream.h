@@ -21,6 +21,14 @@
 // Certificates of https servers are checked against the system's trusted authorities.
 // What it cannot do: the response headers of a plain HTTP server other than its icy-* lines are
 // not available (FFmpeg keeps no others), and a stream cannot seek.
+//
+// Threads of one stream: the download thread fills the byte buffer; the decoding thread turns it
+// into samples; the engine's reader (a feeder thread, or the caller of ChannelGetData) takes the
+// samples that are ready. Each stage has one lock of its own, held only while bytes or samples
+// change hands and never while the network or the decoder works, and no stage holds one lock
+// while taking the other. NetworkState is read from any thread under the same locks. Opening runs
+// on the caller's thread; the destructor stops and joins both threads on the thread that frees
+// the stream.
 #include <QByteArray>
 #include <QList>
 #include <QString>

@@ -291,7 +291,16 @@ void OutputThread::stop() {
     if (thread_.joinable()) thread_.join();
 }
 
+namespace {
+thread_local bool tOutputThread = false;
+}  // namespace
+
+bool onOutputThread() {
+    return tOutputThread;
+}
+
 void OutputThread::loop() {
+    tOutputThread = true;
     std::vector<float> block(static_cast<size_t>(blockFrames_) * sink_->channels());
     while (running_) {
         render_(block.data(), blockFrames_);

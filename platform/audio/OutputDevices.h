@@ -3,6 +3,13 @@
 // exclusive use, and "No sound", which consumes samples at real time. Each sink plays interleaved
 // float frames and blocks in write() while its buffer is full; an OutputThread pulls from a render
 // function and writes to one sink on its own thread.
+//
+// Threads: the sink lists, setDefaultSinkVolume and pulseServerAvailable run a private libpulse
+// main loop on the caller's thread and share nothing. An OutputThread owns one sink: start(),
+// stop() and the destructor run on the thread that owns the object (stop() joins); open() runs
+// there before start(); write() and the render function run on the output thread only, which
+// takes no lock of its own (the render function takes the engine's, AudioEngine.h). running_ is
+// the only member both threads touch (an atomic).
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -42,6 +49,10 @@ std::unique_ptr<Sink> makePulseSink(const QString& sinkName);  // empty name: th
 std::unique_ptr<Sink> makeAlsaSink(const QString& device);
 
 using RenderFunction = std::function<void(float* out, int frames)>;
+
+// True on the thread of an OutputThread: the real-time thread that must not allocate or wait for
+// slow work. For checks and tests.
+bool onOutputThread();
 
 class OutputThread {
 public:

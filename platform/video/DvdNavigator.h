@@ -12,6 +12,11 @@
 //
 // The commands run on the caller's thread under the same lock as the reader; results are the
 // navigator's own (a menu the disc lacks is refused, and nothing else happens).
+// Threads: the reader thread runs dvdnav_get_next_block and pushes blocks into the source; the
+// commands run on the caller's thread (the user-interface thread); attachSource() on whatever
+// thread the pipeline sets its source up on. mutex_ guards nav_ and every member declared after it;
+// the reader lets it go while it waits (wake_) and while it pushes a block, so a command waits at
+// most for one block. No other lock is taken under it.
 //
 // Subpictures (subtitles, a menu's buttons) are drawn by the pipeline in the colours the disc
 // gives (its colour table goes ahead of the stream).

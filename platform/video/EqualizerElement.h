@@ -8,6 +8,12 @@
 // centres (kEqualizerBands), each one octave wide as the audio engine's bands are by default; the
 // properties "gain0" .. "gain17" set their gains from -15 to +15 dB. While every band is at 0 dB
 // the element passes buffers through untouched. A flush (a seek) clears what the bands remember.
+//
+// Threads: the gains (set_property, get_property) come from the user-interface thread; setup(),
+// the buffers and the flush event come from GStreamer's streaming thread. Both sides take the
+// element's one lock, the band lock, which guards the bands' coefficients, their memory, the rate
+// and the channel count; the coefficients are worked out under it once per change, never per
+// buffer. The passthrough switch is set after the lock is let go. It takes no other lock.
 typedef struct _GstElement GstElement;
 
 namespace kvl::video {

@@ -7,6 +7,9 @@
 //
 // A file that cannot be read, has no video or does not preroll in time gives a null image and
 // nothing else: no message, no log.
+//
+// Threads: grabFrame may run on any thread; each call's pipeline is its own and shares no state,
+// and GStreamer's streaming threads only hand the sample to that call through its appsink.
 #include <QImage>
 #include <QString>
 

@@ -29,6 +29,16 @@
 //
 // What it cannot do: property pages of elements beyond their plain
 // properties (numbers, booleans, texts and enumerations).
+//
+// Threads: every public member runs on the thread that owns the object (the user-interface
+// thread). GStreamer calls in on its own threads in three places, and each hands over without
+// touching the object's members: the bus's sync handler (onSyncMessage) queues each message to
+// the owner's thread, tagged with the generation of its open (reading startError_ only when it
+// runs on the owner's thread inside a state change); the pad probes (the frame tap before the
+// scaler, the pointer watch at the video sink) fill the FrameTap under its own lock, or queue the
+// pointer event the same way; the source set-up callback hands the new source to the DVD
+// navigator, which locks itself (DvdNavigator.h). The only lock here is FrameTap::lock, taken
+// alone.
 #include <QImage>
 #include <QList>
 #include <QObject>

@@ -5,6 +5,10 @@
 // initialisation of the chosen entry, switching off, changing the device and the buffer length.
 // The settings window's handlers call it (attachAudioOutput binds them); the state it leaves
 // (UseDirectSound, MixerStream) is read by everything that opens or drives an audio channel.
+// Threads: everything here runs on the user-interface thread except WasapiOutputProc, which runs
+// on the audio engine's output thread and reads only MixerStream (an atomic: the mixer is made
+// and freed on the user-interface thread while the output may be running). It takes no lock of
+// its own; the engine's locks are listed in platform/audio/AudioEngine.h.
 #include <QList>
 #include <QObject>
 #include <QStringList>

@@ -11,6 +11,9 @@
 // but Cut: its number goes down by the entries removed before it, and becomes -1 when it was
 // itself removed, so the playing mark never moves to another entry. Cut keeps its own rule: a cut
 // playing entry leaves the number naming the entry that followed it.
+// Threads: deadPaths() may run on a worker thread: it reads only the paths it is given and the
+// check function, and reports through `done` and reads `abort` (atomics shared with the
+// user-interface thread). Every other function here runs on the user-interface thread.
 #include <QList>
 #include <QSet>
 #include <QString>

@@ -4,6 +4,11 @@
 // thread the window owns (one request at a time, a new one only when the mouse has moved more
 // than 2 pixels); the worker hands each image back by a queued call, and the window joins it when
 // it goes. A file without frames leaves the last picture and says nothing.
+//
+// Threads: every member of the window runs on the user-interface thread; grabber_ lives in
+// worker_ and runs grabFrame there, one request at a time, handing the image back by a queued
+// call (takeFrame). running_ and lastX_ are the user-interface thread's alone, so no lock is
+// needed. The destructor quits worker_ and joins it before the window goes.
 #include <QImage>
 #include <QWidget>
 

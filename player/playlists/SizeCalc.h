@@ -4,6 +4,11 @@
 // (their bytes only: the strings are made by the worker), so the user can change or delete the
 // playlist meanwhile; it hands its texts back through a queued signal. Each result carries the
 // number of its request, so a caller can drop a result that arrives after a newer request.
+//
+// Threads: the constructors run on the user-interface thread and take every copy the worker
+// needs; run() works on those copies alone (paths_, durations_ for SizeCalculator, durations_
+// for TimeCalculator) and writes TotalBytes, SizeText and TimeText, which the user-interface
+// thread reads only after the finished signal. No lock: nothing is shared while run() works.
 #include <QStringList>
 #include <QThread>
 #include <string>

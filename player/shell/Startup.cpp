@@ -46,6 +46,9 @@ void sendToPlayer(const WindowRef& window, quint64 code, const QStringList& args
 // window; the names go back to the settings window on the user-interface thread, unless something
 // needed the list earlier and made it itself. The worker touches no window, and it is joined
 // before the application object goes.
+// Threads: made and destroyed on the user-interface thread; worker_ runs the audio renderer list
+// (the device monitor) with its own copies and hands the names back by a queued call, checked
+// against the settings window still being there. No lock; the destructor joins the worker.
 class RendererLister {
 public:
     RendererLister() {

@@ -4,6 +4,11 @@
 // gives up the one under way, and a stream that still arrives from it is freed unseen. No
 // exception leaves the thread: an open that throws is reported as a failed one (ERROR_MEM when
 // memory ran out, else ERROR_UNKNOWN).
+// Threads: open(), cancel() and the destructor run on the user-interface thread; the worker runs
+// only StreamCreateURL with its copy of the address, the flags and the generation, and watches
+// cancel_ (an atomic shared with it, so it outlives the object). The result comes back by a
+// queued call and is dropped when its generation is not the last one. No lock; the destructor
+// cancels and joins the worker.
 #include <QObject>
 #include <QString>
 #include <atomic>

@@ -6,6 +6,12 @@
 // endpoints, the three meter sizes and Always on Top. The window keeps the meter's 760 : 240
 // aspect through the window manager's aspect hints (X11), and draws the meters letterboxed where
 // a window manager ignores them.
+//
+// Threads: the user-interface thread owns the window and every member; the level thread
+// (UpdateLevels) reads the peaks from meter_ (locked inside PeakMeter) and writes only LevelLeft
+// and LevelRight (atomics), which the draw timer reads. stopMutex_ guards stopping_; the level
+// thread waits on stopEvent_ between steps, and StopThreads sets stopping_, wakes it and joins it.
+// No other lock is held while stopMutex_ is.
 #include <QImage>
 #include <QList>
 #include <QWidget>

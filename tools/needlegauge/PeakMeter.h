@@ -13,6 +13,9 @@
 //
 // Opening, closing and reading the peaks may come from different threads: the stream is swapped
 // under a lock that every read takes too, so a reader never meets a stream being freed.
+// mutex_ guards the stream and the channel count; the peaks (peak_) are atomics written on the
+// threaded main loop's thread. Lock order: mutex_, then the main loop's own lock; the main loop's
+// callbacks take neither.
 #include <QList>
 #include <QString>
 #include <atomic>

@@ -5,6 +5,7 @@
 // abandoned, so a hostile result page cannot point the downloader at a local file, loop it, or
 // fill the disk. A failed download leaves no file behind. `cancel`, when set from another thread,
 // ends a download under way.
+// Threads: a download runs on the caller's thread; only `cancel` is read from another thread.
 #include <QString>
 #include <atomic>
 

@@ -4,6 +4,10 @@
 // checked here; the window gets the picture and its bytes through queued calls (coverReady,
 // progress) and builds its image controls itself. Working files go to a private temporary folder
 // inside the data folder, which goes with the search, so nothing is left behind.
+// Threads: start(), stop() and the destructor run on the object's thread (the user-interface
+// thread); Execute() runs on thread_ and touches only its copies of the search, stop_ (an
+// atomic, also handed to the download as its cancel flag) and the files it writes; each result
+// goes back by a queued call (post) that does nothing once the object has gone. No lock.
 #include <QByteArray>
 #include <QImage>
 #include <QObject>

@@ -6,10 +6,17 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 #include "platform/audio/AudioEngine.h"
+#include "platform/audio/Decoder.h"
 #include "platform/audio/LadspaEffect.h"
+#include "platform/audio/OutputDevices.h"
 #include "tests/platform/audio/AudioTestSupport.h"
 
 using namespace kvl::audio;
@@ -355,4 +362,161 @@ TEST_F(AudioEngineTest, LadspaEffectRunsOnTheChannelWithItsParameters) {
     EXPECT_NE(ChannelSetLadspaEffect(h, copy, 0), 0u);
 }
 
+// A decoder whose seeks wait until the test lets them go, as a slow disk or a far server would.
+class SlowSeekDecoder final : public Decoder {
+public:
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool entered = false, open = false, finished = false;
+    };
+    SlowSeekDecoder(std::unique_ptr<Decoder> inner, Gate* gate)
+        : inner_(std::move(inner)), gate_(gate) {}
+    int read(float* out, int frames) override { return inner_->read(out, frames); }
+    bool seek(qint64 frame) override {
+        std::unique_lock lock(gate_->mutex);
+        gate_->entered = true;
+        gate_->changed.notify_all();
+        // Waits for the test, but never for ever: a test that fails must still end.
+        gate_->changed.wait_for(lock, std::chrono::seconds(10), [this] { return gate_->open; });
+        const bool ok = inner_->seek(frame);
+        gate_->finished = true;
+        return ok;
+    }
+    qint64 lengthFrames() const override { return inner_->lengthFrames(); }
+    int rate() const override { return inner_->rate(); }
+    int channels() const override { return inner_->channels(); }
+    QString codec() const override { return inner_->codec(); }
+
+private:
+    std::unique_ptr<Decoder> inner_;
+    Gate* gate_;
+};
+
+TEST_F(AudioEngineTest, ASlowSeekHoldsUpNoOtherChannelAndLandsWhereAsked) {
+    const QString sweep = file(QStringLiteral("sweep.wav")), tone = file(QStringLiteral("t.wav"));
+    ASSERT_EQ(kvltest::run(QStringLiteral("ffmpeg"),
+                           {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                            "aevalsrc=0.4*sin(2*PI*(100+400*t)*t)|0.4*cos(2*PI*(300+100*t)*t):"
+                            "s=44100:d=3",
+                            sweep}),
+              0);
+    ASSERT_TRUE(kvltest::makeTone(tone, 3.0, 700));
+    const std::vector<float> sweepRef = referenceDecode(sweep), toneRef = referenceDecode(tone);
+    SlowSeekDecoder::Gate gate;
+    setDecoderWrapperForTests([&gate](std::unique_ptr<Decoder> d) -> std::unique_ptr<Decoder> {
+        return std::make_unique<SlowSeekDecoder>(std::move(d), &gate);
+    });
+    const Handle slow = StreamCreateFile(sweep, 0, 0, SAMPLE_FLOAT);
+    setDecoderWrapperForTests({});
+    const Handle other = StreamCreateFile(tone, 0, 0, SAMPLE_FLOAT);
+    ASSERT_NE(slow, 0u);
+    ASSERT_NE(other, 0u);
+    ASSERT_TRUE(ChannelPlay(slow, false));
+    ASSERT_TRUE(ChannelPlay(other, false));
+    capture->render(4096);
+    capture->takeRecording();
+    // While the seek waits, the slow channel is muted, so the output is the other one alone.
+    ASSERT_TRUE(ChannelSetAttribute(slow, ATTRIB_VOL, 0.0f));
+    std::atomic<bool> seeked = false;
+    std::thread seeker([&] { seeked = ChannelSetPosition(slow, ChannelSeconds2Bytes(slow, 2.0)); });
+    {
+        std::unique_lock lock(gate.mutex);
+        ASSERT_TRUE(
+            gate.changed.wait_for(lock, std::chrono::seconds(10), [&] { return gate.entered; }));
+    }
+    capture->render(8192);
+    bool finishedMeanwhile;
+    {
+        std::lock_guard lock(gate.mutex);
+        finishedMeanwhile = gate.finished;
+        gate.open = true;
+    }
+    gate.changed.notify_all();
+    seeker.join();
+    EXPECT_FALSE(finishedMeanwhile) << "the output waited for the seek";
+    const std::vector<float> during = capture->takeRecording();
+    const std::vector<float> expected(toneRef.begin() + 2 * 4096,
+                                      toneRef.begin() + 2 * (4096 + 8192));
+    EXPECT_LT(maxDifference(during, expected, expected.size()), 1e-6f);
+    EXPECT_EQ(ChannelGetPosition(other), (4096 + 8192) * 8);
+
+    // The seek landed: the slow channel goes on from two seconds exactly.
+    ASSERT_TRUE(seeked);
+    EXPECT_EQ(ChannelGetPosition(slow), 88200 * 8);
+    ASSERT_TRUE(ChannelSetAttribute(slow, ATTRIB_VOL, 1.0f));
+    capture->render(4096);
+    const std::vector<float> after = capture->takeRecording();
+    std::vector<float> sum(2 * 4096);
+    for (size_t i = 0; i < sum.size(); ++i)
+        sum[i] = sweepRef[2 * 88200 + i] + toneRef[2 * (4096 + 8192) + i];
+    EXPECT_LT(maxDifference(after, sum, sum.size()), 1e-5f);
+    EXPECT_EQ(ChannelGetPosition(slow), (88200 + 4096) * 8);
+    StreamFree(slow);
+    StreamFree(other);
+}
+
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's allocator calls these on every allocation of every thread.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*mallocHook)(const volatile void*, size_t), void (*freeHook)(const volatile void*));
+
+namespace {
+
+std::atomic<bool> gCountAllocations = false;
+std::atomic<int> gOutputThreadAllocations = 0;
+
+void countAllocation(const volatile void*, size_t) {
+    if (gCountAllocations && kvl::audio::onOutputThread()) ++gOutputThreadAllocations;
+}
+void ignoreFree(const volatile void*) {}
+
+// The real output thread of the "No sound" device, which plays at real time.
+TEST(AudioEngineOutputThread, PlaysAndSeeksWithoutAllocatingPerBlock) {
+    static const bool hooked =
+        __sanitizer_install_malloc_and_free_hooks(countAllocation, ignoreFree);
+    ASSERT_TRUE(hooked);
+    QTemporaryDir dir;
+    const QString stereo = dir.filePath(QStringLiteral("s.wav")),
+                  mono = dir.filePath(QStringLiteral("m.flac"));
+    ASSERT_TRUE(kvltest::makeTone(stereo, 3.0, 1000));
+    ASSERT_TRUE(kvltest::makeTone(mono, 3.0, 440, {}, 22050, 1));  // converted on its way out
+    ASSERT_TRUE(Init(0, 44100, 0));
+    const Handle a = StreamCreateFile(stereo, 0, 0, SAMPLE_FLOAT);
+    const Handle b = StreamCreateFile(mono, 0, 0, 0);
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    for (int band = 0; band < 18; ++band) {
+        const Handle fx = ChannelSetFX(a, FX_PARAMEQ, 0);
+        ParamEq p;
+        FXGetParameters(fx, &p);
+        p.fCenter = 80.0f + 900.0f * band;
+        p.fGain = band % 2 ? 4.0f : -4.0f;
+        ASSERT_TRUE(FXSetParameters(fx, p));
+    }
+    ChannelSetAttribute(a, ATTRIB_PAN, 0.3f);
+    ChannelSetAttribute(b, ATTRIB_VOL, 0.5f);
+    ASSERT_TRUE(ChannelPlay(a, false));
+    ASSERT_TRUE(ChannelPlay(b, false));
+    auto playedPast = [](Handle h, double seconds) {
+        return QTest::qWaitFor(
+            [&] { return ChannelBytes2Seconds(h, ChannelGetPosition(h)) > seconds; }, 10000);
+    };
+    // The converter sizes its buffers in its first blocks; from then on nothing is allocated.
+    ASSERT_TRUE(playedPast(a, 0.2));
+    gCountAllocations = true;
+    ASSERT_TRUE(playedPast(a, 0.6));
+    ASSERT_TRUE(ChannelSetPosition(a, ChannelSeconds2Bytes(a, 2.0)));
+    ASSERT_TRUE(playedPast(a, 2.4));
+    gCountAllocations = false;
+    EXPECT_EQ(gOutputThreadAllocations, 0);
+    EXPECT_GT(ChannelBytes2Seconds(b, ChannelGetPosition(b)), 0.6);
+    StreamFree(a);
+    StreamFree(b);
+    Free();
+}
+
+}  // namespace
+#endif
