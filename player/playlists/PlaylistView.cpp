@@ -19,23 +19,28 @@ constexpr qsizetype kRangesForWholeRepaint = 256;
 PlaylistView::PlaylistView(QWidget* parent) : QTreeView(parent) {}
 
 void PlaylistView::setModel(QAbstractItemModel* model) {
-    if (QAbstractItemModel* old = this->model()) disconnect(old, nullptr, this, nullptr);
+    if (model == this->model()) return;
+    for (const QMetaObject::Connection& c : modelConnections_) disconnect(c);
+    modelConnections_.clear();
     QTreeView::setModel(model);
     gathered_ = false;
     if (!model) return;
     // Rows that move take their selection with them.
-    connect(model, &QAbstractItemModel::layoutChanged, this, &PlaylistView::selectionMoved);
-    connect(model, &QAbstractItemModel::modelReset, this, &PlaylistView::selectionMoved);
-    for (auto signal :
-         {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
-          &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved}) {
-        connect(model, signal, this, &PlaylistView::selectionMoved);
-    }
-    connect(model, &QAbstractItemModel::rowsMoved, this, &PlaylistView::selectionMoved);
+    const auto follow = [&](auto signal) {
+        modelConnections_.push_back(connect(model, signal, this, &PlaylistView::selectionMoved));
+    };
+    follow(&QAbstractItemModel::layoutChanged);
+    follow(&QAbstractItemModel::modelReset);
+    follow(&QAbstractItemModel::rowsInserted);
+    follow(&QAbstractItemModel::rowsRemoved);
+    follow(&QAbstractItemModel::rowsMoved);
+    follow(&QAbstractItemModel::columnsInserted);
+    follow(&QAbstractItemModel::columnsRemoved);
 }
 
 void PlaylistView::setSelectionModel(QItemSelectionModel* selectionModel) {
-    if (QItemSelectionModel* old = this->selectionModel()) disconnect(old, nullptr, this, nullptr);
+    for (const QMetaObject::Connection& c : selectionConnections_) disconnect(c);
+    selectionConnections_.clear();
     QTreeView::setSelectionModel(selectionModel);
     gathered_ = false;
     // The header shows no selected columns (sections are clicked to sort, not to select), so it
@@ -49,10 +54,10 @@ void PlaylistView::setSelectionModel(QItemSelectionModel* selectionModel) {
         header()->setSelectionModel(headerSelection_);
     }
     if (selectionModel) {
-        connect(selectionModel, &QItemSelectionModel::selectionChanged, this,
-                &PlaylistView::selectionMoved);
-        connect(selectionModel, &QItemSelectionModel::modelChanged, this,
-                &PlaylistView::selectionMoved);
+        selectionConnections_ = {connect(selectionModel, &QItemSelectionModel::selectionChanged,
+                                         this, &PlaylistView::selectionMoved),
+                                 connect(selectionModel, &QItemSelectionModel::modelChanged, this,
+                                         &PlaylistView::selectionMoved)};
     }
 }
 

@@ -60,6 +60,7 @@ private:
     mutable bool gathered_ = false;
     // Some range of the selection leaves out columns: the selection model answers for cells.
     mutable bool partialRows_ = false;
+    std::vector<QMetaObject::Connection> modelConnections_, selectionConnections_;
     QPersistentModelIndex hover_;
     QPointer<QItemSelectionModel> headerSelection_;
     mutable kvl::CellPanels rowPanels_;
