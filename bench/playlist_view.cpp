@@ -1,8 +1,14 @@
 // The playlist view on 100,000 entries, shown and painted (Video Mode off, so the list fills the
 // window's right side with about 40 rows): showing the playlist, one repaint of the visible rows,
-// scrolling to the end, sorting by artist, selecting all and inverting the selection, switching
-// tabs. Each figure is the time the window is busy with the command, painting included; the
-// counter "rows" is the number of rows one repaint draws.
+// scrolling to the end, the first sort by artist of entries in no order and sorting again what is
+// sorted, selecting all and inverting the selection, the Invert Selection command on every other
+// row, switching tabs. Each figure is the time the window is busy with the command, painting
+// included; the counter "rows" is the number of rows one repaint draws, "cpu_ms" the processor time
+// one repaint takes on this thread (the figure that holds on a busy machine), "command_ms" the
+// time inside the command alone.
+//
+// It runs on the display it is given: X11 under xvfb-run (as the user sees the list, the pixels
+// sent to the server included), the offscreen platform only where there is no display.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +19,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <ctime>
 
 #include "platform/core/Paths.h"
 #include "platform/core/TextFile.h"
@@ -76,6 +83,25 @@ void paintList(TForm1& f) {
     f.ListView1->viewport()->repaint();
 }
 
+// The processor time of this thread, in milliseconds.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Puts the entries back in the order they were made in (by their numbers), as a playlist is
+// before anyone sorts it.
+void unsort(TForm1& f) {
+    kvl::Playlist* p = f.currentPlaylist();
+    std::vector<int> order(static_cast<size_t>(p->count()));
+    for (int row = 0; row < p->count(); ++row) {
+        const quint32 number = p->textId(row, kvl::PlaylistEntry::NumberField);
+        order[(number & ~kvl::TextPool::NumberBit) - 1] = row;
+    }
+    p->reorder(order);
+}
+
 void BM_ShowPlaylist(benchmark::State& state) {
     TForm1& f = form();
     for (auto _ : state) {
@@ -96,8 +122,14 @@ void BM_RepaintRows(benchmark::State& state) {
     f.ListView1->scrollTo(f.ListView1->model()->index(kEntries / 2, 0),
                           QAbstractItemView::PositionAtTop);
     settle();
-    for (auto _ : state) paintList(f);
+    double cpu = 0;
+    for (auto _ : state) {
+        const double before = threadCpuMs();
+        paintList(f);
+        cpu += threadCpuMs() - before;
+    }
     state.counters["rows"] = visibleRows(f);
+    state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RepaintRows)->Unit(benchmark::kMillisecond);
 
@@ -115,15 +147,42 @@ void BM_ScrollToEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollToEnd)->Unit(benchmark::kMillisecond);
 
-void BM_SortByArtist(benchmark::State& state) {
+// The first sort of a playlist in the order its entries were added: the keys are met in no order.
+void BM_FirstSortByArtist(benchmark::State& state) {
     TForm1& f = form();
+    double command = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        unsort(f);
+        f.SortToggle = false;  // ascending
+        settle();
+        state.ResumeTiming();
+        const double before = threadCpuMs();
+        f.ListView1ColumnClick(3);
+        command += threadCpuMs() - before;
+        paintList(f);
+        settle();
+    }
+    state.counters["command_ms"] = command / static_cast<double>(state.iterations());
+    unsort(f);
+    settle();
+}
+BENCHMARK(BM_FirstSortByArtist)->Unit(benchmark::kMillisecond);
+
+// Sorting again what the last sort left: ascending and descending by turns.
+void BM_ResortByArtist(benchmark::State& state) {
+    TForm1& f = form();
+    f.ListView1ColumnClick(3);
+    settle();
     for (auto _ : state) {
         f.ListView1ColumnClick(3);
         paintList(f);
         settle();
     }
+    unsort(f);
+    settle();
 }
-BENCHMARK(BM_SortByArtist)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResortByArtist)->Unit(benchmark::kMillisecond);
 
 void BM_SelectAllAndInvert(benchmark::State& state) {
     TForm1& f = form();
@@ -141,6 +200,33 @@ void BM_SelectAllAndInvert(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectAllAndInvert)->Unit(benchmark::kMillisecond);
 
+// The Invert Selection command with every other row selected: the selection it makes is every
+// other row again, the other half.
+void BM_InvertSelection(benchmark::State& state) {
+    TForm1& f = form();
+    QItemSelectionModel* sel = f.ListView1->selectionModel();
+    const QAbstractItemModel* model = f.ListView1->model();
+    QItemSelection everyOther;
+    for (int row = 0; row < model->rowCount(); row += 2)
+        everyOther.select(model->index(row, 0), model->index(row, model->columnCount() - 1));
+    sel->clearSelection();
+    sel->select(everyOther, QItemSelectionModel::Select);
+    paintList(f);
+    settle();
+    double command = 0;
+    for (auto _ : state) {
+        const double before = threadCpuMs();
+        f.InvertSelection2Click();
+        command += threadCpuMs() - before;
+        paintList(f);
+        settle();
+    }
+    state.counters["command_ms"] = command / static_cast<double>(state.iterations());
+    sel->clearSelection();
+    settle();
+}
+BENCHMARK(BM_InvertSelection)->Unit(benchmark::kMillisecond);
+
 void BM_SwitchTabs(benchmark::State& state) {
     TForm1& f = form();
     for (auto _ : state) {
@@ -157,7 +243,11 @@ BENCHMARK(BM_SwitchTabs)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The display given (X11 under xvfb-run); offscreen only where there is none.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
     QApplication app(argc, argv);

@@ -1,8 +1,9 @@
 // The folder scan of 10,000 tagged MP3 files (100 folders of 100, each with an ID3v2 tag) on a
 // warm cache, through the scan window into a playlist of the main window, as files per second.
-// The baseline in the same run reads the first 4 KiB of every file of the same tree. A 10 ms timer
-// runs during the scan; the longest gap between its ticks is the longest time the window was
-// blocked.
+// The baseline in the same run is the floor of reading those tags: it lists the same tree and, for
+// every file, opens it and reads its ID3v2 tag (the header, then the tag's bytes) and the last 128
+// bytes where an ID3v1 tag would be, and nothing else. A 10 ms timer runs during the scan; the
+// longest gap between its ticks is the longest time the window was blocked.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -100,14 +101,28 @@ bool makeTree() {
     return writeFile(marker(), "ok");
 }
 
+// Reads the tag bytes of one file: the ID3v2 header and body, and the ID3v1 place at the end.
+qint64 readTagBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return 0;
+    char header[10];
+    qint64 read = f.read(header, 10);
+    if (read == 10 && header[0] == 'I' && header[1] == 'D' && header[2] == '3') {
+        const qint64 body = (qint64(header[6] & 0x7F) << 21) | (qint64(header[7] & 0x7F) << 14) |
+                            (qint64(header[8] & 0x7F) << 7) | qint64(header[9] & 0x7F);
+        read += f.read(body).size();
+    }
+    if (f.size() >= 128 && f.seek(f.size() - 128)) read += f.read(128).size();
+    return read;
+}
+
 double plainReadSeconds() {
     QElapsedTimer t;
     t.start();
-    QDirIterator it(tree(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        if (f.open(QIODevice::ReadOnly)) benchmark::DoNotOptimize(f.read(4096).size());
-    }
+    QDirIterator it(tree(), {QStringLiteral("*.mp3")}, QDir::Files, QDirIterator::Subdirectories);
+    qint64 bytes = 0;
+    while (it.hasNext()) bytes += readTagBytes(it.next());
+    benchmark::DoNotOptimize(bytes);
     return static_cast<double>(t.nsecsElapsed()) / 1e9;
 }
 

@@ -207,13 +207,31 @@ std::optional<QList<int>> moveRowsBefore(Playlist& playlist, const QList<int>& s
     return moved;
 }
 
-std::vector<std::pair<int, int>> unselectedRuns(int count, const QList<int>& selectedSorted) {
+std::vector<std::pair<int, int>> mergedRuns(std::vector<std::pair<int, int>> runs) {
+    std::sort(runs.begin(), runs.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const std::pair<int, int> run = runs[i];
+        if (run.first > run.second) continue;
+        // A run that starts at most one row after the last kept one ends makes it longer.
+        if (kept > 0 && run.first - 1 <= runs[kept - 1].second) {
+            runs[kept - 1].second = std::max(runs[kept - 1].second, run.second);
+        } else {
+            runs[kept++] = run;
+        }
+    }
+    runs.resize(kept);
+    return runs;
+}
+
+std::vector<std::pair<int, int>> complementRuns(int count,
+                                                const std::vector<std::pair<int, int>>& merged) {
     std::vector<std::pair<int, int>> runs;
     int next = 0;
-    for (int row : selectedSorted) {
-        if (row < next || row >= count) continue;
-        if (row > next) runs.emplace_back(next, row - 1);
-        next = row + 1;
+    for (const auto& [first, last] : merged) {
+        if (first >= count) break;
+        if (first > next) runs.emplace_back(next, first - 1);
+        next = std::max(next, last + 1);
     }
     if (next < count) runs.emplace_back(next, count - 1);
     return runs;

@@ -91,8 +91,13 @@ QList<int> rowsWithMissingTags(const Playlist& playlist);
 std::optional<QList<int>> moveRowsBefore(Playlist& playlist, const QList<int>& selected,
                                          int dropRow);
 
-// The runs (first, last) of rows that are not selected: Invert Selection selects these.
-std::vector<std::pair<int, int>> unselectedRuns(int count, const QList<int>& selectedSorted);
+// Runs of rows (first, last), in any order and overlapping, as sorted runs that neither overlap
+// nor touch: the rows a selection's ranges cover.
+std::vector<std::pair<int, int>> mergedRuns(std::vector<std::pair<int, int>> runs);
+// The runs of the rows 0 .. count - 1 that merged runs (as mergedRuns gives them) leave out:
+// Invert Selection selects these.
+std::vector<std::pair<int, int>> complementRuns(int count,
+                                                const std::vector<std::pair<int, int>>& merged);
 
 // Replace with File, after the chosen file was appended: when exactly one entry was added (the
 // playlist had countBefore entries), it takes the place of entry `row` and the old entry goes.

@@ -12,55 +12,81 @@ QString foldedKey(const QString& text, bool ignoreThe) {
     return sortKey(text, ignoreThe).toLower();
 }
 
-// The sort order of every entry for a field that is one pooled text: each distinct text is folded
-// once and ranked, equal keys getting equal ranks.
-std::vector<quint32> ranksByText(const Playlist& playlist, int field, bool ignoreThe) {
-    const TextPool& pool = playlist.pool();
-    std::vector<quint32> texts(static_cast<size_t>(playlist.count()));
-    for (int row = 0; row < playlist.count(); ++row)
-        texts[static_cast<size_t>(row)] = playlist.textId(row, field);
-    std::sort(texts.begin(), texts.end());
-    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
-    std::vector<QString> keys(texts.size());
-    for (size_t i = 0; i < texts.size(); ++i) keys[i] = foldedKey(pool.text(texts[i]), ignoreThe);
-    std::vector<size_t> byKey(texts.size());
-    std::iota(byKey.begin(), byKey.end(), 0);
-    std::sort(byKey.begin(), byKey.end(), [&keys](size_t a, size_t b) {
+// Ranks of keys: equal keys get equal ranks, a key that sorts after another a higher one.
+struct Ranks {
+    std::vector<quint32> ofRow;
+    quint32 count = 0;
+};
+
+// Ranks the keys, given in any order: sorted once, then numbered.
+std::vector<quint32> rankKeys(const std::vector<QString>& keys, quint32* count) {
+    std::vector<quint32> byKey(keys.size());
+    std::iota(byKey.begin(), byKey.end(), 0u);
+    std::sort(byKey.begin(), byKey.end(), [&keys](quint32 a, quint32 b) {
         return QString::compare(keys[a], keys[b], Qt::CaseSensitive) < 0;
     });
-    std::vector<quint32> rankOfText(texts.size());
-    quint32 rank = 0;
+    std::vector<quint32> rank(keys.size());
+    quint32 next = 0;
     for (size_t i = 0; i < byKey.size(); ++i) {
-        if (i > 0 && keys[byKey[i]] != keys[byKey[i - 1]]) ++rank;
-        rankOfText[byKey[i]] = rank;
+        if (i > 0 && keys[byKey[i]] != keys[byKey[i - 1]]) ++next;
+        rank[byKey[i]] = next;
     }
-    std::vector<quint32> ranks(static_cast<size_t>(playlist.count()));
-    for (int row = 0; row < playlist.count(); ++row) {
-        const auto at = std::lower_bound(texts.begin(), texts.end(), playlist.textId(row, field));
-        ranks[static_cast<size_t>(row)] = rankOfText[static_cast<size_t>(at - texts.begin())];
+    *count = keys.empty() ? 0 : next + 1;
+    return rank;
+}
+
+// For a field that is one pooled text: one pass over the entries finds each distinct text (by its
+// number in the pool), whose key is made once; the distinct keys are ranked.
+Ranks ranksByText(const Playlist& playlist, int field, bool ignoreThe) {
+    const auto n = static_cast<size_t>(playlist.count());
+    // Open addressing on the text numbers: a slot holds 1 + the text's place in `texts`.
+    int bits = 4;
+    while ((size_t(1) << bits) < 2 * n) ++bits;
+    const size_t tableSize = size_t(1) << bits;
+    std::vector<quint32> table(tableSize, 0);
+    std::vector<quint32> texts;
+    std::vector<quint32> textOfRow(n);
+    for (size_t row = 0; row < n; ++row) {
+        const quint32 id = playlist.textId(static_cast<int>(row), field);
+        size_t slot = quint32(id * 0x9E3779B1u) >> (32 - bits);
+        while (table[slot] != 0 && texts[table[slot] - 1] != id)
+            slot = (slot + 1) & (tableSize - 1);
+        if (table[slot] == 0) {
+            texts.push_back(id);
+            table[slot] = static_cast<quint32>(texts.size());
+        }
+        textOfRow[row] = table[slot] - 1;
     }
+    const TextPool& pool = playlist.pool();
+    std::vector<QString> keys(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) keys[i] = foldedKey(pool.text(texts[i]), ignoreThe);
+    Ranks ranks;
+    const std::vector<quint32> rankOfText = rankKeys(keys, &ranks.count);
+    ranks.ofRow.resize(n);
+    for (size_t row = 0; row < n; ++row) ranks.ofRow[row] = rankOfText[textOfRow[row]];
     return ranks;
 }
 
 // The same for the path, which is made of two texts: one key per entry.
-std::vector<quint32> ranksByEntry(const Playlist& playlist, int field) {
+Ranks ranksByEntry(const Playlist& playlist, int field) {
     std::vector<QString> keys(static_cast<size_t>(playlist.count()));
     for (int row = 0; row < playlist.count(); ++row)
         keys[static_cast<size_t>(row)] = foldedKey(playlist.text(row, field), false);
-    std::vector<int> byKey(keys.size());
-    std::iota(byKey.begin(), byKey.end(), 0);
-    std::sort(byKey.begin(), byKey.end(), [&keys](int a, int b) {
-        return QString::compare(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)],
-                                Qt::CaseSensitive) < 0;
-    });
-    std::vector<quint32> ranks(keys.size());
-    quint32 rank = 0;
-    for (size_t i = 0; i < byKey.size(); ++i) {
-        const auto row = static_cast<size_t>(byKey[i]);
-        if (i > 0 && keys[row] != keys[static_cast<size_t>(byKey[i - 1])]) ++rank;
-        ranks[row] = rank;
-    }
+    Ranks ranks;
+    ranks.ofRow = rankKeys(keys, &ranks.count);
     return ranks;
+}
+
+// The rows in the order of their ranks, equal ranks in the order the rows had: a counting sort.
+std::vector<int> orderByRanks(const Ranks& ranks, bool ascending) {
+    std::vector<quint32> start(static_cast<size_t>(ranks.count) + 1, 0);
+    const auto placeOf = [&](quint32 rank) { return ascending ? rank : ranks.count - 1 - rank; };
+    for (const quint32 rank : ranks.ofRow) ++start[placeOf(rank) + 1];
+    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    std::vector<int> order(ranks.ofRow.size());
+    for (size_t row = 0; row < ranks.ofRow.size(); ++row)
+        order[start[placeOf(ranks.ofRow[row])]++] = static_cast<int>(row);
+    return order;
 }
 
 }  // namespace
@@ -89,17 +115,11 @@ bool isSortableTag(int tag) {
 bool sortPlaylistByTag(Playlist& playlist, int tag, bool ascending, bool ignoreThe) {
     if (!isSortableTag(tag)) return false;
     const int field = tag - 1;
-    const std::vector<quint32> ranks = field == PlaylistEntry::PathField
-                                           ? ranksByEntry(playlist, field)
-                                           : ranksByText(playlist, field, ignoreThe && tag == 3);
-    // The sort moves row numbers by their ranks, keeping equal keys in their order; the entries
-    // move once at the end.
-    std::vector<int> order(ranks.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-        const quint32 a = ranks[static_cast<size_t>(x)], b = ranks[static_cast<size_t>(y)];
-        return ascending ? a < b : a > b;
-    });
+    const Ranks ranks = field == PlaylistEntry::PathField
+                            ? ranksByEntry(playlist, field)
+                            : ranksByText(playlist, field, ignoreThe && tag == 3);
+    // The entries move once, at the end.
+    const std::vector<int> order = orderByRanks(ranks, ascending);
     playlist.reorder(order);
     return true;
 }

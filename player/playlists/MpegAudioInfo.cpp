@@ -1,7 +1,9 @@
 #include "player/playlists/MpegAudioInfo.h"
 
 #include <QFile>
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace kvl {
 
@@ -9,6 +11,15 @@ namespace {
 
 constexpr qint64 kSearchWindow = 64 * 1024;
 constexpr int kMaxFrameBytes = 2881;  // more than any frame of a valid header
+// The whole window the frames are looked for in, and the first part of it that is looked at
+// first: the first frames nearly always lie at its start.
+constexpr qint64 kWindowBytes = kSearchWindow + 2 * 8 * kMaxFrameBytes;
+constexpr qint64 kFirstWindowBytes = 4096;
+// The bytes a Xing/Info or VBRI header is read from, from the first frame's start.
+constexpr qint64 kVbrHeaderBytes = 4 + 32 + 18;
+// The head of a file is read in pieces of at least this size.
+constexpr qint64 kHeadPiece = 16 * 1024;
+constexpr qint64 kTailBytes = 128;
 
 // kbps by bit-rate index 1..14.
 constexpr std::array<std::array<int, 15>, 5> kBitrates = {{
@@ -99,27 +110,16 @@ std::optional<MpegAudioInfo> readMpegAudioInfo(const QString& path) {
     return readMpegAudioInfo(file, file.size());
 }
 
-std::optional<MpegAudioInfo> readMpegAudioInfo(QIODevice& file, qint64 fileSize) {
-    // Tags can be large (cover pictures) and stacked: step over their headers one by one.
-    qint64 start = 0;
-    while (file.seek(start)) {
-        const qint64 tag = id3v2TagsSize(file.read(10));
-        if (tag == 0) break;
-        start += tag;
-    }
-    if (!file.seek(start)) return std::nullopt;
-    const QByteArray window = file.read(kSearchWindow + 2 * 8 * kMaxFrameBytes);
-    const auto* data = reinterpret_cast<const unsigned char*>(window.constData());
-    const qint64 size = window.size();
-    const qint64 audioEnd = [&] {
-        // An ID3v1 tag at the end is no audio.
-        qint64 end = fileSize;
-        if (fileSize - start >= 128 && file.seek(fileSize - 128) && file.read(3) == "TAG") {
-            end -= 128;
-        }
-        return end;
-    }();
-    for (qint64 at = 0; at + 4 <= size && at < kSearchWindow; ++at) {
+namespace {
+
+// The search for the first frames in the window's bytes. `whole` tells that the bytes are the whole
+// window (or reach the end of the file); otherwise an outcome that bytes beyond them could change
+// is left open (*more set), and the search is made again on the whole window.
+std::optional<MpegAudioInfo> findFrames(const unsigned char* data, qint64 size, bool whole,
+                                        qint64 start, qint64 audioEnd, bool* more) {
+    *more = false;
+    qint64 at = 0;
+    for (; at + 4 <= size && at < kSearchWindow; ++at) {
         const auto first = parseMpegFrameHeader(data + at);
         if (!first) continue;
         // The following frames must be there and match, unless the file ends first.
@@ -129,6 +129,10 @@ std::optional<MpegAudioInfo> readMpegAudioInfo(QIODevice& file, qint64 fileSize)
         while (matched < 3 && ok) {
             if (start + next >= audioEnd) break;
             if (next + 4 > size) {
+                if (!whole) {
+                    *more = true;
+                    return std::nullopt;
+                }
                 ok = false;
                 break;
             }
@@ -140,6 +144,10 @@ std::optional<MpegAudioInfo> readMpegAudioInfo(QIODevice& file, qint64 fileSize)
             }
         }
         if (!ok || matched < 2) continue;
+        if (!whole && at + kVbrHeaderBytes > size) {
+            *more = true;
+            return std::nullopt;
+        }
         MpegAudioInfo info;
         info.audioStart = start + at;
         info.firstFrameBitrate = first->bitrateKbps;
@@ -151,7 +159,95 @@ std::optional<MpegAudioInfo> readMpegAudioInfo(QIODevice& file, qint64 fileSize)
         }
         return info;
     }
+    // The bytes ran out before the window did.
+    if (!whole && at < kSearchWindow) *more = true;
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<MpegAudioInfo> readMpegAudioInfo(QIODevice& file, qint64 fileSize) {
+    // Tags can be large (cover pictures) and stacked: step over their headers one by one.
+    qint64 start = 0;
+    while (file.seek(start)) {
+        const qint64 tag = id3v2TagsSize(file.read(10));
+        if (tag == 0) break;
+        start += tag;
+    }
+    if (!file.seek(start)) return std::nullopt;
+    const qint64 audioEnd = [&] {
+        // An ID3v1 tag at the end is no audio.
+        qint64 end = fileSize;
+        if (fileSize - start >= 128 && file.seek(fileSize - 128) && file.read(3) == "TAG") {
+            end -= 128;
+        }
+        return end;
+    }();
+    // The start of the window first, then, when that does not settle it, the whole window.
+    for (const qint64 length : {kFirstWindowBytes, kWindowBytes}) {
+        if (!file.seek(start)) return std::nullopt;
+        const QByteArray window = file.read(length);
+        const bool whole = length == kWindowBytes || window.size() < length;
+        bool more = false;
+        const auto info = findFrames(reinterpret_cast<const unsigned char*>(window.constData()),
+                                     window.size(), whole, start, audioEnd, &more);
+        if (!more) return info;
+    }
+    return std::nullopt;
+}
+
+FileHead::FileHead(Reader reader, qint64 listedSize)
+    : read_(std::move(reader)), size_(listedSize), tailAt_(listedSize - kTailBytes) {}
+
+FileHead::FileHead(QIODevice& file, qint64 listedSize)
+    : FileHead(
+          [&file](char* data, qint64 offset, qint64 count) {
+              return file.seek(offset) ? file.read(data, count) : qint64(-1);
+          },
+          listedSize) {}
+
+void FileHead::extendHead(qint64 end) {
+    if (headAtEnd_ || end <= head_.size()) return;
+    const qint64 from = head_.size();
+    const qint64 want = std::max(end - from, kHeadPiece);
+    head_.resize(from + want);
+    const qint64 got = std::max<qint64>(0, read_(head_.data() + from, from, want));
+    head_.resize(from + got);
+    if (got < want) headAtEnd_ = true;
+}
+
+bool FileHead::loadTail() {
+    if (tailState_ == 0) {
+        tailState_ = -1;
+        if (tailAt_ >= 0) {
+            tail_.resize(kTailBytes);
+            const qint64 got = read_(tail_.data(), tailAt_, kTailBytes);
+            if (got >= 0) {
+                tail_.resize(got);
+                tailState_ = 1;
+            }
+        }
+    }
+    return tailState_ == 1;
+}
+
+qint64 FileHead::readData(char* data, qint64 maxSize) {
+    const qint64 at = pos();
+    // From the kept head when it holds the bytes, or holds the whole file.
+    const auto fromHead = [&] {
+        const qint64 n = std::clamp<qint64>(head_.size() - at, 0, maxSize);
+        if (n > 0) std::memcpy(data, head_.constData() + at, size_t(n));
+        return n;
+    };
+    if (at + maxSize <= head_.size() || headAtEnd_) return fromHead();
+    // The end of the file: the place of an ID3v1 tag, read once.
+    if (at >= tailAt_ && at > head_.size() && loadTail()) {
+        const qint64 n = std::clamp<qint64>(tail_.size() - (at - tailAt_), 0, maxSize);
+        if (n > 0) std::memcpy(data, tail_.constData() + (at - tailAt_), size_t(n));
+        return n;
+    }
+    extendHead(at + maxSize);
+    return fromHead();
 }
 
 }  // namespace kvl

@@ -33,6 +33,7 @@ public:
     bool listMode() const { return listMode_; }
     // The playing row's background; the row is repainted.
     void setPlayingColour(const QColor& colour);
+    QColor playingColour() const { return playingColour_; }
     void setPlayingIcons(const QIcon& playing, const QIcon& paused);
     void setPaused(bool paused);
 

@@ -1,5 +1,8 @@
 #include "player/playlists/ScanReaders.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QStringView>
 #include <cmath>
@@ -201,15 +204,27 @@ ScanReaders::Outcome ScanReaders::readByExtension(const ScanFile& file, ScanTrac
 }
 
 bool ScanReaders::readMpeg(const ScanFile& file, ScanTrack* track) {
-    QFile f(file.path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const auto info = readMpegAudioInfo(f, file.size);
+    // The frames and both tags are taken from one reading of the file's start and of its end,
+    // straight from the file.
+    const int fd = ::open(QFile::encodeName(file.path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    FileHead head(
+        [fd](char* data, qint64 offset, qint64 count) {
+            return qint64(::pread(fd, data, size_t(count), off_t(offset)));
+        },
+        file.size);
+    head.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    const auto info = readMpegAudioInfo(head, file.size);
     // Frames this reader does not find may still be a stream the engine opens.
     if (!info) return readEngineStream(file, track, false, true);
     const auto seconds = static_cast<float>(info->seconds);
     track->Duration = static_cast<qint64>(seconds);
     track->Bitrate = LastBitrate = roundedKbps(static_cast<quint32>(file.size), seconds);
-    readMpegTags(f, file.size, track);
+    readMpegTags(head, file.size, track);
     return true;
 }
 

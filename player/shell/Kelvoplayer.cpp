@@ -31,6 +31,7 @@
 #include "player/core/Options.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
+#include "player/playlists/PlaylistView.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/IconLists.h"
@@ -182,7 +183,7 @@ void TForm1::buildControls() {
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
     TabControl1->setVisible(false);
     TabControl1->setExpanding(false);
-    ListView1 = new QTreeView(listSide);
+    ListView1 = new PlaylistView(listSide);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setRootIsDecorated(false);
     ListView1->setUniformRowHeights(true);

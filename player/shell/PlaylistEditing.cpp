@@ -31,6 +31,7 @@
 #include "player/core/PlaylistTabs.h"
 #include "player/core/TrackChoice.h"
 #include "player/core/Transport.h"
+#include "player/playlists/PlaylistView.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/ProgressWindow.h"
 #include "player/shell/GeneralMessages.h"
@@ -318,10 +319,12 @@ void TForm1::SelectAll2Click() {
 void TForm1::InvertSelection2Click() {
     const kvl::Playlist* playlist = currentPlaylist();
     if (!playlist) return;
-    const auto runs = kvl::unselectedRuns(playlist->count(), selectedRows());
+    // From the selection's ranges, merged, without a list of every selected row.
+    QItemSelectionModel* selection = ListView1->selectionModel();
+    const auto runs =
+        kvl::complementRuns(playlist->count(), PlaylistView::rowRuns(selection->selection()));
     // Cleared first, then selected: a change from one scattered selection straight to another
     // makes the selection model compare every old range with every new one.
-    QItemSelectionModel* selection = ListView1->selectionModel();
     selection->clearSelection();
     selection->select(selectionOfRuns(ListModel, runs), QItemSelectionModel::Select);
 }

@@ -267,10 +267,39 @@ TEST(PlaylistEditing, DraggingRowsMovesThemBeforeTheDropRow) {
 
 TEST(PlaylistEditing, InvertSelectionRuns) {
     using Runs = std::vector<std::pair<int, int>>;
-    EXPECT_EQ(unselectedRuns(5, {}), (Runs{{0, 4}}));
-    EXPECT_EQ(unselectedRuns(5, {0, 1, 2, 3, 4}), Runs{});
-    EXPECT_EQ(unselectedRuns(6, {0, 2, 3}), (Runs{{1, 1}, {4, 5}}));
-    EXPECT_EQ(unselectedRuns(0, {}), Runs{});
+    // The selection's ranges as the selection model keeps them: in any order, overlapping,
+    // touching, one row or many.
+    struct Case {
+        int count;
+        Runs ranges;
+        Runs merged;
+        Runs inverted;
+    } cases[] = {
+        {5, {}, {}, {{0, 4}}},
+        {5, {{0, 4}}, {{0, 4}}, {}},
+        {6, {{3, 3}, {0, 0}, {2, 2}}, {{0, 0}, {2, 3}}, {{1, 1}, {4, 5}}},
+        {10, {{5, 8}, {2, 6}, {9, 9}, {0, 0}}, {{0, 0}, {2, 9}}, {{1, 1}}},
+        {10, {{4, 5}, {4, 5}, {1, 1}}, {{1, 1}, {4, 5}}, {{0, 0}, {2, 3}, {6, 9}}},
+        {8,
+         {{0, 0}, {2, 2}, {4, 4}, {6, 6}},
+         {{0, 0}, {2, 2}, {4, 4}, {6, 6}},
+         {{1, 1}, {3, 3}, {5, 5}, {7, 7}}},
+        // Rows the playlist no longer has (a selection made before entries went) select nothing.
+        {3, {{1, 1}, {5, 7}}, {{1, 1}, {5, 7}}, {{0, 0}, {2, 2}}},
+        {0, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const Runs merged = mergedRuns(c.ranges);
+        EXPECT_EQ(merged, c.merged) << c.count;
+        EXPECT_EQ(complementRuns(c.count, merged), c.inverted) << c.count;
+        // Inverting twice gives the selection back, within the playlist.
+        Runs back = complementRuns(c.count, complementRuns(c.count, merged));
+        Runs within;
+        for (auto [first, last] : merged) {
+            if (first < c.count) within.emplace_back(first, std::min(last, c.count - 1));
+        }
+        EXPECT_EQ(back, within) << c.count;
+    }
 }
 
 TEST(PlaylistEditing, ReplaceOnlyWhenExactlyOneEntryCame) {

@@ -65,6 +65,44 @@ TEST(PlaylistSort, KeysCompareAsText) {
     EXPECT_FALSE(sortPlaylistByTag(p, 2, true, false));
 }
 
+// Keys where folding to lower case and comparing by code are easy to get subtly wrong: signs
+// between the capitals and the small letters, letters outside ASCII (one that folds to two
+// characters, one outside the basic plane), the empty text and "-", numbers as text, equal keys
+// in both directions. The orders are the ones the playlist has always had.
+TEST(PlaylistSort, TrickyKeysKeepTheirOrder) {
+    const QStringList in = {"b",        "B",           "_x",          "[x",       "a",      "",
+                            "-",        "10",          "9",           "\u00c9",   "\u00e9", "e",
+                            "Z",        "\u1e9e",      "\u00df",      "\u0130st", "ist",    "Ist",
+                            "\u0131st", "\U00010400a", "\U00010428b", "\uff5a",   " a",     "-"};
+    const QStringList ascending = {
+        "",       " a",     "-",      "-",      "10",       "9",           "[x",          "_x",
+        "a",      "b",      "B",      "e",      "ist",      "Ist",         "\u0130st",    "Z",
+        "\u1e9e", "\u00df", "\u00c9", "\u00e9", "\u0131st", "\U00010400a", "\U00010428b", "\uff5a"};
+    for (int tag : {1, 3, 11}) {
+        Playlist p;
+        for (const QString& s : in) {
+            PlaylistEntry e = withField(tag, s);
+            if (tag == 11) e.FileName = s;  // a path's name is part of it
+            p.append(e);
+        }
+        ASSERT_TRUE(sortPlaylistByTag(p, tag, true, true));
+        EXPECT_EQ(column(p, tag), ascending) << tag;
+        // Descending: larger keys first, equal keys still in the order they had.
+        ASSERT_TRUE(sortPlaylistByTag(p, tag, false, false));
+        QStringList descending = ascending;
+        std::reverse(descending.begin(), descending.end());
+        for (const auto& [first, second] : {std::pair<QString, QString>{"b", "B"},
+                                            {"ist", "Ist"},
+                                            {"\u1e9e", "\u00df"},
+                                            {"\u00c9", "\u00e9"}}) {
+            const auto at = descending.indexOf(second);
+            std::swap(descending[at], descending[at + 1]);
+            EXPECT_EQ(descending[at], first);
+        }
+        EXPECT_EQ(column(p, tag), descending) << tag;
+    }
+}
+
 TEST(PlaylistSort, PathsCompareAsWholeTextsNotByFolderFirst) {
     // "/m/" is a shorter folder than "/m/a/", yet "/m/zz" sorts after "/m/a/x" as a whole text.
     Playlist p;

@@ -2,14 +2,19 @@
 // and tagged from ID3, streams the engine cannot open, and MediaInfo as the fallback reader.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstring>
 
 #include "platform/core/Paths.h"
 #include "platform/loader/MediaInfo.h"
 #include "player/playlists/FolderScan.h"
 #include "player/playlists/MpegAudioInfo.h"
 #include "player/playlists/ScanReaders.h"
+#include "player/tags/ID3v2Library.h"
 #include "tests/player/playlists/ScanFixtures.h"
 
 using namespace kvl;
@@ -202,6 +207,93 @@ TEST(MpegFrames, HeadersAndTagSizes) {
         15);
     head += QByteArray("ID3\x04\x00\x10\x00\x00\x01\x00", 10) + QByteArray(128 + 10, 'x');
     EXPECT_EQ(id3v2TagsSize(head), 15 + 10 + 128 + 10);
+}
+
+// A file that counts how it is read.
+class CountingFile : public QIODevice {
+public:
+    explicit CountingFile(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return bytes_.size(); }
+    int reads = 0;
+    qint64 bytesRead = 0;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        ++reads;
+        const qint64 n = std::clamp<qint64>(bytes_.size() - pos(), 0, maxSize);
+        std::memcpy(data, bytes_.constData() + pos(), size_t(n));
+        bytesRead += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+};
+
+TEST_F(ScanReadersTest, Mp3FramesAndTagsAreReadFromOneReadingOfTheFile) {
+    const QString mp3 = path("once.mp3");
+    ASSERT_TRUE(kvltest::makeTone(mp3, 20, 440,
+                                  {"-b:a", "128k", "-metadata", "title=Song", "-metadata",
+                                   "date=1999", "-metadata", "genre=Rock"}));
+    QFile f(mp3);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    // An ID3v1 tag at the end, as many files have beside the ID3v2 one.
+    QByteArray v1("TAG");
+    v1.resize(128, '\0');
+    bytes += v1;
+    const auto plain = [&] {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return readMpegAudioInfo(buffer, bytes.size());
+    }();
+    ASSERT_TRUE(plain);
+
+    CountingFile file(bytes);
+    file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    FileHead head(file, bytes.size());
+    head.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    const auto info = readMpegAudioInfo(head, bytes.size());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->seconds, plain->seconds);
+    EXPECT_EQ(info->audioStart, plain->audioStart);
+    TID3v2Tag tag;
+    head.seek(0);
+    ASSERT_EQ(tag.LoadFromStream(head), ID3V2LIBRARY_SUCCESS);
+    EXPECT_EQ(tag.GetUnicodeText("TIT2"), QStringLiteral("Song"));
+    head.seek(bytes.size() - 128);
+    EXPECT_EQ(head.read(128), v1);
+    // The start of the file once (tags and first frames), its last bytes once: not the whole
+    // search window, and no byte twice.
+    EXPECT_LE(file.reads, 2);
+    EXPECT_LE(file.bytesRead, 16 * 1024 + 128);
+}
+
+TEST(MpegFrames, FramesFarIntoTheWindowAreFoundAsBefore) {
+    // Frames of 417 bytes after junk: near the start, past the first look, and past the window.
+    const QByteArray frame = QByteArray("\xFF\xFB\x90\x64", 4) + QByteArray(413, '\x11');
+    const QByteArray frames = frame.repeated(40);
+    for (const int junk : {100, 5000, 60000, 70000}) {
+        const QByteArray bytes = QByteArray(junk, '\0') + frames;
+        for (const bool throughHead : {false, true}) {
+            QBuffer buffer;
+            buffer.setData(bytes);
+            buffer.open(QIODevice::ReadOnly);
+            FileHead head(buffer, bytes.size());
+            head.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+            QIODevice& device = throughHead ? static_cast<QIODevice&>(head) : buffer;
+            const auto info = readMpegAudioInfo(device, bytes.size());
+            if (junk > 64 * 1024) {
+                EXPECT_FALSE(info) << junk;
+                continue;
+            }
+            ASSERT_TRUE(info) << junk;
+            EXPECT_EQ(info->audioStart, junk);
+            EXPECT_DOUBLE_EQ(info->seconds, 40 * 417 * 8 / 128000.0) << junk;
+        }
+    }
 }
 
 }  // namespace
