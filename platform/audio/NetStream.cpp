@@ -239,10 +239,7 @@ private:
             return openErrorCode(opened);
         }
         mimeType_ = QString::fromUtf8(optionText(io_, "mime_type"));
-        icyHeaders_.clear();
-        for (const QByteArray& line : optionText(io_, "icy_metadata_headers").split('\n')) {
-            if (!line.trimmed().isEmpty()) icyHeaders_.append(line.trimmed());
-        }
+        icyHeaders_ = icyHeaderLines(optionText(io_, "icy_metadata_headers"));
         head->resize(kChunkBytes);
         const int got =
             avio_read_partial(io_, reinterpret_cast<unsigned char*>(head->data()), kChunkBytes);
@@ -457,6 +454,14 @@ QByteArray proxyAddress(const QString& proxy) {
     }
     address += proxy.mid(at + 1).toUtf8();
     return address;
+}
+
+QList<QByteArray> icyHeaderLines(const QByteArray& text) {
+    QList<QByteArray> lines;
+    for (const QByteArray& line : text.split('\n')) {
+        if (!line.trimmed().isEmpty()) lines.append(line.trimmed());
+    }
+    return lines;
 }
 
 QStringList playlistEntries(const QByteArray& bytes) {
