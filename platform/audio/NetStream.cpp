@@ -466,7 +466,8 @@ QList<QByteArray> icyHeaderLines(const QByteArray& text) {
 
 QStringList playlistEntries(const QByteArray& bytes) {
     QStringList entries;
-    for (const QByteArray& raw : bytes.split('\n')) {
+    // CR LF, LF or a lone CR end a line.
+    for (const QByteArray& raw : QByteArray(bytes).replace('\r', '\n').split('\n')) {
         QString line = QString::fromUtf8(raw).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
         // PLS: File1=address
