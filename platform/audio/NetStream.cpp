@@ -253,10 +253,7 @@ private:
             return openErrorCode(opened);
         }
         mimeType_ = QString::fromUtf8(optionText(io_, "mime_type"));
-        icyHeaders_.clear();
-        for (const QByteArray& line : optionText(io_, "icy_metadata_headers").split('\n')) {
-            if (!line.trimmed().isEmpty()) icyHeaders_.append(line.trimmed());
-        }
+        icyHeaders_ = icyHeaderLines(optionText(io_, "icy_metadata_headers"));
         head->resize(kChunkBytes);
         const int got =
             avio_read_partial(io_, reinterpret_cast<unsigned char*>(head->data()), kChunkBytes);
@@ -515,9 +512,18 @@ QByteArray proxyAddress(const QString& proxy) {
     return address;
 }
 
+QList<QByteArray> icyHeaderLines(const QByteArray& text) {
+    QList<QByteArray> lines;
+    for (const QByteArray& line : text.split('\n')) {
+        if (!line.trimmed().isEmpty()) lines.append(line.trimmed());
+    }
+    return lines;
+}
+
 QStringList playlistEntries(const QByteArray& bytes) {
     QStringList entries;
-    for (const QByteArray& raw : bytes.split('\n')) {
+    // CR LF, LF or a lone CR end a line.
+    for (const QByteArray& raw : QByteArray(bytes).replace('\r', '\n').split('\n')) {
         QString line = QString::fromUtf8(raw).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
         // PLS: File1=address

@@ -88,6 +88,9 @@ bool isNetAddress(const QString& url);
 // FFmpeg's proxy address for "[login:password@]host:port": the login and password are
 // percent-encoded, so ":" or "@" in them stay theirs.
 QByteArray proxyAddress(const QString& proxy);
+// The icy-* header lines of the text FFmpeg reports for a stream (one header a line), without
+// surrounding blanks; blank lines are left out.
+QList<QByteArray> icyHeaderLines(const QByteArray& text);
 // The addresses a PLS or M3U playlist names, in order (lines without "://" are left out).
 QStringList playlistEntries(const QByteArray& bytes);
 // Whether the first bytes, the content type or the address show a PLS or M3U playlist.

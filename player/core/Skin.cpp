@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringView>
+#include <optional>
 
 #include "platform/core/Paths.h"
 
@@ -11,10 +13,58 @@ namespace kvl {
 
 namespace {
 
-const QRegularExpression& headerPattern() {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*/\\*\\s*KelvoMediaPlayer skin:\\s*(.*?)\\s*\\*/[ \\t]*(\\r?\\n|$)"));
-    return re;
+// The blanks the header allows around its pieces: space, tab, line feed, vertical tab, form feed
+// and carriage return.
+bool isBlank(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'\t' && u <= u'\r');
+}
+
+qsizetype skipBlanks(QStringView text, qsizetype i) {
+    while (i < text.size() && isBlank(text[i])) ++i;
+    return i;
+}
+
+// When a "*/" stands at `close` and only spaces and tabs follow it up to the end of its line or
+// of the text: where the header ends (after that line end). -1 otherwise.
+qsizetype headerEndAfter(QStringView text, qsizetype close) {
+    if (!text.sliced(close).startsWith(u"*/")) return -1;
+    qsizetype i = close + 2;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    if (i == text.size()) return i;
+    if (text[i] == u'\n') return i + 1;
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') return i + 2;
+    return -1;
+}
+
+struct Header {
+    QString name;
+    qsizetype end = 0;  // where the rules begin
+};
+
+// The header comment at the start of the text: "/*", "KelvoMediaPlayer skin:", the name and a
+// "*/" that ends its line, with blanks around each piece. The name is the shortest text that is
+// followed by blanks and such a "*/"; it holds no line feed, though blank lines may stand between
+// it and the "*/". One pass over the text: a header that never closes costs its length only.
+std::optional<Header> readHeader(QStringView text) {
+    static constexpr QStringView kTitle = u"KelvoMediaPlayer skin:";
+    qsizetype i = skipBlanks(text, 0);
+    if (!text.sliced(i).startsWith(u"/*")) return std::nullopt;
+    i = skipBlanks(text, i + 2);
+    if (!text.sliced(i).startsWith(kTitle)) return std::nullopt;
+    const qsizetype nameStart = skipBlanks(text, i + kTitle.size());
+    // close: where the blanks after the name's end end. Every end inside one run of blanks meets
+    // the same "*/" (or none), so each run is looked at once.
+    qsizetype close = -1;
+    for (qsizetype nameEnd = nameStart;; ++nameEnd) {
+        if (close < nameEnd) {
+            close = skipBlanks(text, nameEnd);
+            const qsizetype end = headerEndAfter(text, close);
+            if (end >= 0)
+                return Header{text.sliced(nameStart, nameEnd - nameStart).toString(), end};
+        }
+        if (nameEnd == text.size() || text[nameEnd] == u'\n') return std::nullopt;
+    }
 }
 
 // The text without comments; false when a comment or a string is left open.
@@ -118,13 +168,13 @@ QString absoluteImagePaths(const QString& sheet, const QString& folder) {
 
 SkinSheet parseSkin(const QString& text, const QString& folder) {
     SkinSheet skin;
-    const auto header = headerPattern().match(text);
-    if (!header.hasMatch()) return skin;
-    const QString rules = text.mid(header.capturedEnd());
+    const std::optional<Header> header = readHeader(text);
+    if (!header) return skin;
+    const QString rules = text.mid(header->end);
     QString plain;
     if (!stripComments(rules, &plain) || !validRules(plain)) return skin;
     skin.valid = true;
-    skin.name = header.captured(1);
+    skin.name = header->name;
     skin.styleSheet = absoluteImagePaths(rules, folder);
     return skin;
 }

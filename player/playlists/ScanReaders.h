@@ -6,10 +6,11 @@
 //
 // The audio engine (platform/audio) stands in for the decoding streams of the rows that open a
 // stream: a file it cannot open is not added. MPEG audio (mp1, mp2, mp3) is measured from its
-// frame headers and tagged from its ID3v2 tag (ID3v1 for what that lacks), which is what such a
-// stream reports without decoding; a file whose frames are not found goes to the engine. The rows
-// of the tag readers (Ogg, Monkey's Audio, FLAC, WavPack, MLP, DSD) and MediaInfo read as adding a
-// single file reads them (player/tags/AddFile.h), whose rules are the same for these rows.
+// frame headers and tagged from its ID3v2 tag (ID3v1 for what that lacks; ScanTags.h), which is
+// what such a stream reports without decoding; a file whose frames are not found goes to the
+// engine. The rows of the tag readers (Ogg, Monkey's Audio, FLAC, WavPack, MLP, DSD) and
+// MediaInfo read as adding a single file reads them (player/tags/AddFile.h), whose rules are the
+// same for these rows.
 #include <QString>
 
 #include "player/tags/AddFile.h"

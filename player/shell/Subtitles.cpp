@@ -1,6 +1,7 @@
 // Loading SubRip subtitles and showing the current cue in the subtitle window.
 #include <QLabel>
 
+#include "platform/dialogs/MessageBox.h"
 #include "player/core/Options.h"
 #include "player/core/Transport.h"
 #include "player/playback/FullscreenWindow.h"
@@ -41,7 +42,21 @@ void TForm1::showSubtitleAt() {
 void TForm1::LoadSubtitles3Click() {
     if (!OpenDialog2.execute(this)) return;
     QList<kvl::SubtitleCue> cues;
-    if (!kvl::loadSubRipFile(OpenDialog2.FileName, cues)) return;
+    switch (kvl::loadSubRipFile(OpenDialog2.FileName, cues)) {
+        case kvl::SubRipLoad::Loaded:
+            break;
+        case kvl::SubRipLoad::Unreadable:
+            return;
+        case kvl::SubRipLoad::TooLarge:
+            // The subtitles loaded before stay.
+            kvl::showMessageBox(
+                this,
+                QStringLiteral("The subtitle file %1 is larger than %2 MB; it is not loaded.")
+                    .arg(OpenDialog2.FileName)
+                    .arg(kvl::kMaxSubRipBytes / (1024 * 1024)),
+                QString(), kvl::MB_OK | kvl::MB_ICONERROR);
+            return;
+    }
     SubtitleCues = cues;
     SubtitlesLoaded = true;
     showSubtitleAt();

@@ -3,11 +3,11 @@
 #include <QRegularExpression>
 
 #include "player/core/CueSheet.h"
-#include "tests/fuzz/FuzzPlaylistFile.h"
+#include "tests/fuzz/FuzzFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QRegularExpression length(QStringLiteral("^(\\d{2,}:\\d{2}|-)$"));
-    const QString sheet = fuzzPlaylistFile(data, size, "disc.cue");
+    const QString sheet = fuzzFile(data, size, "disc.cue");
     for (const bool normalize : {false, true}) {
         qint64 lastStart = -1;
         const std::vector<kvl::PlaylistEntry> entries =

@@ -1,7 +1,7 @@
 // The player's own playlist files: the entry reader and the path reader must agree on every entry,
 // and an entry read, written and read again must come back as it was written.
 #include "player/core/KvlFile.h"
-#include "tests/fuzz/FuzzPlaylistFile.h"
+#include "tests/fuzz/FuzzFile.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ QByteArray readAndWrite(const QString& path, kvl::Playlist* playlist) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString path = fuzzPlaylistFile(data, size, "list.kvl");
+    const QString path = fuzzFile(data, size, "list.kvl");
     kvl::Playlist first;
     const QByteArray written = readAndWrite(path, &first);
 
@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const QByteArray bytes = written;
     kvl::Playlist second;
-    if (readAndWrite(fuzzPlaylistFile(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                      size_t(bytes.size()), "list.kvl"),
+    if (readAndWrite(fuzzFile(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                              size_t(bytes.size()), "list.kvl"),
                      &second) != written) {
         __builtin_trap();
     }

@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "platform/core/Paths.h"
+#include "platform/core/TextFile.h"
 #include "platform/ini/IniFile.h"
 
 namespace sleevefetch {
@@ -28,6 +29,10 @@ QString requestUrl(const QString& server, const QString& query) {
     return QStringLiteral("http://") + server +
            QStringLiteral("/search?num=50&site=imghp&tbm=isch&biw=1000&bih=1000&q=") +
            QString::fromLatin1(QUrl::toPercentEncoding(query, "+"));
+}
+
+QString resultPageText(const QByteArray& page) {
+    return kvl::splitLines(kvl::decodeText(page)).join(QStringLiteral("\r\n"));
 }
 
 std::optional<CoverAddress> nextCoverAddress(const QString& page, qsizetype from) {

@@ -2,6 +2,7 @@
 // The downloader's text rules, apart from its window and its worker: the arguments the player
 // passes, the request sent to the image-search server, and the scan of a result page for the
 // addresses of cover pictures.
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -22,6 +23,10 @@ QString imageSearchServer();
 // The address of the result page for a query. The query is percent-encoded except for "+", which
 // the player uses for its spaces, so "&" or "#" in an artist's name stay part of the query.
 QString requestUrl(const QString& server, const QString& query);
+
+// The text of a downloaded result page as it is scanned: decoded as text files are (a byte-order
+// mark, else UTF-8 or Windows-1252), its lines joined with CR LF.
+QString resultPageText(const QByteArray& page);
 
 // One picture address found on a result page.
 struct CoverAddress {

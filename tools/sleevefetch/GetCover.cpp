@@ -54,8 +54,7 @@ void GetCover::Execute() {
         DownloadLimits pageLimits;
         pageLimits.maxBytes = kMaxPageBytes;
         if (downloadToFile(Url, pageFile, pageLimits, &stop_)) {
-            const QString page =
-                kvl::splitLines(kvl::decodeText(takeFile(pageFile))).join(QStringLiteral("\r\n"));
+            const QString page = resultPageText(takeFile(pageFile));
             qsizetype from = 0;
             while (count < Wanted && !stop_) {
                 const std::optional<CoverAddress> found = nextCoverAddress(page, from);

@@ -56,6 +56,22 @@ QList<QByteArray> id3v2Tags() {
             tag(4, 0, plainPicture + frame4("TPE1", text))};
 }
 
+QByteArray be24(quint32 v) {
+    return be32(v).mid(1);
+}
+
+// A FLAC file's metadata: STREAMINFO (44.1 kHz, stereo, 16 bits, ten seconds) and a Vorbis
+// comment block; the readers look no further.
+QByteArray flacFile(const QList<QByteArray>& comments) {
+    const quint64 packed =
+        (quint64(44100) << 44) | (quint64(2 - 1) << 41) | (quint64(16 - 1) << 36) | quint64(441000);
+    const QByteArray info = be32(0x10001000) + be24(0) + be24(0) + be32(quint32(packed >> 32)) +
+                            be32(quint32(packed)) + QByteArray(16, '\0');
+    const QByteArray comment = vorbisComment(comments);
+    return "fLaC" + QByteArray(1, '\0') + be24(quint32(info.size())) + info + char(0x84) +
+           be24(quint32(comment.size())) + comment;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,6 +97,14 @@ int main(int argc, char** argv) {
           {mpegFrames(4, false), mpegFrames(3, true), mpeg2LayerTwo(),
            mpegFrames(3, false) + id3v1("T", "A", "B", "1999", 1, 2)});
     write(folder, "id3v2_save_fuzz", id3v2Tags());
+    write(folder, "id3v2_fuzz", id3v2Tags());
+    write(folder, "scan_tags_fuzz",
+          {id3v2Tags()[0] + mpegFrames(2, false) + id3v1("Title", "Artist", "Album", "1999", 7, 17),
+           mpegFrames(2, false) + id3v1("T", "A", "B", "2001", 0, 200)});
+    write(folder, "flac_fuzz",
+          {flacFile({"TITLE=Song", "artist=Band", "Album=A=B", "DATE=2001", "GENRE=Rock",
+                     "TRACKNUMBER=3", "COMMENT=c"}),
+           flacFile({})});
 
     QImage red(16, 16, QImage::Format_ARGB32);
     red.fill(qRgba(255, 0, 0, 128));
@@ -114,6 +138,39 @@ int main(int argc, char** argv) {
     write(folder, "pls_fuzz",
           {"[playlist]\r\nFile1=song.mp3\r\nTitle1=Song\r\nLength1=205\r\nfile2=\\x\\y.ogg\r\n"
            "NumberOfEntries=2\r\nVersion=2\r\n"});
+    write(folder, "subrip_fuzz",
+          {"1\r\n00:01:02,500 --> 00:01:05,000\r\nHello\r\nWorld\r\n\r\n2\r\n00:01:06,000 --> "
+           "00:01:07,000\r\nAgain\r\n",
+           "\xEF\xBB\xBF\n\n00:00:01.000-->00:00:02.000\ncaf\xC3\xA9\n\n\n7\n1:2:3 --> "
+           "1:2:4\n1984\n"});
+    write(folder, "skin_fuzz",
+          {"/* KelvoMediaPlayer skin: Night */\n/* a note */\nQWidget { color: #fff; "
+           "background: url(images/bg.png); }\nQPushButton:hover, QMenu::item { border: 1px solid "
+           "red; padding: 2px }\n",
+           "/* KelvoMediaPlayer skin:\r\n Blue\r\n */\r\nQLabel { font-family: \"a{b}\"; image: "
+           "url( 'c d.png' ); }"});
+    write(folder, "language_fuzz",
+          {"; a language file\r\n[FILE]\r\nAUTHOR=Someone\r\n\r\n[MENU]\r\nPlay4=Play\r\n"
+           "Screenshot1=\"Snapshot \"\r\n[MSG]\r\n0=Message one\r\n19=\r\n[COMBOBOXES]\r\n"
+           "1CBmcF3=First\r\nCB1F120=Item\r\n",
+           QByteArray("\xFF\xFE[\0m\0s\0g\0]\0\r\0\n\0"
+                      "0\0=\0x\0",
+                      22)});
+    // Header text, a zero, a metadata block, a zero, Ogg comments separated by zeros.
+    const QByteArray zero(1, '\0');
+    write(folder, "icy_fuzz",
+          {"icy-name: Station\nicy-genre: Rock\nICY-URL: http://example.org\n" + zero +
+               "StreamTitle='Band - Song; live';StreamUrl='';" + zero + "ARTIST=Band" + zero +
+               "TITLE=Song",
+           "icy-br:128\n" + zero + "StreamTitle='cut short"});
+    write(folder, "stream_playlist_fuzz",
+          {"[playlist]\r\nNumberOfEntries=2\r\nFile1=http://example.org:8000/a\r\nTitle1=A\r\n"
+           "File2=https://example.org/b\r\nVersion=2\r\n",
+           "#EXTM3U\n#EXTINF:-1,Station\nhttp://example.org/stream.mp3\nfile:///etc/x\n"});
+    write(folder, "cover_page_fuzz",
+          {"<a href=\"/imgres?imgurl=http://example.org/a.jpg&amp;imgrefurl=x\">\n"
+           "<a href=\"/imgres?imgurl=http://example.org/b.PNG&amp;w=1\">\n"
+           "<a href=\"/imgres?imgurl=http://example.org/C.JPG&amp;w=2\">\nimgurl=http://x"});
     write(folder, "cue_fuzz",
           {"REM GENRE Rock\r\nREM DATE 2001\r\nPERFORMER \"Band\"\r\nTITLE \"Album\"\r\n"
            "FILE \"disc.flac\" WAVE\r\n  TRACK 01 AUDIO\r\n    TITLE \"One\"\r\n"

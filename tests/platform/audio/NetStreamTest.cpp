@@ -329,6 +329,9 @@ TEST(NetStreamText, PlaylistEntriesAndDetection) {
         (QStringList{QStringLiteral("http://a/1"), QStringLiteral("https://b/2")}));
     EXPECT_EQ(playlistEntries("#EXTM3U\n#EXTINF:-1,Station\nhttp://a/1\nrelative.mp3\n"),
               QStringList{QStringLiteral("http://a/1")});
+    // Lines that end in a lone carriage return.
+    EXPECT_EQ(playlistEntries("[playlist]\rFile1=http://a/1\rTitle1=x\rFile2=http://b/2\r"),
+              (QStringList{QStringLiteral("http://a/1"), QStringLiteral("http://b/2")}));
     EXPECT_TRUE(
         looksLikePlaylist(QStringLiteral("http://a/x"), QStringLiteral("audio/x-scpls"), {}));
     EXPECT_TRUE(looksLikePlaylist(QStringLiteral("http://a/x"), {}, "[playlist]\n"));

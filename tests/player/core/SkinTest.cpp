@@ -48,6 +48,43 @@ TEST(Skin, HeaderAndRuleShapeDecideValidity) {
               QStringLiteral("Night"));
 }
 
+TEST(Skin, HeaderFormsAndTheirNames) {
+    const QString blanks(3000, QLatin1Char(' '));
+    const QString title = QStringLiteral("/* KelvoMediaPlayer skin: ");
+    const auto S = [](const char* text) { return QString::fromUtf8(text); };
+    const struct {
+        const char* what;
+        QString text;
+        bool valid;
+        QString name;  // empty when not valid
+    } cases[] = {
+        {"blanks around every piece, no line end",
+         S(" \t\n/*\nKelvoMediaPlayer skin:\v Night \f*/ \t"), true, S("Night")},
+        {"blank lines between the name and the close",
+         S("/* KelvoMediaPlayer skin:\n Night Blue\n\n */\r\nA { b: c; }"), true, S("Night Blue")},
+        {"the first close that ends its line", title + S("a */ b */\n"), true, S("a */ b")},
+        {"no name", title + S("*/\n"), true, QString()},
+        {"a long run of blanks after the name", title + S("Night") + blanks + S("*/\n"), true,
+         S("Night")},
+        {"blanks inside the name", title + S("N") + blanks + S("x */"), true,
+         S("N") + blanks + S("x")},
+        {"rules on the header's line", title + S("Night */ A { b: c; }"), false, QString()},
+        {"a lone carriage return after the close", title + S("Night */\r"), false, QString()},
+        {"a line feed inside the name", title + S("Ni\nght */\n"), false, QString()},
+        {"another letter case", S("/* kelvomediaplayer skin: Night */\n"), false, QString()},
+        {"a no-break space before the comment", S("\u00a0/* KelvoMediaPlayer skin: Night */\n"),
+         false, QString()},
+        {"a header that never closes", title + blanks, false, QString()},
+        {"a name that never closes", title + S("Night") + blanks, false, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const kvl::SkinSheet skin = kvl::parseSkin(c.text, QStringLiteral("/s"));
+        EXPECT_EQ(skin.valid, c.valid);
+        EXPECT_EQ(skin.name, c.name);
+    }
+}
+
 TEST(Skin, RelativeImagePathsResolveAgainstTheSkinsFolder) {
     const QString text = QString::fromLatin1(kHeader) + QStringLiteral(
                                                             "A { image: url(images/a.png); }\n"

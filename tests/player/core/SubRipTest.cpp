@@ -2,8 +2,10 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <limits>
 
 #include "player/core/SubRip.h"
+#include "tests/support/TestSupport.h"
 
 using kvl::SubtitleCue;
 
@@ -60,6 +62,43 @@ TEST(SubRip, ReadsCuesAsBlankLineBlocks) {
     }
 }
 
+TEST(SubRip, TimingLinesOfAnyFiguresGiveTimesAnIntHolds) {
+    constexpr int kLast = std::numeric_limits<int>::max();
+    const struct {
+        const char* timing;
+        bool kept;
+        int start, end;
+    } cases[] = {
+        {"00:01:02,500 --> 00:01:05,000", true, 62, 65},
+        {"1:2:3 --> 1:2:4", true, 3723, 3724},
+        {" 123:00:00.5-->123:00:01 X1", true, 442800, 442801},
+        // The last whole seconds an int holds.
+        {"596523:14:06,000 --> 596523:14:07,000", true, kLast - 1, kLast},
+        // Past them: both ends are the largest, so the cue is not after its start.
+        {"999999:00:00,000 --> 999999:00:05,000", false, 0, 0},
+        {"596523:14:08,000 --> 596523:14:09,000", false, 0, 0},
+        // More hour digits than any integer holds: the largest, not a wrapped or zero time.
+        {"00:00:01,000 --> 99999999999999999999:00:00,000", true, 1, kLast},
+        {"-00:00:01,000 --> 00:00:02,000", false, 0, 0},
+        {"00:00:01,000 --> -00:00:02,000", false, 0, 0},
+        {"00:01,000 --> 00:02,000", false, 0, 0},
+        {"00:00:01,000 -->", false, 0, 0},
+        {"00:00:01,000 00:00:02,000", false, 0, 0},
+        {"00:00:123 --> 00:00:124", false, 0, 0},
+        {"::1 --> ::2", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.timing);
+        const QList<SubtitleCue> got =
+            kvl::parseSubRip(QStringLiteral("1\n%1\nText\n").arg(QLatin1String(c.timing)));
+        ASSERT_EQ(got.size(), c.kept ? 1 : 0);
+        if (!c.kept) continue;
+        EXPECT_EQ(got[0].start, c.start);
+        EXPECT_EQ(got[0].end, c.end);
+        EXPECT_EQ(got[0].text, u"Text");
+    }
+}
+
 TEST(SubRip, DecodesByMarkThenUtf8ThenWindows1252) {
     // "café" in each form.
     EXPECT_EQ(kvl::decodeSubtitleText(QByteArray("\xEF\xBB\xBF"
@@ -82,11 +121,41 @@ TEST(SubRip, LoadingASecondFileStartsAfresh) {
         return f.fileName();
     };
     QList<SubtitleCue> cues;
-    ASSERT_TRUE(kvl::loadSubRipFile(write("a.srt", "1\n00:00:01,000 --> 00:00:09,000\nA\n"), cues));
+    ASSERT_EQ(kvl::loadSubRipFile(write("a.srt", "1\n00:00:01,000 --> 00:00:09,000\nA\n"), cues),
+              kvl::SubRipLoad::Loaded);
     // A timing line with a missing start must not borrow the first file's values.
-    ASSERT_TRUE(kvl::loadSubRipFile(write("b.srt", "1\n --> 00:00:05,000\nB\n"), cues));
+    ASSERT_EQ(kvl::loadSubRipFile(write("b.srt", "1\n --> 00:00:05,000\nB\n"), cues),
+              kvl::SubRipLoad::Loaded);
     EXPECT_TRUE(cues.isEmpty());
-    EXPECT_FALSE(kvl::loadSubRipFile(dir.filePath("missing.srt"), cues));
+    EXPECT_EQ(kvl::loadSubRipFile(dir.filePath("missing.srt"), cues), kvl::SubRipLoad::Unreadable);
+}
+
+// A file as large as the limit reads whole, every cue of it, however many blank lines stand
+// between them; one byte more and it is not read at all.
+TEST(SubRip, ReadsFilesUpToTheLimitWhole) {
+    QByteArray cues;
+    for (int i = 1; i <= 10000; ++i) {
+        cues += QByteArray::number(i) + "\r\n00:00:01,000 --> 00:00:02,000\r\nCue " +
+                QByteArray::number(i) + "\r\n\r\n";
+    }
+    const QByteArray last = "\n\n\n99\n00:00:03,000 --> 00:00:04,000\nLast\n";
+    QByteArray bytes = cues + QByteArray(kvl::kMaxSubRipBytes - cues.size() - last.size(), '\n');
+    bytes += last;
+    ASSERT_EQ(bytes.size(), kvl::kMaxSubRipBytes);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.srt"));
+    ASSERT_TRUE(kvltest::writeFile(path, bytes));
+    QList<SubtitleCue> got;
+    ASSERT_EQ(kvl::loadSubRipFile(path, got), kvl::SubRipLoad::Loaded);
+    ASSERT_EQ(got.size(), 10001);
+    EXPECT_EQ(got[9999].text, u"Cue 10000");
+    EXPECT_EQ(got[10000].start, 3);
+    EXPECT_EQ(got[10000].text, u"Last");
+
+    ASSERT_TRUE(kvltest::writeFile(path, bytes + "\n"));
+    EXPECT_EQ(kvl::loadSubRipFile(path, got), kvl::SubRipLoad::TooLarge);
+    EXPECT_EQ(got.size(), 10001);  // left as they were
 }
 
 TEST(SubRip, ShowsTheFirstMatchingCueWithTheOffset) {
@@ -102,4 +171,8 @@ TEST(SubRip, ShowsTheFirstMatchingCueWithTheOffset) {
         EXPECT_EQ(kvl::subtitleCueAt(cues, c.second, c.offset), c.index);
     }
     EXPECT_EQ(kvl::subtitleCueAt({}, 1, 0), -1);
+    // The offset moves the latest times an int holds without wrapping.
+    constexpr int kLast = std::numeric_limits<int>::max();
+    EXPECT_EQ(kvl::subtitleCueAt({{kLast - 1, kLast, "late"}}, qint64(kLast) + 1800, 1800), 0);
+    EXPECT_EQ(kvl::subtitleCueAt({{kLast - 1, kLast, "late"}}, 0, -1800), -1);
 }

@@ -154,12 +154,20 @@ TEST_F(SkinsTest, DefaultThemeRestartsWithoutASkinAndAFailedStartKeepsThePlayer)
 
 TEST_F(SkinsTest, AnInvalidSkinAtStartGivesTheMessageAndTheDefaultLook) {
     const QString bad = kvl::dataFile(S("bad.vsf"));
-    kvltest::writeFile(bad, "just some text, not a skin\n");
-    kvltest::writeFile(path(), "[Interface]\nSkin=" + bad.toUtf8() + "\n");
-    open();
-    EXPECT_EQ(boxes_, QStringList{S("the Style is not valid")});
-    EXPECT_TRUE(sheets_.isEmpty());
-    EXPECT_EQ(kvl::options().skinFile(), bad);  // the setting stays as stored
+    // Plain text, and a header comment that never closes however long its blanks run.
+    const QByteArray files[] = {"just some text, not a skin\n",
+                                "/* KelvoMediaPlayer skin: " + QByteArray(3000, ' ')};
+    for (const QByteArray& bytes : files) {
+        SCOPED_TRACE(bytes.left(26).toStdString());
+        boxes_.clear();
+        kvltest::writeFile(bad, bytes);
+        kvltest::writeFile(path(), "[Interface]\nSkin=" + bad.toUtf8() + "\n");
+        open();
+        EXPECT_EQ(boxes_, QStringList{S("the Style is not valid")});
+        EXPECT_TRUE(sheets_.isEmpty());
+        EXPECT_EQ(kvl::options().skinFile(), bad);  // the setting stays as stored
+        close();
+    }
 }
 
 class BatteryMonitorTest : public SettingsWindowTest {

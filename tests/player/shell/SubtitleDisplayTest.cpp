@@ -158,3 +158,16 @@ TEST_F(SubtitleDisplayTest, TheWindowShowsTheCueOfTheVideoItemsPosition) {
     transport().stop();
     kvl::VideoPipeline::setSinkOverrides({}, {});
 }
+
+TEST_F(SubtitleDisplayTest, AFileOverTheLimitIsRefusedWithAMessageAndTheCuesStay) {
+    load(QStringLiteral("good.srt"), "1\n00:00:01,000 --> 00:00:03,000\nKept\n");
+    ASSERT_EQ(form->SubtitleCues.size(), 1);
+    load(QStringLiteral("big.srt"),
+         "1\n00:00:01,000 --> 00:00:03,000\nBig\n" + QByteArray(kvl::kMaxSubRipBytes, '\n'));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("big.srt is larger than 16 MB")))
+        << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].flags & kvl::MB_ICONERROR);
+    ASSERT_EQ(form->SubtitleCues.size(), 1);
+    EXPECT_EQ(form->SubtitleCues[0].text, QStringLiteral("Kept"));
+}

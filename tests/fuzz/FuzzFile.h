@@ -1,14 +1,15 @@
 #pragma once
-// The playlist readers take a file by its name (paths in a list are resolved against its folder),
-// so the fuzzer's bytes are written to one file in a private folder made once per process, in
-// memory where the machine has a memory file system (eight times the runs of a disk).
+// For readers that take a file by its name (the playlist readers, which resolve paths against the
+// list's folder, and the libraries of the FLAC and WavPack readers): the fuzzer's bytes are written
+// to one file of the given name in a private folder made once per process, in memory where the
+// machine has a memory file system (eight times the runs of a disk).
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
-inline QString fuzzPlaylistFile(const uint8_t* data, size_t size, const char* name) {
+inline QString fuzzFile(const uint8_t* data, size_t size, const char* name) {
     static QTemporaryDir folder(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
                                     ? QStringLiteral("/dev/shm/kvl-fuzz-XXXXXX")
                                     : QString());
