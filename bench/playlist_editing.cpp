@@ -17,7 +17,7 @@
 
 #include "platform/core/Paths.h"
 #include "player/core/Options.h"
-#include "player/core/PlaylistEditing.h"
+#include "player/core/PlaylistEditOperations.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/Kelvoplayer.h"
 

@@ -1,7 +1,7 @@
 #include "player/core/PlaylistTabs.h"
 
 #include "player/core/AutosaveStore.h"
-#include "player/core/TabRules.h"
+#include "player/core/TabNamesAndOrder.h"
 
 namespace kvl {
 

@@ -13,13 +13,13 @@
 #include "platform/core/TextFile.h"
 #include "player/core/AudioOutput.h"
 #include "player/core/CueSheet.h"
-#include "player/core/OpenRules.h"
+#include "player/core/ItemOpening.h"
 #include "player/core/Options.h"
-#include "player/core/PlaybackRules.h"
+#include "player/core/PlaybackArithmetic.h"
 #include "player/core/Playercore.h"
 #include "player/core/PlaylistTabs.h"
-#include "player/core/SeekRules.h"
-#include "player/core/VideoWindowRules.h"
+#include "player/core/SeekBarArithmetic.h"
+#include "player/core/VideoMasksAndWindowSizes.h"
 
 namespace kvl {
 

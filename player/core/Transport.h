@@ -31,9 +31,9 @@
 #include <vector>
 
 #include "player/core/ABRepeat.h"
-#include "player/core/PlayQueue.h"
+#include "player/core/PlayQueueRows.h"
 #include "player/core/Playlist.h"
-#include "player/core/SleepTimer.h"
+#include "player/core/SleepTimerRules.h"
 #include "player/core/TrackChoice.h"
 
 class QTimer;

@@ -6,7 +6,7 @@
 
 #include "platform/core/Paths.h"
 #include "platform/loader/PluginLibrary.h"
-#include "player/core/OpenRules.h"
+#include "player/core/ItemOpening.h"
 
 namespace kvl {
 

@@ -15,7 +15,7 @@
 
 #include "platform/power/ScreenSaver.h"
 #include "player/core/Options.h"
-#include "player/core/SeekRules.h"
+#include "player/core/SeekBarArithmetic.h"
 #include "player/core/Transport.h"
 #include "player/playback/SeekBar.h"
 

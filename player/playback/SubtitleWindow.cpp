@@ -5,7 +5,7 @@
 #include <QWindow>
 
 #include "player/core/Options.h"
-#include "player/core/SettingsRules.h"
+#include "player/core/SettingsConversions.h"
 
 TForm6* Form6 = nullptr;
 

@@ -16,7 +16,7 @@
 #include "platform/dialogs/MainWindow.h"
 #include "player/core/PlaylistSearch.h"
 #include "player/core/PlaylistTabs.h"
-#include "player/core/TabRules.h"
+#include "player/core/TabNamesAndOrder.h"
 #include "player/playlists/ListWindowParts.h"
 
 TForm19* Form19 = nullptr;

@@ -10,7 +10,7 @@
 
 #include "platform/dialogs/MainWindow.h"
 #include "player/core/PlaylistTabs.h"
-#include "player/core/TabRules.h"
+#include "player/core/TabNamesAndOrder.h"
 #include "player/playlists/ListWindowParts.h"
 #include "player/playlists/SizeCalc.h"
 

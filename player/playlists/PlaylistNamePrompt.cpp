@@ -9,7 +9,7 @@
 
 #include "platform/dialogs/MainWindow.h"
 #include "player/core/Options.h"
-#include "player/core/TabRules.h"
+#include "player/core/TabNamesAndOrder.h"
 
 TForm29* Form29 = nullptr;
 

@@ -8,7 +8,7 @@
 #include "player/core/Transport.h"
 #include "player/playback/AddSilence.h"
 #include "player/playback/RepeatAB.h"
-#include "player/playback/SleepTimer.h"
+#include "player/playback/SleepTimerWindow.h"
 #include "player/playback/Visualization.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"

@@ -22,7 +22,7 @@
 #include "platform/core/Drives.h"
 #include "platform/shell/FileClipboard.h"
 #include "platform/shell/FileManager.h"
-#include "player/core/CompanionPrograms.h"
+#include "player/core/CompanionLaunch.h"
 #include "player/core/EntryFileOperations.h"
 #include "player/core/FileOperations.h"
 #include "player/core/FolderListing.h"

@@ -16,7 +16,7 @@
     X(Form5,  TForm5,  "file information and tag editor",      "player/tags/TagsInfo.h")           \
     X(Form7,  TForm7,  "folder-scan progress window",          "player/playlists/SearchFiles.h")   \
     X(Form11, TForm11, "equalizer",                            "player/playback/Eq.h")             \
-    X(Form12, TForm12, "sleep timer",                          "player/playback/SleepTimer.h")     \
+    X(Form12, TForm12, "sleep timer",                          "player/playback/SleepTimerWindow.h")     \
     X(Form13, TForm13, "free video window",                    "player/playback/VideoWindow.h")    \
     X(Form4,  TForm4,  "video image adjustment",               "player/playback/ImageAdjust.h")    \
     X(Form15, TForm15, "info bar",                             "player/shell/InfoBar.h")           \
@@ -27,7 +27,7 @@
     X(Form18, TForm18, "jump to track",                        "player/playlists/JumpToTrack.h")   \
     X(Form19, TForm19, "advanced search",                      "player/playlists/AdvancedSearch.h") \
     X(Form20, TForm20, "volume popup",                         "player/playback/VolumePopup.h")    \
-    X(Form21, TForm21, "play queue",                           "player/playlists/PlayQueue.h")     \
+    X(Form21, TForm21, "play queue",                           "player/playlists/PlayQueueWindow.h")     \
     X(Form22, TForm22, "add silence",                          "player/playback/AddSilence.h")     \
     X(Form23, TForm23, "repeat A-B",                           "player/playback/RepeatAB.h")       \
     X(Form24, TForm24, "movie search dialog",                  "player/playback/MovieSearch.h")    \

@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "player/core/Options.h"
-#include "player/core/PopupRules.h"
-#include "player/core/SettingsRules.h"
+#include "player/core/TrayAndPopupBehaviour.h"
+#include "player/core/SettingsConversions.h"
 
 TForm15* Form15 = nullptr;
 

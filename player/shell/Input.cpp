@@ -1,6 +1,6 @@
 // The main window's keyboard, mouse wheel, dropped files, global hotkeys and media keys: the
 // application-wide hook (ApplicationEvents1Message), the shortcut handler (FormShortCut) and the
-// hotkey handler (WMHotKey). The rules are the core's (player/core/InputRules.h); the handlers
+// hotkey handler (WMHotKey). The rules are the core's (player/core/KeyAndWheelActions.h); the handlers
 // here read the event, ask the rules and run the command.
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -24,7 +24,7 @@
 
 #include "platform/shell/MprisService.h"
 #include "player/core/GlobalHotkeyTable.h"
-#include "player/core/InputRules.h"
+#include "player/core/KeyAndWheelActions.h"
 #include "player/core/KeyStrokes.h"
 #include "player/core/Options.h"
 #include "player/core/Transport.h"
@@ -41,7 +41,7 @@
 #include "player/playback/MovieSearch.h"
 #include "player/playback/OpenUrl.h"
 #include "player/playback/RepeatAB.h"
-#include "player/playback/SleepTimer.h"
+#include "player/playback/SleepTimerWindow.h"
 #include "player/playlists/AdvancedSearch.h"
 #include "player/playlists/EntryEditor.h"
 #include "player/playlists/Favorites.h"

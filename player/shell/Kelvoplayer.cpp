@@ -27,7 +27,7 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/ini/IniFile.h"
 #include "player/core/AutosaveStore.h"
-#include "player/core/CompanionPrograms.h"
+#include "player/core/CompanionLaunch.h"
 #include "player/core/Options.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"

@@ -667,7 +667,7 @@ public:
     void applyEntryEdit(kvl::Playlist* target, const QStringList& values);
     void FloatingPlaylistClosed();
     // While a long playlist command runs: its controls are disabled (player/shell/
-    // PlaylistEditing.cpp).
+    // PlaylistEditingCommands.cpp).
     bool playlistCommandRunning = false;
     QWidget* DropMark = nullptr;  // the line that marks where dragged entries will go
     bool playlistDialogsConnected_ = false;

@@ -19,7 +19,7 @@
 #include "platform/shell/AudioCd.h"
 #include "player/core/Options.h"
 #include "player/core/Transport.h"
-#include "player/core/VideoWindowRules.h"
+#include "player/core/VideoMasksAndWindowSizes.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SearchFiles.h"
 #include "player/shell/GeneralMessages.h"

@@ -13,7 +13,7 @@
 #include <QWindow>
 
 #include "player/core/Options.h"
-#include "player/core/PopupRules.h"
+#include "player/core/TrayAndPopupBehaviour.h"
 #include "player/core/Transport.h"
 #include "player/shell/Kelvoplayer.h"
 

@@ -7,9 +7,9 @@
 #include <QMenu>
 
 #include "player/core/Options.h"
-#include "player/core/PlaylistEditing.h"
+#include "player/core/PlaylistEditOperations.h"
 #include "player/core/PlaylistTabs.h"
-#include "player/core/TabRules.h"
+#include "player/core/TabNamesAndOrder.h"
 #include "player/playlists/PlaylistNamePrompt.h"
 #include "player/shell/Kelvoplayer.h"
 

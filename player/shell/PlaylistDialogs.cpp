@@ -7,13 +7,13 @@
 #include <QTreeView>
 
 #include "player/core/Options.h"
-#include "player/core/PlaylistEditing.h"
+#include "player/core/PlaylistEditOperations.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
 #include "player/playlists/EntryEditor.h"
 #include "player/playlists/FloatingPlaylist.h"
 #include "player/playlists/JumpToTrack.h"
-#include "player/playlists/PlayQueue.h"
+#include "player/playlists/PlayQueueWindow.h"
 #include "player/playlists/PlaylistNamePrompt.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/GeneralMessages.h"

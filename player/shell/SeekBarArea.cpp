@@ -17,9 +17,9 @@
 #include <QWindow>
 
 #include "player/core/Options.h"
-#include "player/core/PlaybackRules.h"
+#include "player/core/PlaybackArithmetic.h"
 #include "player/core/PlaylistTabs.h"
-#include "player/core/SeekRules.h"
+#include "player/core/SeekBarArithmetic.h"
 #include "player/core/Transport.h"
 #include "player/playback/SeekBar.h"
 #include "player/playback/SeekThumbnail.h"

@@ -16,7 +16,7 @@
 
 #include "player/core/Options.h"
 #include "player/core/PlaylistTabs.h"
-#include "player/core/PopupRules.h"
+#include "player/core/TrayAndPopupBehaviour.h"
 #include "player/core/Transport.h"
 #include "player/playback/VolumePopup.h"
 #include "player/shell/Kelvoplayer.h"

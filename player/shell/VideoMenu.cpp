@@ -24,7 +24,7 @@
 #include "player/core/Options.h"
 #include "player/core/Playercore.h"
 #include "player/core/Transport.h"
-#include "player/core/VideoWindowRules.h"
+#include "player/core/VideoMasksAndWindowSizes.h"
 #include "player/playback/FilterProperties.h"
 #include "player/playback/FullscreenWindow.h"
 #include "player/playback/ImageAdjust.h"

@@ -6,7 +6,7 @@
 
 #include "TransportFixture.h"
 #include "platform/power/Power.h"
-#include "player/core/PlaybackRules.h"
+#include "player/core/PlaybackArithmetic.h"
 #include "player/core/TrackChoice.h"
 #include "tests/support/TestSupport.h"
 

@@ -8,7 +8,7 @@
 #include "TransportFixture.h"
 #include "platform/ini/IniFile.h"
 #include "platform/video/VideoPipeline.h"
-#include "player/core/OpenRules.h"
+#include "player/core/ItemOpening.h"
 #include "player/core/OptionsFile.h"
 #include "tests/support/TestSupport.h"
 

@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 
 #include "platform/core/Paths.h"
-#include "player/core/OpenRules.h"
+#include "player/core/ItemOpening.h"
 #include "player/core/WinampPlugins.h"
 #include "tests/player/core/plugins/PluginFixture.h"
 

@@ -12,7 +12,7 @@
 
 #include "platform/dialogs/MessageBox.h"
 #include "platform/power/Power.h"
-#include "player/playback/SleepTimer.h"
+#include "player/playback/SleepTimerWindow.h"
 
 using kvl::SleepTimer;
 

@@ -31,7 +31,7 @@
 #include "player/core/OpenFileTypes.h"
 #include "player/core/Options.h"
 #include "player/core/OptionsFile.h"
-#include "player/core/SettingsRules.h"
+#include "player/core/SettingsConversions.h"
 #include "player/settings/Settings.h"
 #include "tests/player/settings/SettingsWindowFixture.h"
 #include "tests/support/TestSupport.h"

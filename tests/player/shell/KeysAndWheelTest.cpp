@@ -21,7 +21,7 @@
 #include "platform/core/Paths.h"
 #include "platform/shell/MprisService.h"
 #include "player/core/HotkeyActions.h"
-#include "player/core/InputRules.h"
+#include "player/core/KeyAndWheelActions.h"
 #include "player/core/Options.h"
 #include "player/core/Transport.h"
 #include "player/playlists/SearchFiles.h"

@@ -27,7 +27,7 @@
 #include "player/core/Options.h"
 #include "player/core/OptionsFile.h"
 #include "player/core/OptionsTable.h"
-#include "player/playback/SleepTimer.h"
+#include "player/playback/SleepTimerWindow.h"
 #include "player/settings/Language.h"
 #include "player/settings/LanguageKeys.h"
 #include "player/settings/Settings.h"

@@ -22,7 +22,7 @@
 #include "player/core/AutosaveStore.h"
 #include "player/core/OpenFileTypes.h"
 #include "player/core/Options.h"
-#include "player/core/SettingsRules.h"
+#include "player/core/SettingsConversions.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/IconLists.h"
 #include "player/shell/Kelvoplayer.h"

@@ -28,7 +28,7 @@
 #include "platform/power/ScreenSaver.h"
 #include "player/core/Options.h"
 #include "player/core/OptionsFile.h"
-#include "player/core/SettingsRules.h"
+#include "player/core/SettingsConversions.h"
 #include "player/core/Transport.h"
 #include "player/playback/FiltersDialog.h"
 #include "player/playback/FullscreenWindow.h"

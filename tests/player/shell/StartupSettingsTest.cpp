@@ -19,7 +19,7 @@
 #include "platform/video/VideoPipeline.h"
 #include "player/core/AudioOutput.h"
 #include "player/core/Options.h"
-#include "player/core/SettingsRules.h"
+#include "player/core/SettingsConversions.h"
 #include "player/core/Transport.h"
 #include "player/core/WinampPlugins.h"
 #include "player/settings/Settings.h"

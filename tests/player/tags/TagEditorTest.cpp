@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "TestSupport.h"
-#include "id3v2_fixtures.h"
+#include "ID3v2Fixtures.h"
 #include "player/tags/TagEditor.h"
 
 using namespace id3test;
