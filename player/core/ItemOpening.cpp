@@ -70,9 +70,4 @@ QStringList effectFiles() {
     return files;
 }
 
-std::vector<KvlDspModule*>& startedDspModules() {
-    static std::vector<KvlDspModule*> modules;
-    return modules;
-}
-
 }  // namespace kvl

@@ -5,9 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <vector>
 
-#include "platform/audio/WinampDsp.h"
 #include "player/core/Options.h"
 
 namespace kvl {
@@ -42,8 +40,5 @@ CueTrackTimes cueTrackTimes(const QStringList& sheet, const QString& track,
 QStringList effectFolders();
 // The effect files of those folders (shared objects), in the order they are attached.
 QStringList effectFiles();
-
-// The started Winamp-style DSP modules the plug-in host keeps (empty until it loads any).
-std::vector<KvlDspModule*>& startedDspModules();
 
 }  // namespace kvl

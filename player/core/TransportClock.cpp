@@ -237,7 +237,7 @@ TrackChoiceInput Transport::choiceInput() {
     in.mode = playMode_;
     in.lastShuffleAlbum = &lastShuffleAlbum_;
     in.lastShuffleFolder = &lastShuffleFolder_;
-    in.random = &shuffleRandom();
+    in.random = &random_;
     return in;
 }
 

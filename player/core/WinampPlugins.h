@@ -8,10 +8,11 @@
 // Effect plug-ins: slot n holds module 0 of the n-th library found, or nothing when the library
 // could not be opened, has no entry point, or gives a header of another version; every slot has a
 // name line (empty for a refused library), so that slot numbers do not move. Switching "DSP" on
-// starts every module (its init) and hands it to the transport through startedDspModules(); off
-// stops them (quit). General-purpose plug-ins that give a record of the right version are listed
-// as "<description> | <file name>", get the main window and their module, and are initialised at
-// once; each gets its quit once, at exit. A NULL function of a plug-in is never called.
+// starts every module (its init) and hands it to the transport through the list of started modules
+// the host is given (the player's context keeps it); off stops them (quit). General-purpose
+// plug-ins that give a record of the right version are listed as "<description> | <file name>", get
+// the main window and their module, and are initialised at once; each gets its quit once, at exit.
+// A NULL function of a plug-in is never called.
 //
 // The host holds what the settings window's design kept as its members: the slots (DspPlugins),
 // the general-purpose records in load order (GeneralPlugins); the window lists their names.
@@ -29,6 +30,9 @@ namespace kvl {
 class WinampPlugins {
 public:
     static constexpr int kDspSlots = 256;
+
+    // started: where the started effect modules go for the transport to attach.
+    explicit WinampPlugins(std::vector<KvlDspModule*>& started) : started_(started) {}
 
     struct DspSlot {
         KvlDspModule* module = nullptr;  // nullptr: the library was refused
@@ -68,14 +72,12 @@ public:
 private:
     void report(const QString& path, const QString& why);
 
+    std::vector<KvlDspModule*>& started_;
     std::vector<DspSlot> dsp_;
     bool dspOn_ = false;
     std::vector<KvlGeneralPlugin*> general_;
     QStringList generalLines_;
     QStringList problems_;
 };
-
-// The player's host.
-WinampPlugins& winampPlugins();
 
 }  // namespace kvl

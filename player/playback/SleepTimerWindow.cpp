@@ -21,6 +21,7 @@
 
 #include "platform/dialogs/MessageBox.h"
 #include "platform/power/Power.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
 
@@ -61,7 +62,17 @@ QString twoDigits(int value) {
 
 }  // namespace
 
-TForm12::TForm12(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+TForm12::TForm12(kvl::PlayerContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), ctx_(context) {
+    // The end of the playlist counts once no video engine item is open and the playing playlist
+    // (when there is one) has no current entry.
+    kvl::Transport& transport = context.transport();
+    kvl::PlaylistTabs& tabs = context.tabs();
+    transport.sleepTimer().setPlaylistIdleSource([&transport, &tabs] {
+        if (transport.player()) return false;
+        const kvl::Playlist* playing = tabs.playing();
+        return !playing || playing->currentIndex() == -1;
+    });
     setObjectName(QStringLiteral("Form12"));
     setWindowTitle(QStringLiteral("Timer"));
     resize(474, 332);
@@ -190,22 +201,10 @@ TForm12::TForm12(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
 
 void TForm12::setServices(Services services) {
     services_ = std::move(services);
-    if (services_.transport) {
-        kvl::Transport* transport = services_.transport;
-        kvl::PlaylistTabs* tabs = services_.tabs;
-        // The end of the playlist counts once no video engine item is open and the playing
-        // playlist (when there is one) has no current entry.
-        timer().setPlaylistIdleSource([transport, tabs] {
-            if (transport->player()) return false;
-            const kvl::Playlist* playing = tabs ? tabs->playing() : nullptr;
-            return !playing || playing->currentIndex() == -1;
-        });
-    }
 }
 
 kvl::SleepTimer& TForm12::timer() const {
-    if (services_.transport) return services_.transport->sleepTimer();
-    return const_cast<SleepTimer&>(ownTimer_);
+    return ctx_.transport().sleepTimer();
 }
 
 // --- Power routines ---
@@ -387,13 +386,12 @@ void TForm12::ComboBox3DropDown() {
     ComboBox3->clear();
     ComboBox4->setEditText(QString());
     ComboBox4->clear();
-    if (services_.tabs) ComboBox3->addItems(services_.tabs->captions());
+    ComboBox3->addItems(ctx_.tabs().captions());
 }
 
 void TForm12::ComboBox4DropDown() {
     ComboBox4->clear();
-    const kvl::Playlist* playlist =
-        services_.tabs ? services_.tabs->playlist(ComboBox3->currentIndex()) : nullptr;
+    const kvl::Playlist* playlist = ctx_.tabs().playlist(ComboBox3->currentIndex());
     if (!playlist) return;
     for (int row = 0; row < playlist->count(); ++row) {
         const kvl::PlaylistEntry e = playlist->entry(row);
@@ -403,8 +401,7 @@ void TForm12::ComboBox4DropDown() {
 
 void TForm12::ComboBox4Select() {
     // Both indexes are checked: the playlist may have changed since the list was filled.
-    const kvl::Playlist* playlist =
-        services_.tabs ? services_.tabs->playlist(ComboBox3->currentIndex()) : nullptr;
+    const kvl::Playlist* playlist = ctx_.tabs().playlist(ComboBox3->currentIndex());
     const int row = ComboBox4->currentIndex();
     if (!playlist || row < 0 || row >= playlist->count()) return;
     EntryPathToPlay = playlist->entry(row).Path;

@@ -21,24 +21,24 @@ class QTimer;
 namespace kvl {
 class PlaylistTabs;
 class Transport;
+class PlayerContext;
+
 }  // namespace kvl
 
 class TForm12 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm12(QWidget* parent = nullptr);
+    explicit TForm12(kvl::PlayerContext& context, QWidget* parent = nullptr);
 
     // What the window needs of the main window; the shell sets it once.
     struct Services {
-        kvl::Transport* transport = nullptr;
-        kvl::PlaylistTabs* tabs = nullptr;
         std::function<void(const QString&)> startPlayback;
         std::function<void()> stopPlayback;
         std::function<void()> closeProgram;
         std::function<QString(QWidget*)> chooseFile;  // empty for a cancel
     };
     void setServices(Services services);
-    // The timer this window arms: the transport's once the shell has handed it over.
+    // The timer this window arms: the transport's.
     kvl::SleepTimer& timer() const;
     // The trigger texts that the list gets back after a shortened list are those it shows now (a
     // language file may have replaced them).
@@ -95,8 +95,10 @@ private:
     void showRemaining();
 
     Services services_;
-    kvl::SleepTimer ownTimer_;  // used until the shell hands the transport's
     QStringList triggerTexts_;
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm12* Form12;

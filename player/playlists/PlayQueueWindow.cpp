@@ -52,9 +52,10 @@ private:
 
 }  // namespace
 
-TForm21::TForm21(QWidget* parent)
+TForm21::TForm21(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint),
+      ctx_(context) {
     setObjectName(QStringLiteral("Form21"));
     setWindowTitle(QStringLiteral("Queue"));
     resize(638, 304);

@@ -12,10 +12,14 @@ class QCheckBox;
 class QPushButton;
 class QTreeWidget;
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm21 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm21(QWidget* parent = nullptr);
+    explicit TForm21(kvl::PlayerContext& context, QWidget* parent = nullptr);
 
     QTreeWidget* ListView1 = nullptr;
     QPushButton* Button1 = nullptr;  // "Delete"
@@ -45,6 +49,9 @@ private:
     void selectRows(const QList<int>& rows);
 
     QPointer<kvl::PlayQueue> queue_;
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm21* Form21;

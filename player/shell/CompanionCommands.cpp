@@ -1,11 +1,10 @@
 // The main window's commands that start the companion programs and the outside programs and pages:
 // each gathers what the selected entries give and hands it to the starters in the core.
-#include "player/core/CompanionLaunch.h"
-
 #include <QItemSelectionModel>
 #include <QTreeView>
 
 #include "platform/core/Paths.h"
+#include "player/core/CompanionLaunch.h"
 #include "player/core/Options.h"
 #include "player/core/Playlist.h"
 #include "player/shell/BuildSettings.h"
@@ -43,7 +42,7 @@ void convertRows(TForm1& form, const QList<int>& rows) {
         if (row < playlist->count()) paths.append(playlist->at(row).path());
     }
     const kvl::ConverterChoice choice =
-        kvl::converterFor(playlist->at(first).path(), kvl::options().audioMasks());
+        kvl::converterFor(playlist->at(first).path(), form.context().options().audioMasks());
     auto* handOff = new kvl::ConverterHandOff(choice, paths, &form);
     QObject::connect(handOff, &kvl::ConverterHandOff::failed, &form, [](const QString& line) {
         if (Form39) Form39->addLine(line);
@@ -116,13 +115,13 @@ void TForm1::needlegauge1Click() {
 void TForm1::Playinexternalplayer1Click() {
     int row = 0;
     if (const kvl::Playlist* playlist = selectedEntryPlaylist(*this, &row))
-        kvl::startExternalApp(kvl::options().externalApp1(), playlist->at(row).path());
+        kvl::startExternalApp(options().externalApp1(), playlist->at(row).path());
 }
 
 void TForm1::OpeninanexternalApp2Click() {
     int row = 0;
     if (const kvl::Playlist* playlist = selectedEntryPlaylist(*this, &row))
-        kvl::startExternalApp(kvl::options().externalApp2(), playlist->at(row).path());
+        kvl::startExternalApp(options().externalApp2(), playlist->at(row).path());
 }
 
 void TForm1::Checkfornewversion2Click() {

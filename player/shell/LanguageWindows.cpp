@@ -80,7 +80,7 @@ void afterSleepTimer() {
 
 }  // namespace
 
-void registerLanguageWindows() {
+void registerLanguageWindows(const Options& options) {
     language::Loader& loader = language::loader();
     for (const language::WindowTable& table : language::windowTables()) {
         QWidget* window = windowNamed(table.window);
@@ -94,12 +94,12 @@ void registerLanguageWindows() {
         // language is applied: the tag editor's confirmation, repeat A-B's refusal.
         static QMetaObject::Connection connection;
         QObject::disconnect(connection);
-        connection = QObject::connect(Form3, &TForm3::languageApplied, [] {
+        connection = QObject::connect(Form3, &TForm3::languageApplied, [&options] {
             if (Form5) {
-                Form5->SaveConfirmText = options().message(17);
-                Form5->SaveConfirmCaption = options().message(18);
+                Form5->SaveConfirmText = options.message(17);
+                Form5->SaveConfirmCaption = options.message(18);
             }
-            if (Form23) Form23->EndBeforeStartText = options().message(16);
+            if (Form23) Form23->EndBeforeStartText = options.message(16);
         });
     }
 }

@@ -2,8 +2,6 @@
 // selection commands, remove dead entries and duplicates, randomize, missing tags, the file and
 // text clipboards, and dragging entries and folder-tree items onto the list. The work itself is
 // in the core (player/core/PlaylistEditOperations); the handlers read the view, call it and show.
-#include "player/core/PlaylistEditOperations.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -28,6 +26,7 @@
 #include "platform/shell/FileClipboard.h"
 #include "player/core/FileOperations.h"
 #include "player/core/Options.h"
+#include "player/core/PlaylistEditOperations.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/TrackChoice.h"
 #include "player/core/Transport.h"
@@ -187,7 +186,7 @@ void TForm1::PopupMenu3Popup() {
 
 void TForm1::DeleteSelected4Click() {
     if (refusesRemoval(*this)) return;
-    const kvl::Options& options = kvl::options();
+    const kvl::Options& options = this->options();
     if (options.confirmDelete() &&
         !askYes(this, QStringLiteral("Do You really want to delete the selected file(s)?")))
         return;
@@ -217,14 +216,14 @@ void TForm1::DeleteSelected4Click() {
     // The removed rows leave the selection with their entries.
     const bool playingWent = kvl::removeRowsKeepingCurrent(*playlist, rows);
     ListView1Change();
-    if (options.stopWhenPlayingDeleted() && playingWent && playlist == tabs_->playing())
+    if (options.stopWhenPlayingDeleted() && playingWent && playlist == playlistTabs().playing())
         Stop3Click();
     startSizeCalculator();
 }
 
 void TForm1::ClearAll2Click() {
     if (refusesRemoval(*this)) return;
-    if (kvl::options().confirmDelete() &&
+    if (options().confirmDelete() &&
         !askYes(this, QStringLiteral("Do You really want to delete all the files?")))
         return;
     kvl::Playlist* playlist = currentPlaylist();
@@ -292,7 +291,7 @@ void TForm1::RemoveDuplicates2Click() {
 void TForm1::Randomize2Click() {
     kvl::Playlist* playlist = currentPlaylist();
     if (!playlist || playlistCommandRunning) return;
-    kvl::randomize(*playlist, kvl::shuffleRandom());
+    kvl::randomize(*playlist, ctx_.shuffleRandom());
 }
 
 void TForm1::ShowFileswithMissingTags1Click() {
@@ -450,12 +449,12 @@ void TForm1::ListView1DragLeave() {
 void TForm1::ListView1DragDrop(QObject* source, const QPoint& viewportPos) {
     ListView1DragLeave();
     if (source == TreeView1) {
-        const kvl::Options& options = kvl::options();
+        const kvl::Options& options = this->options();
         if (options.confirmDragAndDrop() &&
             kvl::showMessageBox(this, options.message(0), options.message(1),
                                 kvl::MB_OKCANCEL | kvl::MB_ICONQUESTION) != kvl::IDOK)
             return;
-        if (tabs_->isEmpty() && !newPlaylistPrompted()) return;
+        if (playlistTabs().isEmpty() && !newPlaylistPrompted()) return;
         SendTreeSelectionToPlaylist();
         return;
     }

@@ -11,6 +11,7 @@
 
 #include "platform/video/VideoRules.h"
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/Playercore.h"
 #include "player/core/Transport.h"
 #include "player/playback/ImageAdjust.h"
@@ -29,6 +30,7 @@ struct Failure {
 
 class PlayercoreWindowTest : public ::testing::Test {
 protected:
+    kvl::PlayerContext ctx;
     static void SetUpTestSuite() {
         dir_ = new QTemporaryDir();
         clip_ = dir_->filePath(QStringLiteral("clip.mkv"));
@@ -45,12 +47,12 @@ protected:
     void SetUp() override {
         kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink"),
                                              QStringLiteral("fakesink"));
-        kvl::options().resetAll();
-        kvl::options().setUseEngine(false);  // every item goes to the video engine
-        Form39 = new TForm39();
-        Form31 = new TForm31();
-        Form4 = new TForm4();
-        Form1 = new TForm1();
+        ctx.options().resetAll();
+        ctx.options().setUseEngine(false);  // every item goes to the video engine
+        Form39 = new TForm39(ctx);
+        Form31 = new TForm31(ctx);
+        Form4 = new TForm4(ctx);
+        Form1 = new TForm1(ctx);
         failures_.clear();
         kvl::setRenderFailureReporter([this](const QString& path, const QString& reason) {
             failures_.push_back({path, reason});
@@ -66,7 +68,7 @@ protected:
         Form31 = nullptr;
         Form39 = nullptr;
         kvl::setRenderFailureReporter({});
-        kvl::options().resetAll();
+        ctx.options().resetAll();
         kvl::VideoPipeline::setSinkOverrides({}, {});
     }
 
@@ -130,7 +132,7 @@ TEST_F(PlayercoreWindowTest, RandomBytesAreReportedAsARenderFailure) {
 }
 
 TEST_F(PlayercoreWindowTest, AVideoFileSwitchesToVideoModeAnOtherFileDoesNot) {
-    kvl::Options& options = kvl::options();
+    kvl::Options& options = ctx.options();
     options.setFullSizeOnPlay(true);  // "Switch to fullsize "
     options.setVideoMasks(QStringLiteral("*.avi; *.mkv"));
     Form1->applyVideoMode(false);
@@ -168,7 +170,7 @@ TEST_F(PlayercoreWindowTest, FitsByTheDisplaySizeOfAnamorphicVideo) {
 }
 
 TEST_F(PlayercoreWindowTest, FiltersMenuListsThePipelineButNotTheEqualizer) {
-    kvl::options().setShowFilters(true);  // "Show Filters"
+    ctx.options().setShowFilters(true);  // "Show Filters"
     openAndWait(clip_);
     EXPECT_TRUE(Form1->ToolButton32->isVisible());
     QStringList names;
@@ -178,7 +180,7 @@ TEST_F(PlayercoreWindowTest, FiltersMenuListsThePipelineButNotTheEqualizer) {
     EXPECT_FALSE(names.contains(QStringLiteral("kvleq")));
 
     // Unknown names report the settings' message 15 in the message window.
-    kvl::options().setMessage(15, QStringLiteral("The property page could not be shown."));
+    ctx.options().setMessage(15, QStringLiteral("The property page could not be shown."));
     QAction unknown;
     unknown.setData(QStringLiteral("nosuch"));
     Form1->FilterMenuItemClick(&unknown);

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/Playercore.h"
 #include "player/core/Transport.h"
 #include "player/playback/ImageAdjust.h"
@@ -20,6 +21,7 @@
 #include "tests/platform/video/VideoFixtures.h"
 
 TEST(PlayercoreScreenshot, VideoPlaysInTheMainWindow) {
+    kvl::PlayerContext ctx;
     const QString folder = qEnvironmentVariable("KVL_SCREENSHOT_DIR");
     if (folder.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb")) {
         GTEST_SKIP() << "needs KVL_SCREENSHOT_DIR and an X11 display";
@@ -29,10 +31,10 @@ TEST(PlayercoreScreenshot, VideoPlaysInTheMainWindow) {
     ASSERT_TRUE(kvltest::makeVideoClip(clip, 8.0));
     kvl::VideoPipeline::setSinkOverrides(
         {}, QStringLiteral("fakesink sync=true"));  // the real X11 sink
-    Form3 = new TForm3();
-    Form39 = new TForm39();
-    Form4 = new TForm4();
-    Form1 = new TForm1();
+    Form3 = new TForm3(ctx);
+    Form39 = new TForm39(ctx);
+    Form4 = new TForm4(ctx);
+    Form1 = new TForm1(ctx);
     Form1->setGeometry(40, 40, 900, 600);
     Form1->show();
     Form1->applyVideoMode(false);
@@ -42,8 +44,8 @@ TEST(PlayercoreScreenshot, VideoPlaysInTheMainWindow) {
     Form1->createPlaylist(QStringLiteral("Default"));
     Form1->AddFileToPlaylist(clip);
 
-    kvl::options().setUseEngine(false);
-    kvl::options().setFullSizeOnPlay(false);
+    ctx.options().setUseEngine(false);
+    ctx.options().setFullSizeOnPlay(false);
     QSignalSpy opened(&Form1->transport(), &kvl::Transport::videoOpened);
     ASSERT_TRUE(Form1->transport().start(clip, false));
     ASSERT_TRUE(opened.count() > 0 || opened.wait(20000));
@@ -63,7 +65,7 @@ TEST(PlayercoreScreenshot, VideoPlaysInTheMainWindow) {
         .save(folder + QStringLiteral("/video-in-main-window-later.png"));
 
     Form1->transport().stop();
-    kvl::options().resetAll();
+    ctx.options().resetAll();
     delete Form1;
     delete Form4;
     delete Form39;

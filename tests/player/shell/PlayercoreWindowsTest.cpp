@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/Playercore.h"
 #include "player/core/Transport.h"
 #include "player/playback/ImageAdjust.h"
@@ -27,10 +28,11 @@ namespace {
 
 class VideoWindowsTest : public ::testing::Test {
 protected:
+    kvl::PlayerContext ctx;
     void SetUp() override {
-        Form4 = new TForm4();
-        Form13 = new TForm13();
-        Form1 = new TForm1();
+        Form4 = new TForm4(ctx);
+        Form13 = new TForm13(ctx);
+        Form1 = new TForm1(ctx);
     }
     void TearDown() override {
         delete Form1;
@@ -39,15 +41,15 @@ protected:
         Form1 = nullptr;
         Form13 = nullptr;
         Form4 = nullptr;
-        kvl::options().resetAll();
+        ctx.options().resetAll();
         kvl::VideoPipeline::setSinkOverrides({}, {});
     }
     static int columnSide() { return Form1->Splitter1->indexOf(Form1->Panel1); }
     // A clip opened on the video engine through the transport, once its pipeline has opened.
-    static Playercore* openClip(const QString& clip) {
+    Playercore* openClip(const QString& clip) {
         kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink"),
                                              QStringLiteral("fakesink"));
-        kvl::options().setUseEngine(false);
+        ctx.options().setUseEngine(false);
         QSignalSpy opened(&Form1->transport(), &kvl::Transport::videoOpened);
         EXPECT_TRUE(Form1->transport().start(clip, false));
         EXPECT_TRUE(opened.count() > 0 || opened.wait(20000));

@@ -15,6 +15,7 @@
 #include "platform/dialogs/FileDialog.h"
 #include "player/core/AutosaveStore.h"
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/playlists/ProgressWindow.h"
 #include "player/playlists/ScanOptions.h"
 #include "player/playlists/SearchFiles.h"
@@ -23,25 +24,27 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "tests/player/playlists/ScanFixtures.h"
+#include "tests/player/shell/OwnWindow.h"
 
 namespace {
 
 class ScanWindow : public ::testing::Test {
 protected:
+    kvl::PlayerContext ctx;
+    OwnWindow<TForm3> settings{ctx, Form3};
+    OwnWindow<TForm39> messages{ctx, Form39};
     void SetUp() override {
-        if (!Form3) Form3 = new TForm3();
-        if (!Form39) Form39 = new TForm39();
         Form39->Memo1->clear();
-        kvl::options().setMessage(9, QStringLiteral("Choose a folder first"));
-        Form7 = new TForm7();
+        ctx.options().setMessage(9, QStringLiteral("Choose a folder first"));
+        Form7 = new TForm7(ctx);
         Form7->KeepAliveMs = 0;
-        Form28 = new TForm28();
-        Form17 = new TForm17();
+        Form28 = new TForm28(ctx);
+        Form17 = new TForm17(ctx);
         // Playlists that another test's main window autosaved are not restored here.
         QDir(kvl::autosaveFolder()).removeRecursively();
-        Form1 = new TForm1();
+        Form1 = new TForm1(ctx);
         Form1->AutosavePlaylists = false;
-        kvl::connectAutoForms();
+        kvl::connectAutoForms(ctx);
         for (const char* name : {"a.wav", "b.wav", "sub/c.wav"}) {
             ASSERT_TRUE(kvltest::writeWav(tmp.filePath(QLatin1String(name)), 200000));
         }
