@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "player/core/PlayerContext.h"
 #include "player/core/Playlist.h"
 #include "player/shell/Kelvoplayer.h"
 
@@ -107,7 +108,8 @@ int wrongEntries(const kvl::Playlist& p) {
 
 void BM_AddFiles(benchmark::State& state) {
     const QStringList files = benchFiles();
-    TForm1 form;
+    kvl::PlayerContext ctx;
+    TForm1 form(ctx);
     form.AutosavePlaylists = false;
     plainReadSeconds(files);  // warm the cache
     double add = 0, plain = 0;

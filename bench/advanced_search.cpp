@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 
+#include "player/core/PlayerContext.h"
 #include "player/core/PlaylistSearch.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/playlists/AdvancedSearch.h"
@@ -18,11 +19,17 @@
 
 namespace {
 
+// The program's shared objects, made once as the player makes them at start-up.
+kvl::PlayerContext& context() {
+    static auto* made = new kvl::PlayerContext();
+    return *made;
+}
+
 constexpr int kEntries = 100000;
 
 TForm1& form() {
     static TForm1* f = [] {
-        auto* w = new TForm1();
+        auto* w = new TForm1(context());
         w->AutosavePlaylists = false;
         kvl::Playlist* p = w->createPlaylist(QStringLiteral("Big"));
         p->reserve(kEntries);
@@ -37,8 +44,7 @@ TForm1& form() {
                 QStringLiteral("2001"), 200, QStringLiteral("Rock"), 900, name,
                 QStringLiteral("/music/") + name, QStringLiteral("flac"), i + 1));
         }
-        Form19 = new TForm19();
-        Form19->setTabs(&w->playlistTabs());
+        Form19 = new TForm19(context());
         Form19->show();
         QApplication::processEvents();
         return w;

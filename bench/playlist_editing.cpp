@@ -17,17 +17,24 @@
 
 #include "platform/core/Paths.h"
 #include "player/core/Options.h"
-#include "player/core/PlaylistEditing.h"
+#include "player/core/PlayerContext.h"
+#include "player/core/PlaylistEditOperations.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/Kelvoplayer.h"
 
 namespace {
 
+// The program's shared objects, made once as the player makes them at start-up.
+kvl::PlayerContext& context() {
+    static auto* made = new kvl::PlayerContext();
+    return *made;
+}
+
 constexpr int kEntries = 100000;
 
 TForm1& form() {
     static TForm1* f = [] {
-        auto* w = new TForm1();
+        auto* w = new TForm1(context());
         w->AutosavePlaylists = false;
         w->createPlaylist(QStringLiteral("Big"));
         w->show();
@@ -154,8 +161,8 @@ void BM_InvertSelection_EveryOtherRow(benchmark::State& state) {
 BENCHMARK(BM_InvertSelection_EveryOtherRow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_DeleteHalf(benchmark::State& state) {
-    kvl::options().setConfirmDelete(false);
-    kvl::options().setDeleteFilesFromDisk(false);
+    context().options().setConfirmDelete(false);
+    context().options().setDeleteFilesFromDisk(false);
     timeCommand(
         state,
         [](TForm1& f) {

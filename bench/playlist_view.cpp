@@ -23,10 +23,17 @@
 
 #include "platform/core/Paths.h"
 #include "platform/core/TextFile.h"
+#include "player/core/PlayerContext.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/Kelvoplayer.h"
 
 namespace {
+
+// The program's shared objects, made once as the player makes them at start-up.
+kvl::PlayerContext& context() {
+    static auto* made = new kvl::PlayerContext();
+    return *made;
+}
 
 constexpr int kEntries = 100000;
 
@@ -41,7 +48,7 @@ void writeViewOptions() {
 TForm1& form() {
     static TForm1* f = [] {
         writeViewOptions();
-        auto* w = new TForm1();
+        auto* w = new TForm1(context());
         w->AutosavePlaylists = false;
         w->createPlaylist(QStringLiteral("Big"));
         kvl::Playlist* p = w->currentPlaylist();

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include "player/core/PlayerContext.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/playlists/SearchFiles.h"
 #include "player/shell/Kelvoplayer.h"
@@ -169,9 +170,10 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (!QFile::exists(marker()) && !makeTree()) return 1;
-    Form1 = new TForm1();
+    kvl::PlayerContext ctx;
+    Form1 = new TForm1(ctx);
     Form1->AutosavePlaylists = false;
-    Form7 = new TForm7();
+    Form7 = new TForm7(ctx);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -17,6 +17,7 @@
 #include "platform/core/Paths.h"
 #include "platform/messaging/WindowMessages.h"
 #include "player/core/AutosaveStore.h"
+#include "player/core/PlayerContext.h"
 #include "player/shell/Kelvoplayer.h"
 
 namespace {
@@ -159,7 +160,9 @@ void BM_MainWindowUp(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        auto* form = new TForm1();
+        // A start makes the shared objects, then the main window on them.
+        auto* ctx = new kvl::PlayerContext();
+        auto* form = new TForm1(*ctx);
         form->show();
         QApplication::processEvents();
         up += static_cast<double>(t.nsecsElapsed()) / 1e9;
@@ -167,6 +170,7 @@ void BM_MainWindowUp(benchmark::State& state) {
         form->AutosavePlaylists = true;
         state.PauseTiming();
         delete form;  // writes the store again, as an exit does
+        delete ctx;
         state.ResumeTiming();
         plain += plainReadSeconds();
     }

@@ -7,9 +7,11 @@
 
 namespace kvl {
 
-AudioOutputSetup& audioOutput() {
-    static AudioOutputSetup* setup = new AudioOutputSetup();
-    return *setup;
+AudioOutputSetup::AudioOutputSetup(Options& options, QObject* parent)
+    : QObject(parent), options_(options) {}
+
+AudioOutputSetup::~AudioOutputSetup() {
+    if (running_) switchOff();
 }
 
 int WasapiOutputProc(void* buffer, int length, void* user) {
@@ -108,7 +110,7 @@ bool AudioOutputSetup::initialiseOutput(int index) {
             MixerStream = audio::MixerStreamCreate(
                 info.freq, info.chans,
                 audio::STREAM_DECODE | audio::SAMPLE_FLOAT |
-                    (options().softwareMixing() ? audio::SAMPLE_SOFTWARE : 0u));
+                    (options_.softwareMixing() ? audio::SAMPLE_SOFTWARE : 0u));
             audio::OutputStart();
             UseDirectSound = false;
         }
@@ -125,7 +127,7 @@ bool AudioOutputSetup::initialiseOutput(int index) {
     MixerStream = 0;
     running_ = false;
     releaseOpenStream();
-    options().setUseEngine(false);
+    options_.setUseEngine(false);
     emit initialisationFailed(code);
     return false;
 }
@@ -156,8 +158,8 @@ bool AudioOutputSetup::switchOnStored() {
     emit deviceListBuilt(entries);
     const int stored = storedDeviceIndex();
     // A stored index past the end of the rebuilt list selects nothing: the default device.
-    options().setOutputDevice(stored >= 0 && stored < entries.size() ? stored : -1);
-    return switchOn(options().outputDevice());
+    options_.setOutputDevice(stored >= 0 && stored < entries.size() ? stored : -1);
+    return switchOn(options_.outputDevice());
 }
 
 void AudioOutputSetup::setBufferLength(int ms) {

@@ -16,6 +16,8 @@
 
 namespace kvl {
 
+class Options;
+
 class AudioOutputSetup : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +36,11 @@ public:
     QList<int> WasapiDevices;
     QList<int> WasapiExclusiveDevices;
     QStringList Entries;  // the device list's entries, top to bottom
+
+    // The set-up reads and writes the output choices of this store.
+    explicit AudioOutputSetup(Options& options, QObject* parent = nullptr);
+    // An output that runs is switched off first: its thread reads MixerStream.
+    ~AudioOutputSetup() override;
 
     // Steps 1-4 of switching on: the three blocks of the device list.
     QStringList buildDeviceList();
@@ -69,11 +76,10 @@ signals:
 private:
     bool initialiseOutput(int index);
     void releaseOpenStream();
+    Options& options_;
     bool running_ = false;
     int index_ = 0;
 };
-
-AudioOutputSetup& audioOutput();
 
 // Feeds the shared and exclusive outputs from the mixer stream (runs on the output's thread).
 int WasapiOutputProc(void* buffer, int length, void* user);

@@ -1,7 +1,7 @@
 #include "player/core/BookmarkList.h"
 
 #include "platform/ini/IniFile.h"
-#include "player/core/PlaybackRules.h"
+#include "player/core/PlaybackArithmetic.h"
 #include "player/core/Transport.h"
 
 namespace kvl {

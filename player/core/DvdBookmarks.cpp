@@ -6,7 +6,7 @@
 
 #include "platform/core/Paths.h"
 #include "platform/ini/IniFile.h"
-#include "player/core/PlaybackRules.h"
+#include "player/core/PlaybackArithmetic.h"
 
 namespace kvl {
 

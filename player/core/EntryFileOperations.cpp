@@ -1,7 +1,7 @@
 #include "player/core/EntryFileOperations.h"
 
 #include "player/core/Playlist.h"
-#include "player/core/PlaylistEditing.h"
+#include "player/core/PlaylistEditOperations.h"
 
 namespace kvl {
 

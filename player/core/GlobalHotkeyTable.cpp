@@ -38,11 +38,6 @@ GlobalHotkeyTable::~GlobalHotkeyTable() {
     }
 }
 
-GlobalHotkeyTable& GlobalHotkeyTable::instance() {
-    static GlobalHotkeyTable* table = new GlobalHotkeyTable(options());
-    return *table;
-}
-
 bool GlobalHotkeyTable::isGlobal(int row) const {
     return validRow(row) && global_[static_cast<size_t>(row)];
 }

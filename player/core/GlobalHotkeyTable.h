@@ -26,8 +26,6 @@ class GlobalHotkeyTable : public QObject {
 public:
     explicit GlobalHotkeyTable(Options& options, QObject* parent = nullptr);
     ~GlobalHotkeyTable() override;
-    // The player's table, over the player's options store.
-    static GlobalHotkeyTable& instance();
 
     bool isGlobal(int row) const;
     // What the "Global Hotkey" box does on a row: a row that reads "no" is registered (and reads

@@ -7,9 +7,4 @@ QString OpenFileTypes::filter() const {
         .arg(video_, audio_);
 }
 
-OpenFileTypes& openFileTypes() {
-    static OpenFileTypes types;
-    return types;
-}
-
 }  // namespace kvl

@@ -21,7 +21,4 @@ private:
     QString audio_ = QStringLiteral("*.mp3; *.flac");
 };
 
-// The one set of types the player's open-files dialog uses.
-OpenFileTypes& openFileTypes();
-
 }  // namespace kvl

@@ -165,9 +165,4 @@ void Options::resetFonts() {
     }
 }
 
-Options& options() {
-    static Options store;
-    return store;
-}
-
 }  // namespace kvl

@@ -1,7 +1,7 @@
 #pragma once
 // The options store: every setting of the player as a typed value, made from the options table
 // (OptionsTable.def). Each option has an accessor named after what it means, with a setter beside
-// it: options().folderPlay() is "Play next file in folder when there is only one item in
+// it: folderPlay() is "Play next file in folder when there is only one item in
 // playlist" (CheckBox58 of the settings window), setFolderPlay(true) switches it on. A setter that
 // changes a value announces it with changed(id); the settings window shows the change in the
 // option's control, and any other part of the player can follow it the same way.
@@ -12,8 +12,8 @@
 // Besides the options it holds the 77 hot-key texts ([HotKeys] "0" to "76") and the 20 localised
 // message texts, which the language file gives ("-" until it does).
 //
-// The player has one store, options(), made before its windows and used from the user-interface
-// thread. Tests make their own where no window is involved.
+// The player has one store, made with the player's context (PlayerContext.h) before its windows and
+// used from the user-interface thread. Tests make their own.
 #include <QObject>
 #include <QSignalBlocker>
 #include <QString>
@@ -128,8 +128,5 @@ private:
     QStringList hotkeys_;
     QStringList messages_;
 };
-
-// The player's store.
-Options& options();
 
 }  // namespace kvl

@@ -3,7 +3,7 @@
 #include <QFont>
 
 #include "player/core/OptionsFile.h"
-#include "player/core/SettingsRules.h"
+#include "player/core/SettingsConversions.h"
 
 namespace kvl::pagedefaults {
 

@@ -8,7 +8,7 @@
 #include "platform/video/VideoRules.h"
 #include "player/core/DvdBookmarks.h"
 #include "player/core/DvdLanguages.h"
-#include "player/core/VideoWindowRules.h"
+#include "player/core/VideoMasksAndWindowSizes.h"
 
 Playercore::Playercore(QObject* parent) : QObject(parent), Graph(new kvl::VideoPipeline(this)) {
     connect(Graph, &kvl::VideoPipeline::opened, this, &Playercore::onOpened);

@@ -1,25 +1,13 @@
 #include "player/core/PlaylistTabs.h"
 
 #include "player/core/AutosaveStore.h"
-#include "player/core/TabRules.h"
+#include "player/core/TabNamesAndOrder.h"
 
 namespace kvl {
 
-namespace {
-PlaylistTabs* gInstance = nullptr;
-}
+PlaylistTabs::PlaylistTabs(QObject* parent) : QObject(parent) {}
 
-PlaylistTabs::PlaylistTabs(QObject* parent) : QObject(parent) {
-    if (!gInstance) gInstance = this;
-}
-
-PlaylistTabs::~PlaylistTabs() {
-    if (gInstance == this) gInstance = nullptr;
-}
-
-PlaylistTabs* PlaylistTabs::instance() {
-    return gInstance;
-}
+PlaylistTabs::~PlaylistTabs() = default;
 
 Playlist* PlaylistTabs::playlist(int tab) const {
     return (tab >= 0 && tab < count()) ? playlists_[static_cast<size_t>(tab)].get() : nullptr;

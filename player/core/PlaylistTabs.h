@@ -7,7 +7,7 @@
 //
 // The autosave store is read into it at start-up and written from it at exit.
 //
-// The player has one, made by the main window and reachable through instance().
+// The player has one, made with the player's context (PlayerContext.h).
 #include <QObject>
 #include <QStringList>
 #include <memory>
@@ -22,9 +22,6 @@ class PlaylistTabs : public QObject {
 public:
     explicit PlaylistTabs(QObject* parent = nullptr);
     ~PlaylistTabs() override;
-
-    // The player's tabs; nullptr while there is no main window.
-    static PlaylistTabs* instance();
 
     int count() const { return static_cast<int>(playlists_.size()); }
     bool isEmpty() const { return playlists_.empty(); }

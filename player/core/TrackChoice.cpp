@@ -1,6 +1,5 @@
 #include "player/core/TrackChoice.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -11,11 +10,6 @@ namespace kvl {
 int ShuffleRandom::pick(int n) {
     if (n <= 0) return 0;
     return std::uniform_int_distribution<int>(0, n - 1)(engine_);
-}
-
-ShuffleRandom& shuffleRandom() {
-    static ShuffleRandom random(static_cast<quint32>(QDateTime::currentSecsSinceEpoch()));
-    return random;
 }
 
 QString folderOfPath(const QString& path) {

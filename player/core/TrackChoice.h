@@ -37,8 +37,6 @@ public:
 private:
     std::mt19937 engine_;
 };
-// The player's generator.
-ShuffleRandom& shuffleRandom();
 
 // The folder of a path: up to and including its last "/" (empty without one).
 QString folderOfPath(const QString& path);

@@ -13,25 +13,25 @@
 #include "platform/core/TextFile.h"
 #include "player/core/AudioOutput.h"
 #include "player/core/CueSheet.h"
-#include "player/core/OpenRules.h"
+#include "player/core/ItemOpening.h"
 #include "player/core/Options.h"
-#include "player/core/PlaybackRules.h"
+#include "player/core/PlaybackArithmetic.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/Playercore.h"
 #include "player/core/PlaylistTabs.h"
-#include "player/core/SeekRules.h"
-#include "player/core/VideoWindowRules.h"
+#include "player/core/SeekBarArithmetic.h"
+#include "player/core/VideoMasksAndWindowSizes.h"
 
 namespace kvl {
 
-namespace {
-
-Transport* gInstance = nullptr;
-
-}  // namespace
-
-Transport::Transport(PlaylistTabs& tabs, Options& options, QObject* parent)
-    : QObject(parent), tabs_(tabs), options_(options), clock_(new QTimer(this)) {
-    if (!gInstance) gInstance = this;
+Transport::Transport(PlayerContext& context, QObject* parent)
+    : QObject(parent),
+      tabs_(context.tabs()),
+      options_(context.options()),
+      output_(context.audioOutput()),
+      dspModules_(context.dspModules()),
+      random_(context.shuffleRandom()),
+      clock_(new QTimer(this)) {
     clock_->setObjectName(QStringLiteral("Timer1"));
     clock_->setInterval(100);
     connect(clock_, &QTimer::timeout, this, &Transport::tick);
@@ -41,20 +41,19 @@ Transport::Transport(PlaylistTabs& tabs, Options& options, QObject* parent)
         if (id == OptionId::volume) adoptStoredVolume();
         if (id == OptionId::mute) setMuted(options_.mute());
     });
-    connect(&audioOutput(), &AudioOutputSetup::stopRequested, this, [this](bool audioOnly) {
+    connect(&output_, &AudioOutputSetup::stopRequested, this, [this](bool audioOnly) {
         if (audioOnly ? audioStream_ != 0 : isOpen()) stop();
     });
 }
 
 Transport::~Transport() {
     // Whoever placed the engine's picture lets go of it first.
-    releasePlayer();
-    releaseStream();
-    if (gInstance == this) gInstance = nullptr;
+    release();
 }
 
-Transport* Transport::instance() {
-    return gInstance;
+void Transport::release() {
+    releasePlayer();
+    releaseStream();
 }
 
 bool Transport::isDvd() const {
@@ -88,7 +87,7 @@ void Transport::setNowPlayingText(const QString& text) {
 }
 
 bool Transport::mixerOutput() const {
-    return !audioOutput().UseDirectSound;
+    return !output_.UseDirectSound;
 }
 
 bool Transport::videoItem() const {
@@ -183,8 +182,7 @@ bool Transport::start(const QString& requestedPath, bool dvd, const PlaylistEntr
     attachDspModules();
     if (mixer) {
         // Added once it is set up, so the running mixer never plays its first block unprepared.
-        audio::MixerStreamAddChannel(audioOutput().MixerStream, audioStream_,
-                                     audio::MIXER_CHAN_DOWNMIX);
+        audio::MixerStreamAddChannel(output_.MixerStream, audioStream_, audio::MIXER_CHAN_DOWNMIX);
     } else if (!audio::ChannelPlay(audioStream_, false)) {
         // A channel that cannot start is of no use: it goes at once.
         const int code = audio::ErrorGetCode();
@@ -322,7 +320,7 @@ void Transport::releaseStream() {
 
 void Transport::attachDspModules() {
     if (audioStream_ == 0 || !options_.dsp()) return;
-    for (KvlDspModule* module : startedDspModules()) {
+    for (KvlDspModule* module : dspModules_) {
         if (const audio::Handle dsp = audio::ChannelSetDspModule(audioStream_, module, 0))
             dspHandles_.push_back(dsp);
     }

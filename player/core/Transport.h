@@ -19,8 +19,9 @@
 // it takes them from the store (which reads the file at start-up, and which it keeps current) and
 // writes them when the main window writes its keys at exit.
 //
-// The player has one, made by the main window and reachable through instance(); tests make their
-// own over a playlist set of their own.
+// The player has one, made with the player's context (PlayerContext.h), whose playlists, options,
+// audio output, started effect modules and shuffle generator it uses; tests make a context of their
+// own.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -31,18 +32,21 @@
 #include <vector>
 
 #include "player/core/ABRepeat.h"
-#include "player/core/PlayQueue.h"
+#include "player/core/PlayQueueRows.h"
 #include "player/core/Playlist.h"
-#include "player/core/SleepTimer.h"
+#include "player/core/SleepTimerRules.h"
 #include "player/core/TrackChoice.h"
 
 class QTimer;
 class Playercore;
+struct KvlDspModule;
 
 namespace kvl {
 
+class AudioOutputSetup;
 class IniFile;
 class Options;
+class PlayerContext;
 class PlaylistTabs;
 namespace audio {
 class LadspaEffect;
@@ -59,11 +63,8 @@ public:
     static constexpr qint64 kUnitsPerSecond = 10000000;  // the video engine counts 100-ns units
     static constexpr int kBandCount = 18;                // the equalizer's bands
 
-    explicit Transport(PlaylistTabs& tabs, Options& options, QObject* parent = nullptr);
+    explicit Transport(PlayerContext& context, QObject* parent = nullptr);
     ~Transport() override;
-
-    // The player's transport; nullptr while there is no main window.
-    static Transport* instance();
 
     // --- What plays ---
     quint32 audioStream() const { return audioStream_; }
@@ -115,6 +116,9 @@ public:
     // --- Commands ---
     void togglePause();
     void stop();
+    // Lets the open item go without a command, before the windows it draws into and reports to go
+    // (no history, no resume bookmark, no next item).
+    void release();
     // The user's Next and Previous: the open item goes, the choice opens the next.
     void next();
     void previous();
@@ -153,7 +157,7 @@ public:
     void writeVolumeKeys(IniFile& ini) const;
 
     // --- Effect plug-ins ---
-    // The started DSP modules (startedDspModules()) changed, or "DSP" was switched: the open
+    // The started DSP modules changed, or "DSP" was switched: the open
     // channel lets go of the modules it had and takes the started ones while "DSP" is on.
     void dspModulesChanged();
     // Lets go of the modules before they are stopped.
@@ -268,6 +272,9 @@ private:
 
     PlaylistTabs& tabs_;
     Options& options_;
+    AudioOutputSetup& output_;
+    const std::vector<KvlDspModule*>& dspModules_;
+    ShuffleRandom& random_;
     PlayQueue queue_;
     QTimer* clock_ = nullptr;  // the playback clock, 100 ms (the main window's Timer1)
 

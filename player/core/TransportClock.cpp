@@ -11,9 +11,9 @@
 #include "platform/core/Paths.h"
 #include "platform/power/Power.h"
 #include "platform/shell/LauncherEntry.h"
-#include "player/core/OpenRules.h"
+#include "player/core/ItemOpening.h"
 #include "player/core/Options.h"
-#include "player/core/PlaybackRules.h"
+#include "player/core/PlaybackArithmetic.h"
 #include "player/core/Playercore.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
@@ -237,7 +237,7 @@ TrackChoiceInput Transport::choiceInput() {
     in.mode = playMode_;
     in.lastShuffleAlbum = &lastShuffleAlbum_;
     in.lastShuffleFolder = &lastShuffleFolder_;
-    in.random = &shuffleRandom();
+    in.random = &random_;
     return in;
 }
 

@@ -7,7 +7,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/video/VideoPipeline.h"
 #include "player/core/Options.h"
-#include "player/core/PlaybackRules.h"
+#include "player/core/PlaybackArithmetic.h"
 #include "player/core/Playercore.h"
 #include "player/core/Transport.h"
 

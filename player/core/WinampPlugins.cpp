@@ -7,7 +7,6 @@
 
 #include "platform/core/Paths.h"
 #include "platform/loader/PluginLibrary.h"
-#include "player/core/OpenRules.h"
 
 namespace kvl {
 
@@ -123,7 +122,7 @@ QStringList WinampPlugins::dspNames() const {
 
 void WinampPlugins::startDsp() {
     dspOn_ = true;
-    std::vector<KvlDspModule*>& started = startedDspModules();
+    std::vector<KvlDspModule*>& started = started_;
     for (DspSlot& slot : dsp_) {
         if (!slot.module || slot.started) continue;
         // A module whose init reports a failure does not run.
@@ -135,7 +134,7 @@ void WinampPlugins::startDsp() {
 
 void WinampPlugins::stopDsp() {
     dspOn_ = false;
-    startedDspModules().clear();
+    started_.clear();
     for (DspSlot& slot : dsp_) {
         if (!slot.started) continue;
         slot.started = false;
@@ -189,11 +188,6 @@ void WinampPlugins::quitGeneralPlugins() {
     for (KvlGeneralPlugin* plugin : plugins) {
         if (plugin->quit) plugin->quit();
     }
-}
-
-WinampPlugins& winampPlugins() {
-    static WinampPlugins host;
-    return host;
 }
 
 }  // namespace kvl

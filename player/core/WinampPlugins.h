@@ -6,13 +6,14 @@
 // opened only when platform/loader/PluginLibrary.h trusts the file and its folder.
 //
 // Effect plug-ins: slot n holds module 0 of the n-th library found, or nothing when the library
-// could not be loaded, has no entry point, or gives a header of another version; every slot has a
+// could not be opened, has no entry point, or gives a header of another version; every slot has a
 // name line (empty for a refused library), so that slot numbers do not move. A file that the
 // ownership rule keeps out is not counted as found: it gets no slot. Switching "DSP" on
-// starts every module (its init) and hands it to the transport through startedDspModules(); off
-// stops them (quit). General-purpose plug-ins that give a record of the right version are listed
-// as "<description> | <file name>", get the main window and their module, and are initialised at
-// once; each gets its quit once, at exit. A NULL function of a plug-in is never called.
+// starts every module (its init) and hands it to the transport through the list of started modules
+// the host is given (the player's context keeps it); off stops them (quit). General-purpose
+// plug-ins that give a record of the right version are listed as "<description> | <file name>", get
+// the main window and their module, and are initialised at once; each gets its quit once, at exit.
+// A NULL function of a plug-in is never called.
 //
 // The host holds what the settings window's design kept as its members: the slots (DspPlugins),
 // the general-purpose records in load order (GeneralPlugins); the window lists their names.
@@ -31,6 +32,9 @@ namespace kvl {
 class WinampPlugins {
 public:
     static constexpr int kDspSlots = 256;
+
+    // started: where the started effect modules go for the transport to attach.
+    explicit WinampPlugins(std::vector<KvlDspModule*>& started) : started_(started) {}
 
     struct DspSlot {
         KvlDspModule* module = nullptr;  // nullptr: the library was refused
@@ -72,14 +76,12 @@ private:
     // The file opened and checked for loading; empty, and reported, when the rule refuses it.
     plugins::CheckedPluginFile openChecked(const QString& path);
 
+    std::vector<KvlDspModule*>& started_;
     std::vector<DspSlot> dsp_;
     bool dspOn_ = false;
     std::vector<KvlGeneralPlugin*> general_;
     QStringList generalLines_;
     QStringList problems_;
 };
-
-// The player's host.
-WinampPlugins& winampPlugins();
 
 }  // namespace kvl

@@ -7,11 +7,14 @@
 #include <QPushButton>
 
 #include "player/core/ABRepeat.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/Transport.h"
 
 TForm22* Form22 = nullptr;
 
-TForm22::TForm22(QWidget* parent) : QWidget(parent, Qt::Tool) {
+TForm22::TForm22(kvl::PlayerContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Tool), ctx_(context) {
+    transport_ = &context.transport();
     setObjectName(QStringLiteral("Form22"));
     setWindowTitle(QStringLiteral("Add Silense"));
     Edit1 = new QLineEdit(QStringLiteral("0"), this);
@@ -26,10 +29,6 @@ TForm22::TForm22(QWidget* parent) : QWidget(parent, Qt::Tool) {
     layout->addWidget(Button1);
     connect(Edit1, &QLineEdit::textChanged, this, &TForm22::Edit1Change);
     connect(Button1, &QPushButton::clicked, this, &TForm22::Button1Click);
-}
-
-void TForm22::setTransport(kvl::Transport* transport) {
-    transport_ = transport;
     Edit1Change();
 }
 

@@ -11,11 +11,14 @@ namespace kvl {
 class Transport;
 }
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm22 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm22(QWidget* parent = nullptr);
-    void setTransport(kvl::Transport* transport);
+    explicit TForm22(kvl::PlayerContext& context, QWidget* parent = nullptr);
 
     QLineEdit* Edit1;
     QPushButton* Button1;
@@ -25,6 +28,9 @@ public:
 
 private:
     kvl::Transport* transport_ = nullptr;
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm22* Form22;

@@ -8,10 +8,12 @@
 
 #include "platform/shell/AudioCd.h"
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 
 TForm16* Form16 = nullptr;
 
-TForm16::TForm16(QWidget* parent) : QWidget(parent, Qt::Tool) {
+TForm16::TForm16(kvl::PlayerContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Tool), ctx_(context) {
     setObjectName(QStringLiteral("Form16"));
     setWindowTitle(QStringLiteral("Open Audio CD"));
     resize(306, 145);
@@ -59,7 +61,7 @@ bool TForm16::Button2Click() {
     const QString drive = item->data(Qt::UserRole).toString();
     const QStringList tracks = actions.tracks(drive);
     if (tracks.isEmpty()) {
-        if (actions.report) actions.report(kvl::options().message(13) + QLatin1Char(' ') + drive);
+        if (actions.report) actions.report(ctx_.options().message(13) + QLatin1Char(' ') + drive);
         return false;
     }
     for (const QString& track : tracks) actions.addFile(track);

@@ -9,10 +9,14 @@
 class QListWidget;
 class QPushButton;
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm16 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm16(QWidget* parent = nullptr);
+    explicit TForm16(kvl::PlayerContext& context, QWidget* parent = nullptr);
 
     struct Actions {
         std::function<bool()> hasCurrentTab;
@@ -38,6 +42,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm16* Form16;

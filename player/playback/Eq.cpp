@@ -11,6 +11,7 @@
 
 #include "platform/core/Paths.h"
 #include "platform/ini/IniFile.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/Transport.h"
 
 TForm11* Form11 = nullptr;
@@ -34,7 +35,8 @@ QString eqzFile(QWidget* owner, bool save) {
 
 }  // namespace
 
-TForm11::TForm11(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+TForm11::TForm11(kvl::PlayerContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), ctx_(context) {
     setObjectName(QStringLiteral("Form11"));
     setWindowTitle(QStringLiteral("Equalizer"));
     auto* grid = new QGridLayout(this);
@@ -130,21 +132,20 @@ void TForm11::hideEvent(QHideEvent* event) {
 
 void TForm11::BandChange(int band) {
     if (band < 0 || band >= kBands) return;
-    if (kvl::Transport* transport = kvl::Transport::instance())
-        transport->setEqualizerGain(
-            band, kvl::equalizerGainDb(Bands[static_cast<size_t>(band)]->value()));
+    ctx_.transport().setEqualizerGain(
+        band, kvl::equalizerGainDb(Bands[static_cast<size_t>(band)]->value()));
 }
 
 void TForm11::TrackBar1Change() {
     const int position = TrackBar1->value();
-    if (kvl::Transport* transport = kvl::Transport::instance()) transport->setBalance(position);
+    ctx_.transport().setBalance(position);
     TrackBar1->setToolTip(QString::number(position) + QStringLiteral(" db"));
 }
 
 void TForm11::CheckBox1Click() {
     const bool on = CheckBox1->isChecked();
     for (QSlider* s : Bands) s->setEnabled(on);
-    if (kvl::Transport* transport = kvl::Transport::instance()) transport->setEqualizerOn(on);
+    ctx_.transport().setEqualizerOn(on);
 }
 
 void TForm11::Button1Click() {

@@ -46,6 +46,8 @@ inline double equalizerGainDb(int position) {
     return -position / 10.0;
 }
 
+class PlayerContext;
+
 }  // namespace kvl
 
 class TForm11 : public QWidget {
@@ -53,7 +55,7 @@ class TForm11 : public QWidget {
 public:
     static constexpr int kBands = 18;
 
-    explicit TForm11(QWidget* parent = nullptr);
+    explicit TForm11(kvl::PlayerContext& context, QWidget* parent = nullptr);
     ~TForm11() override;
 
     QCheckBox* CheckBox1 = nullptr;        // "On"
@@ -81,6 +83,9 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm11* Form11;

@@ -28,7 +28,7 @@ QString rankText(unsigned rank) {
 }
 }  // namespace
 
-TForm14::TForm14(QWidget* parent) : QDialog(parent) {
+TForm14::TForm14(kvl::PlayerContext& context, QWidget* parent) : QDialog(parent), ctx_(context) {
     setObjectName(QStringLiteral("Form14"));
     setWindowTitle(QStringLiteral("Filters"));
     auto* layout = new QVBoxLayout(this);

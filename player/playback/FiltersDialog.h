@@ -7,10 +7,14 @@
 class QLabel;
 class QListWidget;
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm14 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm14(QWidget* parent = nullptr);
+    explicit TForm14(kvl::PlayerContext& context, QWidget* parent = nullptr);
 
     QListWidget* ListBox1 = nullptr;
     QLabel* Label1 = nullptr;
@@ -25,6 +29,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm14* Form14;

@@ -15,7 +15,8 @@
 
 #include "platform/power/ScreenSaver.h"
 #include "player/core/Options.h"
-#include "player/core/SeekRules.h"
+#include "player/core/PlayerContext.h"
+#include "player/core/SeekBarArithmetic.h"
 #include "player/core/Transport.h"
 #include "player/playback/SeekBar.h"
 
@@ -39,11 +40,12 @@ void paintBlack(QWidget* w) {
 
 }  // namespace
 
-TForm8::TForm8(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+TForm8::TForm8(kvl::PlayerContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ctx_(context) {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Fullscreen"));
     paintBlack(this);
-    setWindowFlag(Qt::WindowStaysOnTopHint, kvl::options().fullscreenOnTop());
+    setWindowFlag(Qt::WindowStaysOnTopHint, ctx_.options().fullscreenOnTop());
     if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
 
     Panel1 = new QWidget(this);
@@ -133,10 +135,10 @@ TForm8::TForm8(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     connect(Timer1, &QTimer::timeout, this, &TForm8::Timer1Timer);
 
     // "Keep on top in Full screen" applies at once; the keep-awake setting too while it shows.
-    connect(&kvl::options(), &kvl::Options::changed, this, [this](kvl::OptionId id) {
+    connect(&ctx_.options(), &kvl::Options::changed, this, [this](kvl::OptionId id) {
         if (id == kvl::OptionId::fullscreenOnTop) {
             const bool visible = isVisible();
-            setWindowFlag(Qt::WindowStaysOnTopHint, kvl::options().fullscreenOnTop());
+            setWindowFlag(Qt::WindowStaysOnTopHint, ctx_.options().fullscreenOnTop());
             if (visible) show();
         }
         if (id == kvl::OptionId::keepAwakeInFullscreen) applyKeepAwake();
@@ -223,7 +225,7 @@ bool TForm8::controlsShown() const {
 void TForm8::showControls() {
     Panel1->show();
     Panel1->raise();
-    Panel4->setVisible(kvl::options().fullscreenTopBar());
+    Panel4->setVisible(ctx_.options().fullscreenTopBar());
     Panel4->raise();
 }
 
@@ -243,7 +245,7 @@ void TForm8::setCursorHidden(bool hidden) {
 }
 
 void TForm8::applyKeepAwake() {
-    const bool want = isVisible() && kvl::options().keepAwakeInFullscreen();
+    const bool want = isVisible() && ctx_.options().keepAwakeInFullscreen();
     if (want == keepingAwake_) return;
     keepingAwake_ = want;
     kvl::power::keepScreenAwake(want);
@@ -314,7 +316,7 @@ void TForm8::Label1Click() {
 }
 
 void TForm8::Timer1Timer() {
-    if (!kvl::options().autohideControls() || QApplication::activeModalWidget() ||
+    if (!ctx_.options().autohideControls() || QApplication::activeModalWidget() ||
         (dialogOpen_ && dialogOpen_()))
         return;
     const QPoint cursor = mapFromGlobal(QCursor::pos());
@@ -330,7 +332,7 @@ void TForm8::Timer1Timer() {
     if (under && (under->window() != this || qobject_cast<QPushButton*>(under) ||
                   under->inherits("QAbstractSlider") || under->inherits("QToolButton")))
         return;
-    if (kvl::options().hideMouseCursor()) setCursorHidden(true);
+    if (ctx_.options().hideMouseCursor()) setCursorHidden(true);
     hideControls();
 }
 

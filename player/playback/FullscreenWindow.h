@@ -26,10 +26,14 @@ namespace kvl {
 class Transport;
 }
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm8 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm8(QWidget* parent = nullptr);
+    explicit TForm8(kvl::PlayerContext& context, QWidget* parent = nullptr);
     ~TForm8() override;
 
     QWidget* Panel1 = nullptr;  // the control panel
@@ -109,6 +113,9 @@ private:
     bool cursorHidden_ = false;
     bool keepingAwake_ = false;
     QList<QIcon> images_;
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm8* Form8;

@@ -6,12 +6,14 @@
 #include <QSlider>
 #include <array>
 
+#include "player/core/PlayerContext.h"
 #include "player/core/Playercore.h"
 #include "player/core/Transport.h"
 
 TForm4* Form4 = nullptr;
 
-TForm4::TForm4(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+TForm4::TForm4(kvl::PlayerContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), ctx_(context) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Image Adjustment"));
     auto* grid = new QGridLayout(this);
@@ -59,8 +61,7 @@ TForm4::TForm4(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTo
 }
 
 void TForm4::applyToPlayer() {
-    const kvl::Transport* transport = kvl::Transport::instance();
-    Playercore* player = transport ? transport->player() : nullptr;
+    Playercore* player = ctx_.transport().player();
     if (!player) return;
     int b = TrackBar1->value(), c = TrackBar2->value(), h = TrackBar3->value(),
         s = TrackBar4->value();

@@ -8,10 +8,14 @@ class QLabel;
 class QPushButton;
 class QSlider;
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm4 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm4(QWidget* parent = nullptr);
+    explicit TForm4(kvl::PlayerContext& context, QWidget* parent = nullptr);
 
     QSlider* TrackBar1 = nullptr;  // "Brightness"
     QSlider* TrackBar2 = nullptr;  // "Contrast"
@@ -33,6 +37,9 @@ private:
     // Writes a slider's position into its label and applies all four to the playing video.
     void showPosition(QSlider* slider, QLabel* value);
     void applyToPlayer();
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm4* Form4;

@@ -9,7 +9,8 @@
 
 TForm24* Form24 = nullptr;
 
-TForm24::TForm24(QWidget* parent) : QWidget(parent, Qt::Tool) {
+TForm24::TForm24(kvl::PlayerContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Tool), ctx_(context) {
     setObjectName(QStringLiteral("Form24"));
     setWindowTitle(QStringLiteral("IMDb Search"));
     resize(497, 155);

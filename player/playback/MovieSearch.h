@@ -7,10 +7,14 @@
 class QLineEdit;
 class QPushButton;
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm24 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm24(QWidget* parent = nullptr);
+    explicit TForm24(kvl::PlayerContext& context, QWidget* parent = nullptr);
 
     QLineEdit* Edit1 = nullptr;
     QPushButton* Button1 = nullptr;  // "GO"
@@ -24,6 +28,9 @@ public:
     static std::function<void(const QString& url)>& openAddress();
 
     void Button1Click();
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm24* Form24;

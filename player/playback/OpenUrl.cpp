@@ -7,12 +7,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "player/core/PlayerContext.h"
 #include "player/core/Playercore.h"
 #include "player/core/Transport.h"
 
 TForm33* Form33 = nullptr;
 
-TForm33::TForm33(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowCloseButtonHint) {
+TForm33::TForm33(kvl::PlayerContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::WindowCloseButtonHint), ctx_(context) {
     setObjectName(QStringLiteral("Form33"));
     setWindowTitle(QStringLiteral("Enter URL"));
     resize(530, 108);
@@ -48,8 +50,8 @@ TForm33::TForm33(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowClose
 
 void TForm33::Button1Click() {
     const QString url = Edit1->text().trimmed();
-    kvl::Transport* t = kvl::Transport::instance();
-    if (url.isEmpty() || !t) return;
+    kvl::Transport* t = &ctx_.transport();
+    if (url.isEmpty()) return;
     delete waiting_;
     t->setNowPlayingText(QString());
     if (!t->start(url, false)) return;  // the engines report the failure; the text stays

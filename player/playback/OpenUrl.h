@@ -8,10 +8,14 @@
 class QLineEdit;
 class QPushButton;
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm33 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm33(QWidget* parent = nullptr);
+    explicit TForm33(kvl::PlayerContext& context, QWidget* parent = nullptr);
 
     QLineEdit* Edit1 = nullptr;
     QPushButton* Button1 = nullptr;  // "OK"
@@ -23,6 +27,9 @@ public:
 private:
     // Alive while the video engine connects; deleting it forgets the answer.
     QPointer<QObject> waiting_;
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm33* Form33;

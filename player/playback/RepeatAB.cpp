@@ -5,11 +5,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "player/core/PlayerContext.h"
 #include "player/core/Transport.h"
 
 TForm23* Form23 = nullptr;
 
-TForm23::TForm23(QWidget* parent) : QWidget(parent, Qt::Tool) {
+TForm23::TForm23(kvl::PlayerContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Tool), ctx_(context) {
+    transport_ = &context.transport();
     setObjectName(QStringLiteral("Form23"));
     setWindowTitle(QStringLiteral("Repeat A-B"));
     auto edit = [this](const char* name) {

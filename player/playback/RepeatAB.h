@@ -12,11 +12,14 @@ namespace kvl {
 class Transport;
 }
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm23 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm23(QWidget* parent = nullptr);
-    void setTransport(kvl::Transport* transport) { transport_ = transport; }
+    explicit TForm23(kvl::PlayerContext& context, QWidget* parent = nullptr);
     // Adds a line to the general message window and shows it; set by the shell.
     std::function<void(const QString&)> reportMessage;
     // The language's message for an end point before the start point.
@@ -34,6 +37,9 @@ public:
 
 private:
     kvl::Transport* transport_ = nullptr;
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm23* Form23;

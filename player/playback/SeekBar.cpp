@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "player/core/PlaybackRules.h"
-#include "player/core/SeekRules.h"
+#include "player/core/PlaybackArithmetic.h"
+#include "player/core/SeekBarArithmetic.h"
 
 SeekBar::SeekBar(QWidget* parent, const QString& barName, const QString& fillName,
                  const QString& thumbName, int thumbShift, const QColor& fillColour)

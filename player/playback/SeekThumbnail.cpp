@@ -9,9 +9,10 @@
 
 TForm34* Form34 = nullptr;
 
-TForm34::TForm34(QWidget* parent)
+TForm34::TForm34(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                          Qt::WindowDoesNotAcceptFocus) {
+                          Qt::WindowDoesNotAcceptFocus),
+      ctx_(context) {
     setObjectName(QStringLiteral("Form34"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAutoFillBackground(true);

@@ -15,10 +15,14 @@
 class QLabel;
 class QThread;
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm34 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm34(QWidget* parent = nullptr);
+    explicit TForm34(kvl::PlayerContext& context, QWidget* parent = nullptr);
     ~TForm34() override;
 
     // The picture's size: the window's client area.
@@ -42,6 +46,9 @@ private:
     QObject* grabber_ = nullptr;  // lives in worker_
     bool running_ = false;        // was the running thread count
     int lastX_ = -1000;           // the bar X of the last request
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm34* Form34;

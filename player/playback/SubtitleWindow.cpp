@@ -5,7 +5,8 @@
 #include <QWindow>
 
 #include "player/core/Options.h"
-#include "player/core/SettingsRules.h"
+#include "player/core/PlayerContext.h"
+#include "player/core/SettingsConversions.h"
 
 TForm6* Form6 = nullptr;
 
@@ -14,9 +15,10 @@ constexpr int kGrip = 17;
 constexpr double kOpacity = 175.0 / 255.0;
 }  // namespace
 
-TForm6::TForm6(QWidget* parent)
+TForm6::TForm6(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                          Qt::WindowDoesNotAcceptFocus) {
+                          Qt::WindowDoesNotAcceptFocus),
+      ctx_(context) {
     setObjectName(QStringLiteral("Form6"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAutoFillBackground(true);
@@ -44,7 +46,7 @@ TForm6::TForm6(QWidget* parent)
     Image1->installEventFilter(this);
 
     applyTextStyle();
-    connect(&kvl::options(), &kvl::Options::changed, this, [this](kvl::OptionId id) {
+    connect(&ctx_.options(), &kvl::Options::changed, this, [this](kvl::OptionId id) {
         if (id == kvl::OptionId::subtitleFont || id == kvl::OptionId::subtitleColour)
             applyTextStyle();
     });
@@ -65,7 +67,7 @@ void TForm6::setOwner(QWidget* owner) {
 }
 
 void TForm6::applyTextStyle() {
-    const kvl::Options& o = kvl::options();
+    const kvl::Options& o = ctx_.options();
     Label1->setFont(kvl::settings::labelFont(o.text(kvl::OptionId::subtitleFont),
                                              kvl::settings::subtitleDesignFont()));
     QPalette pal = Label1->palette();

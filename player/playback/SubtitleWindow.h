@@ -6,10 +6,14 @@
 
 class QLabel;
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm6 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm6(QWidget* parent = nullptr);
+    explicit TForm6(kvl::PlayerContext& context, QWidget* parent = nullptr);
     ~TForm6() override;
 
     // Makes `owner` the window the subtitles stay above (the main window, or the full-screen
@@ -26,6 +30,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm6* Form6;

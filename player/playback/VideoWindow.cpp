@@ -25,7 +25,8 @@ void changeWindowFlag(QWidget* window, Qt::WindowType flag, bool on) {
 }
 }  // namespace kvl
 
-TForm13::TForm13(QWidget* parent) : QWidget(parent, Qt::Window) {
+TForm13::TForm13(kvl::PlayerContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), ctx_(context) {
     setObjectName(QStringLiteral("Form13"));
     setWindowTitle(QStringLiteral("Kelvo Media Player"));
     setAutoFillBackground(true);

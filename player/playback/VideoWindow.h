@@ -8,10 +8,14 @@
 class QAction;
 class QMenu;
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm13 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm13(QWidget* parent = nullptr);
+    explicit TForm13(kvl::PlayerContext& context, QWidget* parent = nullptr);
 
     QMenu* PopupMenu1 = nullptr;
     QAction* Border1 = nullptr;
@@ -34,6 +38,9 @@ protected:
 
 private:
     void putOnTop();
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm13* Form13;

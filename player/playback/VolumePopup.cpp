@@ -4,11 +4,13 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "player/core/PlayerContext.h"
 #include "player/core/Transport.h"
 
 TForm20* Form20 = nullptr;
 
-TForm20::TForm20(QWidget* parent) : QWidget(parent, Qt::Tool) {
+TForm20::TForm20(kvl::PlayerContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Tool), ctx_(context) {
     setObjectName(QStringLiteral("Form20"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -32,8 +34,7 @@ void TForm20::showAt(QWidget* owner, QWidget* button, bool toolWindow) {
 }
 
 void TForm20::FormShow() {
-    const kvl::Transport* transport = kvl::Transport::instance();
-    if (!transport) return;
+    const kvl::Transport* transport = &ctx_.transport();
     const int maximum = transport->volumeMaximum();
     const bool wasActive = Active;
     Active = false;  // moving the slider here is no change of the user's
@@ -55,8 +56,8 @@ void TForm20::FormHide() {
 }
 
 void TForm20::TrackBar1Change() {
-    kvl::Transport* transport = kvl::Transport::instance();
-    if (!Active || !transport) return;
+    kvl::Transport* transport = &ctx_.transport();
+    if (!Active) return;
     // The slider sets the level it shows, without the extra step of the volume buttons; a level
     // set ends a mute.
     transport->setVolumeLevel(TrackBar1->maximum() - TrackBar1->value());

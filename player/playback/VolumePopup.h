@@ -7,10 +7,14 @@
 
 class QSlider;
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm20 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm20(QWidget* parent = nullptr);
+    explicit TForm20(kvl::PlayerContext& context, QWidget* parent = nullptr);
 
     QSlider* TrackBar1 = nullptr;
     bool Active = false;
@@ -31,6 +35,9 @@ protected:
 
 private:
     QPointer<QWidget> owner_;
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm20* Form20;

@@ -7,22 +7,19 @@
 #include "platform/dialogs/MessageBox.h"
 #include "player/core/KvlFile.h"
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/playlists/M3u_pls.h"
 #include "player/playlists/SearchFiles.h"
 
 namespace kvl {
 
-AddFileSettings currentAddFileSettings() {
+AddFileSettings currentAddFileSettings(const Options& options) {
     AddFileSettings s;
-    s.VideoMasks = options().videoMasks();
-    s.AudioMasks = options().audioMasks();
+    s.VideoMasks = options.videoMasks();
+    s.AudioMasks = options.audioMasks();
     if (Form7) s.MediaInfoHandle = Form7->MediaInfoHandle;
     return s;
-}
-
-bool skipDuplicatesSetting() {
-    return options().skipDuplicates();
 }
 
 bool playlistHolds(const Playlist& playlist, const QString& path) {
@@ -34,10 +31,12 @@ bool playlistHolds(const Playlist& playlist, const QString& path) {
     return false;
 }
 
-bool currentPlaylistHolds(const QString& path) {
-    const PlaylistTabs* tabs = PlaylistTabs::instance();
-    return tabs && tabs->current() && playlistHolds(*tabs->current(), path);
+bool currentPlaylistHolds(const PlaylistTabs& tabs, const QString& path) {
+    return tabs.current() && playlistHolds(*tabs.current(), path);
 }
+
+PlaylistAdder::PlaylistAdder(PlayerContext& context, CueSheetLoader loadCueSheet)
+    : options_(context.options()), tabs_(context.tabs()), loadCueSheet_(std::move(loadCueSheet)) {}
 
 void PlaylistAdder::setTarget(Playlist* playlist) {
     targeted_ = playlist != nullptr;
@@ -46,8 +45,7 @@ void PlaylistAdder::setTarget(Playlist* playlist) {
 
 Playlist* PlaylistAdder::destination() const {
     if (targeted_) return target_.data();
-    const PlaylistTabs* tabs = PlaylistTabs::instance();
-    return tabs ? tabs->current() : nullptr;
+    return tabs_.current();
 }
 
 bool PlaylistAdder::add(const QString& path) {
@@ -76,11 +74,11 @@ bool PlaylistAdder::add(const QString& path) {
 }
 
 bool PlaylistAdder::addOne(const QString& path) {
-    if (skipDuplicatesSetting()) {
+    if (options_.skipDuplicates()) {
         const Playlist* playlist = destination();
         if (playlist && playlistHolds(*playlist, path)) return true;
     }
-    const AddFileResult r = readFileForPlaylist(path, currentAddFileSettings());
+    const AddFileResult r = readFileForPlaylist(path, currentAddFileSettings(options_));
     switch (r.Action) {
         case AddAction::Entry: {
             // The playlist is looked up afresh: events ran since the last item.
@@ -129,9 +127,9 @@ bool PlaylistAdder::fail(const QString& message) {
     return false;
 }
 
-void addFileToPlaylist(QWidget* owner, const QString& path, CueSheetLoader loadCueSheet,
-                       Playlist* target) {
-    PlaylistAdder adder(std::move(loadCueSheet));
+void addFileToPlaylist(PlayerContext& context, QWidget* owner, const QString& path,
+                       CueSheetLoader loadCueSheet, Playlist* target) {
+    PlaylistAdder adder(context, std::move(loadCueSheet));
     adder.setTarget(target);
     if (!adder.add(path)) {
         showMessageBox(owner, adder.error(), QString(), MB_OK | MB_ICONERROR);

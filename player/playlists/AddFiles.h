@@ -24,22 +24,25 @@ class QWidget;
 
 namespace kvl {
 
-// The settings that decide how a file is added, as the settings window holds them now.
-AddFileSettings currentAddFileSettings();
-// "Do not add dublicate files (a bit slower)".
-bool skipDuplicatesSetting();
+class Options;
+class PlayerContext;
+class PlaylistTabs;
+
+// The settings that decide how a file is added, as the store holds them now.
+AddFileSettings currentAddFileSettings(const Options& options);
 
 // True when any field of any entry of the playlist equals path, letter case ignored.
 bool playlistHolds(const Playlist& playlist, const QString& path);
 // The same for the current playlist of the tabs (false without one).
-bool currentPlaylistHolds(const QString& path);
+bool currentPlaylistHolds(const PlaylistTabs& tabs, const QString& path);
 
 using CueSheetLoader = std::function<void(const QString& cueFile)>;
 
 // One add with the playlist files it expands.
 class PlaylistAdder {
 public:
-    explicit PlaylistAdder(CueSheetLoader loadCueSheet) : loadCueSheet_(std::move(loadCueSheet)) {}
+    // Adds to the context's tabs with the settings of its store.
+    PlaylistAdder(PlayerContext& context, CueSheetLoader loadCueSheet);
 
     // Adds to this playlist instead of whichever is current when each entry arrives; once the
     // playlist is gone, nothing more is added.
@@ -66,6 +69,8 @@ private:
     // The playlist entries go to, looked up afresh for each one.
     Playlist* destination() const;
 
+    const Options& options_;
+    const PlaylistTabs& tabs_;
     CueSheetLoader loadCueSheet_;
     bool targeted_ = false;
     QPointer<Playlist> target_;
@@ -76,7 +81,7 @@ private:
 
 // One add; a failure is shown in a message box owned by owner. With a target the entries go to
 // that playlist, else to the current one.
-void addFileToPlaylist(QWidget* owner, const QString& path, CueSheetLoader loadCueSheet,
-                       Playlist* target = nullptr);
+void addFileToPlaylist(PlayerContext& context, QWidget* owner, const QString& path,
+                       CueSheetLoader loadCueSheet, Playlist* target = nullptr);
 
 }  // namespace kvl

@@ -14,9 +14,10 @@
 #include <array>
 
 #include "platform/dialogs/MainWindow.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/PlaylistSearch.h"
 #include "player/core/PlaylistTabs.h"
-#include "player/core/TabRules.h"
+#include "player/core/TabNamesAndOrder.h"
 #include "player/playlists/ListWindowParts.h"
 
 TForm19* Form19 = nullptr;
@@ -77,13 +78,14 @@ private:
 
 }  // namespace
 
-TForm19::TForm19(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+TForm19::TForm19(kvl::PlayerContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), ctx_(context) {
     setObjectName(QStringLiteral("Form19"));
     setWindowTitle(QStringLiteral("Advanced Search"));
     // Never narrower than 600 pixels; the layout gives the query box what the scope box leaves.
     setMinimumWidth(kMinimumWidth);
     resize(717, 381);
-    tabs_ = kvl::PlaylistTabs::instance();
+    tabs_ = &context.tabs();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -15,15 +15,16 @@ class QTreeView;
 namespace kvl {
 class PlaylistTabs;
 class SearchResultsModel;
+class PlayerContext;
+
 }  // namespace kvl
 
 class TForm19 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm19(QWidget* parent = nullptr);
+    explicit TForm19(kvl::PlayerContext& context, QWidget* parent = nullptr);
 
     // The tabs searched (the main window's, when there is one at creation).
-    void setTabs(kvl::PlaylistTabs* tabs) { tabs_ = tabs; }
 
     QLineEdit* Edit1 = nullptr;      // the query
     QComboBox* ComboBox1 = nullptr;  // "All", then every playlist
@@ -65,6 +66,9 @@ protected:
 
 private:
     kvl::PlaylistTabs* tabs_ = nullptr;
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm19* Form19;

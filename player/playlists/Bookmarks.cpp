@@ -14,16 +14,18 @@
 #include "platform/dialogs/MainWindow.h"
 #include "platform/dialogs/MessageBox.h"
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/Transport.h"
 #include "player/playlists/ListWindowParts.h"
 
 TForm35* Form35 = nullptr;
 
-TForm35::TForm35(QWidget* parent) : QWidget(parent, Qt::Dialog) {
+TForm35::TForm35(kvl::PlayerContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Dialog), ctx_(context) {
     setObjectName(QStringLiteral("Form35"));
     setWindowTitle(QStringLiteral("Bookmarks"));
     resize(542, 278);
-    transport_ = kvl::Transport::instance();
+    transport_ = &context.transport();
     auto* layout = new QVBoxLayout(this);
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
@@ -107,7 +109,7 @@ void TForm35::Button1Click() {
     const std::optional<kvl::Bookmark> b =
         transport_ ? kvl::bookmarkOfPlayingItem(*transport_) : std::nullopt;
     if (!b) {
-        kvl::showMessageBox(this, kvl::options().message(19), {}, kvl::MB_ICONWARNING);
+        kvl::showMessageBox(this, ctx_.options().message(19), {}, kvl::MB_ICONWARNING);
         return;
     }
     bookmarks_.push_back(*b);

@@ -17,13 +17,16 @@ namespace kvl {
 class Transport;
 }
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm35 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm35(QWidget* parent = nullptr);
+    explicit TForm35(kvl::PlayerContext& context, QWidget* parent = nullptr);
 
     // What plays (the main window's transport, when there is one at creation).
-    void setTransport(kvl::Transport* transport) { transport_ = transport; }
     // bookmarks.ini in the data folder.
     static QString fileName();
     const std::vector<kvl::Bookmark>& bookmarks() const { return bookmarks_; }
@@ -56,6 +59,9 @@ private:
     kvl::Transport* transport_ = nullptr;
     std::vector<kvl::Bookmark> bookmarks_;
     bool read_ = false;  // the file has been read into the list
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm35* Form35;

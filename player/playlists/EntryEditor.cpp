@@ -10,8 +10,8 @@
 
 TForm27* Form27 = nullptr;
 
-TForm27::TForm27(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+TForm27::TForm27(kvl::PlayerContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), ctx_(context) {
     setObjectName(QStringLiteral("Form27"));
     setWindowTitle(QStringLiteral("Edit playlist Entry"));
     resize(321, 173);

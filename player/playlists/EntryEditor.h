@@ -13,10 +13,14 @@
 class QLineEdit;
 class QPushButton;
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm27 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm27(QWidget* parent = nullptr);
+    explicit TForm27(kvl::PlayerContext& context, QWidget* parent = nullptr);
 
     QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr,
               *Edit5 = nullptr;
@@ -45,6 +49,9 @@ protected:
 
 private:
     QPointer<kvl::Playlist> target_;
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm27* Form27;

@@ -39,7 +39,8 @@ private:
 
 }  // namespace
 
-TForm10::TForm10(QWidget* parent) : QWidget(parent, Qt::Tool) {
+TForm10::TForm10(kvl::PlayerContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Tool), ctx_(context) {
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("Organize Favorites"));
     resize(562, 342);

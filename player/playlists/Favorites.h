@@ -15,10 +15,14 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm10 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm10(QWidget* parent = nullptr);
+    explicit TForm10(kvl::PlayerContext& context, QWidget* parent = nullptr);
     ~TForm10() override;
 
     struct Services {
@@ -65,6 +69,9 @@ private:
     kvl::FavoriteList list_;
     Services services_;
     bool filling_ = false;
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm10* Form10;

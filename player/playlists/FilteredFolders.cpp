@@ -10,7 +10,8 @@
 
 TForm9* Form9 = nullptr;
 
-TForm9::TForm9(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+TForm9::TForm9(kvl::PlayerContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), ctx_(context) {
     setObjectName(QStringLiteral("Form9"));
     setWindowTitle(QStringLiteral("Filtered Folders"));
     resize(498, 272);

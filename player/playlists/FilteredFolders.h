@@ -11,10 +11,14 @@ namespace kvl {
 class FileDialog;
 }
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm9 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm9(QWidget* parent = nullptr);
+    explicit TForm9(kvl::PlayerContext& context, QWidget* parent = nullptr);
     ~TForm9() override;
 
     const kvl::FolderFilterList& list() const { return list_; }
@@ -37,6 +41,9 @@ signals:
 private:
     void showList();
     kvl::FolderFilterList list_;
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm9* Form9;

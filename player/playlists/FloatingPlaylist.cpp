@@ -7,9 +7,10 @@
 
 TForm37* Form37 = nullptr;
 
-TForm37::TForm37(QWidget* parent)
+TForm37::TForm37(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint),
+      ctx_(context) {
     setObjectName(QStringLiteral("Form37"));
     setWindowTitle(QStringLiteral("Playlist"));
     resize(760, 327);

@@ -5,10 +5,14 @@
 // never destroyed with it.
 #include <QWidget>
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm37 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm37(QWidget* parent = nullptr);
+    explicit TForm37(kvl::PlayerContext& context, QWidget* parent = nullptr);
     ~TForm37() override;
 
 signals:
@@ -18,6 +22,9 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm37* Form37;

@@ -6,7 +6,8 @@
 
 TForm26* Form26 = nullptr;
 
-TForm26::TForm26(QWidget* parent) : QDialog(parent, Qt::Tool) {
+TForm26::TForm26(kvl::PlayerContext& context, QWidget* parent)
+    : QDialog(parent, Qt::Tool), ctx_(context) {
     setObjectName(QStringLiteral("Form26"));
     resize(223, 79);
     auto* row = new QHBoxLayout(this);

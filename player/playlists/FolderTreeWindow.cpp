@@ -4,9 +4,10 @@
 
 TForm36* Form36 = nullptr;
 
-TForm36::TForm36(QWidget* parent)
+TForm36::TForm36(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint),
+      ctx_(context) {
     setObjectName(QStringLiteral("Form36"));
     setWindowTitle(QStringLiteral("Explorer"));
     resize(631, 328);

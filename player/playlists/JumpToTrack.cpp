@@ -11,8 +11,8 @@
 
 TForm18* Form18 = nullptr;
 
-TForm18::TForm18(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+TForm18::TForm18(kvl::PlayerContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), ctx_(context) {
     setObjectName(QStringLiteral("Form18"));
     setWindowTitle(QStringLiteral("Jump to"));
     resize(260, 81);

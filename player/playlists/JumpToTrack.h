@@ -8,10 +8,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm18 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm18(QWidget* parent = nullptr);
+    explicit TForm18(kvl::PlayerContext& context, QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
     QLineEdit* Edit1 = nullptr;
@@ -26,6 +30,9 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm18* Form18;

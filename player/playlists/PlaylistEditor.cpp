@@ -9,8 +9,9 @@
 #include <array>
 
 #include "platform/dialogs/MainWindow.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/PlaylistTabs.h"
-#include "player/core/TabRules.h"
+#include "player/core/TabNamesAndOrder.h"
 #include "player/playlists/ListWindowParts.h"
 #include "player/playlists/SizeCalc.h"
 
@@ -184,7 +185,8 @@ bool PlaylistEditorModel::setData(const QModelIndex& index, const QVariant& valu
 
 // --- The window ---
 
-TForm25::TForm25(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+TForm25::TForm25(kvl::PlayerContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), ctx_(context) {
     setObjectName(QStringLiteral("Form25"));
     setWindowTitle(QStringLiteral("Playlist Editor"));
     resize(618, 324);
@@ -226,7 +228,7 @@ TForm25::TForm25(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     BlockPlaylist1->setCheckable(true);
     item(SavePlaylist1, "SavePlaylist1", "Save Playlist", &TForm25::SavePlaylist1Click);
 
-    setTabs(kvl::PlaylistTabs::instance());
+    setTabs(&context.tabs());
 }
 
 void TForm25::setTabs(kvl::PlaylistTabs* tabs) {

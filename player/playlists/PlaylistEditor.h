@@ -71,10 +71,14 @@ private:
     QStringList headers_;  // the columns' captions once a language file named them
 };
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm25 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm25(QWidget* parent = nullptr);
+    explicit TForm25(kvl::PlayerContext& context, QWidget* parent = nullptr);
 
     // The tabs the rows follow (the main window's, when there is one at creation).
     void setTabs(kvl::PlaylistTabs* tabs);
@@ -128,6 +132,9 @@ private:
     void activate(int row);
 
     PlaylistEditorModel* model_ = nullptr;
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm25* Form25;

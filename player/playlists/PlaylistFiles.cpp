@@ -1,7 +1,6 @@
 #include "player/playlists/PlaylistFiles.h"
 
 #include "player/core/KvlFile.h"
-#include "player/core/Options.h"
 #include "player/playlists/M3u_pls.h"
 #include "player/playlists/MediaLength.h"
 
@@ -47,17 +46,6 @@ std::vector<PlaylistEntry> cueSheetEntries(const QString& cueFile, bool normaliz
             length < 0 ? QStringLiteral("-") : cueDurationText(length - lastStart);
     }
     return entries;
-}
-
-bool normalizeCueSetting() {
-    return options().normalizeCueSheets();
-}
-bool playOnPlaylistOpenSetting() {
-    return options().playOnPlaylistOpen();
-}
-
-QString GetCueAudioFile(const QString& cueFile) {
-    return GetCueAudioFile(cueFile, normalizeCueSetting());
 }
 
 }  // namespace kvl

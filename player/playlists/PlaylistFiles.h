@@ -25,11 +25,4 @@ bool savePlaylistFile(const Playlist& playlist, const QString& file, int filterI
 // file (its length minus the last track's start; "-" when the file cannot be measured).
 std::vector<PlaylistEntry> cueSheetEntries(const QString& cueFile, bool normalize);
 
-// The settings these commands read from the settings window: "Normalize Cue Sheet if FILE !=
-// actual extension" and "Start playback on playlist open". Off while the window has no such box.
-bool normalizeCueSetting();
-bool playOnPlaylistOpenSetting();
-// The audio file of a CUE sheet under the current "Normalize Cue Sheet" setting.
-QString GetCueAudioFile(const QString& cueFile);
-
 }  // namespace kvl

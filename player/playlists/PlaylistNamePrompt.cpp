@@ -9,12 +9,13 @@
 
 #include "platform/dialogs/MainWindow.h"
 #include "player/core/Options.h"
-#include "player/core/TabRules.h"
+#include "player/core/PlayerContext.h"
+#include "player/core/TabNamesAndOrder.h"
 
 TForm29* Form29 = nullptr;
 
-TForm29::TForm29(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+TForm29::TForm29(kvl::PlayerContext& context, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), ctx_(context) {
     setObjectName(QStringLiteral("Form29"));
     setWindowTitle(QStringLiteral("New Playlist"));
     resize(321, 73);
@@ -51,7 +52,7 @@ void TForm29::Edit1Change(const QString& text) {
 
 void TForm29::Button1Click() {
     if (Edit1->text().isEmpty()) {
-        emit messageLine(kvl::options().message(12));
+        emit messageLine(ctx_.options().message(12));
         return;
     }
     accept();

@@ -8,10 +8,14 @@
 class QLineEdit;
 class QPushButton;
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm29 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm29(QWidget* parent = nullptr);
+    explicit TForm29(kvl::PlayerContext& context, QWidget* parent = nullptr);
 
     QLineEdit* Edit1 = nullptr;
     QPushButton* Button1 = nullptr;  // "OK"
@@ -29,6 +33,9 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm29* Form29;

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "player/core/PlaylistEditing.h"
+#include "player/core/PlaylistEditOperations.h"
 
 namespace {
 // Above this many ranges, a change of the selection repaints the whole view.

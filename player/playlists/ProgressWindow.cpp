@@ -8,8 +8,8 @@
 
 TForm17* Form17 = nullptr;
 
-TForm17::TForm17(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TForm17::TForm17(kvl::PlayerContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ctx_(context) {
     setObjectName(QStringLiteral("Form17"));
     setFixedSize(395, 65);
     auto* layout = new QHBoxLayout(this);

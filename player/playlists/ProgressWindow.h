@@ -8,10 +8,14 @@
 class QProgressBar;
 class QPushButton;
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm17 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm17(QWidget* parent = nullptr);
+    explicit TForm17(kvl::PlayerContext& context, QWidget* parent = nullptr);
 
     QProgressBar* ProgressBar1 = nullptr;
     QPushButton* Button1 = nullptr;  // "Abort"
@@ -23,6 +27,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm17* Form17;

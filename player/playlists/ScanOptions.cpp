@@ -13,6 +13,7 @@
 #include "platform/dialogs/FileDialog.h"
 #include "platform/dialogs/MainWindow.h"
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/playlists/SearchFiles.h"
 
@@ -31,7 +32,8 @@ T* named(T* control, const char* name, QRect geometry) {
 
 }  // namespace
 
-TForm28::TForm28(QWidget* parent) : QWidget(parent, Qt::Tool) {
+TForm28::TForm28(kvl::PlayerContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Tool), ctx_(context) {
     setObjectName(QStringLiteral("Form28"));
     setWindowTitle(QStringLiteral("Search"));
     setFixedSize(397, 328);
@@ -112,10 +114,10 @@ qint64 TForm28::minimumSizeBytes() const {
 }
 
 void TForm28::Button2Click() {
-    const kvl::PlaylistTabs* tabs = kvl::PlaylistTabs::instance();
-    if (!tabs || !Form7 || Form7->scanRunning()) return;
+    const kvl::PlaylistTabs* tabs = &ctx_.tabs();
+    if (!Form7 || Form7->scanRunning()) return;
     if (Edit1->text().isEmpty()) {
-        emit messageLine(kvl::options().message(9));
+        emit messageLine(ctx_.options().message(9));
         return;
     }
     if (tabs->isEmpty() || CheckBox1->isChecked()) emit newPlaylistRequested();

@@ -20,10 +20,14 @@ namespace kvl {
 class FileDialog;
 }
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm28 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm28(QWidget* parent = nullptr);
+    explicit TForm28(kvl::PlayerContext& context, QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;              // "Location:"
     QLineEdit* Edit1 = nullptr;            // the folder chosen with "..."
@@ -61,6 +65,9 @@ signals:
     void newPlaylistRequested();
     // A line for the general message window.
     void messageLine(const QString& line);
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm28* Form28;

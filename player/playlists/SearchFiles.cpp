@@ -9,6 +9,7 @@
 #include "platform/dialogs/MainWindow.h"
 #include "platform/loader/MediaInfo.h"
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/playlists/ScanOptions.h"
 
@@ -19,12 +20,10 @@ namespace {
 // The scan's entries go to the main window's current playlist through the scan window.
 class ScanWindowTarget final : public kvl::ScanTarget {
 public:
-    explicit ScanWindowTarget(TForm7& window) : window_(window) {}
+    ScanWindowTarget(TForm7& window, const kvl::PlaylistTabs& tabs)
+        : window_(window), tabs_(tabs) {}
 
-    const kvl::Playlist* playlist() const override {
-        const kvl::PlaylistTabs* tabs = kvl::PlaylistTabs::instance();
-        return tabs ? tabs->current() : nullptr;
-    }
+    const kvl::Playlist* playlist() const override { return tabs_.current(); }
     void append(const std::vector<kvl::ScanTrack>& tracks) override {
         for (const kvl::ScanTrack& t : tracks) {
             window_.AddTrack(t.Title, t.Artist, t.Album, t.Track, t.Year, t.Duration, t.Genre,
@@ -39,13 +38,15 @@ public:
 
 private:
     TForm7& window_;
+    const kvl::PlaylistTabs& tabs_;
 };
 
 }  // namespace
 
-TForm7::TForm7(QWidget* parent)
+TForm7::TForm7(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent,
-              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+              Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ctx_(context) {
     setObjectName(QStringLiteral("Form7"));
     setFixedSize(564, 63);
     Edit1 = new QLineEdit(this);
@@ -74,7 +75,7 @@ kvl::ScanOptions TForm7::currentOptions(int mode, qint64 minimumSize, const QStr
     o.customList = customList;
     o.includeSubfolders = !Form28 || Form28->CheckBox2->isChecked();
     o.newFilesOnly = Form28 && Form28->CheckBox3->isChecked();
-    const kvl::Options& settings = kvl::options();
+    const kvl::Options& settings = ctx_.options();
     o.noDuplicates = settings.skipDuplicates();
     o.videoMasks = settings.videoMasks();
     o.audioMasks = settings.audioMasks();
@@ -87,7 +88,7 @@ void TForm7::ScanFolder(const QString& folder, int mode, qint64 minimumSize,
     scanning_ = true;
     kvl::ScanReaders readers(MediaInfoHandle);
     readers.LastBitrate = LastBitrate;
-    ScanWindowTarget target(*this);
+    ScanWindowTarget target(*this, ctx_.tabs());
     kvl::FolderScanner scanner(currentOptions(mode, minimumSize, customList), readers, target);
     scanner.setKeepAliveInterval(KeepAliveMs);
     scanner.CurrentPath = CurrentPath;
@@ -103,8 +104,7 @@ void TForm7::AddTrack(const QString& title, const QString& artist, const QString
                       const QString& track, const QString& year, qint64 seconds,
                       const QString& genre, int bitrate, const QString& fileName,
                       const QString& path, const QString& extension) {
-    const kvl::PlaylistTabs* tabs = kvl::PlaylistTabs::instance();
-    kvl::Playlist* playlist = tabs ? tabs->current() : nullptr;
+    kvl::Playlist* playlist = ctx_.tabs().current();
     if (!playlist) return;
     kvl::appendTrack(*playlist, title, artist, album, track, year, seconds, genre, bitrate,
                      fileName, path, extension);

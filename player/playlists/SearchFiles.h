@@ -21,10 +21,14 @@ namespace kvl {
 class MediaInfo;
 }
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm7 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm7(QWidget* parent = nullptr);
+    explicit TForm7(kvl::PlayerContext& context, QWidget* parent = nullptr);
     ~TForm7() override;
 
     QLineEdit* Edit1 = nullptr;      // the folder being entered
@@ -60,7 +64,7 @@ public:
     void FormHide();
 
     // The scan's settings as the dialogs hold them now.
-    static kvl::ScanOptions currentOptions(int mode, qint64 minimumSize, const QString& customList);
+    kvl::ScanOptions currentOptions(int mode, qint64 minimumSize, const QString& customList);
 
 signals:
     void hidden();
@@ -71,6 +75,9 @@ protected:
 
 private:
     bool scanning_ = false;
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm7* Form7;

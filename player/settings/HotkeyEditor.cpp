@@ -13,6 +13,7 @@
 
 #include "player/core/GlobalHotkeyTable.h"
 #include "player/core/KeyStrokes.h"
+#include "player/core/PlayerContext.h"
 #include "player/settings/Settings.h"
 
 namespace {
@@ -27,7 +28,7 @@ constexpr int kKeyInUseMessage = 8;
 }  // namespace
 
 void TForm3::connectHotkeyEditor() {
-    kvl::GlobalHotkeyTable& table = kvl::GlobalHotkeyTable::instance();
+    kvl::GlobalHotkeyTable& table = ctx_.hotkeys();
     for (int row = 0; row < kvl::hotkeys::kActionCount; ++row)
         ListView1->topLevelItem(row)->setText(2, yesNo(table.isGlobal(row)));
     connect(&table, &kvl::GlobalHotkeyTable::globalChanged, this, [this](int row, bool global) {
@@ -64,7 +65,7 @@ void TForm3::ListView1SelectItem() {
     if (row < 0) return;
     Edit4->setText(ListView1->topLevelItem(row)->text(1));
     const QSignalBlocker block(CheckBox1);
-    CheckBox1->setChecked(kvl::GlobalHotkeyTable::instance().isGlobal(row));
+    CheckBox1->setChecked(ctx_.hotkeys().isGlobal(row));
 }
 
 void TForm3::ListView1Click() {
@@ -105,7 +106,7 @@ void TForm3::Clear1Click() {
 void TForm3::CheckBox1Click() {
     const int row = selectedHotkeyRow();
     bool global = false;
-    if (row >= 0) global = kvl::GlobalHotkeyTable::instance().toggle(row);
+    if (row >= 0) global = ctx_.hotkeys().toggle(row);
     // The box shows what the row now is, also when the system refused the combination.
     const QSignalBlocker block(CheckBox1);
     CheckBox1->setChecked(global);

@@ -43,11 +43,12 @@
 #include "platform/shell/LauncherEntry.h"
 #include "platform/shell/Programs.h"
 #include "platform/video/VideoPipeline.h"
-#include "player/core/BatteryRules.h"
+#include "player/core/BatteryWarning.h"
 #include "player/core/DvdLanguages.h"
 #include "player/core/OpenFileTypes.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/Playercore.h"
-#include "player/core/SettingsRules.h"
+#include "player/core/SettingsConversions.h"
 #include "player/core/Skin.h"
 #include "player/core/Transport.h"
 #include "player/core/WinampPlugins.h"
@@ -100,10 +101,6 @@ TForm3::Services makeServices() {
     };
     s.applyStyleSheet = [](const QString& sheet) { qApp->setStyleSheet(sheet); };
     s.powerStatus = [] { return kvl::power::readPowerStatus(); };
-    s.videoItemOpen = [] {
-        const kvl::Transport* transport = kvl::Transport::instance();
-        return transport && transport->player() != nullptr;
-    };
     return s;
 }
 
@@ -241,8 +238,10 @@ TForm3::Services& TForm3::services() {
     return s;
 }
 
-TForm3::TForm3(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), options_(kvl::options()) {
+TForm3::TForm3(kvl::PlayerContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
+      options_(context.options()),
+      ctx_(context) {
     Form3 = this;
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Settings"));
@@ -741,8 +740,8 @@ void TForm3::FormCreate() {
     loadDspPlugins();
     showStoredValues(kvl::optiontable::Start);
     // The open-files dialog's types take the mask lists as read.
-    kvl::openFileTypes().setVideoMasks(options_.videoMasks());
-    kvl::openFileTypes().setAudioMasks(options_.audioMasks());
+    ctx_.openFileTypes().setVideoMasks(options_.videoMasks());
+    ctx_.openFileTypes().setAudioMasks(options_.audioMasks());
     readListSelections();
     if (options_.splashScreen()) TForm30::showSplash();
     if (options_.registerFormatsAtStart()) Button26Click();
@@ -910,7 +909,7 @@ bool TForm3::FormDestroy() {
     }
     // The general-purpose plug-ins quit after the settings are written, whether or not that
     // succeeded.
-    kvl::winampPlugins().quitGeneralPlugins();
+    ctx_.winampPlugins().quitGeneralPlugins();
     return ok;
 }
 
@@ -919,15 +918,15 @@ bool TForm3::FormDestroy() {
 void TForm3::loadDspPlugins() {
     // The effect modules get no parent window: the application's hidden window they were given
     // on Windows has no counterpart here.
-    kvl::winampPlugins().loadDspPlugins(kvl::WinampPlugins::folders(QStringLiteral("DSP")),
+    ctx_.winampPlugins().loadDspPlugins(kvl::WinampPlugins::folders(QStringLiteral("DSP")),
                                         nullptr);
     ListBox2->clear();
-    ListBox2->addItems(kvl::winampPlugins().dspNames());
+    ListBox2->addItems(ctx_.winampPlugins().dspNames());
 }
 
 void TForm3::showGeneralPlugins() {
     ListBox5->clear();
-    ListBox5->addItems(kvl::winampPlugins().generalLines());
+    ListBox5->addItems(ctx_.winampPlugins().generalLines());
 }
 
 void TForm3::ListBox2DblClick() {
@@ -935,11 +934,11 @@ void TForm3::ListBox2DblClick() {
         kvl::showMessageBox(this, QStringLiteral("Turn on Audio->DSP"));
         return;
     }
-    kvl::winampPlugins().configDsp(ListBox2->currentRow());
+    ctx_.winampPlugins().configDsp(ListBox2->currentRow());
 }
 
 void TForm3::ListBox5DblClick() {
-    kvl::winampPlugins().configGeneral(ListBox5->currentRow());
+    ctx_.winampPlugins().configGeneral(ListBox5->currentRow());
 }
 
 void TForm3::showEvent(QShowEvent* event) {
@@ -1059,12 +1058,12 @@ void TForm3::CheckBox22Click() {
 // The masks are the store's from the first key typed; "Add" gives them to the main window's
 // open-files dialog.
 void TForm3::Button19Click() {
-    kvl::openFileTypes().setVideoMasks(options_.videoMasks());
+    ctx_.openFileTypes().setVideoMasks(options_.videoMasks());
     Button19->setEnabled(false);
 }
 
 void TForm3::Button20Click() {
-    kvl::openFileTypes().setAudioMasks(options_.audioMasks());
+    ctx_.openFileTypes().setAudioMasks(options_.audioMasks());
     Button20->setEnabled(false);
 }
 
@@ -1273,9 +1272,8 @@ void TForm3::TabSheet16Show() {
 
 namespace {
 // The DVD that plays, or nullptr.
-Playercore* playingDvd() {
-    kvl::Transport* t = kvl::Transport::instance();
-    Playercore* p = t ? t->player() : nullptr;
+Playercore* playingDvd(const kvl::Transport& t) {
+    Playercore* p = t.player();
     return p && p->DvdControl ? p : nullptr;
 }
 }  // namespace
@@ -1283,19 +1281,19 @@ Playercore* playingDvd() {
 void TForm3::ComboBox7Select() {
     const int row = ComboBox7->currentIndex();
     options_.setDvdMenuLanguage(row);
-    if (Playercore* p = playingDvd()) p->SelectDefaultMenuLanguage(row);
+    if (Playercore* p = playingDvd(ctx_.transport())) p->SelectDefaultMenuLanguage(row);
 }
 
 void TForm3::ComboBox8Select() {
     const int row = ComboBox8->currentIndex();
     options_.setDvdAudioLanguage(row);
-    if (Playercore* p = playingDvd()) p->SelectDefaultAudioLanguage(row);
+    if (Playercore* p = playingDvd(ctx_.transport())) p->SelectDefaultAudioLanguage(row);
 }
 
 void TForm3::ComboBox9Select() {
     const int row = ComboBox9->currentIndex();
     options_.setDvdSubtitleLanguage(row);
-    if (Playercore* p = playingDvd()) p->SelectDefaultSubpictureLanguage(row);
+    if (Playercore* p = playingDvd(ctx_.transport())) p->SelectDefaultSubpictureLanguage(row);
 }
 
 // --- Shell integration ---
@@ -1449,7 +1447,8 @@ void TForm3::Timer1Timer() {
     const int threshold = TrackBar8->value();
     const auto actions = kvl::battery::tick(
         {PowerStatus.batteryLifePercent, PowerStatus.acOnline, threshold, CheckBox42->isChecked(),
-         services().videoItemOpen && services().videoItemOpen()});
+         services().videoItemOpen ? services().videoItemOpen()
+                                  : ctx_.transport().player() != nullptr});
     if (actions.warn) {
         kvl::showModelessMessageBox(batteryWarning_, kvl::mainWindow(),
                                     kvl::battery::warningText(threshold), QString(),

@@ -142,6 +142,10 @@ class QTreeWidget;
                 X(Button33) X(Button34) X(Color) X(Font) X(SpeedButton1) X(SpeedButton2)
 // clang-format on
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm3 : public QWidget {
     Q_OBJECT
 public:
@@ -165,12 +169,13 @@ public:
         std::function<void(const QString& styleSheet)> applyStyleSheet;
         // The battery's charge and the mains line, read at each tick of the battery monitor.
         std::function<kvl::power::PowerStatus()> powerStatus;
-        // Whether a video item (one the video engine plays) is open.
+        // Whether a video item (one the video engine plays) is open; unset, the context's transport
+        // tells.
         std::function<bool()> videoItemOpen;
     };
     static Services& services();
 
-    explicit TForm3(QWidget* parent = nullptr);
+    explicit TForm3(kvl::PlayerContext& context, QWidget* parent = nullptr);
     ~TForm3() override;
 
 #define KVL_DECLARE_CONTROL(type, name) type* name = nullptr;
@@ -420,6 +425,9 @@ private:
     bool hintsOn_ = true;
     bool renderersListed_ = false;
     bool languageApplied_ = false;  // the first application reads the list selections again
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm3* Form3;

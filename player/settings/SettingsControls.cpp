@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "player/core/SettingsRules.h"
+#include "player/core/SettingsConversions.h"
 
 namespace kvl {
 

@@ -22,7 +22,8 @@ namespace {
 const QString kSection = QStringLiteral("Toolbar");
 }
 
-TForm40::TForm40(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+TForm40::TForm40(kvl::PlayerContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), ctx_(context) {
     setObjectName(QStringLiteral("Form40"));
     setWindowTitle(QStringLiteral("Customize"));
     auto* layout = new QVBoxLayout(this);

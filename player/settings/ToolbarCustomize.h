@@ -14,10 +14,14 @@ class QAction;
 class QListWidget;
 class QPushButton;
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm40 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm40(QWidget* parent = nullptr);
+    explicit TForm40(kvl::PlayerContext& context, QWidget* parent = nullptr);
     ~TForm40() override;
 
     QListWidget* CheckListBox1 = nullptr;
@@ -45,6 +49,9 @@ private:
     QList<QAction*> buttons_;
     bool filling_ = false;
     bool destroyed_ = false;
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm40* Form40;

@@ -9,10 +9,14 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* parent = nullptr);
+    explicit TForm2(kvl::PlayerContext& context, QWidget* parent = nullptr);
 
     QGroupBox* GroupBox1 = nullptr;
     QLabel* Label5 = nullptr;        // "Kelvo Media Player"
@@ -35,6 +39,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm2* Form2;

@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "player/core/Options.h"
-#include "player/core/SettingsRules.h"
+#include "player/core/SettingsConversions.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
@@ -47,9 +47,9 @@ void setTextColour(QWidget* widget, const QColor& colour) {
 }  // namespace
 
 void TForm1::followSettings() {
-    connect(&kvl::options(), &kvl::Options::changed, this, &TForm1::applySetting);
+    connect(&options(), &kvl::Options::changed, this, &TForm1::applySetting);
     applyToolWindow();
-    AutosavePlaylists = kvl::options().autosavePlaylists();
+    AutosavePlaylists = options().autosavePlaylists();
     for (OptionId id :
          {OptionId::playlistBackground, OptionId::explorerBackground,
           OptionId::controlBarStartColour, OptionId::statusBarColour, OptionId::splitterColour,
@@ -63,7 +63,7 @@ void TForm1::followSettings() {
 // Parts of the window that are not built yet (the folder tree, the seek bar's panel and its text)
 // are found by name, so that they take their look once they exist.
 void TForm1::applySetting(OptionId id) {
-    const kvl::Options& o = kvl::options();
+    const kvl::Options& o = options();
     switch (id) {
         case OptionId::transparency:
             setWindowOpacity(rules::mainWindowAlpha(o.transparency()) / 255.0);
@@ -167,7 +167,7 @@ void TForm1::applySetting(OptionId id) {
 }
 
 void TForm1::applyToolWindow() {
-    const bool tool = kvl::options().toolWindow();
+    const bool tool = options().toolWindow();
     if (windowFlags().testFlag(Qt::Tool) == tool) return;
     // A new border re-creates the window: it hides a shown one, and would put it back by the
     // corner of its frame, while its place is that of its inner area (as options.ini keeps it), so
@@ -182,8 +182,8 @@ void TForm1::applyToolWindow() {
 }
 
 void TForm1::applyCaption() {
-    const QString caption = kvl::options().emulateWinamp() ? QStringLiteral("Winamp v1.x")
-                                                           : QString::fromLatin1(kCaption);
+    const QString caption =
+        options().emulateWinamp() ? QStringLiteral("Winamp v1.x") : QString::fromLatin1(kCaption);
     if (windowTitle() == caption) return;
     setWindowTitle(caption);
     // A second start finds the player by this caption.
@@ -191,7 +191,7 @@ void TForm1::applyCaption() {
 }
 
 void TForm1::applyPlaylistLook() {
-    const kvl::Options& o = kvl::options();
+    const kvl::Options& o = options();
     // One style sheet carries the view's background, text colour and grid lines, so that none of
     // them undoes another.
     QString sheet =
@@ -206,7 +206,7 @@ void TForm1::applyPlaylistLook() {
 }
 
 void TForm1::applyToolbarColours() {
-    const kvl::Options& o = kvl::options();
+    const kvl::Options& o = options();
     const auto gradient = [](const char* name, qint32 from, qint32 to) {
         return QStringLiteral(
                    "QToolBar#%1 { border: none; background: qlineargradient(x1:0, y1:0, x2:0, "
@@ -225,14 +225,14 @@ void TForm1::applyToolbarColours() {
 }
 
 void TForm1::applySplitterColour() {
-    const QColor colour = colourOf(kvl::options().splitterColour());
+    const QColor colour = colourOf(options().splitterColour());
     for (QSplitter* splitter : {Splitter1, Splitter2}) {
         for (int i = 0; i < splitter->count(); ++i) setBackground(splitter->handle(i), colour);
     }
 }
 
 void TForm1::applyFonts() {
-    const kvl::Options& o = kvl::options();
+    const kvl::Options& o = options();
     ListView1->setFont(
         rules::fontFromParts(o.playlistFontName(), o.playlistFontSize(), o.playlistFontStyle()));
     applyPlaylistLook();

@@ -2,7 +2,7 @@
 #include <QTabBar>
 
 #include "player/core/PlaylistTabs.h"
-#include "player/core/TabRules.h"
+#include "player/core/TabNamesAndOrder.h"
 #include "player/playback/AudioCdDialog.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
@@ -14,20 +14,20 @@ void TForm1::connectAudioCdDialog() {
     a.addFile = [this](const QString& track) { AddFileToPlaylist(track); };
     a.newPlaylist = [this] {
         switchingTabs_ = true;
-        cdPreviousTab_ = tabs_->currentTab();
-        cdPlaylist_ = tabs_->add(kvl::tabs::defaultName(tabs_->count() + 1));
+        cdPreviousTab_ = playlistTabs().currentTab();
+        cdPlaylist_ = playlistTabs().add(kvl::tabs::defaultName(playlistTabs().count() + 1));
         switchingTabs_ = false;
         if (TabControl1) TabControl1->setVisible(true);
     };
     // A disc without tracks: its tab goes again and the tab shown before it comes back.
     a.dropNewPlaylist = [this] {
-        const int tab = tabs_->indexOf(cdPlaylist_);
+        const int tab = playlistTabs().indexOf(cdPlaylist_);
         cdPlaylist_ = nullptr;
         if (tab < 0) return;
         switchingTabs_ = true;
-        tabs_->remove(tab);
-        if (cdPreviousTab_ >= 0 && cdPreviousTab_ < tabs_->count())
-            tabs_->setCurrentTab(cdPreviousTab_);
+        playlistTabs().remove(tab);
+        if (cdPreviousTab_ >= 0 && cdPreviousTab_ < playlistTabs().count())
+            playlistTabs().setCurrentTab(cdPreviousTab_);
         switchingTabs_ = false;
     };
     a.play = [this] {

@@ -3,13 +3,16 @@
 #include "platform/dialogs/MessageBox.h"
 #include "player/core/AudioOutput.h"
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/Transport.h"
 #include "player/core/WinampPlugins.h"
 #include "player/settings/Settings.h"
 
 namespace kvl {
 
-void attachAudioOutput(AudioOutputSetup& setup, TForm3* form) {
+void attachAudioOutput(PlayerContext& context, TForm3* form) {
+    AudioOutputSetup& setup = context.audioOutput();
+    const Options& options = context.options();
     QObject::connect(form, &TForm3::audioOutputChanged, &setup, [&setup](bool on) {
         if (on) {
             setup.switchOnStored();
@@ -17,8 +20,8 @@ void attachAudioOutput(AudioOutputSetup& setup, TForm3* form) {
             setup.switchOff();
         }
     });
-    QObject::connect(form, &TForm3::bufferLengthChanged, &setup, [&setup](int ms) {
-        if (options().useEngine()) setup.setBufferLength(ms);
+    QObject::connect(form, &TForm3::bufferLengthChanged, &setup, [&setup, &options](int ms) {
+        if (options.useEngine()) setup.setBufferLength(ms);
     });
     QObject::connect(form, &TForm3::exitStarted, &setup, &AudioOutputSetup::switchOff);
     QObject::connect(form, &TForm3::outputDeviceChosen, &setup,
@@ -28,25 +31,26 @@ void attachAudioOutput(AudioOutputSetup& setup, TForm3* form) {
         showMessageBox(nullptr, QStringLiteral("Can't initialize device"), QString::number(code),
                        MB_ICONERROR);
     });
-    QObject::connect(form, &TForm3::dspChanged, &setup, switchDsp);
+    QObject::connect(form, &TForm3::dspChanged, &setup,
+                     [&context](bool on) { switchDsp(context, on); });
     // The effect modules stop when the player ends, before the general-purpose plug-ins quit.
-    QObject::connect(form, &TForm3::exitStarted, &setup, [] { switchDsp(false); });
-    if (options().useEngine()) {
+    QObject::connect(form, &TForm3::exitStarted, &setup, [&context] { switchDsp(context, false); });
+    if (options.useEngine()) {
         setup.switchOnStored();
-        setup.setBufferLength(options().bufferLength());
+        setup.setBufferLength(options.bufferLength());
     }
-    if (options().dsp()) switchDsp(true);
+    if (options.dsp()) switchDsp(context, true);
 }
 
-void switchDsp(bool on) {
-    Transport* transport = Transport::instance();
+void switchDsp(PlayerContext& context, bool on) {
+    Transport& transport = context.transport();
     if (on) {
-        winampPlugins().startDsp();
-        if (transport) transport->dspModulesChanged();
+        context.winampPlugins().startDsp();
+        transport.dspModulesChanged();
     } else {
         // The channel lets go of the modules before they stop.
-        if (transport) transport->detachDspModules();
-        winampPlugins().stopDsp();
+        transport.detachDspModules();
+        context.winampPlugins().stopDsp();
     }
 }
 

@@ -8,9 +8,10 @@ class TForm3;
 
 namespace kvl {
 
-class AudioOutputSetup;
+class PlayerContext;
 
-void attachAudioOutput(AudioOutputSetup& setup, TForm3* form);
-void switchDsp(bool on);
+// Binds the context's audio output to the settings window.
+void attachAudioOutput(PlayerContext& context, TForm3* form);
+void switchDsp(PlayerContext& context, bool on);
 
 }  // namespace kvl

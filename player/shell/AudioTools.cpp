@@ -8,7 +8,7 @@
 #include "player/core/Transport.h"
 #include "player/playback/AddSilence.h"
 #include "player/playback/RepeatAB.h"
-#include "player/playback/SleepTimer.h"
+#include "player/playback/SleepTimerWindow.h"
 #include "player/playback/Visualization.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
@@ -27,8 +27,6 @@ void showTool(QWidget* window) {
 void TForm1::connectAudioTools() {
     if (Form12) {
         TForm12::Services services;
-        services.transport = &transport();
-        services.tabs = &playlistTabs();
         services.startPlayback = [this](const QString& path) { transport().start(path, false); };
         services.stopPlayback = [this] { Stop3Click(); };
         services.closeProgram = [this] { close(); };
@@ -37,9 +35,7 @@ void TForm1::connectAudioTools() {
         };
         Form12->setServices(std::move(services));
     }
-    if (Form22) Form22->setTransport(&transport());
     if (Form23) {
-        Form23->setTransport(&transport());
         Form23->reportMessage = [](const QString& line) {
             if (Form39) Form39->addLine(line);
         };

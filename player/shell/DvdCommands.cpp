@@ -23,8 +23,7 @@ Playercore* dvdPlayer(const TForm1* form) {
     return p && p->DvdControl ? p : nullptr;
 }
 
-void applyDvdLanguages(Playercore* p) {
-    const kvl::Options& o = kvl::options();
+void applyDvdLanguages(const kvl::Options& o, Playercore* p) {
     p->SelectDefaultLanguages(o.dvdMenuLanguage(), o.dvdAudioLanguage(), o.dvdSubtitleLanguage());
 }
 
@@ -58,9 +57,9 @@ bool TForm1::openDvd(const QString& location) {
 
 void TForm1::FromDrive2Click() {
     // "Auto detect" (or an empty location) lets the navigator find a disc in a drive.
-    const kvl::Options& o = kvl::options();
+    const kvl::Options& o = options();
     if (!openDvd(o.dvdAutoDetect() ? QString() : o.dvdLocation().trimmed())) return;
-    applyDvdLanguages(dvdPlayer(this));
+    applyDvdLanguages(options(), dvdPlayer(this));
 }
 
 void TForm1::FromFolder3Click() {
@@ -68,7 +67,7 @@ void TForm1::FromFolder3Click() {
     // The disc is the folder that holds VIDEO_TS, whichever of its files was chosen.
     if (!openDvd(kvl::DvdNavigator::discLocation(FileOpenDialog3.FileName))) return;
     Playercore* p = dvdPlayer(this);
-    const kvl::Options& o = kvl::options();
+    const kvl::Options& o = options();
     if (o.dvdResume() == 1) {
         p->LoadDvdBookmark();
     } else if (o.dvdResume() == 2 && p->HasDvdBookmark() &&
@@ -78,7 +77,7 @@ void TForm1::FromFolder3Click() {
         if ((p = dvdPlayer(this))) p->LoadDvdBookmark();
     }
     // The languages are set after the bookmark is restored.
-    if ((p = dvdPlayer(this))) applyDvdLanguages(p);
+    if ((p = dvdPlayer(this))) applyDvdLanguages(options(), p);
 }
 
 void TForm1::FromFolder1Click() {

@@ -22,7 +22,7 @@
 #include "platform/core/Drives.h"
 #include "platform/shell/FileClipboard.h"
 #include "platform/shell/FileManager.h"
-#include "player/core/CompanionPrograms.h"
+#include "player/core/CompanionLaunch.h"
 #include "player/core/EntryFileOperations.h"
 #include "player/core/FileOperations.h"
 #include "player/core/FolderListing.h"
@@ -235,9 +235,8 @@ void TForm1::ExpandFolderNode(QTreeWidgetItem* node) {
         mode = kvl::FolderFilterMode::OnlyFiltered;
     else if (menuItem(QStringLiteral("DShowFilteredFolders"))->isChecked())
         mode = kvl::FolderFilterMode::HideFiltered;
-    const auto entries =
-        kvl::listFolder(folder, kvl::options().audioMasks(), kvl::options().videoMasks(), mode,
-                        Form9 ? Form9->list().folders() : QStringList());
+    const auto entries = kvl::listFolder(folder, options().audioMasks(), options().videoMasks(),
+                                         mode, Form9 ? Form9->list().folders() : QStringList());
     if (!entries) {
         if (node->data(0, KindRole).toInt() != RootNode)
             node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
@@ -263,7 +262,7 @@ void TForm1::openTreeSelection() {
     if (!node) return;
     const QString path = TreeNodePath(node);
     if (!QFileInfo(path).isDir() && node->data(0, KindRole).toInt() == FileNode) {
-        if (kvl::options().resumeInterrupted()) transport().setResumePoint(transport().position());
+        if (options().resumeInterrupted()) transport().setResumePoint(transport().position());
         transport().start(path, false);
         return;
     }
@@ -285,7 +284,7 @@ void TForm1::SendTreeSelectionToPlaylist() {
 }
 
 void TForm1::runTreeMiddleButtonAction() {
-    switch (kvl::options().explorerMiddleButtonAction()) {
+    switch (options().explorerMiddleButtonAction()) {
         case 1:
             Copy2Click();
             break;
@@ -538,12 +537,12 @@ void TForm1::Properties1Click() {
 
 void TForm1::OpeninanexternalApp3Click() {
     const QString path = TreeNodePath(selectedNode(TreeView1));
-    if (!path.isEmpty()) kvl::startExternalApp(kvl::options().externalApp1(), path);
+    if (!path.isEmpty()) kvl::startExternalApp(options().externalApp1(), path);
 }
 
 void TForm1::OpeninanexternalApp1Click() {
     const QString path = TreeNodePath(selectedNode(TreeView1));
-    if (!path.isEmpty()) kvl::startExternalApp(kvl::options().externalApp2(), path);
+    if (!path.isEmpty()) kvl::startExternalApp(options().externalApp2(), path);
 }
 
 // --- The playlist's "File Operations" ---

@@ -1,9 +1,9 @@
 #include "player/shell/Forms.h"
 
 #include <iterator>
+#include <type_traits>
 
-#include "player/core/AudioOutput.h"
-#include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/playback/AddSilence.h"
 #include "player/playback/AudioCdDialog.h"
 #include "player/playback/Eq.h"
@@ -14,7 +14,7 @@
 #include "player/playback/OpenUrl.h"
 #include "player/playback/RepeatAB.h"
 #include "player/playback/SeekThumbnail.h"
-#include "player/playback/SleepTimer.h"
+#include "player/playback/SleepTimerWindow.h"
 #include "player/playback/SubtitleWindow.h"
 #include "player/playback/VideoWindow.h"
 #include "player/playback/VolumePopup.h"
@@ -27,7 +27,7 @@
 #include "player/playlists/FolderNamePrompt.h"
 #include "player/playlists/FolderTreeWindow.h"
 #include "player/playlists/JumpToTrack.h"
-#include "player/playlists/PlayQueue.h"
+#include "player/playlists/PlayQueueWindow.h"
 #include "player/playlists/PlaylistEditor.h"
 #include "player/playlists/PlaylistNamePrompt.h"
 #include "player/playlists/ProgressWindow.h"
@@ -51,17 +51,27 @@ namespace kvl {
 
 namespace {
 
+// A window made on the context; the tag library's window takes none.
+template <typename Window>
+Window* make(PlayerContext& context) {
+    if constexpr (std::is_constructible_v<Window, PlayerContext&>) {
+        return new Window(context);
+    } else {
+        return new Window();
+    }
+}
+
 // What runs right after a window is made, before the next one is.
 template <typename Window>
-void created(Window*) {}
+void created(PlayerContext&, Window*) {}
 
-void created(TForm3* settings) {
+void created(PlayerContext& context, TForm3* settings) {
     // The audio engine follows the settings window's output signals from its creation on; then
     // the stored settings act on the windows made before it.
     if (Form1) {
-        runStartupSteps(*Form1, *settings);
+        runStartupSteps(context, *Form1, *settings);
     } else {
-        attachAudioOutput(audioOutput(), settings);
+        attachAudioOutput(context, settings);
     }
 }
 
@@ -76,23 +86,21 @@ constexpr Destroy kDestroy[] = {KVL_AUTO_FORMS(KVL_DESTROY_FORM)};
 
 }  // namespace
 
-void createAutoForms() {
-    // The options store stands before the windows; the settings window fills it from the file.
-    options();
+void createAutoForms(PlayerContext& context) {
 #define KVL_CREATE_FORM(pointer, type, role, file) \
-    pointer = new type();                          \
-    created(pointer);
+    pointer = make<type>(context);                 \
+    created(context, pointer);
     KVL_AUTO_FORMS(KVL_CREATE_FORM)
 #undef KVL_CREATE_FORM
-    connectAutoForms();
-    reportPluginProblems();
+    connectAutoForms(context);
+    reportPluginProblems(context.winampPlugins());
 }
 
 void destroyAutoForms() {
     for (auto it = std::rbegin(kDestroy); it != std::rend(kDestroy); ++it) (*it)();
 }
 
-void connectAutoForms() {
+void connectAutoForms(PlayerContext& context) {
     constexpr auto once = Qt::UniqueConnection;
     if (Form3 && Form14)
         QObject::connect(Form3, &TForm3::filtersDialogRequested, Form14, &QWidget::show, once);
@@ -118,7 +126,7 @@ void connectAutoForms() {
     if (Form40 && Form1 && Form40->buttons().isEmpty())
         Form40->setButtons(Form1->playlistToolbarButtons());
     if (Form1) Form1->connectLibraryTools();
-    registerLanguageWindows();
+    registerLanguageWindows(context.options());
 }
 
 }  // namespace kvl

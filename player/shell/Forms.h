@@ -3,6 +3,10 @@
 // the settings window 33rd) and destroyed at exit in the reverse order, the main window last.
 // Each is reached for the whole run through its global pointer (Form1 for TForm1 and so on).
 //
+// Each window is made on the player's context (player/core/PlayerContext.h), which is made before
+// them and outlives them; the file-information window of the tag library, which stands below the
+// core, needs none of it and is made without.
+//
 // The table below is that order: global pointer, class, what the window is, where it lives. The
 // windows of one library never name those of another; where one window needs another's (the
 // search dialog the main window's New Playlist, the settings window the info bar's preview), the
@@ -16,7 +20,7 @@
     X(Form5,  TForm5,  "file information and tag editor",      "player/tags/TagsInfo.h")           \
     X(Form7,  TForm7,  "folder-scan progress window",          "player/playlists/SearchFiles.h")   \
     X(Form11, TForm11, "equalizer",                            "player/playback/Eq.h")             \
-    X(Form12, TForm12, "sleep timer",                          "player/playback/SleepTimer.h")     \
+    X(Form12, TForm12, "sleep timer",                          "player/playback/SleepTimerWindow.h")     \
     X(Form13, TForm13, "free video window",                    "player/playback/VideoWindow.h")    \
     X(Form4,  TForm4,  "video image adjustment",               "player/playback/ImageAdjust.h")    \
     X(Form15, TForm15, "info bar",                             "player/shell/InfoBar.h")           \
@@ -27,7 +31,7 @@
     X(Form18, TForm18, "jump to track",                        "player/playlists/JumpToTrack.h")   \
     X(Form19, TForm19, "advanced search",                      "player/playlists/AdvancedSearch.h") \
     X(Form20, TForm20, "volume popup",                         "player/playback/VolumePopup.h")    \
-    X(Form21, TForm21, "play queue",                           "player/playlists/PlayQueue.h")     \
+    X(Form21, TForm21, "play queue",                           "player/playlists/PlayQueueWindow.h")     \
     X(Form22, TForm22, "add silence",                          "player/playback/AddSilence.h")     \
     X(Form23, TForm23, "repeat A-B",                           "player/playback/RepeatAB.h")       \
     X(Form24, TForm24, "movie search dialog",                  "player/playback/MovieSearch.h")    \
@@ -53,14 +57,16 @@
 
 namespace kvl {
 
-// Makes the windows in the table's order, then connects them.
-void createAutoForms();
+class PlayerContext;
+
+// Makes the windows on the context in the table's order, then connects them.
+void createAutoForms(PlayerContext& context);
 // Destroys them in the reverse order.
 void destroyAutoForms();
 // Connects the windows that reach each other's commands (the settings window's one-shot actions,
 // the search dialog's New Playlist and message lines, the scan window's end, the search dialog's
 // folder picker). Windows that do not exist are left out; connecting again adds nothing, so a test
 // that makes some of the windows calls it after making them.
-void connectAutoForms();
+void connectAutoForms(PlayerContext& context);
 
 }  // namespace kvl

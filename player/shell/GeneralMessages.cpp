@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/dialogs/MainWindow.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/Transport.h"
 #include "player/shell/Kelvoplayer.h"
 
@@ -14,13 +15,14 @@ TForm39* Form39 = nullptr;
 
 namespace kvl {
 
-void skipFailedEntry() {
-    if (Transport* transport = Transport::instance()) transport->skipFailedEntry();
+void skipFailedEntry(Transport& transport) {
+    transport.skipFailedEntry();
 }
 
 }  // namespace kvl
 
-TForm39::TForm39(QWidget* parent) : QWidget(parent, Qt::Dialog) {
+TForm39::TForm39(kvl::PlayerContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Dialog), ctx_(context) {
     setObjectName(QStringLiteral("Form39"));
     setWindowTitle(QStringLiteral("Messages"));
     auto* layout = new QVBoxLayout(this);
@@ -68,7 +70,7 @@ void TForm39::Button1Click() {
 void TForm39::Timer1Timer() {
     Timer1->stop();
     hide();
-    kvl::skipFailedEntry();
+    kvl::skipFailedEntry(ctx_.transport());
 }
 
 void TForm39::showEvent(QShowEvent* event) {

@@ -8,10 +8,14 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm39 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm39(QWidget* parent = nullptr);
+    explicit TForm39(kvl::PlayerContext& context, QWidget* parent = nullptr);
 
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* Button1 = nullptr;  // "OK"
@@ -29,12 +33,16 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm39* Form39;
 
 namespace kvl {
+class Transport;
 // What both message windows' skip timers do: the failed entry (the one the transport's last choice
 // opened) becomes the playing playlist's current entry and the Next command runs from it.
-void skipFailedEntry();
+void skipFailedEntry(Transport& transport);
 }  // namespace kvl

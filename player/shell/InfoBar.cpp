@@ -7,17 +7,19 @@
 #include <QVBoxLayout>
 
 #include "player/core/Options.h"
-#include "player/core/PopupRules.h"
-#include "player/core/SettingsRules.h"
+#include "player/core/PlayerContext.h"
+#include "player/core/SettingsConversions.h"
+#include "player/core/TrayAndPopupBehaviour.h"
 
 TForm15* Form15 = nullptr;
 
 namespace rules = kvl::settings;
 using kvl::OptionId;
 
-TForm15::TForm15(QWidget* parent)
+TForm15::TForm15(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                          Qt::WindowDoesNotAcceptFocus) {
+                          Qt::WindowDoesNotAcceptFocus),
+      ctx_(context) {
     setObjectName(QStringLiteral("Form15"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     QPalette p = palette();
@@ -50,11 +52,11 @@ TForm15::TForm15(QWidget* parent)
     Timer2->setInterval(20);
     connect(Timer2, &QTimer::timeout, this, &TForm15::Timer2Timer);
     // Each setting shows once it changes; until then the bar keeps its own look.
-    connect(&kvl::options(), &kvl::Options::changed, this, &TForm15::applySetting);
+    connect(&ctx_.options(), &kvl::Options::changed, this, &TForm15::applySetting);
 }
 
 void TForm15::applySetting(OptionId id) {
-    const kvl::Options& o = kvl::options();
+    const kvl::Options& o = ctx_.options();
     switch (id) {
         case OptionId::infoBarFormat:
             Label1->setText(o.infoBarFormat());
@@ -89,7 +91,7 @@ void TForm15::applySetting(OptionId id) {
 }
 
 void TForm15::preview() {
-    Label1->setText(kvl::options().infoBarFormat());
+    Label1->setText(ctx_.options().infoBarFormat());
     showBar();
 }
 
@@ -98,14 +100,14 @@ void TForm15::showBar() {
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (screen) {
         const QRect area = screen->geometry();
-        setGeometry(area.left(), area.top(), area.width(), kvl::options().infoBarHeight());
+        setGeometry(area.left(), area.top(), area.width(), ctx_.options().infoBarHeight());
     }
     show();
 }
 
 void TForm15::FormShow() {
     Opacity = 0;
-    const kvl::Options& o = kvl::options();
+    const kvl::Options& o = ctx_.options();
     resize(width(), o.infoBarHeight());
     setWindowOpacity(kvl::popups::kInfoBarStartAlpha / 255.0);
     // A delay of 0 keeps the bar until the mouse or the next track hides it.
@@ -130,7 +132,7 @@ void TForm15::Timer1Timer() {
 void TForm15::Timer2Timer() {
     Opacity += kvl::popups::kInfoBarFadeStep;
     setWindowOpacity(Opacity / 255.0);
-    if (kvl::popups::fadeDone(Opacity, kvl::options().infoBarTransparency())) Timer2->stop();
+    if (kvl::popups::fadeDone(Opacity, ctx_.options().infoBarTransparency())) Timer2->stop();
 }
 
 void TForm15::Label1MouseEnter() {

@@ -18,10 +18,14 @@ namespace kvl {
 enum class OptionId : std::uint16_t;
 }
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm15 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm15(QWidget* parent = nullptr);
+    explicit TForm15(kvl::PlayerContext& context, QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
     QTimer* Timer1 = nullptr;  // the hide delay
@@ -48,6 +52,9 @@ protected:
 
 private:
     void applySetting(kvl::OptionId id);
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm15* Form15;

@@ -1,7 +1,7 @@
 // The main window's keyboard, mouse wheel, dropped files, global hotkeys and media keys: the
 // application-wide hook (ApplicationEvents1Message), the shortcut handler (FormShortCut) and the
-// hotkey handler (WMHotKey). The rules are the core's (player/core/InputRules.h); the handlers
-// here read the event, ask the rules and run the command.
+// hotkey handler (WMHotKey). The rules are the core's (player/core/KeyAndWheelActions.h); the
+// handlers here read the event, ask the rules and run the command.
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDropEvent>
@@ -24,7 +24,7 @@
 
 #include "platform/shell/MprisService.h"
 #include "player/core/GlobalHotkeyTable.h"
-#include "player/core/InputRules.h"
+#include "player/core/KeyAndWheelActions.h"
 #include "player/core/KeyStrokes.h"
 #include "player/core/Options.h"
 #include "player/core/Transport.h"
@@ -41,7 +41,7 @@
 #include "player/playback/MovieSearch.h"
 #include "player/playback/OpenUrl.h"
 #include "player/playback/RepeatAB.h"
-#include "player/playback/SleepTimer.h"
+#include "player/playback/SleepTimerWindow.h"
 #include "player/playlists/AdvancedSearch.h"
 #include "player/playlists/EntryEditor.h"
 #include "player/playlists/Favorites.h"
@@ -137,8 +137,7 @@ void TForm1::buildInputHandling() {
         target->setAcceptDrops(true);
         target->installEventFilter(new DropTarget(this, target == Panel2));
     }
-    connect(&kvl::GlobalHotkeyTable::instance(), &kvl::GlobalHotkeyTable::activated, this,
-            &TForm1::WMHotKey);
+    connect(&ctx_.hotkeys(), &kvl::GlobalHotkeyTable::activated, this, &TForm1::WMHotKey);
 
     // The media keys arrive through the MPRIS service as the buttons' commands.
     const auto click = [this](QAction* TForm1::*button) {
@@ -173,14 +172,14 @@ void TForm1::buildInputHandling() {
         mprisService_->setTrack(title, entry ? entry->Artist : QString(),
                                 entry ? entry->Album : QString(), 0, path);
     });
-    connect(&kvl::options(), &kvl::Options::changed, this, [this](kvl::OptionId id) {
+    connect(&options(), &kvl::Options::changed, this, [this](kvl::OptionId id) {
         if (id == kvl::OptionId::multimediaKeys) applyMediaKeysService();
     });
     applyMediaKeysService();
 }
 
 void TForm1::applyMediaKeysService() {
-    if (kvl::options().multimediaKeys())
+    if (options().multimediaKeys())
         mprisService_->start();
     else
         mprisService_->stop();
@@ -193,7 +192,7 @@ bool TForm1::ApplicationEvents1Message(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonDblClick: {
             if (watched != TabControl1) return false;
             if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
-            if (kvl::options().closeTabOnDoubleClick())
+            if (options().closeTabOnDoubleClick())
                 DeletePlaylist2Click();
             else
                 RenamePlaylist3Click();
@@ -227,7 +226,7 @@ bool TForm1::ApplicationEvents1Message(QObject* watched, QEvent* event) {
                     PreviousPlaylist2Click();
                 return true;
             }
-            const kvl::Options& o = kvl::options();
+            const kvl::Options& o = options();
             const kvl::input::WheelSettings settings{o.wheelAction(), o.altWheelAction(),
                                                      o.ctrlWheelAction(), o.shiftWheelAction(),
                                                      o.invertWheel()};
@@ -292,11 +291,10 @@ bool TForm1::FormShortCut(const QKeyEvent& event) {
 
     std::array<QString, kvl::hotkeys::kActionCount> rows;
     for (int i = 0; i < kvl::hotkeys::kActionCount; ++i)
-        rows[static_cast<size_t>(i)] = kvl::options().hotkey(i);
+        rows[static_cast<size_t>(i)] = options().hotkey(i);
     const kvl::input::KeyCommand command = kvl::input::keyCommand(
-        stroke, rows,
-        kvl::input::timeJumpSeconds(kvl::options().ctrlAltJump(), kCtrlAltJumpDefault),
-        kvl::input::timeJumpSeconds(kvl::options().shiftAltJump(), kShiftAltJumpDefault));
+        stroke, rows, kvl::input::timeJumpSeconds(options().ctrlAltJump(), kCtrlAltJumpDefault),
+        kvl::input::timeJumpSeconds(options().shiftAltJump(), kShiftAltJumpDefault));
     switch (command.kind) {
         case kvl::input::KeyCommand::SizePreset:
             applySizePreset(command.value);

@@ -27,7 +27,7 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/ini/IniFile.h"
 #include "player/core/AutosaveStore.h"
-#include "player/core/CompanionPrograms.h"
+#include "player/core/CompanionLaunch.h"
 #include "player/core/Options.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
@@ -100,12 +100,11 @@ int storedPosition(const kvl::IniFile& ini, const QString& key, int fallback) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(kvl::PlayerContext& context, QWidget* parent)
     : QMainWindow(parent),
-      tabs_(std::make_unique<kvl::PlaylistTabs>()),
-      transport_(std::make_unique<kvl::Transport>(*tabs_, kvl::options())),
-      Playlists(tabs_->playlists()),
-      PlayingPlaylist(tabs_->playingTabNumber()) {
+      ctx_(context),
+      Playlists(context.tabs().playlists()),
+      PlayingPlaylist(context.tabs().playingTabNumber()) {
     Form1 = this;
     kvl::setMainWindow(this);
     setObjectName(QStringLiteral("Form1"));
@@ -144,8 +143,10 @@ TForm1::~TForm1() {
     qDeleteAll(
         findChildren<QObject*>(QStringLiteral("formEventFilter"), Qt::FindDirectChildrenOnly));
     FormDestroy();
-    // What plays goes before the windows it draws into and reports to.
-    transport_.reset();
+    // What plays goes before the windows it draws into and reports to; the transport itself
+    // stays with the context.
+    transport().setCursorRowSource({});
+    transport().release();
     if (Form1 == this) Form1 = nullptr;
 }
 
@@ -272,7 +273,7 @@ void TForm1::readOwnKeys(const kvl::IniFile& ini) {
 void TForm1::restoreAutosavedPlaylists() {
     // Restoring is no tab change by the user: nothing else runs for it.
     switchingTabs_ = true;
-    tabs_->restore(kvl::autosaveFolder());
+    playlistTabs().restore(kvl::autosaveFolder());
     switchingTabs_ = false;
 }
 
@@ -336,7 +337,7 @@ void TForm1::FormClose() {
     hide();
     kvl::IniFile ini(optionsPath());
     ini.eraseSection(QStringLiteral("PlaybackPos"));
-    const bool resume = kvl::options().rememberPosition();
+    const bool resume = options().rememberPosition();
     ini.writeBool(QStringLiteral("Video"), QStringLiteral("Resume"), resume);
     const kvl::Transport& t = transport();
     if (resume && t.isOpen()) {
@@ -379,7 +380,7 @@ void TForm1::saveAutosavedPlaylists() {
     // a settings file that cannot be written is told, by a message box with the folder's name,
     // while the player still runs: a line in the message window would end with the process.
     const QString folder = kvl::autosaveFolder();
-    if (!tabs_->save(folder, AutosavePlaylists)) {
+    if (!playlistTabs().save(folder, AutosavePlaylists)) {
         kvl::showMessageBox(nullptr, QStringLiteral("Cannot write %1").arg(folder), QString(),
                             kvl::MB_ICONERROR);
     }

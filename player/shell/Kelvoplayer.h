@@ -1,7 +1,8 @@
 #pragma once
-// The main window (`TForm1`): owns the tabs' playlists (the core's PlaylistTabs, which also reads
-// and writes the autosave store) and the transport (the core's Transport: what plays, the clock,
-// volume and mute), shows what they report, its own keys of options.ini and the resume record.
+// The main window (`TForm1`): shows the tabs' playlists (the core's PlaylistTabs, which also reads
+// and writes the autosave store) and what the transport reports (the core's Transport: what plays,
+// the clock, volume and mute), both of the player's context, which the window is made on; it keeps
+// its own keys of options.ini and the resume record.
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
@@ -14,6 +15,7 @@
 
 #include "platform/dialogs/FileDialog.h"
 #include "platform/messaging/WindowMessages.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/Playlist.h"
 #include "player/core/SubRip.h"
 
@@ -37,6 +39,7 @@ class SeekBar;
 
 namespace kvl {
 class IniFile;
+class Options;
 class PlaylistTabs;
 class Transport;
 class VideoPlacement;
@@ -50,26 +53,26 @@ class QKeyEvent;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
-    // The tabs' playlists; declared first, so that the names below can be bound to it.
-    std::unique_ptr<kvl::PlaylistTabs> tabs_;
-    // What plays; it stands on the tabs' playlists.
-    std::unique_ptr<kvl::Transport> transport_;
+    // The player's shared objects; declared first, so that the names below can be bound to them.
+    kvl::PlayerContext& ctx_;
 
 public:
     static constexpr const char* kCaption = "Kelvo Media Player";
     static constexpr int kColumnCount = 13;  // tags 0 ("P") to 12 ("Ext")
 
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(kvl::PlayerContext& context, QWidget* parent = nullptr);
     ~TForm1() override;
 
+    kvl::PlayerContext& context() const { return ctx_; }
+
     // --- Playlists: the names under which the rest of the player finds the tabs' playlists ---
-    kvl::PlaylistTabs& playlistTabs() const { return *tabs_; }
+    kvl::PlaylistTabs& playlistTabs() const { return ctx_.tabs(); }
     const std::vector<std::unique_ptr<kvl::Playlist>>& Playlists;  // in tab order
     int& PlayingPlaylist;  // the playing playlist's tab number
     QStringList TrackClipboard;
 
     // --- What plays: the transport, which the windows follow ---
-    kvl::Transport& transport() const { return *transport_; }
+    kvl::Transport& transport() const { return ctx_.transport(); }
     int SavedPanelWidth = 100;
     int SavedPanelHeight = 100;
     bool FullscreenActive = false;
@@ -605,7 +608,7 @@ public:
     void RepeatAB2Click();
     void imer2Click();
     // --- Sleep timer, add silence, repeat A-B and visualisation (player/shell/AudioTools.cpp) ---
-    // Hands the tool windows the transport and the main window's commands.
+    // Hands the tool windows the main window's commands.
     void connectAudioTools();
     void Timer2Timer();
     QTimer* Timer2 = nullptr;                         // the visualisation's 20 ms step
@@ -616,7 +619,7 @@ public:
     void PlaylistEditor2Click();
     void OrganizeFavorites2Click();
     // --- Advanced search, playlist editor, favorites and bookmarks (player/shell/LibraryTools.cpp)
-    // Hands those windows the tabs, the transport and the main window's commands.
+    // Hands those windows the main window's commands.
     void connectLibraryTools();
     // A new playlist made current without the tab-change handling, its labels cleared (New
     // Playlist after its name prompt, the search's "Send to New").
@@ -667,7 +670,7 @@ public:
     void applyEntryEdit(kvl::Playlist* target, const QStringList& values);
     void FloatingPlaylistClosed();
     // While a long playlist command runs: its controls are disabled (player/shell/
-    // PlaylistEditing.cpp).
+    // PlaylistEditingCommands.cpp).
     bool playlistCommandRunning = false;
     QWidget* DropMark = nullptr;  // the line that marks where dragged entries will go
     bool playlistDialogsConnected_ = false;
@@ -812,6 +815,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
+    kvl::Options& options() const { return ctx_.options(); }
     void buildControls();
     void loadImageLists();
     void readOwnKeys(const kvl::IniFile& ini);

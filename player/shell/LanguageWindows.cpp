@@ -18,7 +18,7 @@
 #include "player/playback/OpenUrl.h"
 #include "player/playback/RepeatAB.h"
 #include "player/playback/SeekThumbnail.h"
-#include "player/playback/SleepTimer.h"
+#include "player/playback/SleepTimerWindow.h"
 #include "player/playback/SubtitleWindow.h"
 #include "player/playback/VideoWindow.h"
 #include "player/playback/VolumePopup.h"
@@ -31,7 +31,7 @@
 #include "player/playlists/FolderNamePrompt.h"
 #include "player/playlists/FolderTreeWindow.h"
 #include "player/playlists/JumpToTrack.h"
-#include "player/playlists/PlayQueue.h"
+#include "player/playlists/PlayQueueWindow.h"
 #include "player/playlists/PlaylistEditor.h"
 #include "player/playlists/PlaylistNamePrompt.h"
 #include "player/playlists/ProgressWindow.h"
@@ -80,7 +80,7 @@ void afterSleepTimer() {
 
 }  // namespace
 
-void registerLanguageWindows() {
+void registerLanguageWindows(const Options& options) {
     language::Loader& loader = language::loader();
     for (const language::WindowTable& table : language::windowTables()) {
         QWidget* window = windowNamed(table.window);
@@ -94,12 +94,12 @@ void registerLanguageWindows() {
         // language is applied: the tag editor's confirmation, repeat A-B's refusal.
         static QMetaObject::Connection connection;
         QObject::disconnect(connection);
-        connection = QObject::connect(Form3, &TForm3::languageApplied, [] {
+        connection = QObject::connect(Form3, &TForm3::languageApplied, [&options] {
             if (Form5) {
-                Form5->SaveConfirmText = options().message(17);
-                Form5->SaveConfirmCaption = options().message(18);
+                Form5->SaveConfirmText = options.message(17);
+                Form5->SaveConfirmCaption = options.message(18);
             }
-            if (Form23) Form23->EndBeforeStartText = options().message(16);
+            if (Form23) Form23->EndBeforeStartText = options.message(16);
         });
     }
 }

@@ -3,8 +3,10 @@
 
 namespace kvl {
 
+class Options;
+
 // Hands every window that is made to the loader with its table of keys; handing them again
-// replaces the entries.
-void registerLanguageWindows();
+// replaces the entries. The message texts that some windows keep come from this store.
+void registerLanguageWindows(const Options& options);
 
 }  // namespace kvl

@@ -24,7 +24,6 @@ constexpr int kFixedFavoriteItems = 3;
 void TForm1::connectLibraryTools() {
     constexpr auto once = Qt::UniqueConnection;
     if (Form19) {
-        Form19->setTabs(&playlistTabs());
         connect(
             Form19, &TForm19::playRequested, this,
             [this](const QString& path) { transport().start(path, false); }, Qt::AutoConnection);
@@ -32,7 +31,6 @@ void TForm1::connectLibraryTools() {
         connect(Form19, &TForm19::newPlaylistRequested, this, &TForm1::addPlaylistQuietly, once);
     }
     if (Form25) {
-        Form25->setTabs(&playlistTabs());
         connect(Form25, &TForm25::activateRequested, this, &TForm1::activatePlaylist, once);
         connect(Form25, &TForm25::newPlaylistRequested, this, &TForm1::NewPlaylist6Click, once);
         connect(Form25, &TForm25::deletePlaylistRequested, this, &TForm1::deletePlaylistAt, once);
@@ -51,12 +49,11 @@ void TForm1::connectLibraryTools() {
         connect(&Form10->list(), &kvl::FavoriteList::changed, this, &TForm1::showFavorites, once);
         showFavorites();
     }
-    if (Form35) Form35->setTransport(&transport());
 }
 
 void TForm1::addPlaylistQuietly(const QString& name) {
     switchingTabs_ = true;
-    tabs_->add(name);
+    playlistTabs().add(name);
     switchingTabs_ = false;
     Label2->clear();
     Label3->clear();
@@ -69,18 +66,18 @@ void TForm1::addFileAndCount(const QString& path) {
 }
 
 void TForm1::activatePlaylist(int tab) {
-    if (tab < 0 || tab >= tabs_->count()) return;
+    if (tab < 0 || tab >= playlistTabs().count()) return;
     TabControl1Changing();
     if (tab == currentTab())
         TabControl1Change();
     else
-        tabs_->setCurrentTab(tab);
+        playlistTabs().setCurrentTab(tab);
 }
 
 void TForm1::deletePlaylistAt(int tab) {
-    if (tab < 0 || tab >= tabs_->count()) return;
+    if (tab < 0 || tab >= playlistTabs().count()) return;
     switchingTabs_ = true;
-    tabs_->setCurrentTab(tab);
+    playlistTabs().setCurrentTab(tab);
     switchingTabs_ = false;
     DeletePlaylist2Click();
 }

@@ -28,12 +28,12 @@
 #include "player/playback/FullscreenWindow.h"
 #include "player/playback/MovieSearch.h"
 #include "player/playback/OpenUrl.h"
-#include "player/playback/SleepTimer.h"
+#include "player/playback/SleepTimerWindow.h"
 #include "player/playlists/AddFiles.h"
 #include "player/playlists/AdvancedSearch.h"
 #include "player/playlists/Bookmarks.h"
 #include "player/playlists/Favorites.h"
-#include "player/playlists/PlayQueue.h"
+#include "player/playlists/PlayQueueWindow.h"
 #include "player/playlists/PlaylistEditor.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/ScanOptions.h"
@@ -64,8 +64,8 @@ void showCentred(QWidget* window) {
 }
 
 // The dialogs open in the user's documents folder (made when missing) while the setting asks so.
-void prepareBrowsing(kvl::FileDialog& dialog) {
-    if (!kvl::options().documentsFirst()) return;
+void prepareBrowsing(const kvl::Options& options, kvl::FileDialog& dialog) {
+    if (!options.documentsFirst()) return;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documents.isEmpty()) return;
     QDir().mkpath(documents);
@@ -82,15 +82,16 @@ QStringList chooseMediaFiles(TForm1* form, QWidget* owner = nullptr, bool severa
     kvl::FileDialog& d = form->OpenDialog1;
     d.MultiSelect = several;
     // Its first types follow the settings' mask lists as the settings window confirmed them.
-    d.Filter = kvl::openFileTypes().filter() + QStringLiteral("|All files|*");
-    prepareBrowsing(d);
+    d.Filter = form->context().openFileTypes().filter() + QStringLiteral("|All files|*");
+    prepareBrowsing(form->context().options(), d);
     if (!d.execute(owner ? owner : dialogOwner(form))) return {};
     return d.Files.isEmpty() ? QStringList{d.FileName} : d.Files;
 }
 
 void addFileTo(TForm1* form, const QString& path, kvl::Playlist* target) {
     kvl::addFileToPlaylist(
-        form, path, [form](const QString& cueFile) { form->LoadCueSheet(cueFile); }, target);
+        form->context(), form, path,
+        [form](const QString& cueFile) { form->LoadCueSheet(cueFile); }, target);
 }
 
 }  // namespace
@@ -135,7 +136,7 @@ void TForm1::Show3Click() {
 
 void TForm1::Restore1Click() {
     WindowRestored = true;
-    if (!kvl::options().trayIconAlwaysShown()) {
+    if (!options().trayIconAlwaysShown()) {
         if (auto* tray = findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"))) tray->hide();
     }
     if (Form32) Form32->hide();
@@ -164,11 +165,11 @@ void TForm1::PlayFile5Click() {
 void TForm1::OpenFiles1Click() {
     const QStringList files = chooseMediaFiles(this);
     if (files.isEmpty()) return;
-    const int before = tabs_->count();
+    const int before = playlistTabs().count();
     NewPlaylist6Click();
-    if (tabs_->count() == before) return;  // no name was given for the new playlist
+    if (playlistTabs().count() == before) return;  // no name was given for the new playlist
     // The files go to the playlist this command made, whichever tab the user picks meanwhile.
-    QPointer<kvl::Playlist> made = tabs_->playlist(tabs_->count() - 1);
+    QPointer<kvl::Playlist> made = playlistTabs().playlist(playlistTabs().count() - 1);
     for (const QString& file : files) {
         if (!made) return;
         addFileTo(this, file, made);
@@ -176,7 +177,7 @@ void TForm1::OpenFiles1Click() {
     }
     if (!made) return;
     ListView1Change();
-    const int tab = tabs_->indexOf(made);
+    const int tab = playlistTabs().indexOf(made);
     if (tab == currentTab()) {
         ListView1->clearSelection();
         Play4Click();
@@ -213,7 +214,7 @@ void TForm1::AddandPlay3Click() {
 
 void TForm1::AddFolder3Click() {
     if (!currentPlaylist() || !Form7) return;
-    prepareBrowsing(FileOpenDialog2);
+    prepareBrowsing(options(), FileOpenDialog2);
     if (!FileOpenDialog2.execute(this)) return;
     // The scan reads the files directly: no output device is opened around it.
     Form7->show();

@@ -19,7 +19,7 @@
 #include "platform/shell/AudioCd.h"
 #include "player/core/Options.h"
 #include "player/core/Transport.h"
-#include "player/core/VideoWindowRules.h"
+#include "player/core/VideoMasksAndWindowSizes.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SearchFiles.h"
 #include "player/shell/GeneralMessages.h"
@@ -71,7 +71,7 @@ public:
                     static_cast<QMouseEvent*>(event)->position().toPoint() - form_->WindowDragStart;
                 const QScreen* screen = form_->screen();
                 const QRect area = screen ? screen->availableGeometry() : QRect();
-                const bool border = kvl::options().keepInsideScreen();
+                const bool border = form_->context().options().keepInsideScreen();
                 form_->move(
                     kvl::remote::panelDragStep(form_->frameGeometry(), delta, area, border));
                 return true;
@@ -179,8 +179,8 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
             if (!runMenuCommand(Play4)) Play4Click();
         }
     } else if (code == kvl::CopyDataFile) {
-        if (kvl::options().sendToNamedPlaylist()) {
-            const QString name = kvl::options().namedPlaylist();
+        if (options().sendToNamedPlaylist()) {
+            const QString name = options().namedPlaylist();
             int found = -1;
             for (int i = 0; i < TabControl1->count() && found < 0; ++i) {
                 if (tabCaption(i) == name) found = i;
@@ -195,7 +195,7 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
         if (!path.isEmpty()) AddFileToPlaylist(path);
         ListView1Change();
     }
-    if (kvl::options().bringToFrontOnAdd()) bringToFront();
+    if (options().bringToFrontOnAdd()) bringToFront();
     if (code == kvl::CopyDataClear) {
         if (kvl::Playlist* p = currentPlaylist()) p->clear();
     } else if (code == kvl::CopyDataMusicFiles || code == kvl::CopyDataFolder) {
@@ -219,7 +219,7 @@ void TForm1::bringToFront() {
 }
 
 void TForm1::WMActivate(bool active) {
-    const kvl::Options& options = kvl::options();
+    const kvl::Options& options = this->options();
     if (active) {
         if (options.opaqueWhenActive()) setWindowOpacity(1.0);
     } else if (isVisible()) {
@@ -230,11 +230,11 @@ void TForm1::WMActivate(bool active) {
 }
 
 void TForm1::WMBringToFrontIfHovered() {
-    if (kvl::options().bringToFrontOnHover()) bringToFront();
+    if (options().bringToFrontOnHover()) bringToFront();
 }
 
 void TForm1::WMSysCommand(bool minimised) {
-    const kvl::Options& options = kvl::options();
+    const kvl::Options& options = this->options();
     auto* tray = findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"));
     if (minimised) {
         if (options.pauseWhenMinimised()) {
@@ -255,7 +255,7 @@ void TForm1::WMSysCommand(bool minimised) {
 
 void TForm1::ClampToWorkArea() {
     // Window placement is the window manager's on X11; other platforms have no work area.
-    const kvl::Options& options = kvl::options();
+    const kvl::Options& options = this->options();
     if ((!options.keepInsideScreen() && !options.snapToEdges()) ||
         QGuiApplication::platformName() != QLatin1String("xcb"))
         return;

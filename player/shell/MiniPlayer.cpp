@@ -13,8 +13,9 @@
 #include <QWindow>
 
 #include "player/core/Options.h"
-#include "player/core/PopupRules.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/Transport.h"
+#include "player/core/TrayAndPopupBehaviour.h"
 #include "player/shell/Kelvoplayer.h"
 
 TForm32* Form32 = nullptr;
@@ -48,9 +49,10 @@ bool trayShown() {
 
 }  // namespace
 
-TForm32::TForm32(QWidget* parent)
+TForm32::TForm32(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+      ctx_(context) {
     setObjectName(QStringLiteral("Form32"));
     ImageList1 = miniGlyphs(style());
     auto* column = new QVBoxLayout(this);
@@ -123,10 +125,9 @@ TForm32::TForm32(QWidget* parent)
     Timer1->setInterval(250);
     connect(Timer1, &QTimer::timeout, this, &TForm32::Timer1Timer);
 
-    if (kvl::Transport* t = kvl::Transport::instance()) {
-        connect(t, &kvl::Transport::stateChanged, this, [this, t] { showPlaying(t->isPlaying()); });
-        connect(t, &kvl::Transport::positionChanged, this, &TForm32::showPosition);
-    }
+    kvl::Transport* t = &context.transport();
+    connect(t, &kvl::Transport::stateChanged, this, [this, t] { showPlaying(t->isPlaying()); });
+    connect(t, &kvl::Transport::positionChanged, this, &TForm32::showPosition);
 }
 
 void TForm32::showEvent(QShowEvent* event) {
@@ -146,9 +147,9 @@ void TForm32::hideEvent(QHideEvent* event) {
 bool TForm32::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         FormActivate();
-        if (kvl::options().transparentMiniPlayer()) setWindowOpacity(1.0);
+        if (ctx_.options().transparentMiniPlayer()) setWindowOpacity(1.0);
     } else if (event->type() == QEvent::WindowDeactivate) {
-        if (kvl::options().transparentMiniPlayer()) setWindowOpacity(150 / 255.0);
+        if (ctx_.options().transparentMiniPlayer()) setWindowOpacity(150 / 255.0);
     }
     return QWidget::event(event);
 }
@@ -176,14 +177,14 @@ bool TForm32::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm32::FormShow() {
-    kvl::Transport* t = kvl::Transport::instance();
+    const kvl::Transport& t = ctx_.transport();
     {
         // Moving the slider to the level is no volume change.
         const QSignalBlocker still(TrackBar1);
-        TrackBar1->setMaximum(kvl::options().volumeSensitivity() * 100);
-        if (t) TrackBar1->setValue(t->volumeLevel());
+        TrackBar1->setMaximum(ctx_.options().volumeSensitivity() * 100);
+        TrackBar1->setValue(t.volumeLevel());
     }
-    if (t) showPlaying(t->isPlaying());
+    showPlaying(t.isPlaying());
     Timer1->start();
     if (Form1 && Form1->Show3) Form1->Show3->setChecked(true);
 }
@@ -200,11 +201,11 @@ void TForm32::FormActivate() {
 
 void TForm32::Panel1MouseDown(int x) {
     Panel2->resize(std::clamp(x, 0, Panel1->width()), Panel2->height());
-    if (kvl::Transport* t = kvl::Transport::instance()) t->seekToBar(x, Panel1->width());
+    ctx_.transport().seekToBar(x, Panel1->width());
 }
 
 void TForm32::showPosition(qint64 position, qint64 duration) {
-    if (kvl::Transport* t = kvl::Transport::instance()) Label1->setText(t->positionText());
+    Label1->setText(ctx_.transport().positionText());
     const qint64 w = duration > 0 ? position * Panel1->width() / duration : 0;
     Panel2->resize(static_cast<int>(std::clamp<qint64>(w, 0, Panel1->width())), Panel2->height());
 }
@@ -222,8 +223,7 @@ void TForm32::Timer1Timer() {
 
 void TForm32::TrackBar1Change() {
     if (!volumeAccepted_) return;
-    kvl::Transport* t = kvl::Transport::instance();
-    if (!t) return;
+    kvl::Transport* t = &ctx_.transport();
     // The level is the slider's: set once, never stepped further.
     t->setVolumeLevel(TrackBar1->value());
     t->setMuted(false);
@@ -269,7 +269,7 @@ void TForm32::ToolButton5Click() {
 void TForm32::ToolButton6Click() {
     hide();
     if (!Form1) return;
-    if (!kvl::options().trayIconAlwaysShown()) {
+    if (!ctx_.options().trayIconAlwaysShown()) {
         if (auto* tray = Form1->findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1")))
             tray->hide();
     }

@@ -24,10 +24,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm32 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm32(QWidget* parent = nullptr);
+    explicit TForm32(kvl::PlayerContext& context, QWidget* parent = nullptr);
 
     QList<QIcon> ImageList1;  // the window's own 10 by 10 glyphs
     QWidget* ToolBar1 = nullptr;
@@ -78,6 +82,9 @@ private:
     bool volumeAccepted_ = false;
     bool centred_ = false;
     bool exiting_ = false;  // "Exit" closes the panel and then the player
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm32* Form32;

@@ -7,20 +7,20 @@
 #include <QMenu>
 
 #include "player/core/Options.h"
-#include "player/core/PlaylistEditing.h"
+#include "player/core/PlaylistEditOperations.h"
 #include "player/core/PlaylistTabs.h"
-#include "player/core/TabRules.h"
+#include "player/core/TabNamesAndOrder.h"
 #include "player/playlists/PlaylistNamePrompt.h"
 #include "player/shell/Kelvoplayer.h"
 
 kvl::Playlist* TForm1::newPlaylistPrompted() {
-    QString name = kvl::tabs::defaultName(tabs_->count() + 1);
-    if (kvl::options().askPlaylistName() && Form29) {
+    QString name = kvl::tabs::defaultName(playlistTabs().count() + 1);
+    if (options().askPlaylistName() && Form29) {
         name = Form29->askName();
         if (name.isEmpty()) return nullptr;
     }
     addPlaylistQuietly(name);
-    return tabs_->playlist(tabs_->count() - 1);
+    return playlistTabs().playlist(playlistTabs().count() - 1);
 }
 
 void TForm1::NewPlaylist6Click() {
@@ -34,10 +34,10 @@ void TForm1::Newplaylist4Click() {
 }
 
 void TForm1::SendSelectionToTab(int tab) {
-    if (tab < 0 || tab >= tabs_->count()) return;
+    if (tab < 0 || tab >= playlistTabs().count()) return;
     Copy1Click();
     TabControl1Changing();
-    tabs_->setCurrentTab(tab);
+    playlistTabs().setCurrentTab(tab);
     Paste1Click();
 }
 
@@ -50,7 +50,7 @@ void TForm1::SendtoNewplaylist1Click() {
         menu->removeAction(items[i]);
         items[i]->deleteLater();
     }
-    for (int tab = 0; tab < tabs_->count(); ++tab) {
+    for (int tab = 0; tab < playlistTabs().count(); ++tab) {
         QAction* item = menu->addAction(tabCaption(tab));
         item->setData(tab);
         connect(item, &QAction::triggered, this, [this, tab] { SendSelectionToTab(tab); });

@@ -156,7 +156,7 @@ void TForm1::showPanelPicture(const QPixmap& picture) {
 void TForm1::showLogoFile() {
     // A missing or unreadable logo leaves the picture empty.
     Image1->clear();
-    showPanelPicture(QPixmap(kvl::options().logoFile()));
+    showPanelPicture(QPixmap(options().logoFile()));
 }
 
 std::optional<kvl::PlaylistEntry> TForm1::playingEntry() const {
@@ -164,7 +164,7 @@ std::optional<kvl::PlaylistEntry> TForm1::playingEntry() const {
 }
 
 void TForm1::UpdateTrackInfo() {
-    const kvl::Options& s = kvl::options();
+    const kvl::Options& s = options();
     const std::optional<kvl::PlaylistEntry> entry = playingEntry();
     if (Form15) Form15->Label1->clear();
     if (!entry) {
@@ -220,7 +220,7 @@ void TForm1::Timer4Timer() {
 
 void TForm1::ShowCoverArt(int mode) {
     if (Playlists.empty()) return;
-    const kvl::Options& s = kvl::options();
+    const kvl::Options& s = options();
     Image1->setGeometry(Panel2->rect());
     if (!s.showCover() || mode == -1) {
         showLogoFile();

@@ -4,7 +4,7 @@
 #include <QAction>
 #include <QLabel>
 
-#include "player/core/PlaybackRules.h"
+#include "player/core/PlaybackArithmetic.h"
 #include "player/core/Transport.h"
 #include "player/shell/Kelvoplayer.h"
 

@@ -15,7 +15,7 @@
 
 #include "platform/audio/LadspaEffect.h"
 #include "player/core/Options.h"
-#include "player/core/PlaybackRules.h"
+#include "player/core/PlaybackArithmetic.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
 #include "player/playback/EffectEditor.h"

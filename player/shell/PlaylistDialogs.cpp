@@ -7,13 +7,13 @@
 #include <QTreeView>
 
 #include "player/core/Options.h"
-#include "player/core/PlaylistEditing.h"
+#include "player/core/PlaylistEditOperations.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
 #include "player/playlists/EntryEditor.h"
 #include "player/playlists/FloatingPlaylist.h"
 #include "player/playlists/JumpToTrack.h"
-#include "player/playlists/PlayQueue.h"
+#include "player/playlists/PlayQueueWindow.h"
 #include "player/playlists/PlaylistNamePrompt.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/GeneralMessages.h"
@@ -48,7 +48,7 @@ void TForm1::AddtoQ1Click() {
 // --- Jump ---
 
 void TForm1::Jumptotrack2Click() {
-    const kvl::Playlist* playing = tabs_->playing();
+    const kvl::Playlist* playing = playlistTabs().playing();
     if (!Form18 || !transport().isOpen() || !playing || playing->isEmpty()) return;
     const QString number = QString::number(playing->currentIndex() + 1);
     Form18->Label1->setText(
@@ -64,7 +64,7 @@ void TForm1::jumpToTrack(int number) {
     const kvl::Playlist* shown = currentPlaylist();
     const int count = shown ? shown->count() : 0;
     if (number < 1 || number > count) {
-        if (Form39) Form39->addLine(kvl::options().message(11));
+        if (Form39) Form39->addLine(options().message(11));
         return;
     }
     const QModelIndex row = ListModel->index(number - 1, 0);
@@ -72,7 +72,7 @@ void TForm1::jumpToTrack(int number) {
     ListView1->scrollTo(row);
     if (Form18)
         Form18->Label1->setText(QStringLiteral("%1 (%2/%3)")
-                                    .arg(kvl::options().message(10), Form18->Edit1->text())
+                                    .arg(options().message(10), Form18->Edit1->text())
                                     .arg(count));
     Play4Click();
 }
@@ -80,7 +80,7 @@ void TForm1::jumpToTrack(int number) {
 // --- Entry editor and Replace with File ---
 
 void TForm1::EditplaylistEntry1Click() {
-    if (tabs_->isBlocked(currentTab())) {
+    if (playlistTabs().isBlocked(currentTab())) {
         blockedRefusal();
         return;
     }
@@ -93,7 +93,7 @@ void TForm1::EditplaylistEntry1Click() {
 void TForm1::applyEntryEdit(kvl::Playlist* target, const QStringList& values) {
     // The editor stays with the playlist it was opened for; "Edit" waits while another is shown.
     if (!target || target != currentPlaylist() || values.size() != 5) return;
-    if (tabs_->isBlocked(currentTab())) {
+    if (playlistTabs().isBlocked(currentTab())) {
         blockedRefusal();
         return;
     }
@@ -105,7 +105,7 @@ void TForm1::applyEntryEdit(kvl::Playlist* target, const QStringList& values) {
 }
 
 void TForm1::ReplaceitemwithFile1Click() {
-    if (tabs_->isBlocked(currentTab())) {
+    if (playlistTabs().isBlocked(currentTab())) {
         blockedRefusal();
         return;
     }

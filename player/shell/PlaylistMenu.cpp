@@ -8,6 +8,7 @@
 #include <QTreeView>
 
 #include "player/core/KvlFile.h"
+#include "player/core/Options.h"
 #include "player/core/RescanTags.h"
 #include "player/playlists/M3u_pls.h"
 #include "player/playlists/PlaylistExport.h"
@@ -60,7 +61,7 @@ void TForm1::LoadPlaylist4Click() {
                 addEachFile(*this, paths, false);
             }
             playlistLoadRunning = false;
-            if (kvl::playOnPlaylistOpenSetting()) {
+            if (options().playOnPlaylistOpen()) {
                 if (auto* play = findChild<QAction*>(QStringLiteral("Play4"))) play->trigger();
             }
             return;
@@ -102,7 +103,7 @@ void TForm1::LoadCueSheet(const QString& cueFile) {
         if (Form7) Form7->ScanFolder(QFileInfo(cueFile).absolutePath(), -1, 0, QString());
         return;
     }
-    currentPlaylist()->append(kvl::cueSheetEntries(cueFile, kvl::normalizeCueSetting()));
+    currentPlaylist()->append(kvl::cueSheetEntries(cueFile, options().normalizeCueSheets()));
 }
 
 void TForm1::RescanTags1Click() {

@@ -12,7 +12,7 @@
 
 #include "player/core/Options.h"
 #include "player/core/PlaylistTabs.h"
-#include "player/core/TabRules.h"
+#include "player/core/TabNamesAndOrder.h"
 #include "player/playlists/AddFiles.h"
 #include "player/playlists/PlaylistNamePrompt.h"
 #include "player/playlists/PlaylistViewModel.h"
@@ -100,10 +100,10 @@ private:
 // --- The tab strip and the view follow the tabs' playlists ---
 
 void TForm1::followPlaylistTabs() {
-    kvl::PlaylistTabs* tabs = tabs_.get();
+    kvl::PlaylistTabs* tabs = &playlistTabs();
     connect(tabs, &kvl::PlaylistTabs::tabInserted, this, [this](int tab) {
         const QSignalBlocker block(TabControl1);
-        TabControl1->insertTab(tab, tabs_->caption(tab));
+        TabControl1->insertTab(tab, playlistTabs().caption(tab));
         TabControl1->setVisible(true);
     });
     connect(tabs, &kvl::PlaylistTabs::tabRemoved, this, [this](int tab) {
@@ -112,9 +112,10 @@ void TForm1::followPlaylistTabs() {
         if (TabControl1->count() == 0) TabControl1->setVisible(false);
     });
     connect(tabs, &kvl::PlaylistTabs::captionChanged, this,
-            [this](int tab) { TabControl1->setTabText(tab, tabs_->caption(tab)); });
+            [this](int tab) { TabControl1->setTabText(tab, playlistTabs().caption(tab)); });
     connect(tabs, &kvl::PlaylistTabs::tabsReordered, this, [this] {
-        for (int i = 0; i < tabs_->count(); ++i) TabControl1->setTabText(i, tabs_->caption(i));
+        for (int i = 0; i < playlistTabs().count(); ++i)
+            TabControl1->setTabText(i, playlistTabs().caption(i));
     });
     connect(tabs, &kvl::PlaylistTabs::currentChanged, this, &TForm1::onCurrentTabChanged);
     // A tab the user picks becomes the current one.
@@ -126,24 +127,24 @@ void TForm1::onCurrentTabChanged(int index) {
         const QSignalBlocker block(TabControl1);
         TabControl1->setCurrentIndex(index);
     }
-    ListModel->setPlaylist(tabs_->current());
+    ListModel->setPlaylist(playlistTabs().current());
     if (!switchingTabs_) TabControl1Change();
 }
 
 kvl::Playlist* TForm1::currentPlaylist() const {
-    return tabs_->current();
+    return playlistTabs().current();
 }
 
 int TForm1::currentTab() const {
-    return tabs_->currentTab();
+    return playlistTabs().currentTab();
 }
 
 QString TForm1::tabCaption(int index) const {
-    return tabs_->caption(index);
+    return playlistTabs().caption(index);
 }
 
 kvl::Playlist* TForm1::createPlaylist(const QString& name) {
-    return tabs_->add(name);
+    return playlistTabs().add(name);
 }
 
 void TForm1::AppendTrack(const QString& title, const QString& artist, const QString& album,
@@ -157,7 +158,8 @@ void TForm1::AppendTrack(const QString& title, const QString& artist, const QStr
 }
 
 void TForm1::AddFileToPlaylist(const QString& path) {
-    kvl::addFileToPlaylist(this, path, [this](const QString& cueFile) { LoadCueSheet(cueFile); });
+    kvl::addFileToPlaylist(ctx_, this, path,
+                           [this](const QString& cueFile) { LoadCueSheet(cueFile); });
 }
 
 void TForm1::blockedRefusal() {
@@ -187,16 +189,16 @@ bool TForm1::longCommandRunning() const {
 
 void TForm1::DeletePlaylist2Click() {
     const int tab = currentTab();
-    if (tab >= 0 && tabs_->isBlocked(tab)) {
+    if (tab >= 0 && playlistTabs().isBlocked(tab)) {
         blockedRefusal();
         return;
     }
     if (tab < 0 || longCommandRunning()) return;
     switchingTabs_ = true;
-    tabs_->remove(tab);
+    playlistTabs().remove(tab);
     switchingTabs_ = false;
     Label4->clear();
-    if (tabs_->isEmpty()) {
+    if (playlistTabs().isEmpty()) {
         Label2->clear();
         Label3->clear();
     } else {
@@ -206,23 +208,23 @@ void TForm1::DeletePlaylist2Click() {
 }
 
 void TForm1::Delete4Click() {
-    for (int i = 0; i < tabs_->count(); ++i) {
-        if (tabs_->isBlocked(i)) {
+    for (int i = 0; i < playlistTabs().count(); ++i) {
+        if (playlistTabs().isBlocked(i)) {
             blockedRefusal();
             return;
         }
     }
-    while (!tabs_->isEmpty()) {
-        const int before = tabs_->count();
+    while (!playlistTabs().isEmpty()) {
+        const int before = playlistTabs().count();
         DeletePlaylist2Click();
-        if (tabs_->count() == before) return;  // refused
+        if (playlistTabs().count() == before) return;  // refused
     }
 }
 
 void TForm1::RenamePlaylist3Click() {
     const int tab = currentTab();
     if (tab < 0) return;
-    if (tabs_->isBlocked(tab)) {
+    if (playlistTabs().isBlocked(tab)) {
         blockedRefusal();
         return;
     }
@@ -236,71 +238,73 @@ void TForm1::RenamePlaylist3Click() {
 
 void TForm1::Edit2KeyEnter() {
     const int tab = currentTab();
-    if (tab >= 0) tabs_->setCaption(tab, Edit2->text());
+    if (tab >= 0) playlistTabs().setCaption(tab, Edit2->text());
     Edit2->setVisible(false);
     ListView1->setFocus();
 }
 
 void TForm1::NextPlaylist2Click() {
     const int tab = currentTab();
-    if (tab + 1 >= tabs_->count()) return;
+    if (tab + 1 >= playlistTabs().count()) return;
     TabControl1Changing();
-    tabs_->setCurrentTab(tab + 1);
+    playlistTabs().setCurrentTab(tab + 1);
 }
 
 void TForm1::PreviousPlaylist2Click() {
     const int tab = currentTab();
     if (tab < 1) return;
     TabControl1Changing();
-    tabs_->setCurrentTab(tab - 1);
+    playlistTabs().setCurrentTab(tab - 1);
 }
 
 void TForm1::applyTabOrder(const std::vector<int>& order) {
     switchingTabs_ = true;
-    tabs_->reorder(order);
+    playlistTabs().reorder(order);
     switchingTabs_ = false;
     TabControl1Change();
 }
 
 void TForm1::MoveLeft1Click() {
     const int tab = TabControl1->tabAt(TabPopupPoint);
-    if (const auto order = kvl::tabs::moveOrder(tabs_->count(), tab, -1)) applyTabOrder(*order);
+    if (const auto order = kvl::tabs::moveOrder(playlistTabs().count(), tab, -1))
+        applyTabOrder(*order);
 }
 
 void TForm1::MoveRight1Click() {
     const int tab = TabControl1->tabAt(TabPopupPoint);
-    if (const auto order = kvl::tabs::moveOrder(tabs_->count(), tab, +1)) applyTabOrder(*order);
+    if (const auto order = kvl::tabs::moveOrder(playlistTabs().count(), tab, +1))
+        applyTabOrder(*order);
 }
 
 void TForm1::SortTabs2Click() {
-    if (tabs_->isEmpty()) return;
-    applyTabOrder(kvl::tabs::sortedOrder(tabs_->captions()));
+    if (playlistTabs().isEmpty()) return;
+    applyTabOrder(kvl::tabs::sortedOrder(playlistTabs().captions()));
 }
 
 void TForm1::BlockPlaylistClick() {
     const int tab = currentTab();
-    if (tab >= 0) tabs_->setCaption(tab, kvl::tabs::toggleBlocked(tabCaption(tab)));
+    if (tab >= 0) playlistTabs().setCaption(tab, kvl::tabs::toggleBlocked(tabCaption(tab)));
 }
 
 void TForm1::Excludefromshuffle1Click() {
     const int tab = currentTab();
-    if (tab >= 0) tabs_->setCaption(tab, kvl::tabs::toggleExcluded(tabCaption(tab)));
+    if (tab >= 0) playlistTabs().setCaption(tab, kvl::tabs::toggleExcluded(tabCaption(tab)));
 }
 
 void TForm1::PopupMenu9Popup(const QPoint& tabBarPos) {
     TabPopupPoint = tabBarPos;
-    if (tabs_->count() <= 1) {
+    if (playlistTabs().count() <= 1) {
         MoveLeft1->setEnabled(false);
         MoveRight1->setEnabled(false);
     } else {
         const int tab = TabControl1->tabAt(tabBarPos);
         if (tab >= 0) {
             MoveLeft1->setEnabled(tab > 0);
-            MoveRight1->setEnabled(tab < tabs_->count() - 1);
+            MoveRight1->setEnabled(tab < playlistTabs().count() - 1);
         }
     }
-    BlockPlaylist->setChecked(tabs_->isBlocked(currentTab()));
-    Excludefromshuffle1->setChecked(tabs_->isShuffleExcluded(currentTab()));
+    BlockPlaylist->setChecked(playlistTabs().isBlocked(currentTab()));
+    Excludefromshuffle1->setChecked(playlistTabs().isShuffleExcluded(currentTab()));
 }
 
 void TForm1::TabControl1Changing() {}
@@ -315,7 +319,7 @@ void TForm1::TabControl1Change() {
         Label2->clear();
         Label3->clear();
     }
-    if (kvl::options().playOnTabPress()) Play4Click();
+    if (options().playOnTabPress()) Play4Click();
     Label4->clear();
 }
 
@@ -323,8 +327,8 @@ void TForm1::dropTab(const QPoint& pos) {
     const int t = TabControl1->tabAt(pos);
     if (t < 0) return;
     const int s = currentTab();
-    if (const auto order =
-            kvl::tabs::dropOrder(tabs_->count(), s, t, pos.x(), TabControl1->tabRect(t).right())) {
+    if (const auto order = kvl::tabs::dropOrder(playlistTabs().count(), s, t, pos.x(),
+                                                TabControl1->tabRect(t).right())) {
         applyTabOrder(*order);
     } else {
         TabControl1Change();

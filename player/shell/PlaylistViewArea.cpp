@@ -106,7 +106,7 @@ void TForm1::buildPlaylistView() {
         // (and, with some desktop styles, a single click), so Enter is taken as a key instead.
         connect(view, &QAbstractItemView::doubleClicked, this, [this] { ListView1DblClick(); });
         connect(view, &QAbstractItemView::clicked, this, [this] {
-            if (kvl::options().singleClickPlay()) ListView1DblClick();
+            if (options().singleClickPlay()) ListView1DblClick();
         });
     }
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -155,7 +155,7 @@ void TForm1::ListView1ColumnClick(int tag) {
     SortColumn = tag;
     SortToggle = !SortToggle;
     SortDirection = SortToggle ? 1 : 0;
-    kvl::sortPlaylistByTag(*playlist, tag, SortDirection == 1, kvl::options().ignoreArticleThe());
+    kvl::sortPlaylistByTag(*playlist, tag, SortDirection == 1, options().ignoreArticleThe());
 }
 
 void TForm1::sortByMenuItem(int tag) {
@@ -192,7 +192,7 @@ void TForm1::Report1Click() {
 void TForm1::List1Click() {
     List1->setChecked(true);
     Report1->setChecked(false);
-    ListModel->setListMode(true, kvl::options().albumsInListMode());
+    ListModel->setListMode(true, options().albumsInListMode());
     ListView1->setVisible(false);
     ListStyleView->setVisible(true);
     ListStyleView->scrollToTop();
@@ -212,7 +212,7 @@ void TForm1::ListView1MiddleButton(const QPoint& pos, Qt::KeyboardModifiers modi
     if (!index.isValid()) return;
     ListView1->selectionModel()->select(index,
                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    const kvl::Options& options = kvl::options();
+    const kvl::Options& options = this->options();
     int action = options.middleButtonAction();
     if (modifiers & Qt::AltModifier) {
         action = options.altMiddleButtonAction();
@@ -249,9 +249,8 @@ void TForm1::runMiddleButtonAction(int action, int row) {
 }
 
 void TForm1::ListView1SelectItem() {
-    if (kvl::options().coverOnSelect()) ShowCoverArt(3);
-    if (!kvl::options().showSelectionSize() || !(QApplication::mouseButtons() & Qt::LeftButton))
-        return;
+    if (options().coverOnSelect()) ShowCoverArt(3);
+    if (!options().showSelectionSize() || !(QApplication::mouseButtons() & Qt::LeftButton)) return;
     kvl::Playlist* playlist = currentPlaylist();
     if (!playlist) return;
     QStringList paths;

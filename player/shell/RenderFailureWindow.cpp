@@ -12,6 +12,8 @@
 
 #include "platform/dialogs/MainWindow.h"
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
+#include "player/core/Transport.h"
 #include "player/shell/GeneralMessages.h"
 
 TForm31* Form31 = nullptr;
@@ -34,15 +36,13 @@ void reportRenderFailure(const QString& path, const QString& reason) {
         reporter()(path, reason);
         return;
     }
-    if (!Form31) return;
-    if (options().skipFailed()) Form31->startSkipTimer();
-    Form31->show();
+    if (Form31) Form31->showFailure();
 }
 
 }  // namespace kvl
 
-TForm31::TForm31(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TForm31::TForm31(kvl::PlayerContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ctx_(context) {
     setObjectName(QStringLiteral("Form31"));
     auto* layout = new QVBoxLayout(this);
     Label1 = new QLabel(
@@ -77,19 +77,24 @@ void TForm31::startSkipTimer() {
     if (!Timer1->isActive()) Timer1->start();
 }
 
+void TForm31::showFailure() {
+    if (ctx_.options().skipFailed()) startSkipTimer();
+    show();
+}
+
 void TForm31::Button1Click() {
     hide();
 }
 
 void TForm31::Button2Click() {
-    const QString page = kvl::options().codecPage();
+    const QString page = ctx_.options().codecPage();
     if (!page.isEmpty()) QDesktopServices::openUrl(QUrl(page));
 }
 
 void TForm31::Timer1Timer() {
     Timer1->stop();
     hide();
-    kvl::skipFailedEntry();
+    kvl::skipFailedEntry(ctx_.transport());
 }
 
 void TForm31::fitToText() {

@@ -8,10 +8,14 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm31 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm31(QWidget* parent = nullptr);
+    explicit TForm31(kvl::PlayerContext& context, QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
     QPushButton* Button1 = nullptr;  // "OK"
@@ -20,6 +24,8 @@ public:
 
     // Starts the skip; a skip already on its way is left to fire at its own time.
     void startSkipTimer();
+    // Shows the window for a failed render; the skip starts when the settings ask for it.
+    void showFailure();
 
     void Button1Click();
     void Button2Click();
@@ -33,6 +39,9 @@ private:
     static constexpr int kWidth = 394;  // the designed client area
     static constexpr int kHeight = 85;
     void fitToText();
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm31* Form31;

@@ -17,9 +17,9 @@
 #include <QWindow>
 
 #include "player/core/Options.h"
-#include "player/core/PlaybackRules.h"
+#include "player/core/PlaybackArithmetic.h"
 #include "player/core/PlaylistTabs.h"
-#include "player/core/SeekRules.h"
+#include "player/core/SeekBarArithmetic.h"
 #include "player/core/Transport.h"
 #include "player/playback/SeekBar.h"
 #include "player/playback/SeekThumbnail.h"
@@ -135,7 +135,7 @@ void TForm1::Panel5MouseMove(int x, const QPoint& global) {
     kvl::Transport& t = transport();
     if (!t.isOpen() || t.duration() <= 0) return;
     const int w = seekBar()->width();
-    if (kvl::options().timeInTooltip()) {
+    if (options().timeInTooltip()) {
         if (!HintWindow) {
             HintWindow = new QLabel(nullptr, Qt::ToolTip);
             HintWindow->setObjectName(QStringLiteral("HintWindow"));
@@ -159,8 +159,8 @@ void TForm1::Panel5MouseEnter() {
     HintWindow = nullptr;
     kvl::Transport& t = transport();
     // Only a video file on the video engine has frames to show.
-    if (Form34 && kvl::options().seekBarThumbnails() && t.player() &&
-        kvl::extensionInMasks(QFileInfo(t.currentFile()).suffix(), kvl::options().videoMasks()))
+    if (Form34 && options().seekBarThumbnails() && t.player() &&
+        kvl::extensionInMasks(QFileInfo(t.currentFile()).suffix(), options().videoMasks()))
         Form34->showWithoutActivating();
 }
 
@@ -174,12 +174,12 @@ void TForm1::Button2MouseMove(int fill) {
     transport().setSeekThumbDragged(true);
     Label1->setText(
         kvl::seekTimeText(transport().duration(), fill, seekBar()->width(), videoUnits()));
-    if (!kvl::options().seekOnRelease()) transport().seekToBar(fill, seekBar()->width());
+    if (!options().seekOnRelease()) transport().seekToBar(fill, seekBar()->width());
 }
 
 void TForm1::Button2MouseUp(int fill) {
     transport().setSeekThumbDragged(false);
-    if (kvl::options().seekOnRelease()) transport().seekToBar(fill, seekBar()->width());
+    if (options().seekOnRelease()) transport().seekToBar(fill, seekBar()->width());
 }
 
 void TForm1::Label1Click() {
@@ -191,11 +191,11 @@ void TForm1::Label1Click() {
 }
 
 void TForm1::Image3Click() {
-    transport().seekBy(kvl::options().seekStep(), true);
+    transport().seekBy(options().seekStep(), true);
 }
 
 void TForm1::Image2Click() {
-    transport().seekBy(kvl::options().seekStep(), false);
+    transport().seekBy(options().seekStep(), false);
 }
 
 void TForm1::Panel7DblClick() {

@@ -30,7 +30,7 @@ void TForm1::Screenshot2Click() {
     Playercore* player = transport().player();
     if (!player) return;
     const QImage frame = player->CurrentImage();
-    const kvl::Options& o = kvl::options();
+    const kvl::Options& o = options();
 
     int index = -1;
     QString fileName;

@@ -11,6 +11,7 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/messaging/NamedMutex.h"
 #include "platform/messaging/WindowMessages.h"
+#include "player/core/PlayerContext.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Forms.h"
 #include "player/shell/IconLists.h"
@@ -118,8 +119,10 @@ int runPlayer(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     QApplication::setStyle(deferredIconStyle());
     RendererLister renderers;
+    // The core's shared objects stand before the windows and outlive them.
+    PlayerContext context;
     try {
-        createAutoForms();
+        createAutoForms(context);
         if (!args.isEmpty() && args.first() != QLatin1String("/N")) {
             if (const auto window = findPlayerWindow()) {
                 sendToPlayer(*window, chooseMessageCode(args, true, isCdRom), args);

@@ -7,6 +7,7 @@
 #include "player/core/AudioOutput.h"
 #include "player/core/Options.h"
 #include "player/core/OptionsFile.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/StartupResume.h"
 #include "player/core/Transport.h"
@@ -22,23 +23,23 @@ namespace {
 
 bool gShowAtStart = true;
 
-void hideToTrayAtStart(TForm1& main) {
+void hideToTrayAtStart(const Options& options, TForm1& main) {
     gShowAtStart = true;
-    if (!options().trayAtStart()) return;
+    if (!options.trayAtStart()) return;
     // Without a tray the window could not be brought back: it shows as usual.
     if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
     main.Hide3Click();
     gShowAtStart = false;
 }
 
-void resumeLastItem(TForm1& main) {
+void resumeLastItem(PlayerContext& context) {
     const IniFile ini(OptionsFile::defaultPath());
     if (const auto record = readResumeRecord(ini))
-        resumePlayback(main.transport(), main.playlistTabs(), *record);
+        resumePlayback(context.transport(), context.tabs(), *record);
 }
 
-void playAtStart(TForm1& main) {
-    if (!options().playAtStart()) return;
+void playAtStart(const Options& options, TForm1& main) {
+    if (!options.playAtStart()) return;
     main.Play4Click();
     // The playing item takes its place in the window laid out again; the window keeps its size
     // (and so the size it saves at exit).
@@ -48,13 +49,13 @@ void playAtStart(TForm1& main) {
 
 }  // namespace
 
-void runStartupSteps(TForm1& main, TForm3& settings) {
-    attachAudioOutput(audioOutput(), &settings);
-    hideToTrayAtStart(main);
-    resumeLastItem(main);
-    playAtStart(main);
-    winampPlugins().loadGeneralPlugins(WinampPlugins::folders(QStringLiteral("General")),
-                                       reinterpret_cast<void*>(main.winId()));
+void runStartupSteps(PlayerContext& context, TForm1& main, TForm3& settings) {
+    attachAudioOutput(context, &settings);
+    hideToTrayAtStart(context.options(), main);
+    resumeLastItem(context);
+    playAtStart(context.options(), main);
+    context.winampPlugins().loadGeneralPlugins(WinampPlugins::folders(QStringLiteral("General")),
+                                               reinterpret_cast<void*>(main.winId()));
     settings.showGeneralPlugins();
 }
 
@@ -62,8 +63,8 @@ bool mainWindowShowsAtStart() {
     return gShowAtStart;
 }
 
-void reportPluginProblems() {
-    for (const QString& line : winampPlugins().takeProblems()) {
+void reportPluginProblems(WinampPlugins& plugins) {
+    for (const QString& line : plugins.takeProblems()) {
         qWarning("%s", qUtf8Printable(line));
         if (Form39) Form39->addLine(line);
     }

@@ -19,12 +19,15 @@ class TForm3;
 
 namespace kvl {
 
-void runStartupSteps(TForm1& main, TForm3& settings);
+class PlayerContext;
+class WinampPlugins;
+
+void runStartupSteps(PlayerContext& context, TForm1& main, TForm3& settings);
 
 // False when the start-up steps hid the main window to the tray.
 bool mainWindowShowsAtStart();
 
 // The plug-in files that could not be loaded, as lines of the general message window.
-void reportPluginProblems();
+void reportPluginProblems(WinampPlugins& plugins);
 
 }  // namespace kvl

@@ -13,7 +13,7 @@ void TForm1::setupSubtitles() {
     // Every tick of the clock and every change of the offset choose the cue again. The position
     // is taken in milliseconds, so items of both engines give whole seconds alike.
     connect(&transport(), &kvl::Transport::positionChanged, this, &TForm1::showSubtitleAt);
-    connect(&kvl::options(), &kvl::Options::changed, this, [this](kvl::OptionId id) {
+    connect(&options(), &kvl::Options::changed, this, [this](kvl::OptionId id) {
         if (id == kvl::OptionId::subtitleOffset) showSubtitleAt();
     });
 }
@@ -35,7 +35,7 @@ void TForm1::showSubtitleAt() {
     if (SubtitleCues.isEmpty()) return;
     const qint64 ms = transport().positionMs();
     const qint64 second = ms < 0 ? 0 : ms / 1000;
-    const int i = kvl::subtitleCueAt(SubtitleCues, second, kvl::options().subtitleOffset());
+    const int i = kvl::subtitleCueAt(SubtitleCues, second, options().subtitleOffset());
     Form6->Label1->setText(i < 0 ? QString() : SubtitleCues[i].text);
 }
 

@@ -16,8 +16,8 @@
 
 #include "player/core/Options.h"
 #include "player/core/PlaylistTabs.h"
-#include "player/core/PopupRules.h"
 #include "player/core/Transport.h"
+#include "player/core/TrayAndPopupBehaviour.h"
 #include "player/playback/VolumePopup.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MiniPlayer.h"
@@ -54,7 +54,7 @@ void TForm1::createTrayIcon() {
     Timer5->setObjectName(QStringLiteral("Timer5"));
     Timer5->setInterval(1000);
     connect(Timer5, &QTimer::timeout, this, &TForm1::Timer5Timer);
-    TrayIcon1->setVisible(kvl::options().trayIconAlwaysShown());
+    TrayIcon1->setVisible(options().trayIconAlwaysShown());
 }
 
 bool TForm1::trayIconReachable() const {
@@ -64,7 +64,7 @@ bool TForm1::trayIconReachable() const {
 void TForm1::showBalloon(const QString& title, const QString& text) {
     // Notification services read the text as markup: a tag's "<" stays a "<".
     // It lives until the time-out's tick that ends it: at least one second.
-    const int delay = kvl::options().trayBalloonDelay();
+    const int delay = options().trayBalloonDelay();
     TrayIcon1->showMessage(title, text.toHtmlEscaped(), QSystemTrayIcon::Information,
                            std::max(1000, (delay + 999) / 1000 * 1000));
     BalloonElapsed = 0;
@@ -73,7 +73,7 @@ void TForm1::showBalloon(const QString& title, const QString& text) {
 
 void TForm1::Timer5Timer() {
     BalloonElapsed += 1000;
-    if (!kvl::popups::balloonExpired(BalloonElapsed, kvl::options().trayBalloonDelay())) return;
+    if (!kvl::popups::balloonExpired(BalloonElapsed, options().trayBalloonDelay())) return;
     // The balloon was shown for its delay and ends by itself: an empty balloon would only show a
     // new, empty notification.
     BalloonElapsed = 0;
@@ -82,7 +82,7 @@ void TForm1::Timer5Timer() {
 
 void TForm1::TrayIcon1MouseDown(Qt::MouseButton button) {
     if (Form32 && Form32->isVisible()) Form32->raise();
-    const kvl::Options& o = kvl::options();
+    const kvl::Options& o = options();
     if (button == Qt::LeftButton)
         runTrayAction(o.trayLeftButton());
     else if (button == Qt::MiddleButton)

@@ -29,9 +29,10 @@ QLabel* makeLabel(QWidget* parent, const char* name, int top, const QString& fam
 
 }  // namespace
 
-TForm38::TForm38(QWidget* parent)
+TForm38::TForm38(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                          Qt::WindowDoesNotAcceptFocus) {
+                          Qt::WindowDoesNotAcceptFocus),
+      ctx_(context) {
     setObjectName(QStringLiteral("Form38"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(371, 95);

@@ -11,10 +11,14 @@ namespace kvl {
 struct PlaylistEntry;
 }
 
+namespace kvl {
+class PlayerContext;
+}
+
 class TForm38 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm38(QWidget* parent = nullptr);
+    explicit TForm38(kvl::PlayerContext& context, QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;  // Title
     QLabel* Label2 = nullptr;  // Artist
@@ -31,6 +35,9 @@ public:
 
 protected:
     void enterEvent(QEnterEvent* event) override;
+
+private:
+    kvl::PlayerContext& ctx_;
 };
 
 extern TForm38* Form38;

@@ -24,7 +24,7 @@
 #include "player/core/Options.h"
 #include "player/core/Playercore.h"
 #include "player/core/Transport.h"
-#include "player/core/VideoWindowRules.h"
+#include "player/core/VideoMasksAndWindowSizes.h"
 #include "player/playback/FilterProperties.h"
 #include "player/playback/FullscreenWindow.h"
 #include "player/playback/ImageAdjust.h"
@@ -492,7 +492,7 @@ void TForm1::FilterMenuItemClick(QAction* item) {
                                 });
     if (!dialog) {
         player->LastResult = -1;
-        if (Form39) Form39->addLine(kvl::options().message(15));
+        if (Form39) Form39->addLine(options().message(15));
         return;
     }
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -535,7 +535,7 @@ void TForm1::followVideoEngine() {
         if (!player) ToolButton32->setVisible(false);
     });
     connect(&t, &kvl::Transport::videoOpening, this, [this](bool isVideo) {
-        const kvl::Options& settings = kvl::options();
+        const kvl::Options& settings = options();
         if (isVideo) {
             if (settings.fullSizeOnPlay() && !VideoMode1->isChecked()) VideoMode1Click();
             clickMenuItem(NoVisualization1);
@@ -544,7 +544,7 @@ void TForm1::followVideoEngine() {
     });
     connect(&t, &kvl::Transport::itemStarted, this, [this] {
         if (!transport().player()) return;
-        const kvl::Options& settings = kvl::options();
+        const kvl::Options& settings = options();
         if (Whileplaying2->isChecked()) {
             setWindowFlag(Qt::WindowStaysOnTopHint, true);
             show();
@@ -565,7 +565,7 @@ void TForm1::followVideoEngine() {
             videoPlacement().hide();
         }
         if (Form4) Form4->Button1Click();
-        if (kvl::options().showFilters()) {
+        if (options().showFilters()) {
             fillFiltersMenu(this, *player);
             ToolButton32->setVisible(true);
         }

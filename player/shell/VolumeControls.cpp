@@ -36,7 +36,7 @@ protected:
                 form_->VolumeButtonMouseUp();
                 break;
             case QEvent::Enter:
-                if (kvl::options().popupVolume() && Form20)
+                if (form_->context().options().popupVolume() && Form20)
                     Form20->showAt(form_, form_->ToolBar1->widgetForAction(form_->ToolButton21),
                                    false);
                 break;
@@ -85,7 +85,7 @@ void TForm1::showVolume() {
     const kvl::Transport& t = transport();
     const QString text = t.volumeText();
     Label5->setText(text);
-    if (ShowVolume1->isChecked() || !kvl::options().showHints() || !HintWindow) return;
+    if (ShowVolume1->isChecked() || !options().showHints() || !HintWindow) return;
     HintWindow->setText(text);
     HintWindow->adjustSize();
     const QRect screen =
@@ -144,7 +144,7 @@ void TForm1::VolumeButtonMouseDown(bool up, bool rightButton) {
 void TForm1::VolumeButtonMouseUp() {
     Timer3->stop();
     volumeRepeatTicks = 0;
-    if (kvl::options().scrollTitles()) Timer4->start();
+    if (options().scrollTitles()) Timer4->start();
 }
 
 void TForm1::Timer3Timer() {

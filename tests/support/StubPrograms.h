@@ -14,7 +14,7 @@
 #include "TestSupport.h"
 #include "platform/messaging/WindowMessages.h"
 #include "platform/shell/Programs.h"
-#include "player/core/CompanionPrograms.h"
+#include "player/core/CompanionLaunch.h"
 
 namespace kvltest {
 

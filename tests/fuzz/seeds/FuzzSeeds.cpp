@@ -7,7 +7,7 @@
 #include "platform/imagelist/ImageListFile.h"
 #include "platform/messaging/WindowMessages.h"
 #include "tests/player/tags/TagFixtures.h"
-#include "tests/player/tags/id3v2_fixtures.h"
+#include "tests/player/tags/ID3v2Fixtures.h"
 
 using namespace tagfixtures;
 

@@ -15,7 +15,7 @@ class AudioToolsClockTest : public TransportTest {
 protected:
     void SetUp() override {
         TransportTest::SetUp();
-        kvl::options().setEndOfPlaylist(1);  // "Don't play next playlist"
+        ctx.options().setEndOfPlaylist(1);  // "Don't play next playlist"
     }
     kvl::Playlist* tones(int count, double seconds) {
         QStringList paths;
@@ -77,7 +77,7 @@ TEST_F(AudioToolsClockTest, AddSilenceHoldsTheNextItem) {
         EXPECT_EQ(transport->state(), kvl::Transport::State::Paused);
         QElapsedTimer waited;
         waited.start();
-        QSignalSpy resumed(transport.get(), &kvl::Transport::stateChanged);
+        QSignalSpy resumed(transport, &kvl::Transport::stateChanged);
         ASSERT_TRUE(resumed.wait(5000));
         EXPECT_EQ(transport->state(), kvl::Transport::State::Playing);
         EXPECT_NEAR(waited.elapsed(), 3000, 1000);
@@ -94,7 +94,7 @@ TEST_F(AudioToolsClockTest, AnotherItemCancelsTheSilence) {
     ASSERT_TRUE(transport->silenceHolding());
     transport->play(0, 0);  // the user starts the first item again
     EXPECT_FALSE(transport->silenceHolding());
-    QSignalSpy changed(transport.get(), &kvl::Transport::stateChanged);
+    QSignalSpy changed(transport, &kvl::Transport::stateChanged);
     EXPECT_FALSE(changed.wait(1500));  // no late release toggles it
     EXPECT_EQ(transport->state(), kvl::Transport::State::Playing);
 }
@@ -102,9 +102,8 @@ TEST_F(AudioToolsClockTest, AnotherItemCancelsTheSilence) {
 TEST_F(AudioToolsClockTest, SleepTimerHearsTheClock) {
     kvl::Playlist* p = tones(3, 1.2);  // the clock runs for items of a second or more
     kvl::SleepTimer& timer = transport->sleepTimer();
-    timer.setPlaylistIdleSource([&] {
-        return transport->player() == nullptr && p->currentIndex() == -1;
-    });
+    timer.setPlaylistIdleSource(
+        [&] { return transport->player() == nullptr && p->currentIndex() == -1; });
 
     // "After x track(s)": the clock counts the tracks it starts.
     ASSERT_EQ(timer.apply(kvl::SleepTimer::Action::StopPlaying,

@@ -6,7 +6,7 @@
 
 #include "TransportFixture.h"
 #include "platform/power/Power.h"
-#include "player/core/PlaybackRules.h"
+#include "player/core/PlaybackArithmetic.h"
 #include "player/core/TrackChoice.h"
 #include "tests/support/TestSupport.h"
 
@@ -18,9 +18,9 @@ class PlaybackClockTest : public TransportTest {
 protected:
     void SetUp() override {
         TransportTest::SetUp();
-        kvl::options().setPlaybackHistory(true);  // "Create a history playback file"
-        kvl::options().setEndOfPlaylist(1);       // "Don't play next playlist"
-        kvl::shuffleRandom().seed(11);
+        ctx.options().setPlaybackHistory(true);  // "Create a history playback file"
+        ctx.options().setEndOfPlaylist(1);       // "Don't play next playlist"
+        ctx.shuffleRandom().seed(11);
     }
 
     // Short tagged tones: entry k has the title "T<k>", album "Album" and artist "Ann".
@@ -81,7 +81,7 @@ protected:
 TEST_F(PlaybackClockTest, RepeatAllGoesRoundAndWritesOneHistoryLinePerTrack) {
     transport->setPlayMode(kvl::PlayMode::RepeatAll);
     tones(3, 1.2);
-    QSignalSpy ended(transport.get(), &kvl::Transport::itemEnded);
+    QSignalSpy ended(transport, &kvl::Transport::itemEnded);
     transport->play(0, 0);
     for (int k = 0; k < 120 && history().size() < 5; ++k) tick();
     EXPECT_EQ(historyTitles(), (QStringList{"T0", "T1", "T2", "T0", "T1"}));
@@ -97,7 +97,7 @@ TEST_F(PlaybackClockTest, WithoutRepeatTheEndOfThePlaylistStops) {
     tones(3, 1.2);
     tabs->add(QStringLiteral("Other"));  // not played: "Don't play next playlist"
     tabs->setCurrentTab(0);
-    QSignalSpy states(transport.get(), &kvl::Transport::stateChanged);
+    QSignalSpy states(transport, &kvl::Transport::stateChanged);
     const QStringList started = playAll(200);
     EXPECT_EQ(started, (QStringList{"t0.wav", "t1.wav", "t2.wav"}));
     EXPECT_EQ(historyTitles(), (QStringList{"T0", "T1", "T2"}));
@@ -111,7 +111,7 @@ TEST_F(PlaybackClockTest, WithoutRepeatTheEndOfThePlaylistStops) {
 }
 
 TEST_F(PlaybackClockTest, PlayNextPlaylistMovesOnToTheNextTab) {
-    kvl::options().setEndOfPlaylist(0);
+    ctx.options().setEndOfPlaylist(0);
     tones(2, 1.2);
     kvl::Playlist* second = tabs->add(QStringLiteral("Second"));
     kvl::PlaylistEntry e = tabs->playlist(0)->entry(0);
@@ -126,7 +126,7 @@ TEST_F(PlaybackClockTest, PlayNextPlaylistMovesOnToTheNextTab) {
 TEST_F(PlaybackClockTest, StopAfterCurrentEndsAfterOneItemAndUnchecksItself) {
     tones(3, 1.2);
     transport->setStopAfterCurrent(true);
-    QSignalSpy unchecked(transport.get(), &kvl::Transport::stopAfterCurrentChanged);
+    QSignalSpy unchecked(transport, &kvl::Transport::stopAfterCurrentChanged);
     const QStringList started = playAll(60);
     EXPECT_EQ(started, QStringList{"t0.wav"});
     EXPECT_EQ(historyTitles(), QStringList{"T0"});
@@ -160,8 +160,8 @@ TEST_F(PlaybackClockTest, FolderPlayWalksTheFolderInNameOrderThenStops) {
         ASSERT_TRUE(kvltest::makeTone(folder + QLatin1String(name), 1.2));
     ASSERT_TRUE(kvltest::writeFile(folder + QStringLiteral("notes.txt"), "x"));
     playlistOf({folder + QStringLiteral("b.wav")});
-    kvl::options().setFolderPlay(true);
-    kvl::options().setAudioMasks(QStringLiteral("*.wav; *.mp3"));
+    ctx.options().setFolderPlay(true);
+    ctx.options().setAudioMasks(QStringLiteral("*.wav; *.mp3"));
     const QStringList started = playAll(200);
     EXPECT_EQ(started, (QStringList{"b.wav", "A.wav", "b.wav", "c.wav"}));
     EXPECT_FALSE(transport->clockRunning());
@@ -192,7 +192,7 @@ TEST_F(PlaybackClockTest, EachAfterPlaybackActionReachesTheRecorderOnce) {
             seen.append(a);
             return false;  // refused: the window stays open
         });
-        QSignalSpy closes(transport.get(), &kvl::Transport::closeRequested);
+        QSignalSpy closes(transport, &kvl::Transport::closeRequested);
         transport->setAfterPlayback(c.item);
         transport->stop();
         tabs->playlist(0)->setCurrentIndex(-1);
@@ -263,11 +263,11 @@ TEST_F(PlaybackClockTest, RemainingTimeAndADraggedThumb) {
     EXPECT_EQ(transport->positionText(), kvl::clockText(3 - transport->position()));
     // While the thumb is dragged the text and the played time stay, and the end is still seen.
     const QString text = transport->positionText();
-    const qint64 played = kvl::options().playedTimeMs();
+    const qint64 played = ctx.options().playedTimeMs();
     transport->setSeekThumbDragged(true);
     for (int k = 0; k < 5; ++k) tick();
     EXPECT_EQ(transport->positionText(), text);
-    EXPECT_EQ(kvl::options().playedTimeMs(), played);
+    EXPECT_EQ(ctx.options().playedTimeMs(), played);
     for (int k = 0; k < 40 && transport->clockRunning(); ++k) tick();
     EXPECT_FALSE(transport->clockRunning());
 }
@@ -292,7 +292,7 @@ TEST_F(PlaybackClockTest, ShuffleWithAFixedSeedPlaysTheSameOrder) {
     transport->setPlayMode(kvl::PlayMode::ShuffleTracks);
     tones(5, 1.2);
     auto order = [this] {
-        kvl::shuffleRandom().seed(5);
+        ctx.shuffleRandom().seed(5);
         tabs->playlist(0)->setCurrentIndex(-1);
         transport->play(0, 0);
         QList<int> seen;

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/Playercore.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
@@ -32,11 +33,11 @@ protected:
     void SetUp() override {
         kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink sync=false"),
                                              QStringLiteral("fakesink sync=false"));
-        kvl::options().resetAll();
-        kvl::options().setUseEngine(false);  // every item goes to the video engine
+        ctx.options().resetAll();
+        ctx.options().setUseEngine(false);  // every item goes to the video engine
     }
     void TearDown() override {
-        kvl::options().resetAll();
+        ctx.options().resetAll();
         kvl::VideoPipeline::setSinkOverrides({}, {});
     }
 
@@ -63,7 +64,8 @@ protected:
 
     static QTemporaryDir* dir_;
     static QString clip_, noise_;
-    kvl::PlaylistTabs tabs_;
+    kvl::PlayerContext ctx;
+    kvl::PlaylistTabs& tabs_ = ctx.tabs();
 };
 QTemporaryDir* PlayercoreTest::dir_ = nullptr;
 QString PlayercoreTest::clip_, PlayercoreTest::noise_;
@@ -88,7 +90,7 @@ TEST_F(PlayercoreTest, PlaysToTheEndWithPositionAndDuration) {
 TEST_F(PlayercoreTest, WhatIsAskedWhileOpeningIsAnsweredOnceOpen) {
     kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink sync=true"),
                                          QStringLiteral("fakesink sync=true"));
-    kvl::Transport transport(tabs_, kvl::options());
+    kvl::Transport& transport = ctx.transport();
     QSignalSpy opened(&transport, &kvl::Transport::videoOpened);
     ASSERT_TRUE(transport.start(clip_, false));
     Playercore* p = transport.player();
@@ -116,7 +118,7 @@ TEST_F(PlayercoreTest, RandomBytesAreReportedAsARenderFailure) {
     EXPECT_TRUE(p.hasFailed());
 
     // Through the transport the failure names the path.
-    kvl::Transport transport(tabs_, kvl::options());
+    kvl::Transport& transport = ctx.transport();
     QSignalSpy reported(&transport, &kvl::Transport::renderFailed);
     transport.start(noise_, false);
     ASSERT_TRUE(reported.count() > 0 || reported.wait(20000));
@@ -138,7 +140,7 @@ TEST_F(PlayercoreTest, AMissingFileFailsAtOnceWithItsReason) {
     EXPECT_EQ(failed.size(), 1);
 
     // The transport stops and lets the engine go.
-    kvl::Transport transport(tabs_, kvl::options());
+    kvl::Transport& transport = ctx.transport();
     QSignalSpy reported(&transport, &kvl::Transport::renderFailed);
     EXPECT_FALSE(transport.start(missing, false));
     EXPECT_EQ(transport.player(), nullptr);
@@ -194,8 +196,8 @@ TEST_F(PlayercoreTest, VideoMasksDecideWhatCountsAsVideo) {
     EXPECT_FALSE(p.IsVideo);
 
     // The transport asks the window side to get ready, saying whether the item is video.
-    kvl::options().setVideoMasks(QStringLiteral("*.mkv"));
-    kvl::Transport transport(tabs_, kvl::options());
+    ctx.options().setVideoMasks(QStringLiteral("*.mkv"));
+    kvl::Transport& transport = ctx.transport();
     QSignalSpy opening(&transport, &kvl::Transport::videoOpening);
     transport.start(clip_, false);
     ASSERT_EQ(opening.size(), 1);
@@ -204,7 +206,7 @@ TEST_F(PlayercoreTest, VideoMasksDecideWhatCountsAsVideo) {
 
 TEST_F(PlayercoreTest, TheOpenTakesTheTransportsVolumeInHundredthsOfADecibel) {
     kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink"), QStringLiteral("fakesink"));
-    kvl::Transport transport(tabs_, kvl::options());
+    kvl::Transport& transport = ctx.transport();
     transport.setVolumeLevel(60);
     EXPECT_EQ(transport.playerVolume(), -2000);
     QSignalSpy opened(&transport, &kvl::Transport::videoOpened);
@@ -224,7 +226,7 @@ TEST_F(PlayercoreTest, TheOpenTakesTheTransportsVolumeInHundredthsOfADecibel) {
 
 TEST_F(PlayercoreTest, RateStepsOnTheVideoEngineAndResets) {
     kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink"), QStringLiteral("fakesink"));
-    kvl::Transport transport(tabs_, kvl::options());
+    kvl::Transport& transport = ctx.transport();
     QSignalSpy opened(&transport, &kvl::Transport::videoOpened);
     ASSERT_TRUE(transport.start(clip_, false));
     ASSERT_TRUE(opened.count() > 0 || opened.wait(20000));

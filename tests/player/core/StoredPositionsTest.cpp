@@ -6,7 +6,7 @@
 #include "platform/video/VideoPipeline.h"
 #include "player/core/BookmarkList.h"
 #include "player/core/DvdBookmarks.h"
-#include "player/core/PlaybackRules.h"
+#include "player/core/PlaybackArithmetic.h"
 #include "player/core/StartupResume.h"
 #include "tests/support/TestSupport.h"
 

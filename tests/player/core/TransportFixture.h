@@ -1,8 +1,8 @@
 #pragma once
-// A transport of its own over a playlist set of its own, with the audio engine switched on over
-// the capture device and the options store at its defaults with the audio engine on; a test sets
-// what else it needs in the store. No window is involved: what the transport reports is recorded
-// from its signals.
+// A transport on a context of its own (its own playlist set and options store), with the audio
+// engine switched on over the capture device and the store at its defaults with the audio engine
+// on; a test sets what else it needs in the store. No window is involved: what the transport
+// reports is recorded from its signals.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -14,6 +14,7 @@
 #include "platform/core/Paths.h"
 #include "player/core/AudioOutput.h"
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
 #include "tests/platform/audio/AudioTestSupport.h"
@@ -24,25 +25,19 @@ protected:
     void SetUp() override {
         QDir(kvl::dataFolder()).removeRecursively();
         QDir().mkpath(kvl::dataFolder());
-        kvl::options().resetAll();
-        kvl::options().setUseEngine(true);
+        ctx.options().setUseEngine(true);
         capture = kvl::audio::installCaptureDevice(true);
-        tabs = std::make_unique<kvl::PlaylistTabs>();
-        transport = std::make_unique<kvl::Transport>(*tabs, kvl::options());
-        QObject::connect(transport.get(), &kvl::Transport::openFailed, transport.get(),
+        QObject::connect(transport, &kvl::Transport::openFailed, transport,
                          [this](const QString& path, int code) {
                              openFailures.append(path + QLatin1Char(' ') + QString::number(code));
                          });
-        kvl::audioOutput().buildDeviceList();
-        ASSERT_TRUE(kvl::audioOutput().switchOn(0));
+        ctx.audioOutput().buildDeviceList();
+        ASSERT_TRUE(ctx.audioOutput().switchOn(0));
     }
     void TearDown() override {
         transport->stop();
-        kvl::audioOutput().switchOff();
-        transport.reset();
-        tabs.reset();
+        ctx.audioOutput().switchOff();
         kvl::audio::installCaptureDevice(false);
-        kvl::options().resetAll();
     }
 
     QString file(const QString& name) const { return dir.filePath(name); }
@@ -64,9 +59,10 @@ protected:
         return v;
     }
 
+    kvl::PlayerContext ctx;
+    kvl::PlaylistTabs* const tabs = &ctx.tabs();
+    kvl::Transport* const transport = &ctx.transport();
     QTemporaryDir dir;
     kvl::audio::CaptureDevice* capture = nullptr;
-    std::unique_ptr<kvl::PlaylistTabs> tabs;
-    std::unique_ptr<kvl::Transport> transport;
     QStringList openFailures;  // "<path> <code>" of each reported open failure
 };

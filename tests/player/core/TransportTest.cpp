@@ -8,7 +8,7 @@
 #include "TransportFixture.h"
 #include "platform/ini/IniFile.h"
 #include "platform/video/VideoPipeline.h"
-#include "player/core/OpenRules.h"
+#include "player/core/ItemOpening.h"
 #include "player/core/OptionsFile.h"
 #include "tests/support/TestSupport.h"
 
@@ -55,7 +55,8 @@ TEST(CueTimes, TrackStartAndLengthReadAtAnyLength) {
 }
 
 TEST(OutputChoice, IndexSelectsRoleAndDevice) {
-    kvl::AudioOutputSetup setup;
+    kvl::Options options;
+    kvl::AudioOutputSetup setup(options);
     // One DirectSound device, no shared or exclusive ones: four entries.
     setup.Entries = {"DirectSound: Default Device", "DirectSound: Speakers",
                      "WASAPI: Default Device", "WASAPI Exclusive: Default Device"};
@@ -82,7 +83,7 @@ TEST_F(TransportTest, AFilePlaysWithItsLengthAndClock) {
     const QString path = file(QStringLiteral("a.wav"));
     ASSERT_TRUE(kvltest::makeTone(path, 2.0, 440));
     playlistOf({path});
-    QSignalSpy started(transport.get(), &kvl::Transport::itemStarted);
+    QSignalSpy started(transport, &kvl::Transport::itemStarted);
     ASSERT_TRUE(transport->start(path, false));
     EXPECT_EQ(transport->formatIndex(), 7);
     EXPECT_EQ(transport->duration(), 2);
@@ -102,19 +103,19 @@ TEST_F(TransportTest, AFilePlaysWithItsLengthAndClock) {
 }
 
 TEST_F(TransportTest, SharedOutputPlaysThroughTheMixer) {
-    const int shared = kvl::audioOutput().Entries.indexOf(QStringLiteral("WASAPI: Default Device"));
+    const int shared = ctx.audioOutput().Entries.indexOf(QStringLiteral("WASAPI: Default Device"));
     ASSERT_GE(shared, 0);
-    ASSERT_TRUE(kvl::audioOutput().changeDevice(shared));
-    EXPECT_FALSE(kvl::audioOutput().UseDirectSound);
-    EXPECT_NE(kvl::audioOutput().MixerStream.load(), 0u);
-    EXPECT_EQ(kvl::audioOutput().storedDeviceIndex(), shared);
+    ASSERT_TRUE(ctx.audioOutput().changeDevice(shared));
+    EXPECT_FALSE(ctx.audioOutput().UseDirectSound);
+    EXPECT_NE(ctx.audioOutput().MixerStream.load(), 0u);
+    EXPECT_EQ(ctx.audioOutput().storedDeviceIndex(), shared);
     const QString path = file(QStringLiteral("m.flac"));
     ASSERT_TRUE(kvltest::makeTone(path, 1.0, 660));
     ASSERT_TRUE(transport->start(path, false));
     const std::vector<float> heard = play(22050);
     EXPECT_LT(maxDifference(heard, referenceDecode(path), heard.size()), 1e-4f);
     // Changing the device again stops what plays on the old one.
-    ASSERT_TRUE(kvl::audioOutput().changeDevice(0));
+    ASSERT_TRUE(ctx.audioOutput().changeDevice(0));
     EXPECT_EQ(transport->audioStream(), 0u);
     EXPECT_EQ(transport->state(), kvl::Transport::State::Stopped);
 }
@@ -130,7 +131,7 @@ TEST_F(TransportTest, UnreadableFileIsReportedWithPathAndCode) {
 }
 
 TEST_F(TransportTest, WithSkipOnAFailedFileMovesToTheNextEntry) {
-    kvl::options().setSkipFailed(true);
+    ctx.options().setSkipFailed(true);
     const QString bad = file(QStringLiteral("noise.mp3")), good = file(QStringLiteral("good.wav"));
     ASSERT_TRUE(kvltest::writeFile(bad, randomBytes(50000)));
     ASSERT_TRUE(kvltest::makeTone(good, 1.0, 440));
@@ -146,7 +147,7 @@ TEST_F(TransportTest, WithSkipOnAFailedFileMovesToTheNextEntry) {
 }
 
 TEST_F(TransportTest, SkippingAPlaylistOfFailuresEndsAfterOneRound) {
-    kvl::options().setSkipFailed(true);
+    ctx.options().setSkipFailed(true);
     transport->setPlayMode(kvl::PlayMode::RepeatAll);
     QStringList bad;
     for (int i = 0; i < 3; ++i) {
@@ -203,10 +204,10 @@ TEST_F(TransportTest, CueTrackStartsAtItsIndexAndTakesItsEntrysLength) {
 TEST_F(TransportTest, WithTheEngineOffEveryFileGoesToTheVideoPath) {
     kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink sync=false"),
                                          QStringLiteral("fakesink sync=false"));
-    kvl::options().setUseEngine(false);
+    ctx.options().setUseEngine(false);
     const QString path = file(QStringLiteral("a.wav"));
     ASSERT_TRUE(kvltest::makeTone(path, 0.2, 440));
-    QSignalSpy players(transport.get(), &kvl::Transport::playerChanged);
+    QSignalSpy players(transport, &kvl::Transport::playerChanged);
     EXPECT_TRUE(transport->start(path, false));
     EXPECT_EQ(transport->audioStream(), 0u);
     EXPECT_NE(transport->player(), nullptr);
@@ -226,8 +227,8 @@ TEST_F(TransportTest, VolumeStepsApplyToThePlayingChannel) {
     transport->setVolumeLevel(100);
     ASSERT_TRUE(transport->start(path, false));
     const double full = rms(play(4410));
-    kvl::options().setVolumeStep(10);
-    QSignalSpy changes(transport.get(), &kvl::Transport::volumeChanged);
+    ctx.options().setVolumeStep(10);
+    QSignalSpy changes(transport, &kvl::Transport::volumeChanged);
     transport->setVolumeDirection(false);
     for (int i = 0; i < 5; ++i) transport->stepVolume();  // down five steps of 10
     EXPECT_EQ(transport->volumeLevel(), 50);
@@ -254,7 +255,7 @@ TEST_F(TransportTest, UnmuteRestoresTheLevelUnchangedAndAStepEndsAMute) {
     transport->setVolumeDirection(false);
     transport->stepVolume();
     const float before = channelVolume();
-    QSignalSpy mutes(transport.get(), &kvl::Transport::muteChanged);
+    QSignalSpy mutes(transport, &kvl::Transport::muteChanged);
     transport->toggleMute();
     EXPECT_FLOAT_EQ(channelVolume(), 0.0f);
     transport->toggleMute();
@@ -283,17 +284,18 @@ TEST_F(TransportTest, TheLevelWrittenAtExitIsReadBackAtTheNextStart) {
     EXPECT_TRUE(written.readBool(QStringLiteral("Options"), QStringLiteral("Mute"), false));
 
     // The next start: a store read from the file, a transport made over it.
-    kvl::Options stored;
+    kvl::PlayerContext nextStart;
+    kvl::Options& stored = nextStart.options();
     stored.load(kvl::OptionsFile(ini), kvl::optiontable::Start);
-    kvl::PlaylistTabs otherTabs;
-    kvl::Transport next(otherTabs, stored);
+    kvl::Transport next(nextStart);
     EXPECT_EQ(next.volumeLevel(), 37);
     EXPECT_EQ(next.volumeText(), QStringLiteral("37.00%"));
     EXPECT_TRUE(next.isMuted());
     // A store that reads the file after the transport was made (the settings window does so at
     // start-up) reaches it too; a level past the maximum is taken at the maximum.
-    kvl::Options late;
-    kvl::Transport early(otherTabs, late);
+    kvl::PlayerContext lateStart;
+    kvl::Options& late = lateStart.options();
+    kvl::Transport& early = lateStart.transport();
     QSignalSpy shown(&early, &kvl::Transport::volumeChanged);
     late.load(kvl::OptionsFile(ini), kvl::optiontable::Start);
     EXPECT_EQ(early.volumeLevel(), 37);
@@ -334,8 +336,9 @@ TEST_F(TransportTest, SeekBarAndSkipsStayInsideACueTrack) {
     ASSERT_TRUE(kvltest::makeTone(audioFile, 60, 440));
     const QString sheet = file(QStringLiteral("album.cue"));
     ASSERT_TRUE(kvltest::writeFile(
-        sheet, "FILE \"album.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
-               "  TRACK 02 AUDIO\r\n    INDEX 01 00:10:00\r\n"));
+        sheet,
+        "FILE \"album.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n"
+        "  TRACK 02 AUDIO\r\n    INDEX 01 00:10:00\r\n"));
     kvl::PlaylistEntry track2;
     track2.Path = sheet;
     track2.Track = QStringLiteral("02 ");
@@ -347,7 +350,8 @@ TEST_F(TransportTest, SeekBarAndSkipsStayInsideACueTrack) {
     ASSERT_EQ(transport->cueStart(), 10);
     const quint32 stream = transport->audioStream();
     auto fileSeconds = [stream] {
-        return qRound(kvl::audio::ChannelBytes2Seconds(stream, kvl::audio::ChannelGetPosition(stream)));
+        return qRound(
+            kvl::audio::ChannelBytes2Seconds(stream, kvl::audio::ChannelGetPosition(stream)));
     };
     transport->seekToBar(100, 200);  // the middle of the track
     EXPECT_EQ(fileSeconds(), 30);

@@ -11,7 +11,7 @@
 
 #include "platform/core/Paths.h"
 #include "platform/loader/PluginLibrary.h"
-#include "player/core/OpenRules.h"
+#include "player/core/ItemOpening.h"
 #include "player/core/WinampPlugins.h"
 #include "tests/player/core/plugins/PluginFixture.h"
 
@@ -22,7 +22,9 @@ protected:
     QString folder(const QString& name) const { return dir_.filePath(name); }
     PluginLogFixture log_;
     QTemporaryDir dir_;
-    kvl::WinampPlugins host_;
+    // Where the host puts the modules it starts, for the transport.
+    std::vector<KvlDspModule*> started_;
+    kvl::WinampPlugins host_{started_};
 };
 
 }  // namespace
@@ -67,13 +69,13 @@ TEST_F(WinampPluginsTest, EffectSlotsKeepTheirNumbersAroundARefusedLibrary) {
     // Started once each; the refused slot is skipped; stopping quits what was started.
     host_.startDsp();
     host_.startDsp();
-    EXPECT_EQ(kvl::startedDspModules().size(), 3u);
+    EXPECT_EQ(started_.size(), 3u);
     EXPECT_TRUE(host_.configDsp(0));
     EXPECT_FALSE(host_.configDsp(1));
     EXPECT_FALSE(host_.configDsp(2));
     EXPECT_FALSE(host_.configDsp(5));
     host_.stopDsp();
-    EXPECT_TRUE(kvl::startedDspModules().empty());
+    EXPECT_TRUE(started_.empty());
     EXPECT_EQ(log_.lines().count("level init"), 3);
     EXPECT_EQ(log_.lines().count("level quit"), 3);
     EXPECT_EQ(log_.lines().count("level config"), 1);

@@ -2,6 +2,7 @@
 
 #include <QListWidget>
 
+#include "player/core/PlayerContext.h"
 #include "player/playback/AudioCdDialog.h"
 
 namespace {
@@ -25,7 +26,8 @@ struct Recorder {
 }  // namespace
 
 TEST(AudioCdDialog, PlayAddsTheTracksToANewPlaylistAndPlays) {
-    TForm16 d;
+    kvl::PlayerContext ctx;
+    TForm16 d(ctx);
     Recorder r;
     r.attach(d, {"/dev/sr0/Track01.cda", "/dev/sr0/Track02.cda"});
     ASSERT_EQ(d.ListBox1->count(), 1);
@@ -36,7 +38,8 @@ TEST(AudioCdDialog, PlayAddsTheTracksToANewPlaylistAndPlays) {
 }
 
 TEST(AudioCdDialog, EmptyDriveIsReportedAndLeavesNoTabBehind) {
-    TForm16 d;
+    kvl::PlayerContext ctx;
+    TForm16 d(ctx);
     Recorder r;
     r.attach(d, {});
     EXPECT_FALSE(d.Button2Click());

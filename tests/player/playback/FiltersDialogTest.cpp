@@ -5,10 +5,12 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include "player/core/PlayerContext.h"
 #include "player/playback/FiltersDialog.h"
 
 TEST(FiltersDialog, ListsTheRegistryAndDescribesTheSelection) {
-    TForm14 dialog;
+    kvl::PlayerContext ctx;
+    TForm14 dialog(ctx);
     dialog.EnumFilters();
     const QList<QListWidgetItem*> found =
         dialog.ListBox1->findItems(QStringLiteral("videobalance"), Qt::MatchExactly);

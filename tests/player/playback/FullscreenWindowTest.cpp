@@ -8,19 +8,21 @@
 
 #include "platform/power/ScreenSaver.h"
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/playback/FullscreenWindow.h"
 
 namespace {
 
 class FullscreenWindowTest : public ::testing::Test {
 protected:
+    kvl::PlayerContext ctx;
     void SetUp() override {
-        kvl::options().resetAll();
+        ctx.options().resetAll();
         previous_ = kvl::power::setScreenSaverHandler([this](bool on) { awake.push_back(on); });
     }
     void TearDown() override {
         kvl::power::setScreenSaverHandler(previous_);
-        kvl::options().resetAll();
+        ctx.options().resetAll();
     }
     std::vector<bool> awake;  // each inhibit (true) and release (false)
 
@@ -31,7 +33,7 @@ private:
 }  // namespace
 
 TEST_F(FullscreenWindowTest, ContextMenuKeepsItsFixedItemsAndRebuildsTheStreamItems) {
-    TForm8 window;
+    TForm8 window(ctx);
     int asked = 0;
     QObject::connect(&window, &TForm8::streamItemsWanted, &window, [&](QMenu* menu) {
         ++asked;
@@ -50,19 +52,19 @@ TEST_F(FullscreenWindowTest, ContextMenuKeepsItsFixedItemsAndRebuildsTheStreamIt
 }
 
 TEST_F(FullscreenWindowTest, ControlsHideAtTheTickOnlyWhenAutohideIsOn) {
-    TForm8 window;
+    TForm8 window(ctx);
     window.resize(800, 600);
     window.show();
     EXPECT_TRUE(window.controlsShown());
     EXPECT_TRUE(window.Timer1->isActive());
     EXPECT_EQ(window.Timer1->interval(), 4000);
 
-    kvl::options().setAutohideControls(false);
+    ctx.options().setAutohideControls(false);
     window.Timer1Timer();
     EXPECT_TRUE(window.controlsShown());
 
-    kvl::options().setAutohideControls(true);
-    kvl::options().setHideMouseCursor(true);
+    ctx.options().setAutohideControls(true);
+    ctx.options().setHideMouseCursor(true);
     QCursor::setPos(window.mapToGlobal(QPoint(400, 100)));
     window.Timer1Timer();
     EXPECT_FALSE(window.controlsShown());
@@ -76,16 +78,16 @@ TEST_F(FullscreenWindowTest, ControlsHideAtTheTickOnlyWhenAutohideIsOn) {
 }
 
 TEST_F(FullscreenWindowTest, KeepsTheDisplayAwakeOnceWhileItShows) {
-    kvl::options().setKeepAwakeInFullscreen(true);
+    ctx.options().setKeepAwakeInFullscreen(true);
     {
-        TForm8 window;
+        TForm8 window(ctx);
         window.show();
         window.hide();
         window.show();  // a second show takes no second inhibit
         EXPECT_EQ(awake, (std::vector<bool>{true}));
-        kvl::options().setKeepAwakeInFullscreen(false);  // the setting going off releases it
+        ctx.options().setKeepAwakeInFullscreen(false);  // the setting going off releases it
         EXPECT_EQ(awake, (std::vector<bool>{true, false}));
-        kvl::options().setKeepAwakeInFullscreen(true);
+        ctx.options().setKeepAwakeInFullscreen(true);
         window.close();
         EXPECT_EQ(awake, (std::vector<bool>{true, false, true, false}));
         window.show();

@@ -3,9 +3,11 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "player/core/PlayerContext.h"
 #include "player/playback/MovieSearch.h"
 
 TEST(MovieSearch, EnterOpensTheSearchWithThePercentEncodedTitle) {
+    kvl::PlayerContext ctx;
     QStringList opened;
     auto saved = TForm24::openAddress();
     TForm24::openAddress() = [&](const QString& url) { opened << url; };
@@ -17,7 +19,7 @@ TEST(MovieSearch, EnterOpensTheSearchWithThePercentEncodedTitle) {
                  {"The Good, the Bad & the Ugly", "The%20Good%2C%20the%20Bad%20%26%20the%20Ugly"},
                  {"8½ #1?", "8%C2%BD%20%231%3F"},
                  {"", ""}};
-    TForm24 form;
+    TForm24 form(ctx);
     for (const auto& c : cases) {
         form.Edit1->setText(QString::fromUtf8(c.typed));
         QTest::keyClick(form.Edit1, Qt::Key_Return);

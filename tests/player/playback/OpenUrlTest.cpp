@@ -23,7 +23,7 @@ TEST_F(OpenUrlTest, PlayingAddressClosesTheDialogAndAFailingOneKeepsIt) {
     });
     ASSERT_TRUE(server.listening());
 
-    TForm33 dialog;
+    TForm33 dialog(ctx);
     const QString closed =
         QStringLiteral("http://127.0.0.1:%1/radio.mp3").arg(kvltest::HttpTestServer::closedPort());
     dialog.show();
@@ -55,9 +55,9 @@ TEST_F(OpenUrlTest, VideoStreamClosesTheDialogOnlyOnceTheVideoEngineOpenedIt) {
         return kvltest::HttpTestServer::ok("video/x-matroska", video);
     });
     ASSERT_TRUE(server.listening());
-    QSignalSpy failures(transport.get(), &kvl::Transport::renderFailed);
+    QSignalSpy failures(transport, &kvl::Transport::renderFailed);
 
-    TForm33 dialog;
+    TForm33 dialog(ctx);
     dialog.show();
     const QString closed =
         QStringLiteral("http://127.0.0.1:%1/clip.mkv").arg(kvltest::HttpTestServer::closedPort());
@@ -68,7 +68,7 @@ TEST_F(OpenUrlTest, VideoStreamClosesTheDialogOnlyOnceTheVideoEngineOpenedIt) {
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.Edit1->text(), closed);
 
-    QSignalSpy opened(transport.get(), &kvl::Transport::videoOpened);
+    QSignalSpy opened(transport, &kvl::Transport::videoOpened);
     dialog.Edit1->setText(server.url("/clip.mkv"));
     dialog.Button1Click();
     ASSERT_TRUE(transport->player());

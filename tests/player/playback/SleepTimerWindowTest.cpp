@@ -12,7 +12,8 @@
 
 #include "platform/dialogs/MessageBox.h"
 #include "platform/power/Power.h"
-#include "player/playback/SleepTimer.h"
+#include "player/core/PlayerContext.h"
+#include "player/playback/SleepTimerWindow.h"
 
 using kvl::SleepTimer;
 
@@ -20,6 +21,7 @@ namespace {
 
 class SleepTimerWindow : public ::testing::Test {
 protected:
+    kvl::PlayerContext ctx;
     void SetUp() override {
         window.timer().setClock({[this] { return ms; }, [this] { return now; }});
         TForm12::Services s;
@@ -60,7 +62,7 @@ protected:
         }
     }
 
-    TForm12 window;
+    TForm12 window{ctx};
     qint64 ms = 0;
     QDateTime now{QDate(2026, 1, 1), QTime(20, 0, 0)};
     QStringList calls;

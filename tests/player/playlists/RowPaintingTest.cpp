@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "player/core/Playlist.h"
-#include "player/core/PlaylistEditing.h"
+#include "player/core/PlaylistEditOperations.h"
 #include "player/core/PlaylistSort.h"
 #include "player/playlists/PlaylistRowDelegate.h"
 #include "player/playlists/PlaylistView.h"

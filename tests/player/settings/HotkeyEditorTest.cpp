@@ -23,7 +23,7 @@ protected:
         recorder_ = kvltest::GrabRecorder::install(&grabbed_);
     }
     void TearDown() override {
-        kvl::GlobalHotkeyTable::instance().unregisterAll();
+        ctx.hotkeys().unregisterAll();
         kvltest::GrabRecorder::restore();
         SettingsWindowTest::TearDown();
     }
@@ -49,7 +49,7 @@ TEST_F(HotkeyEditorTest, APressedCombinationBecomesTheRowsKey) {
     EXPECT_EQ(f.Edit4->text(), QStringLiteral("-"));
     QTest::keyClick(f.Edit4, Qt::Key_Exclam, Qt::ShiftModifier);
     EXPECT_EQ(key(f, 20), QStringLiteral("Shift+1"));
-    EXPECT_EQ(kvl::options().hotkey(20), QStringLiteral("Shift+1"));
+    EXPECT_EQ(ctx.options().hotkey(20), QStringLiteral("Shift+1"));
     // A modifier alone changes nothing.
     QTest::keyClick(f.Edit4, Qt::Key_Shift, Qt::ShiftModifier);
     EXPECT_EQ(key(f, 20), QStringLiteral("Shift+1"));
@@ -68,14 +68,14 @@ TEST_F(HotkeyEditorTest, APressedCombinationBecomesTheRowsKey) {
     f.Clear1->trigger();
     EXPECT_EQ(key(f, 20), QString());
     EXPECT_EQ(f.Edit4->text(), QString());
-    EXPECT_EQ(kvl::options().hotkey(20), QString());
+    EXPECT_EQ(ctx.options().hotkey(20), QString());
 }
 
 TEST_F(HotkeyEditorTest, AKeyAnotherRowHasIsTakenWithAWarning) {
     TForm3& f = editRow(5);
     // The store has read the (empty) options file and the window set no language yet.
-    kvl::options().setMessage(8, QStringLiteral("This key is already used"));
-    kvl::options().setHotkey(3, QStringLiteral("Ctrl+K"));
+    ctx.options().setMessage(8, QStringLiteral("This key is already used"));
+    ctx.options().setHotkey(3, QStringLiteral("Ctrl+K"));
     QTest::keyClick(f.Edit4, Qt::Key_K, Qt::ControlModifier);
     EXPECT_EQ(f.StaticText6->text(), QStringLiteral("This key is already used"));
     EXPECT_EQ(key(f, 5), QStringLiteral("Ctrl+K"));
@@ -88,8 +88,8 @@ TEST_F(HotkeyEditorTest, AKeyAnotherRowHasIsTakenWithAWarning) {
 
 TEST_F(HotkeyEditorTest, TheGlobalBoxShowsWhatTheSystemAnswered) {
     TForm3& f = editRow(17);
-    kvl::options().setHotkey(17, QStringLiteral("Ctrl+Alt+P"));
-    kvl::options().setHotkey(16, QStringLiteral("Ctrl+Alt+S"));
+    ctx.options().setHotkey(17, QStringLiteral("Ctrl+Alt+P"));
+    ctx.options().setHotkey(16, QStringLiteral("Ctrl+Alt+S"));
     recorder_->taken.insert({'p', kvl::shell::MOD_CONTROL | kvl::shell::MOD_ALT});
     // Refused: the row and the box both say no.
     QTest::mouseClick(f.CheckBox1, Qt::LeftButton);

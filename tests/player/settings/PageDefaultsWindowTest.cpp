@@ -51,7 +51,7 @@ QString otherValue(const kvl::optiontable::Option& row, const QString& value) {
 }
 
 // What the control itself shows, as the store's text.
-QString shown(TForm3& f, const kvl::optiontable::Option& row) {
+QString shown(const kvl::Options& options, TForm3& f, const kvl::optiontable::Option& row) {
     QWidget* c = f.findChild<QWidget*>(S(row.name));
     switch (row.widget) {
         case Widget::CheckBox:
@@ -68,29 +68,28 @@ QString shown(TForm3& f, const kvl::optiontable::Option& row) {
         case Widget::RadioGroup:
             return QString::number(static_cast<kvl::RadioGroup*>(c)->itemIndex());
         default:
-            return kvl::options().text(row.id);  // a member: the store holds it
+            return options.text(row.id);  // a member: the store holds it
     }
 }
 
 // Moves every value the page's reset sets away from its default.
-void moveAway(int page) {
+void moveAway(kvl::Options& options, int page) {
     for (const pd::Default& d : pd::defaultsOf(page)) {
         if (const auto* row = pd::rowOf(d))
-            kvl::options().setText(row->id, otherValue(*row, pd::valueOf(d)));
+            options.setText(row->id, otherValue(*row, pd::valueOf(d)));
     }
     if (page == 7) {
         for (int n = 0; n < kvl::optiontable::kHotkeyCount; ++n)
-            kvl::options().setHotkey(n, S("Shift+F12"));
+            options.setHotkey(n, S("Shift+F12"));
     }
 }
 
-void expectPageAtDefaults(TForm3& f, int page) {
+void expectPageAtDefaults(const kvl::Options& options, TForm3& f, int page) {
     for (const pd::Default& d : pd::defaultsOf(page)) {
         const auto* row = pd::rowOf(d);
         if (!row) continue;
-        EXPECT_EQ(shown(f, *row), pd::valueOf(d)) << "page " << page << ": " << d.control;
-        EXPECT_EQ(kvl::options().text(row->id), pd::valueOf(d))
-            << "page " << page << ": " << d.control;
+        EXPECT_EQ(shown(options, f, *row), pd::valueOf(d)) << "page " << page << ": " << d.control;
+        EXPECT_EQ(options.text(row->id), pd::valueOf(d)) << "page " << page << ": " << d.control;
     }
     if (page == 7) {
         for (int n = 0; n < kvl::optiontable::kHotkeyCount; ++n) {
@@ -106,22 +105,22 @@ void expectPageAtDefaults(TForm3& f, int page) {
 TEST_F(SettingsWindowTest, ResetPutsEachPageBackControlByControl) {
     TForm3& f = open();
     for (int page = pd::kFirstPage; page <= pd::kLastPage; ++page) {
-        moveAway(page);
+        moveAway(ctx.options(), page);
         f.PageControl1->setCurrentIndex(page);
         f.Button2Click();
-        expectPageAtDefaults(f, page);
+        expectPageAtDefaults(ctx.options(), f, page);
     }
 }
 
 TEST_F(SettingsWindowTest, PagesWithoutDefaultsChangeNothing) {
     TForm3& f = open();
-    kvl::options().setPowerManager(true);
-    kvl::options().setSkinFile(S("/x.vsf"));
-    kvl::options().setTransparency(40);
-    const QString before = [] {
+    ctx.options().setPowerManager(true);
+    ctx.options().setSkinFile(S("/x.vsf"));
+    ctx.options().setTransparency(40);
+    const QString before = [this] {
         QStringList all;
         for (int i = 0; i < kvl::kOptionCount; ++i)
-            all.append(kvl::options().text(static_cast<kvl::OptionId>(i)));
+            all.append(ctx.options().text(static_cast<kvl::OptionId>(i)));
         return all.join(QLatin1Char('\n'));
     }();
     for (int page = 11; page <= 15; ++page) {
@@ -130,7 +129,7 @@ TEST_F(SettingsWindowTest, PagesWithoutDefaultsChangeNothing) {
     }
     QStringList after;
     for (int i = 0; i < kvl::kOptionCount; ++i)
-        after.append(kvl::options().text(static_cast<kvl::OptionId>(i)));
+        after.append(ctx.options().text(static_cast<kvl::OptionId>(i)));
     EXPECT_EQ(after.join(QLatin1Char('\n')), before);
 }
 
@@ -145,8 +144,8 @@ TEST_F(SettingsWindowTest, TrackInfoResetsTheInfoBarsDelayNotTheBalloons) {
     EXPECT_EQ(f.UpDown4->value(), 3000);
     EXPECT_EQ(f.UpDown9->value(), 60);
     EXPECT_FALSE(f.CheckBox25->isChecked());
-    EXPECT_EQ(kvl::options().infoBarColour(), 0x800000);
-    EXPECT_EQ(kvl::options().infoBarTextColour(), 0xFFFFFF);
+    EXPECT_EQ(ctx.options().infoBarColour(), 0x800000);
+    EXPECT_EQ(ctx.options().infoBarTextColour(), 0xFFFFFF);
 }
 
 TEST_F(SettingsWindowTest, AudioResetAlsoResetsVideoWithThePerUserSnapshotFolder) {
@@ -174,15 +173,15 @@ TEST_F(SettingsWindowTest, HotkeysResetAsksForTheGlobalHotkeysToBeRegisteredAgai
     f.ResetPageDefaults(7);
     EXPECT_EQ(reset.count(), 1);
     EXPECT_FALSE(f.CheckBox10->isChecked());
-    EXPECT_EQ(kvl::options().hotkey(12), S("Space"));
+    EXPECT_EQ(ctx.options().hotkey(12), S("Space"));
 }
 
 TEST_F(SettingsWindowTest, HotkeysResetGivesUpTheOldGlobalKeysAndTakesTheNewOnes) {
     std::set<kvltest::GrabRecorder::Combo> grabbed;
     kvltest::GrabRecorder::install(&grabbed);
     TForm3& f = open();
-    kvl::options().setHotkey(12, S("Ctrl+F12"));
-    kvl::GlobalHotkeyTable& table = kvl::GlobalHotkeyTable::instance();
+    ctx.options().setHotkey(12, S("Ctrl+F12"));
+    kvl::GlobalHotkeyTable& table = ctx.hotkeys();
     ASSERT_TRUE(table.toggle(12));
     ASSERT_EQ(grabbed.size(), 1u);
     const auto old = *grabbed.begin();
@@ -223,17 +222,18 @@ TEST_F(SettingsWindowTest, ResetAllAsksInTheLanguagesTextsAndCancelChangesNothin
         EXPECT_EQ(call.flags, kvl::MB_OKCANCEL | kvl::MB_ICONWARNING);
         return answer_;
     });
-    for (int page = pd::kFirstPage; page <= pd::kLastPage; ++page) moveAway(page);
-    const QString hotkey = kvl::options().hotkey(0);
+    for (int page = pd::kFirstPage; page <= pd::kLastPage; ++page) moveAway(ctx.options(), page);
+    const QString hotkey = ctx.options().hotkey(0);
 
     answer_ = kvl::IDCANCEL;
     f.Button4Click();
     EXPECT_EQ(boxes_, QStringList{text});
     EXPECT_EQ(captions, QStringList{caption});
-    EXPECT_EQ(kvl::options().hotkey(0), hotkey);
+    EXPECT_EQ(ctx.options().hotkey(0), hotkey);
     EXPECT_EQ(f.TrackBar1->value(), 1);
 
     answer_ = kvl::IDOK;
     f.Button4Click();
-    for (int page = pd::kFirstPage; page <= pd::kLastPage; ++page) expectPageAtDefaults(f, page);
+    for (int page = pd::kFirstPage; page <= pd::kLastPage; ++page)
+        expectPageAtDefaults(ctx.options(), f, page);
 }

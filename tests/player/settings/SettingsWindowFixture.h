@@ -15,15 +15,17 @@
 #include "platform/power/ScreenSaver.h"
 #include "player/core/Options.h"
 #include "player/core/OptionsFile.h"
+#include "player/core/PlayerContext.h"
 #include "player/settings/Settings.h"
 
 class SettingsWindowTest : public ::testing::Test {
 protected:
+    kvl::PlayerContext ctx;
     void SetUp() override {
         QDir(kvl::dataFolder()).removeRecursively();
         QDir().mkpath(kvl::dataFolder());
         saved_ = TForm3::services();
-        kvl::options().resetAll();
+        ctx.options().resetAll();
         kvl::setMessageBoxHandler([this](const kvl::MessageBoxCall& call) {
             boxes_.append(call.text);
             return answer_;
@@ -44,7 +46,7 @@ protected:
     }
     QString path() const { return kvl::OptionsFile::defaultPath(); }
     TForm3& open() {
-        form_ = std::make_unique<TForm3>();
+        form_ = std::make_unique<TForm3>(ctx);
         return *form_;
     }
     // Destroys the window, which writes options.ini.

@@ -31,7 +31,7 @@
 #include "player/core/OpenFileTypes.h"
 #include "player/core/Options.h"
 #include "player/core/OptionsFile.h"
-#include "player/core/SettingsRules.h"
+#include "player/core/SettingsConversions.h"
 #include "player/settings/Settings.h"
 #include "tests/player/settings/SettingsWindowFixture.h"
 #include "tests/support/TestSupport.h"
@@ -125,8 +125,8 @@ TEST_F(SettingsWindowTest, EveryControlOfTheTableIsFoundByItsName) {
         EXPECT_NE(f.findChild<QPushButton*>(name), nullptr);
     // The members the rest of the player reads.
     EXPECT_EQ(f.CheckBox23->objectName(), "CheckBox23");
-    EXPECT_EQ(kvl::options().messages().size(), 20);
-    EXPECT_EQ(kvl::options().messages().first(), "-");
+    EXPECT_EQ(ctx.options().messages().size(), 20);
+    EXPECT_EQ(ctx.options().messages().first(), "-");
 }
 
 TEST_F(SettingsWindowTest, FirstExitWritesTheDocumentedFile) {
@@ -259,8 +259,8 @@ TEST_F(SettingsWindowTest, StoredValuesGoThroughTheControlsAndBackUnchanged) {
     EXPECT_TRUE(f.RadioGroup7->isEnabled());
     EXPECT_TRUE(f.CheckBox18->isEnabled());
     EXPECT_TRUE(f.CheckBox46->isChecked());
-    EXPECT_EQ(kvl::options().playedTimeMs(), 3000000000123LL);
-    EXPECT_EQ(kvl::options().dvdSubtitleLanguage(), 98);
+    EXPECT_EQ(ctx.options().playedTimeMs(), 3000000000123LL);
+    EXPECT_EQ(ctx.options().dvdSubtitleLanguage(), 98);
     EXPECT_TRUE(f.CheckBox92->isChecked());
     EXPECT_EQ(f.ListView1->topLevelItem(3)->text(1), "");
     EXPECT_EQ(f.ListView1->topLevelItem(76)->text(1), "Ctrl+Shift+76");
@@ -359,7 +359,7 @@ TEST_F(SettingsWindowTest, BadValuesFallBackToTheDefaultsWithoutAnError) {
     EXPECT_EQ(f.TrackBar5->value(), 5);  // clamped to the last icon
     EXPECT_EQ(f.Panel17->colorValue(), 14079702);
     EXPECT_EQ(f.Panel11->sampleFont().pointSize(), 8);
-    EXPECT_EQ(kvl::options().playedTimeMs(), 0);
+    EXPECT_EQ(ctx.options().playedTimeMs(), 0);
     EXPECT_EQ(f.RadioGroup3->itemIndex(), -1);
     // A renderer that is not there: the warning, then the first renderer.
     ASSERT_EQ(boxes_, QStringList{"No Default DirectSound Device renderer found!"});
@@ -382,12 +382,12 @@ TEST_F(SettingsWindowTest, PageButtonsAndDialogs) {
     f.show();
     EXPECT_EQ(f.StaticText3->text(), "0 00:00:00");
     f.hide();
-    kvl::options().setPlayedTimeMs(100LL * 86400000);
+    ctx.options().setPlayedTimeMs(100LL * 86400000);
     f.show();
     EXPECT_EQ(f.StaticText3->text(), "100 00:00:00");
     f.Button31->click();
     EXPECT_EQ(f.StaticText3->text(), "0 00:00:00");
-    EXPECT_EQ(kvl::options().playedTimeMs(), 0);
+    EXPECT_EQ(ctx.options().playedTimeMs(), 0);
     f.Button1->click();
     EXPECT_FALSE(f.isVisible());
 
@@ -401,7 +401,7 @@ TEST_F(SettingsWindowTest, PageButtonsAndDialogs) {
     // The mask "Add" buttons wait for a key in their edit, and give the list to the open-files
     // dialog's type; a list changed without "Add" does not reach the dialog.
     EXPECT_FALSE(f.Button19->isEnabled());
-    EXPECT_EQ(kvl::openFileTypes().videoMasks(), f.Edit5->text());
+    EXPECT_EQ(ctx.openFileTypes().videoMasks(), f.Edit5->text());
     f.Edit5->setText("*.avi; *.webm");
     f.Edit6->setText("*.opus");
     QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
@@ -409,12 +409,12 @@ TEST_F(SettingsWindowTest, PageButtonsAndDialogs) {
     EXPECT_TRUE(f.Button19->isEnabled());
     f.Button19->click();
     EXPECT_FALSE(f.Button19->isEnabled());
-    EXPECT_EQ(kvl::openFileTypes().videoMasks(), f.Edit5->text());
-    EXPECT_NE(kvl::openFileTypes().audioMasks(), "*.opus");
+    EXPECT_EQ(ctx.openFileTypes().videoMasks(), f.Edit5->text());
+    EXPECT_NE(ctx.openFileTypes().audioMasks(), "*.opus");
     QApplication::sendEvent(f.Edit6, &key);
     f.Button20->click();
     EXPECT_FALSE(f.Button20->isEnabled());
-    EXPECT_EQ(kvl::openFileTypes().filter(),
+    EXPECT_EQ(ctx.openFileTypes().filter(),
               QStringLiteral("All Supported Types|%1;%2|Audio files|%2|Video files|%1")
                   .arg(f.Edit5->text(), f.Edit6->text()));
 
@@ -450,7 +450,7 @@ TEST_F(SettingsWindowTest, PageButtonsAndDialogs) {
 
     f.Button4->click();
     EXPECT_EQ(boxes_, QStringList{"-"});  // "Reset All" asks with the language's message 6
-    kvl::options().setMessage(6, "Reset every page?");
+    ctx.options().setMessage(6, "Reset every page?");
     f.Button4->click();
     EXPECT_EQ(boxes_.last(), "Reset every page?");
 }
@@ -526,7 +526,7 @@ TEST_F(SettingsWindowTest, WhatTheUserChangesReachesTheStoreAndTheFile) {
         return std::optional<QFont>(font);
     };
     TForm3& f = open();
-    kvl::Options& o = kvl::options();
+    kvl::Options& o = ctx.options();
     f.CheckBox27->click();  // "Ask name of playlist on its creation"
     EXPECT_TRUE(o.askPlaylistName());
     // Typing in the middle of a text: the store's echo leaves the cursor where it is.
@@ -584,7 +584,7 @@ TEST_F(SettingsWindowTest, OtherWindowsGetValuesInTheStoreAndSignals) {
     f.Button32->click();
     ASSERT_EQ(logo.size(), 1);
     EXPECT_EQ(logo.at(0).at(0).value<QPixmap>().size(), QSize(4, 4));
-    EXPECT_EQ(kvl::options().logoFile(), good);
+    EXPECT_EQ(ctx.options().logoFile(), good);
 
     // The subtitle text's font and colour: the dialogs start on the window's own look.
     QFont offeredFont;
@@ -600,10 +600,10 @@ TEST_F(SettingsWindowTest, OtherWindowsGetValuesInTheStoreAndSignals) {
     f.Button6->click();
     EXPECT_EQ(offeredFont.family(), "Tahoma");
     EXPECT_EQ(offeredFont.pixelSize(), 24);
-    EXPECT_EQ(kvl::settings::labelFont(kvl::options().subtitleFont(), QFont()).pointSize(), 30);
+    EXPECT_EQ(kvl::settings::labelFont(ctx.options().subtitleFont(), QFont()).pointSize(), 30);
     f.Button18->click();
     EXPECT_EQ(offeredColour, QColor(Qt::green));
-    EXPECT_EQ(kvl::options().subtitleColour(), 65280);
+    EXPECT_EQ(ctx.options().subtitleColour(), 65280);
 }
 
 // Pictures of the sixteen pages for a look by eye: run with KVL_SCREENSHOT_DIR set (under Xvfb).

@@ -69,8 +69,8 @@ TEST_F(SettingsWindowTest, StoredBoxesWriteTheirEntriesAgainAtStart) {
 
 TEST_F(SettingsWindowTest, RegisterFormatsWritesTheEntryAndDefaultsForTheMasks) {
     TForm3& f = open();
-    kvl::options().setVideoMasks(S("*.ts; *.dat; *.mkv"));
-    kvl::options().setAudioMasks(S("*.mp3"));
+    ctx.options().setVideoMasks(S("*.ts; *.dat; *.mkv"));
+    ctx.options().setAudioMasks(S("*.mp3"));
     f.Button26->click();
     const QStringList entry = lines(kvl::shell::applicationEntryPath());
     const auto mime = std::find_if(entry.begin(), entry.end(),
@@ -165,7 +165,7 @@ TEST_F(SkinsTest, AnInvalidSkinAtStartGivesTheMessageAndTheDefaultLook) {
         open();
         EXPECT_EQ(boxes_, QStringList{S("the Style is not valid")});
         EXPECT_TRUE(sheets_.isEmpty());
-        EXPECT_EQ(kvl::options().skinFile(), bad);  // the setting stays as stored
+        EXPECT_EQ(ctx.options().skinFile(), bad);  // the setting stays as stored
         close();
     }
 }

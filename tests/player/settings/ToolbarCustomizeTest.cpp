@@ -13,6 +13,7 @@
 #include "platform/core/Paths.h"
 #include "platform/ini/IniFile.h"
 #include "player/core/OptionsFile.h"
+#include "player/core/PlayerContext.h"
 #include "player/settings/ToolbarCustomize.h"
 #include "tests/support/TestSupport.h"
 
@@ -26,6 +27,7 @@ constexpr const char* kNames[] = {
 
 class ToolbarCustomizeTest : public ::testing::Test {
 protected:
+    kvl::PlayerContext ctx;
     void SetUp() override {
         QDir(kvl::dataFolder()).removeRecursively();
         for (const char* name : kNames) {
@@ -51,7 +53,7 @@ const std::vector<int> kNine = {0, 1, 2, 6, 7, 9, 10, 11, 12};
 
 TEST_F(ToolbarCustomizeTest, FirstStartShowsTheNineAndTheExitWritesEveryKey) {
     {
-        TForm40 form;
+        TForm40 form(ctx);
         form.setButtons(actions_);
         EXPECT_EQ(shown(), kNine);
     }  // the exit, before the settings window made the data folder
@@ -65,7 +67,7 @@ TEST_F(ToolbarCustomizeTest, StoredKeysTicksAndReset) {
     QDir().mkpath(kvl::dataFolder());
     kvltest::writeFile(kvl::OptionsFile::defaultPath(),
                        "[Toolbar]\nBar=1\nToolButton7=0\nToolButton38=1\nToolButton8=x\n");
-    TForm40 form;
+    TForm40 form(ctx);
     form.setButtons(actions_);
     EXPECT_FALSE(actions_[0]->isVisible());
     EXPECT_TRUE(actions_[21]->isVisible());
@@ -95,7 +97,7 @@ TEST_F(ToolbarCustomizeTest, StoredKeysTicksAndReset) {
 }
 
 TEST_F(ToolbarCustomizeTest, AToolbarThatGoesFirstLeavesNothingToWrite) {
-    TForm40 form;
+    TForm40 form(ctx);
     form.setButtons(actions_);
     qDeleteAll(actions_);
     actions_.clear();

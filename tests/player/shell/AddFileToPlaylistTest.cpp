@@ -15,12 +15,14 @@
 #include "player/core/AutosaveStore.h"
 #include "player/core/KvlFile.h"
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/playlists/AddFiles.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SearchFiles.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
+#include "tests/player/shell/OwnWindow.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kvl;
@@ -29,15 +31,16 @@ namespace {
 
 class AddFileToPlaylistTest : public ::testing::Test {
 protected:
+    kvl::PlayerContext ctx;
+    OwnWindow<TForm3> settings{ctx, Form3};
+    OwnWindow<TForm7> scan{ctx, Form7};
     void SetUp() override {
-        if (!Form3) Form3 = new TForm3();
-        if (!Form7) Form7 = new TForm7();
         // Playlists that another test's main window autosaved are not restored here.
         QDir(kvl::autosaveFolder()).removeRecursively();
-        kvl::options().setSkipDuplicates(false);
-        kvl::options().setVideoMasks(QString());
-        kvl::options().setAudioMasks(QString());
-        form = std::make_unique<TForm1>();
+        ctx.options().setSkipDuplicates(false);
+        ctx.options().setVideoMasks(QString());
+        ctx.options().setAudioMasks(QString());
+        form = std::make_unique<TForm1>(ctx);
         form->AutosavePlaylists = false;
         form->createPlaylist(QStringLiteral("P"));
         setMessageBoxHandler([this](const MessageBoxCall& call) {
@@ -162,7 +165,7 @@ TEST_F(AddFileToPlaylistTest, OwnFileSkipsMissingFilesAndShortLastBlock) {
 TEST_F(AddFileToPlaylistTest, DuplicatesAreSkippedOnlyWhenTheSettingIsOn) {
     const QString a = media(QStringLiteral("a.dsf"));
     form->AddFileToPlaylist(a);
-    kvl::options().setSkipDuplicates(true);
+    ctx.options().setSkipDuplicates(true);
     form->AddFileToPlaylist(tmp.filePath(QStringLiteral("A.DSF")));  // differs in case only
     form->AddFileToPlaylist(a);
     EXPECT_EQ(form->currentPlaylist()->count(), 1);
@@ -171,7 +174,7 @@ TEST_F(AddFileToPlaylistTest, DuplicatesAreSkippedOnlyWhenTheSettingIsOn) {
     form->currentPlaylist()->setText(0, PlaylistEntry::GenreField, b);
     form->AddFileToPlaylist(b);
     EXPECT_EQ(form->currentPlaylist()->count(), 1);
-    kvl::options().setSkipDuplicates(false);
+    ctx.options().setSkipDuplicates(false);
     form->AddFileToPlaylist(a);
     EXPECT_EQ(form->currentPlaylist()->count(), 2);
 }
@@ -179,7 +182,7 @@ TEST_F(AddFileToPlaylistTest, DuplicatesAreSkippedOnlyWhenTheSettingIsOn) {
 TEST_F(AddFileToPlaylistTest, MasksOfTheSettingsWindowDecide) {
     const QString m3u = list(QStringLiteral("l.m3u"), "a.dsf\n");
     media(QStringLiteral("a.dsf"));
-    kvl::options().setAudioMasks(QStringLiteral("*.mp3; *.m3u"));
+    ctx.options().setAudioMasks(QStringLiteral("*.mp3; *.m3u"));
     form->AddFileToPlaylist(m3u);
     ASSERT_EQ(form->currentPlaylist()->count(), 1);
     EXPECT_EQ(form->currentPlaylist()->at(0).path(), m3u);  // listed, not expanded

@@ -14,7 +14,7 @@ class AudioCdPlaylistTest : public AudioPathTest {
 protected:
     void SetUp() override {
         AudioPathTest::SetUp();
-        Form16 = new TForm16();
+        Form16 = new TForm16(ctx);
         form->connectAudioCdDialog();
     }
     void TearDown() override {
@@ -42,7 +42,7 @@ protected:
 }  // namespace
 
 TEST_F(AudioCdPlaylistTest, PlayListsTheDiscsTracksInANewTab) {
-    kvl::options().setUseEngine(false);  // the tracks are listed, not played, here
+    ctx.options().setUseEngine(false);  // the tracks are listed, not played, here
     form->createPlaylist(QStringLiteral("Default"));
     const QString cue = discImage();
     showDrives({cue});

@@ -15,6 +15,7 @@
 #include "platform/dialogs/MessageBox.h"
 #include "player/core/AudioOutput.h"
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/Transport.h"
 #include "player/playback/Eq.h"
 #include "player/shell/GeneralMessages.h"
@@ -24,38 +25,39 @@
 
 class AudioPathTest : public ::testing::Test {
 protected:
+    kvl::PlayerContext ctx;
     void SetUp() override {
         QDir(kvl::dataFolder()).removeRecursively();
         QDir().mkpath(kvl::dataFolder());
-        kvl::options().resetAll();
+        ctx.options().resetAll();
         setTestOptions();
         kvl::setMessageBoxHandler([this](const kvl::MessageBoxCall& call) {
             boxes.push_back(call);
             return kvl::IDOK;
         });
         capture = kvl::audio::installCaptureDevice(true);
-        form = std::make_unique<TForm1>();
-        Form39 = new TForm39();
-        Form11 = new TForm11();
-        kvl::audioOutput().buildDeviceList();
-        ASSERT_TRUE(kvl::audioOutput().switchOn(0));
+        form = std::make_unique<TForm1>(ctx);
+        Form39 = new TForm39(ctx);
+        Form11 = new TForm11(ctx);
+        ctx.audioOutput().buildDeviceList();
+        ASSERT_TRUE(ctx.audioOutput().switchOn(0));
     }
     void TearDown() override {
         form->Stop3Click();
-        kvl::audioOutput().switchOff();
+        ctx.audioOutput().switchOff();
         delete Form11;
         Form11 = nullptr;
         delete Form39;
         Form39 = nullptr;
         form.reset();
         kvl::audio::installCaptureDevice(false);
-        kvl::options().resetAll();
+        ctx.options().resetAll();
         kvl::setMessageBoxHandler(nullptr);
     }
 
     // The options the audio path's tests play with; again after a settings window read the file.
-    static void setTestOptions() {
-        kvl::Options& options = kvl::options();
+    void setTestOptions() {
+        kvl::Options& options = ctx.options();
         options.setUseEngine(true);
         options.setStatusBarTitle(true);
         options.setMlpLength(false);

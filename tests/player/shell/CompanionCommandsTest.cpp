@@ -13,6 +13,7 @@
 #include "StubPrograms.h"
 #include "platform/core/Paths.h"
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/Playlist.h"
 #include "player/shell/BuildSettings.h"
 #include "player/shell/GeneralMessages.h"
@@ -22,16 +23,17 @@ namespace {
 
 class CompanionCommandsTest : public ::testing::Test {
 protected:
+    kvl::PlayerContext ctx;
     void SetUp() override {
-        kvl::options().resetAll();
-        form = std::make_unique<TForm1>();
-        Form39 = new TForm39();
+        ctx.options().resetAll();
+        form = std::make_unique<TForm1>(ctx);
+        Form39 = new TForm39(ctx);
     }
     void TearDown() override {
         delete Form39;
         Form39 = nullptr;
         form.reset();
-        kvl::options().resetAll();
+        ctx.options().resetAll();
     }
     // A playlist of the given entries (path, artist, album, title), with `selected` rows selected.
     void playlistOf(const QList<QStringList>& entries, const QList<int>& selected) {
@@ -106,7 +108,7 @@ TEST_F(CompanionCommandsTest, EntryCommandsPassTheEntrysFields) {
         stubs.add(QString::fromLatin1(name));
     const QString path = QStringLiteral("/My Music/caf\u00e9 \"1\".flac");
     playlistOf({{path, " AC/DC ", "Long Road", "What? #1 & Co"}}, {0});
-    kvl::options().setExternalApp1(stubs.folder() + QStringLiteral("/app one"));
+    ctx.options().setExternalApp1(stubs.folder() + QStringLiteral("/app one"));
     run("GetCoverArt1");
     run("GetLyrics1");
     run("Playinexternalplayer1");
@@ -126,7 +128,7 @@ TEST_F(CompanionCommandsTest, EntryCommandsDoNothingWithoutASelectedEntryOrProgr
     run("ConvertSelected1");
     run("Convert1");
     playlistOf({{"/m/1.flac"}}, {0});
-    kvl::options().setExternalApp1(QString());
+    ctx.options().setExternalApp1(QString());
     run("Playinexternalplayer1");  // an empty program setting starts nothing
     QTest::qWait(200);
     EXPECT_TRUE(QDir(stubs.folder()).entryList({QStringLiteral("*.args")}).isEmpty());

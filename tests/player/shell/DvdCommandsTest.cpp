@@ -15,6 +15,7 @@
 #include "platform/dialogs/FileDialog.h"
 #include "platform/ini/IniFile.h"
 #include "player/core/OptionsFile.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/Playercore.h"
 #include "player/playback/FullscreenWindow.h"
 #include "player/playback/VideoPlacement.h"
@@ -130,7 +131,7 @@ TEST_F(DvdCommandsTest, AClickOnTheMenuButtonsPlaceActivatesItWithoutDraggingThe
 }
 
 TEST_F(DvdCommandsTest, TheFullScreenPictureWorksTheMenuButtonsToo) {
-    Form8 = new TForm8();
+    Form8 = new TForm8(ctx);
     openFromFolder(kvltest::dvdDiscs().disc);
     ASSERT_NE(dvd(), nullptr);
     ASSERT_TRUE(waitFor([&] { return position() > 0; }));
@@ -155,7 +156,7 @@ TEST_F(DvdCommandsTest, TheFullScreenPictureWorksTheMenuButtonsToo) {
 }
 
 TEST_F(DvdCommandsTest, ResumeReturnsToTheStoppedSceneOfThatDiscOnly) {
-    kvl::options().setDvdResume(1);  // "Resume playback from the last scene"
+    ctx.options().setDvdResume(1);  // "Resume playback from the last scene"
     openFromFolder(kvltest::dvdDiscs().disc);
     ASSERT_TRUE(waitFor([&] { return position() > 0; }));
     dvd()->SetPosition(40 * kSecond);
@@ -179,7 +180,7 @@ TEST_F(DvdCommandsTest, ResumeReturnsToTheStoppedSceneOfThatDiscOnly) {
 }
 
 TEST_F(DvdCommandsTest, PromptBeforeResumingAsksAndCancelStartsFromTheBeginning) {
-    kvl::options().setDvdResume(2);
+    ctx.options().setDvdResume(2);
     openFromFolder(kvltest::dvdDiscs().disc);
     ASSERT_TRUE(waitFor([&] { return position() > 0; }));
     dvd()->SetPosition(30 * kSecond);
@@ -190,7 +191,7 @@ TEST_F(DvdCommandsTest, PromptBeforeResumingAsksAndCancelStartsFromTheBeginning)
         boxes.push_back(call);
         return kvl::IDCANCEL;
     });
-    kvl::options().setDvdAudioLanguage(38);  // English (United States)
+    ctx.options().setDvdAudioLanguage(38);  // English (United States)
     openFromFolder(kvltest::dvdDiscs().disc);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].flags, unsigned(kvl::MB_OKCANCEL | kvl::MB_ICONWARNING));
@@ -203,9 +204,9 @@ TEST_F(DvdCommandsTest, PromptBeforeResumingAsksAndCancelStartsFromTheBeginning)
 }
 
 TEST_F(DvdCommandsTest, TheLanguagePageListsTheTableOnEveryShowingAndAPickReachesTheDisc) {
-    auto settings = std::make_unique<TForm3>();
+    auto settings = std::make_unique<TForm3>(ctx);
     QComboBox* lists[] = {settings->ComboBox7, settings->ComboBox8, settings->ComboBox9};
-    kvl::options().setDvdSubtitleLanguage(500);  // edited by hand: outside the table
+    ctx.options().setDvdSubtitleLanguage(500);  // edited by hand: outside the table
     for (int showing = 0; showing < 2; ++showing) {
         settings->PageControl1->setCurrentIndex(0);
         settings->PageControl1->setCurrentWidget(settings->TabSheet16());
@@ -223,7 +224,7 @@ TEST_F(DvdCommandsTest, TheLanguagePageListsTheTableOnEveryShowingAndAPickReache
     ASSERT_TRUE(transport().start(tone, false));
     settings->ComboBox8->setCurrentIndex(63);
     emit settings->ComboBox8->activated(63);
-    EXPECT_EQ(kvl::options().dvdAudioLanguage(), 63);
+    EXPECT_EQ(ctx.options().dvdAudioLanguage(), 63);
 
     openFromFolder(kvltest::dvdDiscs().disc);
     ASSERT_NE(dvd(), nullptr);
@@ -249,10 +250,10 @@ TEST_F(DvdCommandsTest, FromDriveOpensTheEnteredLocationAndAnEmptyOneLooksForADr
     struct Restore {
         ~Restore() { kvl::setRenderFailureReporter(nullptr); }
     } restore;
-    auto settings = std::make_unique<TForm3>();
+    auto settings = std::make_unique<TForm3>(ctx);
     Form3 = settings.get();
     settings->RadioButton3->setChecked(true);  // "Enter a specific location"
-    kvl::options().setDvdLocation(kvltest::dvdDiscs().disc);
+    ctx.options().setDvdLocation(kvltest::dvdDiscs().disc);
     form->FromDrive2Click();
     ASSERT_NE(dvd(), nullptr);
     EXPECT_EQ(dvd()->DvdControl->location(), kvltest::dvdDiscs().disc);
@@ -262,7 +263,7 @@ TEST_F(DvdCommandsTest, FromDriveOpensTheEnteredLocationAndAnEmptyOneLooksForADr
     // An empty location is the same as "Auto detect": here there is no drive.
     if (!QDir(QStringLiteral("/dev")).entryList({QStringLiteral("sr*")}, QDir::System).isEmpty())
         GTEST_SKIP() << "this machine has an optical drive";
-    kvl::options().setDvdLocation(QString());
+    ctx.options().setDvdLocation(QString());
     form->FromDrive2Click();
     EXPECT_EQ(dvd(), nullptr);
     EXPECT_EQ(failures, QStringList{QStringLiteral("No DVD drive was found.")});
@@ -290,15 +291,16 @@ TEST_F(DvdCommandsTest, OpenBdOnAFolderWithoutAnIndexDoesNothingAndPlaybackGoesO
 // On a real X11 window the sink takes the pointer over the picture and reports it in the video's
 // pixels: a click on the button's place activates it.
 TEST(OnX11, AClickOnADvdMenuButtonInTheRealWindowActivatesIt) {
+    kvl::PlayerContext ctx;
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X11 display";
     if (!kvltest::haveProgram(QStringLiteral("xdotool"))) GTEST_SKIP() << "needs xdotool";
     if (!kvltest::dvdDiscs().made) GTEST_SKIP() << "cannot author a DVD here";
     const QString disc = kvltest::dvdDiscs().disc;
     QDir(kvl::dataFolder()).removeRecursively();
-    kvl::options().resetAll();
+    ctx.options().resetAll();
     kvl::VideoPipeline::setSinkOverrides({}, QStringLiteral("fakesink sync=true"));
-    TForm1 form;
+    TForm1 form(ctx);
     form.setGeometry(40, 40, 900, 700);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

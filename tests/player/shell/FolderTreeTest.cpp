@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/Playlist.h"
 #include "player/playlists/FilteredFolders.h"
 #include "player/shell/GeneralMessages.h"
@@ -22,11 +23,12 @@ namespace {
 
 class FolderTreeTest : public ::testing::Test {
 protected:
+    kvl::PlayerContext ctx;
     void SetUp() override {
-        kvl::options().resetAll();
-        Form9 = new TForm9();
-        Form39 = new TForm39();
-        form = std::make_unique<TForm1>();
+        ctx.options().resetAll();
+        Form9 = new TForm9(ctx);
+        Form39 = new TForm39(ctx);
+        form = std::make_unique<TForm1>(ctx);
     }
     void TearDown() override {
         form.reset();
@@ -34,7 +36,7 @@ protected:
         Form39 = nullptr;
         delete Form9;
         Form9 = nullptr;
-        kvl::options().resetAll();
+        ctx.options().resetAll();
     }
     // A node for the folder, as the tree would make it, selected.
     QTreeWidgetItem* nodeFor(const QString& path) {

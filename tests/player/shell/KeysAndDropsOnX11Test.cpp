@@ -28,6 +28,7 @@
 #include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
 #include "tests/player/settings/SettingsWindowFixture.h"
+#include "tests/player/shell/OwnWindow.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ protected:
         SettingsWindowTest::SetUp();
     }
     void TearDown() override {
-        kvl::GlobalHotkeyTable::instance().unregisterAll();
+        ctx.hotkeys().unregisterAll();
         if (other_.state() != QProcess::NotRunning) {
             other_.kill();
             other_.waitForFinished();
@@ -80,14 +81,14 @@ protected:
 };
 
 TEST_F(OnX11Keys, AGlobalHotkeyFiresForAnotherProgramUntilItsRowIsCleared) {
-    TForm1 form;
+    TForm1 form(ctx);
     form.AutosavePlaylists = false;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    kvl::options().setHotkey(44, S("Ctrl+Alt+K"));  // "Time Remaining"
-    kvl::options().setHotkey(43, S("Ctrl+Alt+J"));  // "Time Elapsed"
-    ASSERT_TRUE(kvl::GlobalHotkeyTable::instance().toggle(44));
-    ASSERT_TRUE(kvl::GlobalHotkeyTable::instance().toggle(43));
+    ctx.options().setHotkey(44, S("Ctrl+Alt+K"));  // "Time Remaining"
+    ctx.options().setHotkey(43, S("Ctrl+Alt+J"));  // "Time Elapsed"
+    ASSERT_TRUE(ctx.hotkeys().toggle(44));
+    ASSERT_TRUE(ctx.hotkeys().toggle(43));
     QSignalSpy remaining(form.imeRemaining1, &QAction::triggered);
     QSignalSpy elapsed(form.imeElapsed1, &QAction::triggered);
     focusAnotherProgram();
@@ -100,8 +101,8 @@ TEST_F(OnX11Keys, AGlobalHotkeyFiresForAnotherProgramUntilItsRowIsCleared) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return elapsed.count() == 1; }, 5000));
 
     // Cleared, the row's combination is released: pressed before a live one, it runs nothing.
-    kvl::options().setHotkey(44, QString());
-    EXPECT_FALSE(kvl::GlobalHotkeyTable::instance().isGlobal(44));
+    ctx.options().setHotkey(44, QString());
+    EXPECT_FALSE(ctx.hotkeys().isGlobal(44));
     ASSERT_TRUE(xdotool({S("key"), S("ctrl+alt+k"), S("ctrl+alt+j")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return elapsed.count() == 2; }, 5000));
     EXPECT_EQ(remaining.count(), 1);
@@ -184,8 +185,8 @@ TEST_F(OnX11Keys, FilesDraggedFromTheFileManagerPlayOrJoinAPlaylist) {
     ASSERT_TRUE(kvltest::makeTone(folder + S("/one.mp3"), 2.0, 440, {}, 8000, 1));
     ASSERT_TRUE(kvltest::makeTone(folder + S("/two.flac"), 2.0, 440, {}, 8000, 1));
     kvl::VideoPipeline::setSinkOverrides(S("fakesink"), S("fakesink sync=true"));
-    if (!Form7) Form7 = new TForm7();
-    TForm1 form;
+    OwnWindow<TForm7> scan{ctx, Form7};
+    TForm1 form(ctx);
     form.AutosavePlaylists = false;
     form.setGeometry(300, 100, 900, 700);
     form.show();

@@ -21,13 +21,14 @@
 #include "platform/core/Paths.h"
 #include "platform/shell/MprisService.h"
 #include "player/core/HotkeyActions.h"
-#include "player/core/InputRules.h"
+#include "player/core/KeyAndWheelActions.h"
 #include "player/core/Options.h"
 #include "player/core/Transport.h"
 #include "player/playlists/SearchFiles.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
 #include "tests/player/settings/SettingsWindowFixture.h"
+#include "tests/player/shell/OwnWindow.h"
 
 using namespace kvl;
 
@@ -37,7 +38,7 @@ class KeysAndWheelTest : public SettingsWindowTest {
 protected:
     void SetUp() override {
         SettingsWindowTest::SetUp();
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<TForm1>(ctx);
         form->AutosavePlaylists = false;
         form->setGeometry(50, 50, 900, 600);
         form->show();
@@ -58,7 +59,7 @@ protected:
     }
     void storeDefaultKeys() {
         for (int i = 0; i < hotkeys::kActionCount; ++i)
-            options().setHotkey(i, hotkeys::defaultKey(i));
+            ctx.options().setHotkey(i, hotkeys::defaultKey(i));
     }
     void press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         target->activateWindow();
@@ -150,7 +151,7 @@ TEST_F(KeysAndWheelTest, TheWheelOverTheTabsSwitchesPlaylists) {
     wheel(form->TabControl1, -120);
     EXPECT_EQ(form->currentTab(), 0);
     // "Invert" leaves the tabs alone.
-    options().setInvertWheel(true);
+    ctx.options().setInvertWheel(true);
     wheel(form->TabControl1, 120);
     EXPECT_EQ(form->currentTab(), 1);
 }
@@ -167,7 +168,7 @@ TEST_F(KeysAndWheelTest, ADoubleClickOnATabRenamesOrClosesIt) {
     EXPECT_FALSE(form->Edit2->isVisible());
     EXPECT_EQ(form->tabCaption(1), QStringLiteral("Renamed"));
     // "Close playlist by double click at the tab".
-    options().setCloseTabOnDoubleClick(true);
+    ctx.options().setCloseTabOnDoubleClick(true);
     tabs->setCurrentIndex(0);
     QTest::mouseDClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     EXPECT_EQ(tabs->count(), 1);
@@ -183,18 +184,18 @@ TEST_F(KeysAndWheelTest, TheWheelRunsTheSettingOfItsModifier) {
     QWidget* over = form->Panel5;
     ASSERT_TRUE(over->isVisible());
     // Alt+wheel changes the window's size, the plain wheel (seek) is left to its own setting.
-    options().setAltWheelAction(input::WheelWindowSize);
+    ctx.options().setAltWheelAction(input::WheelWindowSize);
     QSize size = form->size();
     wheel(over, 120, Qt::AltModifier);
     EXPECT_EQ(form->size(), size + QSize(5, 5));
-    options().setInvertWheel(true);
+    ctx.options().setInvertWheel(true);
     wheel(over, 120, Qt::AltModifier);
     EXPECT_EQ(form->size(), size);
     // Ctrl+wheel changes the volume; Shift is set to nothing, so with Shift held the wheel does
     // nothing, though the plain wheel seeks.
-    options().setAltWheelAction(input::WheelNothing);
-    options().setCtrlWheelAction(input::WheelVolume);
-    options().setInvertWheel(false);
+    ctx.options().setAltWheelAction(input::WheelNothing);
+    ctx.options().setCtrlWheelAction(input::WheelVolume);
+    ctx.options().setInvertWheel(false);
     const int level = form->transport().volumeLevel();
     wheel(over, -120, Qt::ControlModifier);
     EXPECT_LT(form->transport().volumeLevel(), level);
@@ -209,7 +210,7 @@ TEST_F(KeysAndWheelTest, DroppedFilesPlayOrJoinThePlaylist) {
     const QString song = folder + QStringLiteral("/a b é.flac");
     ASSERT_TRUE(kvltest::makeTone(song, 2.0, 440, {}, 8000, 1));
     ASSERT_TRUE(kvltest::makeTone(folder + QStringLiteral("/inner/x.mp3"), 2.0, 440, {}, 8000, 1));
-    if (!Form7) Form7 = new TForm7();  // the folder-scan window, made at start-up in the player
+    OwnWindow<TForm7> scan{ctx, Form7};  // the folder-scan window, made at start-up in the player
     // On the video panel a file plays at once and joins no playlist; with no tab none is made.
     ASSERT_EQ(form->TabControl1->count(), 0);
     form->FormDropFiles({song}, true);
@@ -263,7 +264,7 @@ TEST_F(KeysAndWheelTest, MediaKeysReachThePlayerThroughMpris) {
     form->transport().stop();
     EXPECT_TRUE(status().contains(QLatin1String("\"Stopped\"")));
     // Offered only while "Support multimedia keyboard" is ticked.
-    options().setMultimediaKeys(false);
+    ctx.options().setMultimediaKeys(false);
     EXPECT_FALSE(service->isOffered());
 }
 

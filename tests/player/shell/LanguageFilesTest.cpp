@@ -27,7 +27,8 @@
 #include "player/core/Options.h"
 #include "player/core/OptionsFile.h"
 #include "player/core/OptionsTable.h"
-#include "player/playback/SleepTimer.h"
+#include "player/core/PlayerContext.h"
+#include "player/playback/SleepTimerWindow.h"
 #include "player/settings/Language.h"
 #include "player/settings/LanguageKeys.h"
 #include "player/settings/Settings.h"
@@ -56,12 +57,13 @@ QWidget* formNamed(const QString& name) {
 
 class LanguageFilesTest : public ::testing::Test {
 protected:
+    kvl::PlayerContext ctx;
     void SetUp() override {
         QDir(kvl::dataFolder()).removeRecursively();
         QDir().mkpath(kvl::dataFolder());
         lang::setFolder(languages.path());
         setMessageBoxHandler([](const MessageBoxCall&) { return static_cast<int>(IDOK); });
-        createAutoForms();
+        createAutoForms(ctx);
     }
     void TearDown() override {
         destroyAutoForms();
@@ -151,7 +153,7 @@ TEST_F(LanguageFilesTest, MarkerFileShowsEveryKeyOnItsControl) {
         keys.append({QStringLiteral("MSG"), QString::number(i), QStringLiteral("M%1").arg(i)});
     keys.append({QStringLiteral("FILE"), QStringLiteral("AUTHOR"), QStringLiteral("AUTHOR")});
     ASSERT_TRUE(kvltest::writeFile(languages.filePath("Marker.lng"), lngText(keys)));
-    options().setLanguageFile(QStringLiteral("Marker.lng"));
+    ctx.options().setLanguageFile(QStringLiteral("Marker.lng"));
 
     QStringList missing;
     lang::loader().apply(lang::File(languages.path(), QStringLiteral("Marker.lng")), &missing);
@@ -208,7 +210,7 @@ TEST_F(LanguageFilesTest, MarkerFileShowsEveryKeyOnItsControl) {
     EXPECT_EQ(Form3->ComboBox3->itemText(2), "1CBtiF3");
     EXPECT_EQ(Form3->ListView1->topLevelItem(76)->text(0), "76");
     EXPECT_EQ(Form5->windowTitle(), "5");
-    EXPECT_EQ(options().message(19), "M19");
+    EXPECT_EQ(ctx.options().message(19), "M19");
     EXPECT_EQ(Form3->ExpandText, "Expand1");
     EXPECT_EQ(Form3->EjectText, "Eject");
     EXPECT_EQ(Form3->LanguageAuthor, " AUTHOR");
@@ -239,8 +241,8 @@ TEST_F(LanguageFilesTest, EnglishFileCoversEveryKey) {
     const QString ok = Form3->Button1->text(), exit = Form1->findChild<QAction*>("Exit4")->text();
     applyNow();
     for (int i = 0; i < lang::kMessageCount; ++i) {
-        EXPECT_NE(options().message(i), "-") << i;
-        EXPECT_FALSE(options().message(i).isEmpty()) << i;
+        EXPECT_NE(ctx.options().message(i), "-") << i;
+        EXPECT_FALSE(ctx.options().message(i).isEmpty()) << i;
     }
     EXPECT_EQ(Form3->Button1->text(), ok);
     EXPECT_EQ(Form1->findChild<QAction*>("Exit4")->text(), exit);
@@ -291,12 +293,12 @@ TEST_F(LanguageFilesTest, Utf8Utf16AndCodePageFilesReadAlike) {
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(kvltest::writeFile(languages.filePath(c.name), c.bytes));
-        options().setLanguageFile(QString::fromLatin1(c.name));
+        ctx.options().setLanguageFile(QString::fromLatin1(c.name));
         Form3->Button1->setText(QStringLiteral("OK"));
         applyNow();
         EXPECT_EQ(Form3->Button1->text(), c.shown) << c.name;
-        EXPECT_EQ(options().message(0), c.shown) << c.name;
-        EXPECT_EQ(options().message(1), "-") << c.name;
+        EXPECT_EQ(ctx.options().message(0), c.shown) << c.name;
+        EXPECT_EQ(ctx.options().message(1), "-") << c.name;
     }
 }
 
@@ -310,18 +312,18 @@ TEST_F(LanguageFilesTest, FileWithOnlyMessagesLeavesCaptionsAndResetsOtherMessag
                                    lngText({{"MSG", "19", "nothing plays"},
                                             {"HOTKEYACTION", "0", "Über"},
                                             {"HOTKEYACTION", "77", "beyond the table"}})));
-    options().setLanguageFile(QStringLiteral("Full.lng"));
+    ctx.options().setLanguageFile(QStringLiteral("Full.lng"));
     applyNow();
     EXPECT_EQ(Form3->Button1->text(), "Fine");
-    EXPECT_EQ(options().message(0), "zero");
+    EXPECT_EQ(ctx.options().message(0), "zero");
 
-    options().setLanguageFile(QStringLiteral("Only.lng"));
+    ctx.options().setLanguageFile(QStringLiteral("Only.lng"));
     applyNow();
     EXPECT_EQ(Form3->Button1->text(), "Fine");  // no key: the previous language's text stays
     EXPECT_EQ(Form3->ExpandText, "Expand");     // a fixed fallback
-    EXPECT_EQ(options().message(19), "nothing plays");
-    EXPECT_EQ(options().message(0), "-");
-    EXPECT_EQ(options().message(5), "-");
+    EXPECT_EQ(ctx.options().message(19), "nothing plays");
+    EXPECT_EQ(ctx.options().message(0), "-");
+    EXPECT_EQ(ctx.options().message(5), "-");
     EXPECT_EQ(Form5->windowTitle(), "File Info");
     // Hot-key rows: only the caption of a row with a key changes; a key past the table does
     // nothing.
@@ -340,7 +342,7 @@ TEST_F(LanguageFilesTest, MissingLanguageFolderListsNothingAndFallsBack) {
     EXPECT_EQ(Form3->Button1->text(), caption);
     EXPECT_EQ(Form3->CollapseText, "Collapse");
     EXPECT_EQ(Form3->LanguageAuthor, QLatin1Char(' ') + lang::fixedCredit());
-    for (int i = 0; i < lang::kMessageCount; ++i) EXPECT_EQ(options().message(i), "-");
+    for (int i = 0; i < lang::kMessageCount; ++i) EXPECT_EQ(ctx.options().message(i), "-");
 }
 
 TEST_F(LanguageFilesTest, ListIsSortedWithoutCaseAndSkipsOtherFiles) {
@@ -348,7 +350,7 @@ TEST_F(LanguageFilesTest, ListIsSortedWithoutCaseAndSkipsOtherFiles) {
     ASSERT_TRUE(kvltest::writeFile(languages.filePath("a.lng"), ""));
     ASSERT_TRUE(kvltest::writeFile(languages.filePath("C.lng"), "[FILE]\r\nAUTHOR=Cy\r\n"));
     ASSERT_TRUE(kvltest::writeFile(languages.filePath("notes.txt"), ""));
-    options().setLanguageFile(QStringLiteral("a.lng"));
+    ctx.options().setLanguageFile(QStringLiteral("a.lng"));
     applyNow();
     QStringList shown;
     for (int i = 0; i < Form3->ComboBox10->count(); ++i)
@@ -382,7 +384,7 @@ TEST_F(LanguageFilesTest, SwitchInTheListKeepsTheWholeNameAndTheChoices) {
     ASSERT_GE(row, 0);
     Form3->ComboBox10->setCurrentIndex(row);
     emit Form3->ComboBox10->activated(row);
-    EXPECT_EQ(options().languageFile(), "Portuguese.BR.lng");
+    EXPECT_EQ(ctx.options().languageFile(), "Portuguese.BR.lng");
     EXPECT_NE(Form3->Button1->text(), "Pronto");  // not at once
     QSignalSpy applied(Form3, &TForm3::languageApplied);
     ASSERT_TRUE(applied.wait(5000));
@@ -390,13 +392,13 @@ TEST_F(LanguageFilesTest, SwitchInTheListKeepsTheWholeNameAndTheChoices) {
     EXPECT_EQ(Form3->ComboBox4->itemText(1), "Tocar/Pausar");
     EXPECT_EQ(Form3->ComboBox5->itemText(1), "Tocar/Pausar");
     EXPECT_EQ(Form3->LanguageAuthor, " Equipe");
-    EXPECT_EQ(options().message(6), "Redefinir tudo?");
+    EXPECT_EQ(ctx.options().message(6), "Redefinir tudo?");
     EXPECT_EQ(Form3->ComboBox10->currentText(), "Portuguese.BR.lng Equipe");
     // The selections of this run stay, in the controls and in the store.
     EXPECT_EQ(Form3->ComboBox4->currentIndex(), 1);
     EXPECT_EQ(Form3->ComboBox5->currentIndex(), 2);
     EXPECT_EQ(Form3->ComboBox13->currentIndex(), 3);
-    EXPECT_EQ(options().trayMiddleButton(), 2);
+    EXPECT_EQ(ctx.options().trayMiddleButton(), 2);
     EXPECT_EQ(Form3->RadioGroup5->itemIndex(), 4);
     // The sleep timer shows its first items and goes on.
     EXPECT_EQ(Form12->ComboBox1->currentIndex(), 0);
@@ -416,7 +418,7 @@ TEST_F(LanguageFilesTest, SwitchInTheListKeepsTheWholeNameAndTheChoices) {
               "Portuguese.BR.lng");
     EXPECT_TRUE(
         converter::languageFilePath().endsWith(QStringLiteral("/Language/Portuguese.BR.lng")));
-    createAutoForms();  // for TearDown
+    createAutoForms(ctx);  // for TearDown
 }
 
 }  // namespace

@@ -28,11 +28,11 @@ protected:
     void SetUp() override {
         AudioPathTest::SetUp();
         form->AutosavePlaylists = false;
-        Form19 = new TForm19();
-        Form25 = new TForm25();
-        Form10 = new TForm10();
-        Form35 = new TForm35();
-        kvl::connectAutoForms();
+        Form19 = new TForm19(ctx);
+        Form25 = new TForm25(ctx);
+        Form10 = new TForm10(ctx);
+        Form35 = new TForm35(ctx);
+        kvl::connectAutoForms(ctx);
     }
     void TearDown() override {
         for (QWidget* w : std::initializer_list<QWidget*>{Form19, Form25, Form10, Form35}) delete w;
@@ -229,16 +229,16 @@ TEST_F(LibraryToolsTest, TheFavoritesMenuFollowsTheOrganizerAndTheFileKeepsEvery
     // bytes.
     delete Form10;
     const QByteArray written = kvltest::readFile(TForm10::fileName());
-    Form10 = new TForm10();
-    kvl::connectAutoForms();
+    Form10 = new TForm10(ctx);
+    kvl::connectAutoForms(ctx);
     EXPECT_EQ(favoriteItems().size(), 5);
     EXPECT_EQ(favoriteItems()[4], "[Live] Song>/m/5.mp3");
     delete Form10;
     Form10 = nullptr;
     EXPECT_EQ(kvltest::readFile(TForm10::fileName()), written);
 
-    Form10 = new TForm10();
-    kvl::connectAutoForms();
+    Form10 = new TForm10(ctx);
+    kvl::connectAutoForms(ctx);
     Form10->Button5Click();  // Clear All: the fixed three stay
     EXPECT_EQ(form->Favorites->actions().size(), 3);
 }
@@ -273,7 +273,7 @@ TEST_F(LibraryToolsTest, ABookmarkNamesWhatPlaysAndPlaysFromItsSecond) {
     // Nothing open: the warning, nothing stored.
     form->AddBookMark1Click();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, kvl::options().message(19));
+    EXPECT_EQ(boxes[0].text, ctx.options().message(19));
 
     // A file that did not come from the playing playlist (as from the search, the queue or the
     // tree) plays; the bookmark names it, and the stored ones stay.

@@ -22,7 +22,8 @@
 #include "player/core/AutosaveStore.h"
 #include "player/core/OpenFileTypes.h"
 #include "player/core/Options.h"
-#include "player/core/SettingsRules.h"
+#include "player/core/PlayerContext.h"
+#include "player/core/SettingsConversions.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/IconLists.h"
 #include "player/shell/Kelvoplayer.h"
@@ -32,6 +33,7 @@ namespace {
 
 class MainWindowTest : public ::testing::Test {
 protected:
+    kvl::PlayerContext ctx;
     void SetUp() override {
         QDir(kvl::dataFolder()).removeRecursively();
         QDir().mkpath(kvl::dataFolder());
@@ -41,7 +43,7 @@ protected:
 
 TEST_F(MainWindowTest, FirstExitWritesItsKeysInOrder) {
     {
-        TForm1 form;
+        TForm1 form(ctx);
         form.show();
         form.close();
     }
@@ -86,7 +88,7 @@ TEST_F(MainWindowTest, StoredKeysAreAppliedAndWrittenBackUnchanged) {
     seed.writeBool("View", "Menu", false);
     ASSERT_TRUE(seed.flush());
     {
-        TForm1 form;
+        TForm1 form(ctx);
         EXPECT_TRUE(form.RepeatAll3->isChecked());
         EXPECT_FALSE(form.RepeatTrack3->isChecked());
         EXPECT_TRUE(form.SingleClick1->isChecked());
@@ -115,7 +117,8 @@ TEST_F(MainWindowTest, StoredKeysAreAppliedAndWrittenBackUnchanged) {
     EXPECT_EQ(ini.readInteger("View", "Lay", 0), 2);
     EXPECT_EQ(ini.readInteger("View", "Menu", 1), 0);
     // A full set of stored positions comes back as it was.
-    TForm1 again;
+    kvl::PlayerContext nextStart;
+    TForm1 again(nextStart);
     again.show();
     EXPECT_EQ(again.ColumnIndexByTag(12), 1);
     EXPECT_EQ(again.ColumnIndexByTag(1), 2);
@@ -137,7 +140,7 @@ TEST_F(MainWindowTest, SizesAndPositionsFromTheFileAreHeldInRange) {
     seed.writeString("View", "PanelW", "2147483647");
     ASSERT_TRUE(seed.flush());
     {
-        TForm1 form;
+        TForm1 form(ctx);
         form.show();
         EXPECT_TRUE(form.VideoMode1->isChecked());
         form.VideoMode1Click();  // leaving Video Mode restores the stored panel sizes
@@ -163,7 +166,7 @@ TEST_F(MainWindowTest, SizesAndPositionsFromTheFileAreHeldInRange) {
 // Every button of the control toolbar shows its image of the control images, the volume buttons
 // among them, and as an image alone, not as a text among the images.
 TEST_F(MainWindowTest, ControlButtonsShowTheirImages) {
-    TForm1 form;
+    TForm1 form(ctx);
     form.show();
     for (const kvl::ButtonImage& b : kvl::kControlButtonImages) {
         const auto* button = form.findChild<QAction*>(QString::fromLatin1(b.button));
@@ -180,27 +183,27 @@ TEST_F(MainWindowTest, ControlButtonsShowTheirImages) {
 
 // The open-files dialog offers the mask lists the settings window last confirmed.
 TEST_F(MainWindowTest, TheOpenDialogOffersTheConfirmedMaskLists) {
-    const kvl::OpenFileTypes before = kvl::openFileTypes();
-    kvl::openFileTypes().setVideoMasks(QStringLiteral("*.webm"));
-    kvl::openFileTypes().setAudioMasks(QStringLiteral("*.opus"));
+    const kvl::OpenFileTypes before = ctx.openFileTypes();
+    ctx.openFileTypes().setVideoMasks(QStringLiteral("*.webm"));
+    ctx.openFileTypes().setAudioMasks(QStringLiteral("*.opus"));
     QString offered;
     kvl::setFileDialogHandler([&offered](kvl::FileDialog& d) {
         offered = d.Filter;
         return false;
     });
     {
-        TForm1 form;
+        TForm1 form(ctx);
         form.OpenFiles1Click();
     }
     kvl::setFileDialogHandler(nullptr);
-    kvl::openFileTypes() = before;
+    ctx.openFileTypes() = before;
     EXPECT_EQ(offered, QStringLiteral("All Supported Types|*.webm;*.opus|Audio files|*.opus|"
                                       "Video files|*.webm|All files|*"));
 }
 
 TEST_F(MainWindowTest, PlaylistsSurviveARestart) {
     {
-        TForm1 form;
+        TForm1 form(ctx);
         form.createPlaylist("First");
         form.AppendTrack("One", "A", "B", "1", "2000", 75, "Pop", 192, "one.mp3", "/m/one.mp3",
                          "mp3");
@@ -210,7 +213,8 @@ TEST_F(MainWindowTest, PlaylistsSurviveARestart) {
         form.AppendTrack("Three", "", "", "", "", 5, "", 0, "3.wav", "/m/3.wav", "wav");
         EXPECT_EQ(form.ListModel->rowCount(), 1);
     }
-    TForm1 again;
+    kvl::PlayerContext nextStart;
+    TForm1 again(nextStart);
     ASSERT_EQ(again.Playlists.size(), 2u);
     EXPECT_EQ(again.TabControl1->tabText(1), QStringLiteral("Third"));
     EXPECT_EQ(again.currentTab(), 1);  // the selected tab, counted as restored
@@ -228,7 +232,7 @@ TEST_F(MainWindowTest, PlaylistsSurviveARestart) {
 // box naming the store, as for the settings file.
 TEST_F(MainWindowTest, AnAutosaveThatCannotBeWrittenIsShownInAMessageBox) {
     {
-        TForm1 form;
+        TForm1 form(ctx);
         form.createPlaylist("Kept");
         form.AppendTrack("One", "", "", "", "", 1, "", 0, "one.mp3", "/m/one.mp3", "mp3");
     }
@@ -238,7 +242,8 @@ TEST_F(MainWindowTest, AnAutosaveThatCannotBeWrittenIsShownInAMessageBox) {
             boxes.append(call.text);
             return kvl::IDOK;
         });
-    auto form = std::make_unique<TForm1>();
+    kvl::PlayerContext nextStart;
+    auto form = std::make_unique<TForm1>(nextStart);
     form->AppendTrack("Two", "", "", "", "", 1, "", 0, "two.mp3", "/m/two.mp3", "mp3");
     kvltest::withFileSizeLimit(16, [&form] { form.reset(); });
     kvl::setMessageBoxHandler(previous);
@@ -249,7 +254,7 @@ TEST_F(MainWindowTest, AnAutosaveThatCannotBeWrittenIsShownInAMessageBox) {
 }
 
 TEST_F(MainWindowTest, NumberIsTheCountBeforeTheAppendPlusOne) {
-    TForm1 form;
+    TForm1 form(ctx);
     form.createPlaylist("P");
     for (const char* t : {"a", "b", "c"}) form.AppendTrack(t, "", "", "", "", 0, "", 0, "", "", "");
     form.currentPlaylist()->removeAt(0);
@@ -262,7 +267,7 @@ TEST_F(MainWindowTest, NumberIsTheCountBeforeTheAppendPlusOne) {
 TEST_F(MainWindowTest, PlayerMessageWithoutTabsMakesTheFirstPlaylist) {
     const QString file = kvl::dataFile(QStringLiteral("song.dsf"));
     kvltest::writeFile(file, "RIFF");
-    TForm1 form;
+    TForm1 form(ctx);
     form.WMCopyData(kvl::CopyDataFile, ("\"" + file + "\"").toUtf8() + QByteArray("\0junk", 5));
     ASSERT_EQ(form.Playlists.size(), 1u);
     EXPECT_EQ(form.TabControl1->tabText(0), QStringLiteral("Playlist 1"));
@@ -277,16 +282,16 @@ TEST_F(MainWindowTest, PlayerMessageWithoutTabsMakesTheFirstPlaylist) {
 // black, and the logo that ships beside the player fills the video panel, which Video Mode gives
 // the whole window.
 TEST_F(MainWindowTest, AFirstStartShowsTheStatusTextAndTheShippedLogo) {
-    kvl::options().resetAll();
-    TForm1 form;
+    ctx.options().resetAll();
+    TForm1 form(ctx);
     form.show();
     QApplication::processEvents();
     const QPalette status = form.Panel7->palette();
     EXPECT_EQ(status.color(QPalette::Window), kvl::settings::colourFromValue(-16777201));
     EXPECT_NE(status.color(QPalette::Window), status.color(QPalette::WindowText));
 
-    EXPECT_EQ(kvl::options().logoFile(), kvl::executableFolder() + QStringLiteral("/logo.png"));
-    ASSERT_TRUE(QImage(kvl::options().logoFile()).width() > 0);
+    EXPECT_EQ(ctx.options().logoFile(), kvl::executableFolder() + QStringLiteral("/logo.png"));
+    ASSERT_TRUE(QImage(ctx.options().logoFile()).width() > 0);
     ASSERT_TRUE(form.VideoMode1->isChecked());
     // The picture fills the panel one way and fits it the other.
     const auto fillsThePanel = [&form] {

@@ -25,13 +25,14 @@
 #include "platform/core/Paths.h"
 #include "platform/dialogs/FileDialog.h"
 #include "platform/shell/Eject.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/playback/ImageAdjust.h"
-#include "player/playback/SleepTimer.h"
+#include "player/playback/SleepTimerWindow.h"
 #include "player/playlists/AdvancedSearch.h"
 #include "player/playlists/Bookmarks.h"
 #include "player/playlists/Favorites.h"
-#include "player/playlists/PlayQueue.h"
+#include "player/playlists/PlayQueueWindow.h"
 #include "player/playlists/PlaylistEditor.h"
 #include "player/settings/ToolbarCustomize.h"
 #include "player/shell/About.h"
@@ -451,9 +452,10 @@ int clickReceivers(const QAction* item) {
 
 class MenusTest : public ::testing::Test {
 protected:
+    kvl::PlayerContext ctx;
     void SetUp() override {
         QDir(dataFolder()).removeRecursively();
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<TForm1>(ctx);
         form->AutosavePlaylists = false;
     }
     QMenu* menu(const char* name) const {
@@ -676,16 +678,16 @@ TEST_F(MenusTest, ForwardersReachTheSameWindowsAsTheirItems) {
         EXPECT_NE(a, nullptr) << name;
         return a;
     };
-    TForm2 about;
-    TForm4 adjust;
-    TForm10 favorites;
-    TForm11* eq = new TForm11();
-    TForm12 timer;
-    TForm19 search;
-    TForm21 queue;
-    TForm25 editor;
-    TForm35 bookmarks;
-    TForm40 customize;
+    TForm2 about(ctx);
+    TForm4 adjust(ctx);
+    TForm10 favorites(ctx);
+    TForm11* eq = new TForm11(ctx);
+    TForm12 timer(ctx);
+    TForm19 search(ctx);
+    TForm21 queue(ctx);
+    TForm25 editor(ctx);
+    TForm35 bookmarks(ctx);
+    TForm40 customize(ctx);
     Form2 = &about;
     Form4 = &adjust;
     Form10 = &favorites;
@@ -766,10 +768,11 @@ TEST_F(MenusTest, BarTogglesShowAndHideTheirBars) {
 }
 
 TEST(AboutBox, LinksOpenThroughTheDesktop) {
+    kvl::PlayerContext ctx;
     UrlRecorder recorder;
     for (const char* scheme : {"file", "mailto", "https", "http"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
-    TForm2 about;
+    TForm2 about(ctx);
     EXPECT_EQ(about.size(), QSize(470, 192));
     EXPECT_EQ(about.Label4->text(), QStringLiteral("License"));
     about.Label3Click();
@@ -869,8 +872,8 @@ TEST_F(AudioPathTest, AFavoriteKeepsItsPathWhateverHappensToTheMenu) {
         p->append(e);
     }
     // The menu follows the organizer's list of favorites.
-    Form10 = new TForm10();
-    kvl::connectAutoForms();
+    Form10 = new TForm10(ctx);
+    kvl::connectAutoForms(ctx);
     form->ListView1->selectAll();
     form->AddtoFavorites4Click();
     QList<QAction*> items = form->Favorites->actions().mid(3);

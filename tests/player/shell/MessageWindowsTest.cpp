@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "player/core/PlayerContext.h"
 #include "player/shell/RenderFailureWindow.h"
 #include "tests/player/shell/AudioPathFixture.h"
 
@@ -53,7 +54,7 @@ TEST_F(AudioPathTest, RenderFailureWindowSkipsOnceEvenWhenClosedFirst) {
     const QString path = file(QStringLiteral("n.wav"));
     ASSERT_TRUE(kvltest::makeTone(path, 1.0, 440));
     kvl::Playlist* p = playlistOf({file(QStringLiteral("broken.mkv")), path}, 0);
-    TForm31 window;
+    TForm31 window(ctx);
     EXPECT_TRUE(window.Label1->text().startsWith(QStringLiteral("Failed to render the file.")));
     EXPECT_EQ(window.Button2->text(), QStringLiteral("Download codecs"));
     window.show();
@@ -68,8 +69,9 @@ TEST_F(AudioPathTest, RenderFailureWindowSkipsOnceEvenWhenClosedFirst) {
 // The render-failure window keeps its width and takes the height its text needs, whatever the
 // font: the whole text shows above the buttons, and the buttons inside the window.
 TEST(RenderFailureWindow, FitsItsTextAtAnyFontSize) {
+    kvl::PlayerContext ctx;
     for (const int points : {9, 14, 24}) {
-        TForm31 window;
+        TForm31 window(ctx);
         QFont font = window.font();
         font.setPointSize(points);
         window.setFont(font);

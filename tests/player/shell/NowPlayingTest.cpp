@@ -98,9 +98,9 @@ TEST_F(AudioPathTest, CoverOfThePlayingEntryAndTheLogoAfterStop) {
     const QString track = album + QStringLiteral("/t.wav");
     ASSERT_TRUE(kvltest::makeTone(track, 1.0, 440));
     picture(album + QStringLiteral("/Cover.png"), Qt::red);
-    kvl::options().setLogoFile(file(QStringLiteral("logo.png")));
-    picture(kvl::options().logoFile(), Qt::green);
-    kvl::options().setShowCover(true);
+    ctx.options().setLogoFile(file(QStringLiteral("logo.png")));
+    picture(ctx.options().logoFile(), Qt::green);
+    ctx.options().setShowCover(true);
     form->Panel2->resize(64, 64);
     playlistOf({track});
     ASSERT_TRUE(transport().start(track, false));
@@ -108,7 +108,7 @@ TEST_F(AudioPathTest, CoverOfThePlayingEntryAndTheLogoAfterStop) {
     form->Stop3Click();
     EXPECT_EQ(centreOf(form->Image1), QColor(Qt::green).rgb());
     // With covers off the logo shows for a playing entry too.
-    kvl::options().setShowCover(false);
+    ctx.options().setShowCover(false);
     ASSERT_TRUE(transport().start(track, false));
     EXPECT_EQ(centreOf(form->Image1), QColor(Qt::green).rgb());
 }
@@ -119,7 +119,7 @@ TEST_F(AudioPathTest, SelectingARowShowsItsCoverWhenThatIsOn) {
     const QString track = album + QStringLiteral("/t.wav");
     ASSERT_TRUE(kvltest::writeFile(track, "x"));
     picture(album + QStringLiteral("/Cover.png"), Qt::red);
-    kvl::options().setShowCover(true);
+    ctx.options().setShowCover(true);
     form->Panel2->resize(64, 64);
     playlistOf({track}, -1);
     QItemSelectionModel* selection = form->ListView1->selectionModel();
@@ -127,27 +127,27 @@ TEST_F(AudioPathTest, SelectingARowShowsItsCoverWhenThatIsOn) {
         selection->select(form->ListModel->index(0, 0),
                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     };
-    kvl::options().setCoverOnSelect(false);
+    ctx.options().setCoverOnSelect(false);
     select();
     EXPECT_NE(centreOf(form->Image1), QColor(Qt::red).rgb());
     selection->clearSelection();
-    kvl::options().setCoverOnSelect(true);
+    ctx.options().setCoverOnSelect(true);
     select();
     EXPECT_EQ(centreOf(form->Image1), QColor(Qt::red).rgb());
 }
 
 TEST_F(AudioPathTest, TrackInfoFillsTheStatusPanelAndInfoBarText) {
-    Form15 = new TForm15();
+    Form15 = new TForm15(ctx);
     kvl::Playlist* p = form->createPlaylist(QStringLiteral("Playlist 1"));
     p->append(sampleEntry());
     p->setCurrentIndex(0);
     form->PlayingPlaylist = 0;
-    kvl::options().setStatusBarTitle(true);
+    ctx.options().setStatusBarTitle(true);
     form->UpdateTrackInfo();
     EXPECT_EQ(transport().nowPlayingText(), QStringLiteral("X :: Y :: Z"));
     EXPECT_EQ(form->Panel7->text(), QStringLiteral(" X :: Y :: Z "));
     EXPECT_EQ(Form15->Label1->text(), QStringLiteral("X :: Y :: Z"));
-    kvl::options().setStatusBarTitle(false);
+    ctx.options().setStatusBarTitle(false);
     form->UpdateTrackInfo();
     EXPECT_EQ(form->Panel7->text(), QStringLiteral("  "));
     EXPECT_TRUE(Form15->Label1->text().isEmpty());

@@ -5,8 +5,8 @@
 
 #include "platform/dialogs/MessageBox.h"
 #include "platform/ini/IniFile.h"
-#include "player/shell/AudioOutputBinding.h"
 #include "player/settings/Settings.h"
+#include "player/shell/AudioOutputBinding.h"
 #include "tests/player/shell/AudioPathFixture.h"
 #include "tests/support/PulseServer.h"
 
@@ -15,7 +15,7 @@ using namespace audiotest;
 namespace {
 
 TEST_F(AudioPathTest, SettingsWindowSwitchesTheEngineAndFillsTheDeviceList) {
-    kvl::audioOutput().switchOff();
+    ctx.audioOutput().switchOff();
     {
         kvl::IniFile ini(kvl::dataFile(QStringLiteral("options.ini")));
         ini.writeBool(QStringLiteral("Audio"), QStringLiteral("UseBASS"), true);
@@ -27,18 +27,18 @@ TEST_F(AudioPathTest, SettingsWindowSwitchesTheEngineAndFillsTheDeviceList) {
         return QStringList{QStringLiteral("Default DirectSound Device")};
     };
     {
-        TForm3 settingsWindow;
-        kvl::AudioOutputSetup setup;
-        kvl::attachAudioOutput(setup, &settingsWindow);
+        TForm3 settingsWindow(ctx);
+        kvl::AudioOutputSetup& setup = ctx.audioOutput();
+        kvl::attachAudioOutput(ctx, &settingsWindow);
         EXPECT_TRUE(setup.running());
         EXPECT_TRUE(setup.UseDirectSound);
         EXPECT_EQ(settingsWindow.ComboBox12->currentIndex(), -1);
-        EXPECT_EQ(kvl::options().outputDevice(), -1);
+        EXPECT_EQ(ctx.options().outputDevice(), -1);
         ASSERT_GE(settingsWindow.ComboBox12->count(), 3);
         EXPECT_EQ(settingsWindow.ComboBox12->itemText(0),
                   QStringLiteral("DirectSound: Default Device"));
         settingsWindow.UseBASS->setChecked(false);
-        EXPECT_FALSE(kvl::options().useEngine());
+        EXPECT_FALSE(ctx.options().useEngine());
         EXPECT_FALSE(setup.running());
         EXPECT_EQ(kvl::audio::GetDevice(), -1);
         Form3 = nullptr;
@@ -47,13 +47,13 @@ TEST_F(AudioPathTest, SettingsWindowSwitchesTheEngineAndFillsTheDeviceList) {
 }
 
 TEST_F(AudioPathTest, PrivateServerSinkIsListedAndCarriesAStartedFile) {
-    kvl::audioOutput().switchOff();
+    ctx.audioOutput().switchOff();
     kvl::audio::installCaptureDevice(false);
     capture = nullptr;
     {
         kvltest::PulseServer server;
         if (!server.running()) GTEST_SKIP() << "pulseaudio could not be started";
-        kvl::AudioOutputSetup& output = kvl::audioOutput();
+        kvl::AudioOutputSetup& output = ctx.audioOutput();
         const QStringList entries = output.buildDeviceList();
         // The sink heads both of its blocks after their default entries; the exclusive block lists
         // ALSA hw: devices only.
@@ -87,7 +87,7 @@ TEST_F(AudioPathTest, PrivateServerSinkIsListedAndCarriesAStartedFile) {
 }
 
 TEST_F(AudioPathTest, FailedInitialisationLeavesTheEngineOffWithAMessageBox) {
-    kvl::audioOutput().switchOff();
+    ctx.audioOutput().switchOff();
     kvl::audio::installCaptureDevice(false);
     capture = nullptr;
     // No sound server runs in this process: the default device cannot be opened.
@@ -105,11 +105,11 @@ TEST_F(AudioPathTest, FailedInitialisationLeavesTheEngineOffWithAMessageBox) {
         return QStringList{QStringLiteral("Default DirectSound Device")};
     };
     {
-        TForm3 settingsWindow;
-        kvl::AudioOutputSetup setup;
-        kvl::attachAudioOutput(setup, &settingsWindow);
+        TForm3 settingsWindow(ctx);
+        kvl::AudioOutputSetup& setup = ctx.audioOutput();
+        kvl::attachAudioOutput(ctx, &settingsWindow);
         EXPECT_FALSE(setup.running());
-        EXPECT_FALSE(kvl::options().useEngine());
+        EXPECT_FALSE(ctx.options().useEngine());
         EXPECT_EQ(kvl::audio::GetDevice(), -1);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, QStringLiteral("Can't initialize device"));

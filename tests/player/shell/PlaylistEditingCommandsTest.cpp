@@ -26,48 +26,32 @@
 #include "platform/dialogs/FileDialog.h"
 #include "platform/dialogs/MessageBox.h"
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
 #include "player/playlists/EntryEditor.h"
 #include "player/playlists/FloatingPlaylist.h"
 #include "player/playlists/JumpToTrack.h"
-#include "player/playlists/PlayQueue.h"
+#include "player/playlists/PlayQueueWindow.h"
 #include "player/playlists/PlaylistNamePrompt.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/ProgressWindow.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "tests/player/shell/OwnWindow.h"
 
 using namespace kvl;
 
 namespace {
 
-// Makes a window for the test when none stands, and takes it down again afterwards.
-template <typename Window>
-struct OwnWindow {
-    explicit OwnWindow(Window*& global) : global_(global) {
-        if (!global_) {
-            global_ = new Window();
-            made_ = true;
-        }
-    }
-    ~OwnWindow() {
-        if (made_) {
-            delete global_;
-            global_ = nullptr;
-        }
-    }
-    Window*& global_;
-    bool made_ = false;
-};
-
 class EditingCommands : public ::testing::Test {
 protected:
+    kvl::PlayerContext ctx;
     void SetUp() override {
         QDir(kvl::dataFolder()).removeRecursively();
-        kvl::options().resetAll();
+        ctx.options().resetAll();
         Form39->Memo1->clear();
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<TForm1>(ctx);
         form->AutosavePlaylists = false;
         form->connectPlaylistDialogs();
         setMessageBoxHandler([this](const MessageBoxCall& call) {
@@ -79,7 +63,7 @@ protected:
         setMessageBoxHandler(nullptr);
         setFileDialogHandler(nullptr);
         form.reset();
-        kvl::options().resetAll();
+        ctx.options().resetAll();
     }
 
     // A playlist of entries titled by these names, at /m/<name>.mp3.
@@ -105,13 +89,13 @@ protected:
     }
     int refusals() const { return static_cast<int>(Form39->lines().count("Playlist is blocked.")); }
 
-    OwnWindow<TForm39> messages{Form39};
-    OwnWindow<TForm29> prompt{Form29};
-    OwnWindow<TForm27> editor{Form27};
-    OwnWindow<TForm18> jump{Form18};
-    OwnWindow<TForm21> queue{Form21};
-    OwnWindow<TForm37> floating{Form37};
-    OwnWindow<TForm17> progress{Form17};
+    OwnWindow<TForm39> messages{ctx, Form39};
+    OwnWindow<TForm29> prompt{ctx, Form29};
+    OwnWindow<TForm27> editor{ctx, Form27};
+    OwnWindow<TForm18> jump{ctx, Form18};
+    OwnWindow<TForm21> queue{ctx, Form21};
+    OwnWindow<TForm37> floating{ctx, Form37};
+    OwnWindow<TForm17> progress{ctx, Form17};
     std::unique_ptr<TForm1> form;
     QStringList boxes;
     int answer = IDYES;
@@ -137,7 +121,7 @@ TEST_F(EditingCommands, BlockedPlaylistRefusesRemovalsButTakesPaste) {
 
 TEST_F(EditingCommands, DeleteAndClearKeepThePlayingMarkRight) {
     Playlist* p = playlist("P", {"0", "1", "2", "3", "4"}, 3);
-    kvl::options().setConfirmDelete(true);
+    ctx.options().setConfirmDelete(true);
     select({0, 1});
     answer = IDNO;
     form->DeleteSelected4Click();
@@ -164,7 +148,7 @@ TEST_F(EditingCommands, DeletingFromTheComputerTrashesOnlyLocalFiles) {
     for (const QString& path :
          {a, QString("http://radio.example/live"), b, QString("/dev/sr0/Track01.cda")})
         form->AppendTrack(QFileInfo(path).fileName(), "", "", "", "", 1, "", 0, "", path, "");
-    kvl::options().setDeleteFilesFromDisk(true);
+    ctx.options().setDeleteFilesFromDisk(true);
     select({0, 1, 2, 3});
     answer = IDNO;
     form->DeleteSelected4Click();
@@ -202,7 +186,7 @@ TEST_F(EditingCommands, RemoveDeadItemsLooksAtTheFilesOffTheWindowsThread) {
 }
 
 TEST_F(EditingCommands, ClosedNamePromptStopsTheCommandsThatFillANewPlaylist) {
-    kvl::options().setAskPlaylistName(true);
+    ctx.options().setAskPlaylistName(true);
     Playlist* source = playlist("Source", {"a", "b"});
     source->setText(1, PlaylistEntry::GenreField, "");
     select({0});
@@ -236,7 +220,7 @@ TEST_F(EditingCommands, NamePromptCleansTheNameAndRefusesAnEmptyOne) {
     });
     EXPECT_EQ(Form29->askName(), QString());
     EXPECT_EQ(stillOpen, QStringLiteral("open"));
-    EXPECT_EQ(Form39->lines(), QStringList{kvl::options().message(12)});
+    EXPECT_EQ(Form39->lines(), QStringList{ctx.options().message(12)});
 }
 
 TEST_F(EditingCommands, SendToATabAppendsTheSelectionThere) {
@@ -338,7 +322,7 @@ TEST_F(EditingCommands, JumpChecksTheShownPlaylistAndPlaysTheQueueFirst) {
     Form18->Edit1->setText("4");
     Form18->Button1Click();
     EXPECT_EQ(form->selectedRows(), QList<int>{3});
-    EXPECT_EQ(Form18->Label1->text(), kvl::options().message(10) + QStringLiteral(" (4/5)"));
+    EXPECT_EQ(Form18->Label1->text(), ctx.options().message(10) + QStringLiteral(" (4/5)"));
     // Play took the queue's head, not the entry.
     EXPECT_TRUE(form->transport().queue().isEmpty());
     EXPECT_EQ(form->currentPlaylist()->currentIndex(), -1);
@@ -431,7 +415,7 @@ TEST_F(AudioPathTest, StopOnDeleteOnlyWhenThePlayingEntryGoes) {
     Playlist* p = form->createPlaylist("P");
     for (const QString& f : files) form->AddFileToPlaylist(f);
     ASSERT_EQ(p->count(), 3);
-    kvl::options().setStopWhenPlayingDeleted(true);
+    ctx.options().setStopWhenPlayingDeleted(true);
     form->ListView1->selectionModel()->select(
         form->ListModel->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     form->Play4Click();

@@ -13,8 +13,10 @@
 
 #include "platform/dialogs/FileDialog.h"
 #include "player/core/AutosaveStore.h"
+#include "player/core/CueSheet.h"
 #include "player/core/KvlFile.h"
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/playlists/PlaylistFiles.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SearchFiles.h"
@@ -22,6 +24,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "tests/player/playlists/PlaylistFixtures.h"
+#include "tests/player/shell/OwnWindow.h"
 
 using namespace kvl;
 
@@ -29,17 +32,18 @@ namespace {
 
 class PlaylistCommands : public ::testing::Test {
 protected:
+    kvl::PlayerContext ctx;
+    OwnWindow<TForm3> settings{ctx, Form3};
+    OwnWindow<TForm7> scan{ctx, Form7};
+    OwnWindow<TForm39> messages{ctx, Form39};
     void SetUp() override {
-        if (!Form3) Form3 = new TForm3();
-        if (!Form7) Form7 = new TForm7();
-        if (!Form39) Form39 = new TForm39();
         Form39->Memo1->clear();
         // Playlists that another test's main window autosaved are not restored here.
         QDir(kvl::autosaveFolder()).removeRecursively();
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<TForm1>(ctx);
         form->AutosavePlaylists = false;
-        kvl::options().setPlayOnPlaylistOpen(false);
-        kvl::options().setNormalizeCueSheets(false);
+        ctx.options().setPlayOnPlaylistOpen(false);
+        ctx.options().setNormalizeCueSheets(false);
         setFileDialogHandler([this](FileDialog& d) {
             ++dialogs;
             seenFilterIndex = d.FilterIndex;
@@ -164,7 +168,7 @@ TEST_F(PlaylistCommands, TheFilterDecidesTheFormatNotTheExtension) {
 }
 
 TEST_F(PlaylistCommands, ListsWithoutPathsMakeNoPlaylistButStillStartPlayback) {
-    kvl::options().setPlayOnPlaylistOpen(true);  // "Start playback on playlist open"
+    ctx.options().setPlayOnPlaylistOpen(true);  // "Start playback on playlist open"
     auto* play = form->findChild<QAction*>(QStringLiteral("Play4"));
     if (!play) {
         play = new QAction(form.get());
@@ -213,12 +217,12 @@ TEST_F(PlaylistCommands, CueSheetWithoutAPlaylistMakesOne) {
 
     // With "Normalize Cue Sheet" on, the sheet's file is found under its real extension.
     touch(QStringLiteral("s.flac"));
-    kvl::options().setNormalizeCueSheets(
-        true);  // "Normalize Cue Sheet if FILE != actual extension"
+    ctx.options().setNormalizeCueSheets(true);  // "Normalize Cue Sheet if FILE != actual extension"
     form->LoadCueSheet(cue);
     ASSERT_EQ(form->currentPlaylist()->count(), 4);
     EXPECT_EQ(form->currentPlaylist()->at(3).fileName(), QStringLiteral("s.flac"));
-    EXPECT_EQ(GetCueAudioFile(cue), tmp.filePath(QStringLiteral("s.flac")));
+    EXPECT_EQ(GetCueAudioFile(cue, ctx.options().normalizeCueSheets()),
+              tmp.filePath(QStringLiteral("s.flac")));
 }
 
 TEST_F(PlaylistCommands, CueSheetOfSeveralFilesAddsTheFolderInstead) {

@@ -18,6 +18,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/messaging/WindowMessages.h"
 #include "player/core/AutosaveStore.h"
+#include "player/core/PlayerContext.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/RemoteControl.h"
@@ -112,8 +113,9 @@ struct FormWithMessages {
         m.lParam = lParam;
         return form.Dispatch(m);
     }
-    TForm1 form;
-    TForm39 messages;
+    kvl::PlayerContext ctx;
+    TForm1 form{ctx};
+    TForm39 messages{ctx};
 };
 
 // Whether the item can be reached by a user: it stands in a menu or on a toolbar of the window.

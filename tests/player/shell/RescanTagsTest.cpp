@@ -13,12 +13,14 @@
 
 #include "platform/core/Paths.h"
 #include "player/core/AutosaveStore.h"
+#include "player/core/PlayerContext.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/ProgressWindow.h"
 #include "player/playlists/SearchFiles.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/tags/AddFile.h"
+#include "tests/player/shell/OwnWindow.h"
 #include "tests/support/TestSupport.h"
 
 using namespace kvl;
@@ -27,13 +29,14 @@ namespace {
 
 class RescanTagsTest : public ::testing::Test {
 protected:
+    kvl::PlayerContext ctx;
+    OwnWindow<TForm3> settings{ctx, Form3};
+    OwnWindow<TForm7> scan{ctx, Form7};
+    OwnWindow<TForm17> progress{ctx, Form17};
     void SetUp() override {
-        if (!Form3) Form3 = new TForm3();
-        if (!Form7) Form7 = new TForm7();
-        if (!Form17) Form17 = new TForm17();
         // Playlists that another test's main window autosaved are not restored here.
         QDir(kvl::autosaveFolder()).removeRecursively();
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<TForm1>(ctx);
         form->AutosavePlaylists = false;
         form->createPlaylist(QStringLiteral("P"));
     }

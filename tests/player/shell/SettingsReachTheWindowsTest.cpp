@@ -28,7 +28,7 @@
 #include "platform/power/ScreenSaver.h"
 #include "player/core/Options.h"
 #include "player/core/OptionsFile.h"
-#include "player/core/SettingsRules.h"
+#include "player/core/SettingsConversions.h"
 #include "player/core/Transport.h"
 #include "player/playback/FiltersDialog.h"
 #include "player/playback/FullscreenWindow.h"
@@ -46,7 +46,7 @@ class SettingsWithMainWindowTest : public SettingsWindowTest {
 protected:
     void SetUp() override {
         SettingsWindowTest::SetUp();
-        main_ = std::make_unique<TForm1>();
+        main_ = std::make_unique<TForm1>(ctx);
     }
     void TearDown() override {
         SettingsWindowTest::TearDown();
@@ -105,7 +105,7 @@ TEST_F(SettingsWithMainWindowTest, HandlersApplyToTheMainWindow) {
 
 TEST_F(SettingsWithMainWindowTest, AnOptionSetInTheStoreShowsInItsControlAndItsHandlerRuns) {
     TForm3& f = open();
-    kvl::Options& o = kvl::options();
+    kvl::Options& o = ctx.options();
     o.setFolderPlay(true);
     EXPECT_TRUE(f.CheckBox58->isChecked());
     o.setTransparency(128);
@@ -139,7 +139,7 @@ TEST_F(SettingsWithMainWindowTest, AnOptionSetInTheStoreShowsInItsControlAndItsH
 
 TEST_F(SettingsWithMainWindowTest, ColourAndFontResetsGoThroughTheStore) {
     TForm3& f = open();
-    kvl::Options& o = kvl::options();
+    kvl::Options& o = ctx.options();
     o.setStatusBarColour(255);
     o.setSeekBarColour(255);
     o.setPlaylistFontName("DejaVu Serif");
@@ -177,7 +177,7 @@ TEST_F(SettingsWithMainWindowTest, StartValuesReachTheMainWindow) {
 
 // No settings window at all: what the store holds reaches the parts of the main window it styles.
 TEST_F(SettingsWithMainWindowTest, TheStoreAloneStylesTheMainWindow) {
-    kvl::Options& o = kvl::options();
+    kvl::Options& o = ctx.options();
     TForm1& m = *main_;
     ASSERT_EQ(Form3, nullptr);
 
@@ -228,12 +228,12 @@ TEST_F(SettingsWithMainWindowTest, TheStoreAloneStylesTheMainWindow) {
 
 // A main window made after the store was read shows the stored colours and fonts from the start.
 TEST_F(SettingsWithMainWindowTest, ALaterMainWindowStartsWithTheStoredLook) {
-    kvl::Options& o = kvl::options();
+    kvl::Options& o = ctx.options();
     o.setGridLines(true);
     o.setPlaylistFontSize(13);
     o.setToolWindow(true);
     o.setAutosavePlaylists(false);
-    TForm1 later;
+    TForm1 later(ctx);
     EXPECT_TRUE(later.ListView1->styleSheet().contains("border-bottom"));
     EXPECT_EQ(later.ListView1->font().pointSize(), 13);
     EXPECT_TRUE(later.windowFlags().testFlag(Qt::Tool));
@@ -241,11 +241,11 @@ TEST_F(SettingsWithMainWindowTest, ALaterMainWindowStartsWithTheStoredLook) {
 }
 
 TEST_F(SettingsWithMainWindowTest, InfoBarFollowsItsSettingsAndTheActionsReachTheirWindows) {
-    Form14 = new TForm14();
-    Form15 = new TForm15();
-    Form8 = new TForm8();
+    Form14 = new TForm14(ctx);
+    Form15 = new TForm15(ctx);
+    Form8 = new TForm8(ctx);
     TForm3& f = open();
-    kvl::connectAutoForms();
+    kvl::connectAutoForms(ctx);
     const auto drop = [] {
         for (QWidget** w :
              {reinterpret_cast<QWidget**>(&Form14), reinterpret_cast<QWidget**>(&Form15),
@@ -257,7 +257,7 @@ TEST_F(SettingsWithMainWindowTest, InfoBarFollowsItsSettingsAndTheActionsReachTh
 
     f.Edit3->setText("T% by A%");
     EXPECT_EQ(Form15->Label1->text(), "T% by A%");
-    kvl::options().setInfoBarAlignment(1);
+    ctx.options().setInfoBarAlignment(1);
     EXPECT_EQ(Form15->Label1->alignment(), Qt::AlignRight | Qt::AlignVCenter);
 
     QColor offered;
@@ -294,7 +294,7 @@ TEST_F(SettingsWithMainWindowTest, InfoBarFollowsItsSettingsAndTheActionsReachTh
     TForm3::services().chooseFile = [&logo](QWidget*, const QString&) { return logo; };
     f.Button32->click();
     EXPECT_EQ(f.Edit17->text(), logo);
-    EXPECT_EQ(kvl::options().logoFile(), logo);
+    EXPECT_EQ(ctx.options().logoFile(), logo);
     const QImage shown = main_->Image1->pixmap().toImage();
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::yellow));

@@ -17,6 +17,7 @@
 #include "platform/dialogs/FileDialog.h"
 #include "platform/dialogs/MessageBox.h"
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/Playercore.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
@@ -71,17 +72,18 @@ void dispose(Window*& window) {
 
 class SnapshotCommand {
 public:
+    kvl::PlayerContext ctx;
     // onScreen: the main window shows, and the X11 sink draws into a video panel smaller than
     // the picture.
     explicit SnapshotCommand(bool onScreen) {
-        kvl::options().resetAll();
-        kvl::options().setUseEngine(false);
-        kvl::options().setSnapshotFolder(dir.filePath(QStringLiteral("shots/new")));
+        ctx.options().resetAll();
+        ctx.options().setUseEngine(false);
+        ctx.options().setSnapshotFolder(dir.filePath(QStringLiteral("shots/new")));
         kvl::VideoPipeline::setSinkOverrides(onScreen ? QString() : QStringLiteral("fakesink"),
                                              QStringLiteral("fakesink"));
-        Form39 = new TForm39();
-        Form4 = new TForm4();
-        Form1 = new TForm1();
+        Form39 = new TForm39(ctx);
+        Form4 = new TForm4(ctx);
+        Form1 = new TForm1(ctx);
         if (onScreen) {
             Form1->setGeometry(40, 40, 700, 500);
             Form1->show();
@@ -98,7 +100,7 @@ public:
         dispose(Form1);
         dispose(Form4);
         dispose(Form39);
-        kvl::options().resetAll();
+        ctx.options().resetAll();
         kvl::VideoPipeline::setSinkOverrides({}, {});
     }
 
@@ -187,8 +189,8 @@ void savesTheKnownFrameInEachTypeAndPattern(bool onScreen) {
     for (int pattern = 0; pattern < 3; ++pattern) {
         for (int type = 0; type < 3; ++type) {
             SCOPED_TRACE(testing::Message() << "pattern " << pattern << ", " << types[type]);
-            kvl::options().setSnapshotNameFormat(pattern);
-            kvl::options().setSnapshotType(type);
+            t.ctx.options().setSnapshotNameFormat(pattern);
+            t.ctx.options().setSnapshotType(type);
             QDateTime before, after;
             const QString name = t.snapshot(t.shots(), &before, &after);
             const QString ext = QLatin1Char('.') + QLatin1String(types[type]);
@@ -216,18 +218,18 @@ void savesTheKnownFrameInEachTypeAndPattern(bool onScreen) {
         }
     }
     // A second snapshot of the same entry keeps the first one.
-    kvl::options().setSnapshotNameFormat(1);
-    kvl::options().setSnapshotType(2);
+    t.ctx.options().setSnapshotNameFormat(1);
+    t.ctx.options().setSnapshotType(2);
     EXPECT_EQ(t.snapshot(t.shots()), QStringLiteral("clip.mkv_1_1.bmp"));
 
     // "Create folders from file names": a folder named after the entry, inside the snapshot folder.
-    kvl::options().setSnapshotSubfolders(true);
+    t.ctx.options().setSnapshotSubfolders(true);
     EXPECT_EQ(t.snapshot(QDir(t.shots()).filePath(QStringLiteral("clip.mkv"))),
               QStringLiteral("clip.mkv_1.bmp"));
-    kvl::options().setSnapshotSubfolders(false);
+    t.ctx.options().setSnapshotSubfolders(false);
 
     // "Ask user": a name typed with its extension keeps it.
-    kvl::options().setSnapshotType(3);
+    t.ctx.options().setSnapshotType(3);
     kvl::setFileDialogHandler([&](kvl::FileDialog& d) {
         d.FileName = t.dir.filePath(QStringLiteral("shot.jpg"));
         d.FilterIndex = 1;
@@ -242,8 +244,8 @@ void savesTheKnownFrameInEachTypeAndPattern(bool onScreen) {
         boxes.push_back(call);
         return kvl::IDOK;
     });
-    kvl::options().setSnapshotType(0);
-    kvl::options().setSnapshotFolder(t.clip + QStringLiteral("/shots"));  // under a file
+    t.ctx.options().setSnapshotType(0);
+    t.ctx.options().setSnapshotFolder(t.clip + QStringLiteral("/shots"));  // under a file
     Form1->Snapshot1Click();
     kvl::setMessageBoxHandler(nullptr);
     ASSERT_EQ(boxes.size(), 1u);

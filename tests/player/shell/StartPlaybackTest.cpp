@@ -73,7 +73,7 @@ TEST_F(AudioPathTest, PauseAndStopShowOnTheButtonsAndTheTrayItem) {
 TEST_F(AudioPathTest, ThePlayButtonShowsPlayAgainAtTheEndOfThePlaylist) {
     const QString path = file(QStringLiteral("end.wav"));
     ASSERT_TRUE(kvltest::makeTone(path, 1.0, 440));
-    kvl::options().setEndOfPlaylist(1);  // "Don't play next playlist": the end stops
+    ctx.options().setEndOfPlaylist(1);  // "Don't play next playlist": the end stops
     playlistOf({path});
     form->ListView1->setCurrentIndex(form->ListModel->index(0, 0));
     form->Play4Click();

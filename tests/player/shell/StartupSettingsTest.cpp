@@ -19,7 +19,7 @@
 #include "platform/video/VideoPipeline.h"
 #include "player/core/AudioOutput.h"
 #include "player/core/Options.h"
-#include "player/core/SettingsRules.h"
+#include "player/core/SettingsConversions.h"
 #include "player/core/Transport.h"
 #include "player/core/WinampPlugins.h"
 #include "player/settings/Settings.h"
@@ -65,7 +65,7 @@ protected:
     }
     void TearDown() override {
         if (main_) main_->transport().stop();
-        kvl::audioOutput().switchOff();
+        ctx.audioOutput().switchOff();
         SettingsWindowTest::TearDown();
         main_.reset();
         kvl::audio::installCaptureDevice(false);
@@ -74,12 +74,12 @@ protected:
     // Starts as the player does, with the file holding `ini` and the first tab holding `entries`.
     TForm3& start(const QByteArray& ini, const QStringList& entries = {}) {
         kvltest::writeFile(path(), ini);
-        main_ = std::make_unique<TForm1>();
+        main_ = std::make_unique<TForm1>(ctx);
         kvl::Playlist* playlist = main_->createPlaylist(QStringLiteral("Playlist 1"));
         for (const QString& file : entries) playlist->append(kvltest::entryForFile(file));
         playingBefore_ = main_->PlayingPlaylist;
         TForm3& settings = open();
-        kvl::runStartupSteps(*main_, settings);
+        kvl::runStartupSteps(ctx, *main_, settings);
         return settings;
     }
     kvl::Transport& transport() const { return main_->transport(); }
@@ -107,7 +107,7 @@ TEST_F(StartupSettingsTest, StoredColoursAndVolumeReachTheMainWindow) {
     EXPECT_TRUE(main_->ListView1->styleSheet().contains("#ff0000"))
         << main_->ListView1->styleSheet().toStdString();
     const kvl::Options defaults;
-    EXPECT_EQ(kvl::options().statusBarColour(), defaults.statusBarColour());
+    EXPECT_EQ(ctx.options().statusBarColour(), defaults.statusBarColour());
     EXPECT_EQ(main_->Panel7->palette().color(QPalette::Window),
               kvl::settings::colourFromValue(defaults.statusBarColour()));
 }
@@ -200,7 +200,10 @@ TEST_F(StartupSettingsTest, NoResumeWithoutTheBoxOrARecord) {
 // the window keeps its size.
 TEST_F(StartupSettingsTest, PlayOnStartStartsTheCurrentPlaylistAndKeepsTheWindowSize) {
     kvltest::writeFile(path(), "");
-    const QSize designed = TForm1().size();
+    const QSize designed = [] {
+        kvl::PlayerContext own;
+        return TForm1(own).size();
+    }();
     TForm3& settings =
         start("[Audio]\nUseBASS=1\n[Playback]\nPlayOnS=1\n" + resumeRecord(clip_, 5, 0, 0),
               {tone_, clip_});
@@ -225,11 +228,11 @@ TEST_F(AudioPathTest, DspPluginChangesWhatIsPlayed) {
     const QString dsp = kvl::dataFile(QStringLiteral("WinAmp/DSP"));
     ASSERT_TRUE(PluginLogFixture::install(QStringLiteral("level_dsp"), dsp, "level.so"));
     ASSERT_TRUE(kvltest::makeTone(file("tone.wav"), 3.0));
-    auto settings = std::make_unique<TForm3>();
+    auto settings = std::make_unique<TForm3>(ctx);
     setTestOptions();
     // The settings window's binding switches the output on as stored (on the capture device).
-    kvl::audioOutput().switchOff();
-    kvl::attachAudioOutput(kvl::audioOutput(), settings.get());
+    ctx.audioOutput().switchOff();
+    kvl::attachAudioOutput(ctx, settings.get());
     ASSERT_EQ(settings->ListBox2->count(), 1);
     EXPECT_EQ(settings->ListBox2->item(0)->text(), "Quarter level plug-in");
 

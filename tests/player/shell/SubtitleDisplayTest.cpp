@@ -19,7 +19,7 @@ class SubtitleDisplayTest : public AudioPathTest {
 protected:
     void SetUp() override {
         AudioPathTest::SetUp();
-        Form6 = new TForm6();
+        Form6 = new TForm6(ctx);
         form->ShowSubtitles2->setChecked(true);  // [Options] ShowSubtitles is off by default
     }
     void TearDown() override {
@@ -100,7 +100,7 @@ TEST_F(SubtitleDisplayTest, TheWindowShowsTheCueOfTheAudioItemsPosition) {
     };
     for (const SrtFile& f : files) {
         SCOPED_TRACE(f.name);
-        kvl::options().setSubtitleOffset(f.offset);
+        ctx.options().setSubtitleOffset(f.offset);
         load(QStringLiteral("subs.srt"), f.bytes);
         EXPECT_TRUE(Form6->isVisible());
         for (const Moment& m : f.moments)
@@ -110,11 +110,11 @@ TEST_F(SubtitleDisplayTest, TheWindowShowsTheCueOfTheAudioItemsPosition) {
     // Moving the offset slider chooses the cue again at once.
     transport().seekToSeconds(11);
     transport().tick();
-    kvl::options().setSubtitleOffset(0);
+    ctx.options().setSubtitleOffset(0);
     EXPECT_EQ(Form6->Label1->text(), QString());
     // While the full-screen window shows, the subtitles are its child window and stay above it.
     EXPECT_EQ(Form6->minimumSize(), QSize(400, 80));
-    Form8 = new TForm8();
+    Form8 = new TForm8(ctx);
     Form8->show();
     transport().tick();
     EXPECT_EQ(Form6->parentWidget(), Form8);
@@ -146,7 +146,7 @@ TEST_F(SubtitleDisplayTest, TheWindowShowsTheCueOfTheVideoItemsPosition) {
     ASSERT_TRUE(kvltest::waitUntilSettled(*p->Graph));
 
     // Positions of the video engine are 100-ns units; the cues are seconds alike.
-    kvl::options().setSubtitleOffset(-10);
+    ctx.options().setSubtitleOffset(-10);
     load(QStringLiteral("video.srt"),
          "1\n00:00:11,000 --> 00:00:12,000\nOne\n\n2\n00:00:13,000 --> 00:00:14,000\nThree\n");
     for (const Moment m : {Moment{0, ""}, Moment{1, "One"}, Moment{2, "One"}, Moment{3, "Three"}}) {

@@ -17,6 +17,7 @@
 
 #include "TestSupport.h"
 #include "platform/core/Paths.h"
+#include "player/core/PlayerContext.h"
 #include "player/playlists/PlaylistNamePrompt.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/GeneralMessages.h"
@@ -34,9 +35,10 @@ QStringList column(const Playlist& p, int tag) {
 
 class TabCommandsTest : public ::testing::Test {
 protected:
+    kvl::PlayerContext ctx;
     void SetUp() override {
         QDir(dataFolder()).removeRecursively();
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<TForm1>(ctx);
         form->AutosavePlaylists = false;
     }
     QStringList captions() const {
@@ -112,7 +114,7 @@ TEST_F(TabCommandsTest, DeletingThePlayingLastTabLeavesANumberThatNamesNone) {
 }
 
 TEST_F(TabCommandsTest, NamePromptWithoutANameAddsNothing) {
-    Form29 = new TForm29();
+    Form29 = new TForm29(ctx);
     struct Restore {
         ~Restore() {
             delete Form29;

@@ -19,9 +19,9 @@ class TrayAndPopupsTest : public AudioPathTest {
 protected:
     void SetUp() override {
         AudioPathTest::SetUp();
-        Form32 = new TForm32();
-        Form38 = new TForm38();
-        Form15 = new TForm15();
+        Form32 = new TForm32(ctx);
+        Form38 = new TForm38(ctx);
+        Form15 = new TForm15(ctx);
     }
     void TearDown() override {
         delete Form15;
@@ -86,7 +86,7 @@ TEST_F(TrayAndPopupsTest, DefaultButtonsLeftDoesNothingMiddleRestores) {
 }
 
 TEST_F(TrayAndPopupsTest, TrackInfoShowsThePlayingEntryAsPlainTextAndToggles) {
-    kvl::options().setTrayLeftButton(6);
+    ctx.options().setTrayLeftButton(6);
     form->TrayIcon1MouseDown(Qt::LeftButton);  // nothing open: stays hidden
     EXPECT_FALSE(Form38->isVisible());
     playMinute();
@@ -104,7 +104,7 @@ TEST_F(TrayAndPopupsTest, TrackInfoShowsThePlayingEntryAsPlainTextAndToggles) {
 TEST_F(TrayAndPopupsTest, BalloonTimeOutEndsOnceTheDelayHasPassed) {
     for (const auto& [delay, ticks] :
          std::vector<std::pair<int, int>>{{3000, 3}, {1500, 2}, {0, 1}}) {
-        kvl::options().setTrayBalloonDelay(delay);
+        ctx.options().setTrayBalloonDelay(delay);
         form->showBalloon(QStringLiteral("T"), QStringLiteral("<i>x</i>"));
         ASSERT_TRUE(form->Timer5->isActive());
         for (int i = 0; i < ticks; ++i) form->Timer5Timer();
@@ -114,7 +114,7 @@ TEST_F(TrayAndPopupsTest, BalloonTimeOutEndsOnceTheDelayHasPassed) {
 }
 
 TEST_F(TrayAndPopupsTest, MiniPlayerShowsTheLevelWithoutChangingIt) {
-    kvl::options().setVolumeSensitivity(3);
+    ctx.options().setVolumeSensitivity(3);
     transport().setVolumeLevel(120);
     form->SmallPanel1Click();
     EXPECT_FALSE(form->isVisible());
@@ -171,8 +171,8 @@ TEST_F(TrayAndPopupsTest, MiniPlayerFollowsThePlayStateAndComesBackToTheMainWind
 }
 
 TEST_F(TrayAndPopupsTest, InfoBarFadesInHidesAfterItsDelayAndOnTheMouse) {
-    kvl::options().setInfoBarTransparency(100);
-    kvl::options().setInfoBarDelay(0);
+    ctx.options().setInfoBarTransparency(100);
+    ctx.options().setInfoBarDelay(0);
     Form15->Label1->setText(QStringLiteral("<img src=x>"));
     Form15->showBar();
     EXPECT_EQ(Form15->Label1->textFormat(), Qt::PlainText);
@@ -185,7 +185,7 @@ TEST_F(TrayAndPopupsTest, InfoBarFadesInHidesAfterItsDelayAndOnTheMouse) {
     EXPECT_EQ(ticks, 20);
     EXPECT_EQ(Form15->Opacity, 100);
 
-    kvl::options().setInfoBarDelay(1500);
+    ctx.options().setInfoBarDelay(1500);
     Form15->showBar();
     EXPECT_TRUE(Form15->isVisible());
     EXPECT_EQ(Form15->Timer1->interval(), 1500);

@@ -14,6 +14,7 @@
 #include "player/core/AudioOutput.h"
 #include "player/core/Options.h"
 #include "player/core/OptionsFile.h"
+#include "player/core/PlayerContext.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/StartupSettings.h"
@@ -22,6 +23,7 @@
 namespace {
 
 TEST(OnX11, ToTrayAtStartKeepsTheWindowInARealTray) {
+    kvl::PlayerContext ctx;
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X11 display";
     if (!kvltest::haveProgram(QStringLiteral("trayer"))) GTEST_SKIP() << "needs trayer";
@@ -30,22 +32,22 @@ TEST(OnX11, ToTrayAtStartKeepsTheWindowInARealTray) {
     ASSERT_TRUE(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 20000));
 
     QDir(kvl::dataFolder()).removeRecursively();
-    kvl::options().resetAll();
+    ctx.options().resetAll();
     kvltest::writeFile(kvl::OptionsFile::defaultPath(),
                        "[Tray]\nToTray=1\n[Interface]\nSpscreen=0\n");
     kvl::setMessageBoxHandler([](const kvl::MessageBoxCall&) { return kvl::IDOK; });
     {
-        TForm1 main;
-        TForm3 settings;
-        kvl::runStartupSteps(main, settings);
+        TForm1 main(ctx);
+        TForm3 settings(ctx);
+        kvl::runStartupSteps(ctx, main, settings);
         EXPECT_FALSE(kvl::mainWindowShowsAtStart());
         EXPECT_FALSE(main.isVisible());
         ASSERT_NE(main.TrayIcon1, nullptr);
         EXPECT_TRUE(main.TrayIcon1->isVisible());
-        kvl::audioOutput().switchOff();
+        ctx.audioOutput().switchOff();
     }
     kvl::setMessageBoxHandler(nullptr);
-    kvl::options().resetAll();
+    ctx.options().resetAll();
     tray.kill();
     tray.waitForFinished();
 }

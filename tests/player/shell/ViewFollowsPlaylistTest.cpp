@@ -13,6 +13,7 @@
 
 #include "platform/core/Paths.h"
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/PlaylistSort.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/Kelvoplayer.h"
@@ -39,11 +40,12 @@ PlaylistEntry titled(const QString& title) {
 
 class ViewFollowsPlaylist : public ::testing::Test {
 protected:
+    kvl::PlayerContext ctx;
     void SetUp() override {
         QDir(dataFolder()).removeRecursively();
         gModelTestMessages.clear();
         previousHandler = qInstallMessageHandler(collectModelTestMessages);
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<TForm1>(ctx);
         form->AutosavePlaylists = false;
         hidden = form->createPlaylist(QStringLiteral("Hidden"));
         shown = form->createPlaylist(QStringLiteral("Shown"));
@@ -148,10 +150,11 @@ TEST_F(ViewFollowsPlaylist, PlayingMarkAndDeletedTabs) {
 
 // "Selections" colours the playing row, from the window's start and whenever it changes.
 TEST(PlayingRowColour, TheSelectionsColourReachesThePlayingRow) {
+    kvl::PlayerContext ctx;
     QDir(dataFolder()).removeRecursively();
-    const qint32 before = options().selectionColour();
-    options().setSelectionColour(0x0000FF);  // the stored form: blue, green, red bytes
-    TForm1 form;
+    const qint32 before = ctx.options().selectionColour();
+    ctx.options().setSelectionColour(0x0000FF);  // the stored form: blue, green, red bytes
+    TForm1 form(ctx);
     form.AutosavePlaylists = false;
     Playlist* p = form.createPlaylist(QStringLiteral("P"));
     p->append(titled(QStringLiteral("a")));
@@ -160,12 +163,12 @@ TEST(PlayingRowColour, TheSelectionsColourReachesThePlayingRow) {
     const QModelIndex playing = form.ListModel->index(1, 3);
     EXPECT_EQ(playing.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
     QSignalSpy repaint(form.ListModel, &QAbstractItemModel::dataChanged);
-    options().setSelectionColour(0x00FF00);
+    ctx.options().setSelectionColour(0x00FF00);
     EXPECT_EQ(playing.data(Qt::BackgroundRole).value<QColor>(), QColor(0, 255, 0));
     ASSERT_EQ(repaint.size(), 1);
     EXPECT_EQ(repaint[0][0].value<QModelIndex>().row(), 1);
     EXPECT_FALSE(form.ListModel->index(0, 3).data(Qt::BackgroundRole).isValid());
-    options().setSelectionColour(before);
+    ctx.options().setSelectionColour(before);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST_F(AudioPathTest, VolumeStepsApplyToThePlayingChannel) {
     transport().setVolumeLevel(100);
     ASSERT_TRUE(transport().start(path, false));
     const double full = rms(play(4410));
-    kvl::options().setVolumeStep(10);
+    ctx.options().setVolumeStep(10);
     for (int i = 0; i < 5; ++i) form->ToolButton20Click();  // down five steps of 10
     EXPECT_EQ(transport().volumeLevel(), 50);
     EXPECT_EQ(transport().volumeText(), QStringLiteral("50.00%"));
@@ -77,8 +77,8 @@ TEST_F(AudioPathTest, AStoredLevelShowsOnTheControlToolbarAtStart) {
         kvl::IniFile ini(kvl::dataFile(QStringLiteral("options.ini")));
         ini.writeBool(QStringLiteral("View"), QStringLiteral("Volume"), true);  // "Show Volume"
     }
-    kvl::options().setVolume(37);  // as the store read it from [Positions] Volume
-    form = std::make_unique<TForm1>();
+    ctx.options().setVolume(37);  // as the store read it from [Positions] Volume
+    form = std::make_unique<TForm1>(ctx);
     form->show();
     QApplication::processEvents();  // the toolbar lays its widgets out from the event loop
     EXPECT_TRUE(form->Label5->isVisible());
@@ -89,7 +89,7 @@ TEST_F(AudioPathTest, AStoredLevelShowsOnTheControlToolbarAtStart) {
 }
 
 TEST_F(AudioPathTest, PopupSliderSetsTheLevelItShows) {
-    TForm20 popup;
+    TForm20 popup(ctx);
     transport().setVolumeLevel(30);
     popup.FormShow();
     EXPECT_EQ(popup.TrackBar1->maximum(), 100);
@@ -181,7 +181,7 @@ TEST_F(AudioPathTest, PresetsRoundTripAndSettingsAreKeptAtExit) {
     const kvl::IniFile options(kvl::dataFile(QStringLiteral("options.ini")));
     EXPECT_EQ(options.readInteger(QStringLiteral("Equalizer"), QStringLiteral("Eq18"), 0), 80);
     EXPECT_TRUE(options.readBool(QStringLiteral("Equalizer"), QStringLiteral("Enabled"), false));
-    Form11 = new TForm11();
+    Form11 = new TForm11(ctx);
     EXPECT_TRUE(Form11->CheckBox1->isChecked());
     EXPECT_TRUE(Form11->Bands[0]->isEnabled());
     EXPECT_EQ(Form11->Bands[17]->value(), 80);

@@ -9,16 +9,18 @@
 
 #include "platform/core/Paths.h"
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/shell/Kelvoplayer.h"
 
 namespace {
 
 TEST(OnX11, SizePresetsHoldOnTheRealWindow) {
+    kvl::PlayerContext ctx;
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X11 display";
     QDir(kvl::dataFolder()).removeRecursively();
-    kvl::options().resetAll();
-    TForm1 form;
+    ctx.options().resetAll();
+    TForm1 form(ctx);
     form.setGeometry(40, 40, 900, 600);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

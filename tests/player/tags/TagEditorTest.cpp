@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "TestSupport.h"
-#include "id3v2_fixtures.h"
+#include "ID3v2Fixtures.h"
 #include "player/tags/Flac.h"
 #include "player/tags/TagEditor.h"
 

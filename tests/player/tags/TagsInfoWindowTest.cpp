@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 
 #include "TestSupport.h"
-#include "id3v2_fixtures.h"
+#include "ID3v2Fixtures.h"
 #include "platform/dialogs/FileDialog.h"
 #include "platform/dialogs/MessageBox.h"
 #include "player/tags/TagsInfo.h"

@@ -1,0 +1,129 @@
+// The main window's commands that start the companion programs and the outside programs and pages:
+// each gathers what the selected entries give and hands it to the starters in the core.
+#include <QItemSelectionModel>
+#include <QTreeView>
+
+#include "platform/core/Paths.h"
+#include "player/core/CompanionLaunch.h"
+#include "player/core/Options.h"
+#include "player/core/Playlist.h"
+#include "player/shell/BuildSettings.h"
+#include "player/shell/GeneralMessages.h"
+#include "player/shell/Kelvoplayer.h"
+
+namespace kvl::build {
+
+QString lyricsAddress() {
+    return QStringLiteral(KVL_LYRICS_ADDRESS);
+}
+
+}  // namespace kvl::build
+
+namespace {
+
+// The selected entry: the first selected row of the view, when it is an entry of the playlist.
+const kvl::Playlist* selectedEntryPlaylist(const TForm1& form, int* row) {
+    const kvl::Playlist* playlist = form.currentPlaylist();
+    const QList<int> rows = form.selectedRows();
+    if (!playlist || rows.isEmpty() || rows.first() >= playlist->count()) return nullptr;
+    *row = rows.first();
+    return playlist;
+}
+
+// Sends the paths of the given rows to the converter that the first selected entry chooses. The
+// paths are copied before the converter starts: the wait runs on the event loop, where the
+// playlist may change.
+void convertRows(TForm1& form, const QList<int>& rows) {
+    int first = 0;
+    const kvl::Playlist* playlist = selectedEntryPlaylist(form, &first);
+    if (!playlist) return;
+    QStringList paths;
+    for (int row : rows) {
+        if (row < playlist->count()) paths.append(playlist->at(row).path());
+    }
+    const kvl::ConverterChoice choice =
+        kvl::converterFor(playlist->at(first).path(), form.context().options().audioMasks());
+    auto* handOff = new kvl::ConverterHandOff(choice, paths, &form);
+    QObject::connect(handOff, &kvl::ConverterHandOff::failed, &form, [](const QString& line) {
+        if (Form39) Form39->addLine(line);
+    });
+    handOff->start();
+}
+
+QList<int> allRows(const kvl::Playlist& playlist) {
+    QList<int> rows;
+    rows.reserve(playlist.count());
+    for (int row = 0; row < playlist.count(); ++row) rows.append(row);
+    return rows;
+}
+
+}  // namespace
+
+void TForm1::Convert1Click() {
+    if (const kvl::Playlist* playlist = currentPlaylist()) convertRows(*this, allRows(*playlist));
+}
+
+void TForm1::ConvertSelected1Click() {
+    convertRows(*this, selectedRows());
+}
+
+void TForm1::ConvertPlaylist1Click() {
+    const kvl::Playlist* playlist = currentPlaylist();
+    if (!playlist || playlist->isEmpty()) return;
+    ListView1->clearSelection();
+    ListView1->selectionModel()->select(ListView1->model()->index(0, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Convert1Click();
+}
+
+void TForm1::AudioConverter2Click() {
+    kvl::startConverter(kvl::ConverterChoice::Audio);
+}
+
+void TForm1::VideoConverter2Click() {
+    kvl::startConverter(kvl::ConverterChoice::Video);
+}
+
+void TForm1::OpenURL2Click() {
+    kvl::startRadio();
+}
+
+void TForm1::GetCoverArt1Click() {
+    int row = 0;
+    if (const kvl::Playlist* playlist = selectedEntryPlaylist(*this, &row)) {
+        const kvl::PlaylistEntry entry = playlist->entry(row);
+        kvl::startCoverDownload(entry.Artist, entry.Album, entry.Path);
+    }
+}
+
+void TForm1::GetLyrics1Click() {
+    int row = 0;
+    if (const kvl::Playlist* playlist = selectedEntryPlaylist(*this, &row)) {
+        const kvl::PlaylistEntry entry = playlist->entry(row);
+        kvl::openLyrics(kvl::build::lyricsAddress(), entry.Artist, entry.Title);
+    }
+}
+
+void TForm1::OpenanewplayerClick() {
+    kvl::startNewPlayer();
+}
+
+void TForm1::needlegauge1Click() {
+    kvl::startLevelMeter();
+}
+
+void TForm1::Playinexternalplayer1Click() {
+    int row = 0;
+    if (const kvl::Playlist* playlist = selectedEntryPlaylist(*this, &row))
+        kvl::startExternalApp(options().externalApp1(), playlist->at(row).path());
+}
+
+void TForm1::OpeninanexternalApp2Click() {
+    int row = 0;
+    if (const kvl::Playlist* playlist = selectedEntryPlaylist(*this, &row))
+        kvl::startExternalApp(options().externalApp2(), playlist->at(row).path());
+}
+
+void TForm1::Checkfornewversion2Click() {
+    kvl::openWebPage(kvl::build::webAddress());
+}

@@ -1,0 +1,191 @@
+// The video engine's item with the main window around it: streams through the video panel's menu,
+// failures through the render-failure window, Video Mode for video files, fitting by the display
+// size, and the Filters menu.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/video/VideoRules.h"
+#include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
+#include "player/core/Playercore.h"
+#include "player/core/Transport.h"
+#include "player/playback/ImageAdjust.h"
+#include "player/playback/VideoPlacement.h"
+#include "player/settings/Settings.h"
+#include "player/shell/GeneralMessages.h"
+#include "player/shell/Kelvoplayer.h"
+#include "player/shell/RenderFailureWindow.h"
+#include "tests/platform/video/VideoFixtures.h"
+
+namespace {
+
+struct Failure {
+    QString path, reason;
+};
+
+class PlayercoreWindowTest : public ::testing::Test {
+protected:
+    kvl::PlayerContext ctx;
+    static void SetUpTestSuite() {
+        dir_ = new QTemporaryDir();
+        clip_ = dir_->filePath(QStringLiteral("clip.mkv"));
+        wide_ = dir_->filePath(QStringLiteral("wide.mkv"));
+        noise_ = dir_->filePath(QStringLiteral("noise.mkv"));
+        ASSERT_TRUE(kvltest::makeVideoClip(clip_, 2.0));
+        ASSERT_TRUE(kvltest::makeVideoClip(wide_, 1.0, true));
+        ASSERT_TRUE(kvltest::writeFile(noise_, kvltest::noiseBytes(65536)));
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        dir_ = nullptr;
+    }
+    void SetUp() override {
+        kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink"),
+                                             QStringLiteral("fakesink"));
+        ctx.options().resetAll();
+        ctx.options().setUseEngine(false);  // every item goes to the video engine
+        Form39 = new TForm39(ctx);
+        Form31 = new TForm31(ctx);
+        Form4 = new TForm4(ctx);
+        Form1 = new TForm1(ctx);
+        failures_.clear();
+        kvl::setRenderFailureReporter([this](const QString& path, const QString& reason) {
+            failures_.push_back({path, reason});
+        });
+    }
+    void TearDown() override {
+        delete Form1;
+        delete Form4;
+        delete Form31;
+        delete Form39;
+        Form1 = nullptr;
+        Form4 = nullptr;
+        Form31 = nullptr;
+        Form39 = nullptr;
+        kvl::setRenderFailureReporter({});
+        ctx.options().resetAll();
+        kvl::VideoPipeline::setSinkOverrides({}, {});
+    }
+
+    kvl::Transport& transport() const { return Form1->transport(); }
+    Playercore* openAndWait(const QString& path) {
+        QSignalSpy opened(&transport(), &kvl::Transport::videoOpened);
+        EXPECT_TRUE(transport().start(path, false));
+        EXPECT_TRUE(opened.count() > 0 || opened.wait(20000));
+        return transport().player();
+    }
+
+    static QTemporaryDir* dir_;
+    static QString clip_, wide_, noise_;
+    std::vector<Failure> failures_;
+};
+QTemporaryDir* PlayercoreWindowTest::dir_ = nullptr;
+QString PlayercoreWindowTest::clip_, PlayercoreWindowTest::wide_, PlayercoreWindowTest::noise_;
+
+}  // namespace
+
+TEST_F(PlayercoreWindowTest, StreamItemsCarryTheirKindAndNumber) {
+    Playercore* p = openAndWait(clip_);
+    p->Pause();
+    Form1->PopupMenu1Popup();
+    const QList<QAction*> all = Form1->PopupMenu1->actions();
+    const QList<QAction*> items = all.mid(Form1->PopupMenu1FixedItems);
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("English"));
+    EXPECT_EQ(items[1]->text(), QStringLiteral("German"));
+    EXPECT_EQ(items[1]->data().toList().value(0).toInt(),
+              static_cast<int>(kvl::MediaStream::Audio));
+    EXPECT_EQ(items[1]->data().toList().value(1).toInt(), 1);
+    EXPECT_EQ(items[3]->data().toList().value(0).toInt(), static_cast<int>(kvl::MediaStream::Text));
+    EXPECT_EQ(items[3]->data().toList().value(1).toInt(), 1);
+    EXPECT_TRUE(Form1->Fullscreen1->isEnabled());
+
+    items[1]->trigger();
+    EXPECT_EQ(p->Graph->currentStream(kvl::MediaStream::Audio), 1);
+    EXPECT_EQ(p->Graph->currentStream(kvl::MediaStream::Text), 0);  // the subtitle is left alone
+    items[3]->trigger();
+    EXPECT_EQ(p->Graph->currentStream(kvl::MediaStream::Text), 1);
+    EXPECT_EQ(p->Graph->currentStream(kvl::MediaStream::Audio), 1);
+
+    // The next popup replaces the stream items rather than adding more.
+    Form1->PopupMenu1Popup();
+    EXPECT_EQ(Form1->PopupMenu1->actions().size(), Form1->PopupMenu1FixedItems + 4);
+}
+
+TEST_F(PlayercoreWindowTest, RandomBytesAreReportedAsARenderFailure) {
+    QSignalSpy failed(&transport(), &kvl::Transport::renderFailed);
+    transport().start(noise_, false);
+    ASSERT_TRUE(failed.count() > 0 || failed.wait(20000));
+    ASSERT_EQ(failures_.size(), 1u);
+    EXPECT_EQ(failures_[0].path, noise_);
+    EXPECT_EQ(transport().player()->GetState(), 0);
+
+    // Without a recorder the render-failure window shows.
+    kvl::setRenderFailureReporter({});
+    kvl::reportRenderFailure(noise_, QStringLiteral("test"));
+    EXPECT_TRUE(Form31->isVisible());
+}
+
+TEST_F(PlayercoreWindowTest, AVideoFileSwitchesToVideoModeAnOtherFileDoesNot) {
+    kvl::Options& options = ctx.options();
+    options.setFullSizeOnPlay(true);  // "Switch to fullsize "
+    options.setVideoMasks(QStringLiteral("*.avi; *.mkv"));
+    Form1->applyVideoMode(false);
+    transport().start(clip_, false);
+    EXPECT_TRUE(transport().player()->IsVideo);
+    EXPECT_TRUE(Form1->VideoMode1->isChecked());
+
+    options.setVideoMasks(QStringLiteral("*.avi; *.mp4"));
+    Form1->applyVideoMode(false);
+    transport().start(clip_, false);
+    EXPECT_FALSE(transport().player()->IsVideo);
+    EXPECT_FALSE(Form1->VideoMode1->isChecked());
+}
+
+TEST_F(PlayercoreWindowTest, FitsByTheDisplaySizeOfAnamorphicVideo) {
+    Playercore* p = openAndWait(wide_);
+    ASSERT_EQ(p->Graph->displaySize(), QSize(320, 240));  // stored 160 x 240
+    kvl::VideoPlacement& placement = Form1->videoPlacement();
+    placement.attach(Form1->Panel2, 640, 480);
+    ASSERT_TRUE(placement.surface());
+    EXPECT_EQ(placement.surface()->parentWidget(), Form1->Panel2);
+    EXPECT_EQ(placement.surface()->geometry(), QRect(1, 1, 638, 478));
+
+    // Three steps of "Increase Size" and the picture follows, on this host until "Normal Size".
+    for (int i = 0; i < 3; ++i) Form1->IncreaseSize2Click();
+    EXPECT_EQ(placement.shrink, -15);
+    placement.fit(640, 480, placement.shrink, 0, 0);
+    EXPECT_EQ(placement.surface()->geometry(),
+              *kvl::video::fitVideo({320, 240}, {640, 480}, -15, 0, 0));
+    Form1->NormalSize2Click();
+    EXPECT_EQ(placement.shrink, 0);
+    // The surface goes out of sight with the engine.
+    transport().stop();
+    EXPECT_FALSE(placement.surface()->isVisibleTo(Form1->Panel2));
+}
+
+TEST_F(PlayercoreWindowTest, FiltersMenuListsThePipelineButNotTheEqualizer) {
+    ctx.options().setShowFilters(true);  // "Show Filters"
+    openAndWait(clip_);
+    EXPECT_TRUE(Form1->ToolButton32->isVisible());
+    QStringList names;
+    for (QAction* a : Form1->Filters->actions()) names << a->data().toString();
+    EXPECT_TRUE(names.contains(QStringLiteral("kvlbalance")));
+    EXPECT_TRUE(names.contains(QStringLiteral("playbin")));
+    EXPECT_FALSE(names.contains(QStringLiteral("kvleq")));
+
+    // Unknown names report the settings' message 15 in the message window.
+    ctx.options().setMessage(15, QStringLiteral("The property page could not be shown."));
+    QAction unknown;
+    unknown.setData(QStringLiteral("nosuch"));
+    Form1->FilterMenuItemClick(&unknown);
+    EXPECT_EQ(Form39->lines().value(0), QStringLiteral("The property page could not be shown."));
+
+    transport().stop();
+    EXPECT_FALSE(Form1->ToolButton32->isVisible());
+}

@@ -1,0 +1,212 @@
+// The video windows around Playercore: the layouts and Video Mode of the main window, the free
+// video window and the image adjustment window.
+#include <gst/gst.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSplitter>
+#include <QTemporaryDir>
+
+#include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
+#include "player/core/Playercore.h"
+#include "player/core/Transport.h"
+#include "player/playback/ImageAdjust.h"
+#include "player/playback/VideoPlacement.h"
+#include "player/playback/VideoWindow.h"
+#include "player/shell/Kelvoplayer.h"
+#include "tests/platform/video/VideoFixtures.h"
+
+namespace {
+
+class VideoWindowsTest : public ::testing::Test {
+protected:
+    kvl::PlayerContext ctx;
+    void SetUp() override {
+        Form4 = new TForm4(ctx);
+        Form13 = new TForm13(ctx);
+        Form1 = new TForm1(ctx);
+    }
+    void TearDown() override {
+        delete Form1;
+        delete Form13;
+        delete Form4;
+        Form1 = nullptr;
+        Form13 = nullptr;
+        Form4 = nullptr;
+        ctx.options().resetAll();
+        kvl::VideoPipeline::setSinkOverrides({}, {});
+    }
+    static int columnSide() { return Form1->Splitter1->indexOf(Form1->Panel1); }
+    // A clip opened on the video engine through the transport, once its pipeline has opened.
+    Playercore* openClip(const QString& clip) {
+        kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink"),
+                                             QStringLiteral("fakesink"));
+        ctx.options().setUseEngine(false);
+        QSignalSpy opened(&Form1->transport(), &kvl::Transport::videoOpened);
+        EXPECT_TRUE(Form1->transport().start(clip, false));
+        EXPECT_TRUE(opened.count() > 0 || opened.wait(20000));
+        return Form1->transport().player();
+    }
+};
+
+}  // namespace
+
+TEST_F(VideoWindowsTest, LayoutsPlaceTheColumnAndTheVideoPanel) {
+    struct Case {
+        int layout;
+        bool column, video;
+        int side;  // index of the column in the main splitter
+    };
+    const Case cases[] = {
+        {1, true, false, 0},    // L-Dual: the tree on the left
+        {2, true, false, 1},    // R-Dual: on the right
+        {3, true, true, 1},     // T-Right: tree and video on the right
+        {4, true, true, 0},     // T-Left
+        {0, false, false, -1},  // Single: the playlist only
+    };
+    for (const Case& c : cases) {
+        Form1->applyLayout(c.layout);
+        EXPECT_EQ(Form1->chosenLayout, c.layout);
+        EXPECT_EQ(!Form1->Panel1->isHidden(), c.column) << c.layout;
+        EXPECT_FALSE(Form1->Panel3->isHidden()) << c.layout;
+        if (c.column) {
+            EXPECT_EQ(!Form1->Panel2->isHidden(), c.video) << c.layout;
+            EXPECT_EQ(columnSide(), c.side) << c.layout;
+        }
+    }
+}
+
+TEST_F(VideoWindowsTest, VideoModeGivesTheWindowToTheVideoAndBack) {
+    Form1->show();  // the first show may enter Video Mode from the stored options
+    Form1->applyVideoMode(false);
+    Form1->applyLayout(2);
+    Form1->VideoMode1Click();
+    EXPECT_TRUE(Form1->VideoMode1->isChecked());
+    EXPECT_TRUE(Form1->Panel3->isHidden());
+    EXPECT_TRUE(Form1->TreeArea->isHidden());
+    EXPECT_FALSE(Form1->Panel2->isHidden());
+    EXPECT_FALSE(Form1->Layout2->menuAction()->isVisible());
+    EXPECT_TRUE(Form1->Explorer2->isVisible());
+    EXPECT_TRUE(Form1->FullSize2->isChecked());
+
+    Form1->resize(Form1->width(), 200);
+    Form1->VideoMode1Click();
+    EXPECT_FALSE(Form1->VideoMode1->isChecked());
+    EXPECT_FALSE(Form1->Panel3->isHidden());
+    EXPECT_FALSE(Form1->Panel2->isHidden());
+    EXPECT_EQ(columnSide(), 0);  // tree and video on the left, whatever the layout said
+    EXPECT_TRUE(Form1->Layout2->menuAction()->isVisible());
+    EXPECT_FALSE(Form1->Explorer2->isVisible());
+    EXPECT_GE(Form1->centralWidget()->height(), 280);
+}
+
+TEST_F(VideoWindowsTest, FreeVideoWindowTakesTheVideoAndGivesItBack) {
+    Form1->show();
+    Form1->applyLayout(4);
+    Form1->VDual2Click();
+    EXPECT_TRUE(Form13->isVisible());
+    EXPECT_EQ(Form1->videoWindowMode, 2);
+    EXPECT_FALSE(Form1->Fullscreen3->isEnabled());
+    EXPECT_FALSE(Form1->VideoMode1->isEnabled());
+    EXPECT_TRUE(Form1->Panel2->isHidden());
+    EXPECT_EQ(Form1->chosenLayout, 4);  // the T layout is kept
+    EXPECT_EQ(Form13->windowTitle(), QStringLiteral("Kelvo Media Player"));
+
+    Form13->Close1Click();
+    EXPECT_FALSE(Form13->isVisible());
+    EXPECT_EQ(Form1->videoWindowMode, 0);
+    EXPECT_TRUE(Form1->Fullscreen3->isEnabled());
+    EXPECT_TRUE(Form1->VideoMode1->isEnabled());
+    EXPECT_FALSE(Form1->Panel2->isHidden());  // T-Left gets its video panel back
+    EXPECT_EQ(columnSide(), 0);
+
+    // After Single the video panel stays away.
+    Form1->applyLayout(0);
+    Form1->VDual2Click();
+    Form13->close();
+    EXPECT_TRUE(Form1->Panel1->isHidden());
+}
+
+TEST_F(VideoWindowsTest, ZoomAndPanNeedAPlayer) {
+    const kvl::VideoPlacement& placement = Form1->videoPlacement();
+    Form1->IncreaseSize2Click();
+    Form1->MoveRight3Click();
+    EXPECT_EQ(placement.shrink, 0);
+    EXPECT_EQ(placement.offsetX, 0);
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("clip.mkv"));
+    ASSERT_TRUE(kvltest::makeVideoClip(clip, 1.0));
+    ASSERT_NE(openClip(clip), nullptr);
+    Form1->IncreaseSize2Click();
+    Form1->DecreaseSize2Click();
+    Form1->DecreaseSize2Click();
+    Form1->MoveRight3Click();
+    Form1->MoveUp2Click();
+    Form1->MoveUp2Click();
+    EXPECT_EQ(placement.shrink, 5);
+    EXPECT_EQ(placement.offsetX, -5);
+    EXPECT_EQ(placement.offsetY, 10);
+    Form1->MoveCenter1Click();
+    EXPECT_EQ(placement.offsetX, 0);
+    EXPECT_EQ(placement.offsetY, 0);
+    EXPECT_EQ(placement.shrink, 5);
+}
+
+TEST_F(VideoWindowsTest, ImageAdjustmentDrivesThePictureAndResets) {
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("clip.mkv"));
+    ASSERT_TRUE(kvltest::makeVideoClip(clip, 1.0));
+    Playercore* p = openClip(clip);
+    ASSERT_NE(p, nullptr);
+
+    Form4->TrackBar1->setValue(75);
+    Form4->TrackBar2->setValue(0);
+    EXPECT_EQ(Form4->Label5->text(), QStringLiteral("75"));
+    EXPECT_EQ(Form4->Label6->text(), QStringLiteral("0"));
+    GstElement* balance = p->Graph->element(QStringLiteral("kvlbalance"));
+    ASSERT_NE(balance, nullptr);
+    double brightness = 0, contrast = 1;
+    g_object_get(balance, "brightness", &brightness, "contrast", &contrast, nullptr);
+    EXPECT_DOUBLE_EQ(brightness, 0.5);
+    EXPECT_DOUBLE_EQ(contrast, 0.0);
+
+    Form4->Button1->click();
+    for (QSlider* s : {Form4->TrackBar1, Form4->TrackBar2, Form4->TrackBar3, Form4->TrackBar4}) {
+        EXPECT_EQ(s->value(), 50);
+    }
+    g_object_get(balance, "brightness", &brightness, "contrast", &contrast, nullptr);
+    EXPECT_DOUBLE_EQ(brightness, 0.0);
+    EXPECT_DOUBLE_EQ(contrast, 1.0);
+    gst_object_unref(balance);
+}
+
+TEST_F(VideoWindowsTest, AVideoMovedToAnotherWindowKeepsItsPlayState) {
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("clip.mkv"));
+    ASSERT_TRUE(kvltest::makeVideoClip(clip, 2.0));
+    Form1->show();
+    Form1->applyLayout(4);
+    Playercore* player = openClip(clip);
+    ASSERT_NE(player, nullptr);
+    player->Pause();
+    ASSERT_EQ(player->GetState(), 1);
+    Form1->VDual2Click();  // the free window takes the video
+    EXPECT_EQ(player->GetState(), 1);
+    Form13->Close1Click();  // and gives it back
+    EXPECT_EQ(player->GetState(), 1);
+
+    player->Play(QString());
+    ASSERT_EQ(player->GetState(), 2);
+    Form1->VDual2Click();
+    EXPECT_EQ(player->GetState(), 2);
+    Form13->Close1Click();
+    EXPECT_EQ(player->GetState(), 2);
+}
