@@ -45,6 +45,9 @@ class Transport;
 class VideoPlacement;
 class VisualizationView;
 enum class OptionId : std::uint16_t;
+namespace menus {
+class Commands;
+}
 namespace shell {
 class MprisService;
 }
@@ -64,6 +67,8 @@ public:
     ~TForm1() override;
 
     kvl::PlayerContext& context() const { return ctx_; }
+    // The window's commands by name: every menu, item and button (player/shell/Commands.h).
+    kvl::menus::Commands& commands() const { return *commands_; }
 
     // --- Playlists: the names under which the rest of the player finds the tabs' playlists ---
     kvl::PlaylistTabs& playlistTabs() const { return ctx_.tabs(); }
@@ -483,7 +488,8 @@ public:
             *AddFolder4 = nullptr;
     QAction *Nowplaying1 = nullptr, *AlwaysonTop2 = nullptr, *Show3 = nullptr;
 
-    // Builds every menu item from the table, the menu bar and the context menus.
+    // Builds every menu item from the table, the menu bar and the context menus, and registers
+    // them by name.
     void buildMenus();
     // The two toolbars and the control panel.
     void buildToolbars();
@@ -491,7 +497,7 @@ public:
     QList<QAction*> playlistToolbarButtons() const;
     // The context menus of the bars.
     void buildBarMenus();
-    // The item of this name (nullptr when there is none).
+    // The registered item of this name (nullptr when there is none).
     QAction* menuItem(const QString& name) const;
 
     // Menu openers: the enabling rules.
@@ -816,6 +822,12 @@ protected:
 
 private:
     kvl::Options& options() const { return ctx_.options(); }
+    // The menus and items the window's own code names, found in the registry by their names.
+    void takeMenuItems();
+    // The handlers and openers of the menus' items, bound by name.
+    void bindMenuCommands();
+    // The handlers of the toolbars' buttons, bound by name.
+    void bindToolbarCommands();
     void buildControls();
     void loadImageLists();
     void readOwnKeys(const kvl::IniFile& ini);
@@ -850,6 +862,7 @@ private:
     // move by the user, so the placement rules leave it alone.
     QPoint placedAt_;
 
+    kvl::menus::Commands* commands_ = nullptr;
     kvl::MessageWindow* messageWindow_ = nullptr;
     kvl::VideoPlacement* videoPlacement_ = nullptr;
     kvl::shell::MprisService* mprisService_ = nullptr;
