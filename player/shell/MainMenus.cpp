@@ -153,6 +153,7 @@ void TForm1::buildMenus() {
     commands_->bind(QStringLiteral("Equalizer1"), [this] { Equalizer1Click(); });
 
     ToolBar3->installEventFilter(new MenuBarHover(this));
+    followMenuState();
 }
 
 void TForm1::takeMenuItems() {
@@ -186,6 +187,7 @@ void TForm1::takeMenuItems() {
         {"MoveRight1", &MoveRight1},
         {"BlockPlaylist", &BlockPlaylist},
         {"Excludefromshuffle1", &Excludefromshuffle1},
+        {"Paste1", &Paste1},
         {"Paste3", &Paste3},
         {"DeletePlaylist4", &DeletePlaylist4},
         {"AddFiles3", &AddFiles3},
@@ -531,10 +533,8 @@ void TForm1::bindMenuCommands() {
     for (const auto& [name, handler] : handlers) commands_->bind(QLatin1String(name), handler);
     // What runs before a menu shows.
     const std::pair<const char*, kvl::menus::Commands::Handler> openers[] = {
-        {"PopupMenu3", [this] { PopupMenu3Popup(); }},
         {"PopupMenu5", [this] { PopupMenu5Popup(); }},
         {"PopupMenu7", [this] { PopupMenu7Popup(); }},
-        {"PopupMenu12", [this] { PopupMenu12Popup(); }},
         {"Help", [this] { HelpPopup(); }},
         {"Tools", [this] { ToolsPopup(); }},
         {"Favorites", [this] { FavoritesPopup(); }},
@@ -559,7 +559,7 @@ void TForm1::buildBarMenus() {
         w->installEventFilter(menus);
 }
 
-// --- Menu openers ---
+// --- The items' enabled state ---
 
 namespace {
 
@@ -573,9 +573,78 @@ MenuState menuState(const TForm1& form) {
     s.videoState = player ? player->GetState() : 0;
     const kvl::Playlist* playing = tabs.playing();
     s.playingEntries = playing ? playing->count() : 0;
-    s.clipboardHoldsLines = !form.TrackClipboard.isEmpty();
+    s.clipboardHoldsLines = !form.trackClipboard().isEmpty();
     return s;
 }
+
+}  // namespace
+
+void TForm1::followMenuState() {
+    // Every input of the rules announces its changes: the tabs, the entries of each playlist (the
+    // playing one counts), the transport and its video engine, and the track clipboard (its
+    // setter). The items take the new state at once, so a key, a hotkey and a remote command see
+    // what the menu would show.
+    kvl::PlaylistTabs& tabs = playlistTabs();
+    const auto followEntries = [this](kvl::Playlist* playlist) {
+        if (!playlist) return;
+        connect(playlist, &kvl::Playlist::entriesInserted, this, &TForm1::applyMenuEnabling);
+        connect(playlist, &kvl::Playlist::entriesRemoved, this, &TForm1::applyMenuEnabling);
+        connect(playlist, &kvl::Playlist::entriesReset, this, &TForm1::applyMenuEnabling);
+    };
+    for (const auto& playlist : tabs.playlists()) followEntries(playlist.get());
+    connect(&tabs, &kvl::PlaylistTabs::tabInserted, this, [this, followEntries](int tab) {
+        followEntries(playlistTabs().playlist(tab));
+        applyMenuEnabling();
+    });
+    connect(&tabs, &kvl::PlaylistTabs::tabRemoved, this, &TForm1::applyMenuEnabling);
+    connect(&tabs, &kvl::PlaylistTabs::tabsReordered, this, &TForm1::applyMenuEnabling);
+    connect(&tabs, &kvl::PlaylistTabs::currentChanged, this, &TForm1::applyMenuEnabling);
+
+    kvl::Transport& t = transport();
+    connect(&t, &kvl::Transport::stateChanged, this, &TForm1::applyMenuEnabling);
+    connect(&t, &kvl::Transport::itemStarted, this, &TForm1::applyMenuEnabling);
+    connect(&t, &kvl::Transport::itemEnded, this, &TForm1::applyMenuEnabling);
+    connect(&t, &kvl::Transport::videoOpened, this, &TForm1::applyMenuEnabling);
+    connect(&t, &kvl::Transport::playerChanged, this, [this](Playercore* player) {
+        if (player) connect(player, &Playercore::stateChanged, this, &TForm1::applyMenuEnabling);
+        applyMenuEnabling();
+    });
+    if (Playercore* player = t.player())
+        connect(player, &Playercore::stateChanged, this, &TForm1::applyMenuEnabling);
+    applyMenuEnabling();
+}
+
+void TForm1::applyMenuEnabling() {
+    const MenuEnabling e = menuEnabling(menuState(*this));
+    // File menu
+    AddFiles4->setEnabled(e.addFiles);
+    AddFolder3->setEnabled(e.addFolder);
+    // Play menu
+    Jumpto1->setEnabled(e.jumpTo);
+    // Playlist menu
+    SavePlaylist3->setEnabled(e.savePlaylist);
+    RenamePlaylist3->setEnabled(e.renamePlaylist);
+    NextPlaylist2->setEnabled(e.nextPlaylist);
+    PreviousPlaylist2->setEnabled(e.previousPlaylist);
+    // The playlist view's menus, with and without a selection
+    AddFiles3->setEnabled(e.emptyAreaAddFiles);
+    AddFolder4->setEnabled(e.emptyAreaAddFolder);
+    DeletePlaylist4->setEnabled(e.emptyAreaDeletePlaylist);
+    Paste3->setEnabled(e.paste);
+    Paste1->setEnabled(e.paste);
+    // The video panel's menu
+    Fullscreen1->setEnabled(e.videoFullscreen);
+    FileInfo2->setEnabled(e.videoFileInfo);
+}
+
+void TForm1::setTrackClipboard(QStringList lines) {
+    TrackClipboard = std::move(lines);
+    applyMenuEnabling();
+}
+
+// --- Menu openers ---
+
+namespace {
 
 // A menu of the menu bar gives the playlist view the focus first, when the view can take it.
 void focusPlaylistView(TForm1& form) {
@@ -586,14 +655,10 @@ void focusPlaylistView(TForm1& form) {
 
 void TForm1::FilePopup() {
     focusPlaylistView(*this);
-    const MenuEnabling e = menuEnabling(menuState(*this));
-    AddFiles4->setEnabled(e.addFiles);
-    AddFolder3->setEnabled(e.addFolder);
 }
 
 void TForm1::PlayPopup() {
     if (isVisible()) focusPlaylistView(*this);
-    Jumpto1->setEnabled(menuEnabling(menuState(*this)).jumpTo);
 }
 
 void TForm1::ViewPopup() {
@@ -602,11 +667,6 @@ void TForm1::ViewPopup() {
 
 void TForm1::PlaylistPopup() {
     focusPlaylistView(*this);
-    const MenuEnabling e = menuEnabling(menuState(*this));
-    SavePlaylist3->setEnabled(e.savePlaylist);
-    RenamePlaylist3->setEnabled(e.renamePlaylist);
-    NextPlaylist2->setEnabled(e.nextPlaylist);
-    PreviousPlaylist2->setEnabled(e.previousPlaylist);
 }
 
 void TForm1::FavoritesPopup() {
@@ -619,12 +679,4 @@ void TForm1::ToolsPopup() {
 
 void TForm1::HelpPopup() {
     focusPlaylistView(*this);
-}
-
-void TForm1::PopupMenu12Popup() {
-    const MenuEnabling e = menuEnabling(menuState(*this));
-    AddFiles3->setEnabled(e.emptyAreaAddFiles);
-    AddFolder4->setEnabled(e.emptyAreaAddFolder);
-    DeletePlaylist4->setEnabled(e.emptyAreaDeletePlaylist);
-    Paste3->setEnabled(e.paste);
 }

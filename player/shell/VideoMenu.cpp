@@ -468,13 +468,8 @@ void TForm1::PopupMenu1Popup() {
         PopupMenu1->removeAction(items[i]);
         items[i]->deleteLater();
     }
-    Playercore* player = transport().player();
-    const int state = player ? player->GetState() : 0;
-    Fullscreen1->setEnabled(player && (state == 1 || state == 2));
-    FileInfo2->setEnabled(player != nullptr);
     FullSize2->setChecked(VideoMode1->isChecked());
-    if (!player) return;
-    appendStreamItems(this, PopupMenu1, *player);
+    if (Playercore* player = transport().player()) appendStreamItems(this, PopupMenu1, *player);
 }
 
 void TForm1::fillFullscreenStreamItems(QMenu* menu) {
