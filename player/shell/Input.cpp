@@ -33,6 +33,7 @@
 #include "player/playback/VolumePopup.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SearchFiles.h"
+#include "player/shell/Commands.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/RemoteControl.h"
 
@@ -140,25 +141,25 @@ void TForm1::buildInputHandling() {
     connect(&ctx_.hotkeys(), &kvl::GlobalHotkeyTable::activated, this, &TForm1::WMHotKey);
 
     // The media keys arrive through the MPRIS service as the buttons' commands.
-    const auto click = [this](QAction* TForm1::*button) {
+    const auto click = [this](const char* button) {
         return [this, button] {
-            if (QAction* b = this->*button) b->trigger();
+            if (QAction* b = commands().item(QLatin1String(button))) b->trigger();
         };
     };
-    kvl::shell::MprisService::Commands commands;
-    commands.playPause = click(&TForm1::ToolButton3);
-    commands.play = [this] {
+    kvl::shell::MprisService::Commands mediaCommands;
+    mediaCommands.playPause = click("ToolButton3");
+    mediaCommands.play = [this] {
         if (transport().state() != kvl::Transport::State::Playing) ToolButton3->trigger();
     };
-    commands.pause = [this] {
+    mediaCommands.pause = [this] {
         if (transport().state() == kvl::Transport::State::Playing) ToolButton3->trigger();
     };
-    commands.stop = click(&TForm1::ToolButton4);
-    commands.next = click(&TForm1::ToolButton5);
-    commands.previous = click(&TForm1::ToolButton1);
-    commands.raise = [this] { bringToFront(); };
-    commands.quit = [this] { close(); };
-    mprisService_ = new kvl::shell::MprisService(std::move(commands), this);
+    mediaCommands.stop = click("ToolButton4");
+    mediaCommands.next = click("ToolButton5");
+    mediaCommands.previous = click("ToolButton1");
+    mediaCommands.raise = [this] { bringToFront(); };
+    mediaCommands.quit = [this] { close(); };
+    mprisService_ = new kvl::shell::MprisService(std::move(mediaCommands), this);
     connect(&transport(), &kvl::Transport::stateChanged, this, [this](kvl::Transport::State s) {
         using State = kvl::Transport::State;
         mprisService_->setPlaybackStatus(s == State::Playing  ? QStringLiteral("Playing")
@@ -237,14 +238,25 @@ bool TForm1::ApplicationEvents1Message(QObject* watched, QEvent* event) {
             if (isVisible()) Panel5->setFocus();
             const int forward = kvl::input::wheelForward(settings, delta) ? 1 : -1;
             // The wheel actions, in the order of the settings' items.
-            static constexpr void (TForm1::*kWheelActions[])(int) = {
-                &TForm1::SeekByWheel, &TForm1::VolumeByWheel, &TForm1::WindowSizeByWheel,
-                &TForm1::BrightnessByWheel, &TForm1::ContrastByWheel};
-            const int action =
-                kvl::input::wheelAction(settings, kvl::keys::modifiersOf(wheel->modifiers()));
-            if (action < 0 || action >= static_cast<int>(std::size(kWheelActions))) return false;
-            (this->*kWheelActions[action])(forward);
-            return true;
+            switch (kvl::input::wheelAction(settings, kvl::keys::modifiersOf(wheel->modifiers()))) {
+                case 0:
+                    SeekByWheel(forward);
+                    return true;
+                case 1:
+                    VolumeByWheel(forward);
+                    return true;
+                case 2:
+                    WindowSizeByWheel(forward);
+                    return true;
+                case 3:
+                    BrightnessByWheel(forward);
+                    return true;
+                case 4:
+                    ContrastByWheel(forward);
+                    return true;
+                default:
+                    return false;
+            }
         }
         case QEvent::KeyPress: {
             // Only the keys that reach the main or the full-screen window, once, where they land.
@@ -328,7 +340,7 @@ void TForm1::runHotkeyAction(int action) {
     if (!binding) return;
     // The layout commands act only while the "Layout" menu shows.
     if (binding->onlyWithLayoutMenu && !(Layout2 && Layout2->menuAction()->isVisible())) return;
-    runMenuCommand(this->*(binding->item));
+    runMenuCommand(commands().item(QLatin1String(binding->item)));
 }
 
 // --- Global hotkeys and the media keys ---
@@ -337,20 +349,17 @@ void TForm1::WMHotKey(int id, quint32 keysym) {
     namespace sym = kvl::keys::sym;
     struct MediaButton {
         quint32 keysym;
-        QAction* TForm1::*button;
+        const char* button;
     };
     static constexpr MediaButton kButtons[] = {
-        {sym::AudioMute, &TForm1::ToolButton6},
-        {sym::AudioLowerVolume, &TForm1::ToolButton20},
-        {sym::AudioRaiseVolume, &TForm1::ToolButton21},
-        {sym::AudioNext, &TForm1::ToolButton5},
-        {sym::AudioPrev, &TForm1::ToolButton1},
-        {sym::AudioStop, &TForm1::ToolButton4},
-        {sym::AudioPlay, &TForm1::ToolButton3},
-        {sym::AudioPause, &TForm1::ToolButton3},
+        {sym::AudioMute, "ToolButton6"},         {sym::AudioLowerVolume, "ToolButton20"},
+        {sym::AudioRaiseVolume, "ToolButton21"}, {sym::AudioNext, "ToolButton5"},
+        {sym::AudioPrev, "ToolButton1"},         {sym::AudioStop, "ToolButton4"},
+        {sym::AudioPlay, "ToolButton3"},         {sym::AudioPause, "ToolButton3"},
     };
     for (const MediaButton& b : kButtons) {
-        if (b.keysym == keysym && this->*(b.button)) (this->*(b.button))->trigger();
+        if (b.keysym != keysym) continue;
+        if (QAction* button = commands().item(QLatin1String(b.button))) button->trigger();
     }
     if (id < 0 || Edit2->hasFocus() || hotkeyCommandsBlocked()) return;
     runHotkeyAction(id);

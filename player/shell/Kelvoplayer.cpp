@@ -63,18 +63,18 @@ constexpr std::array<ColumnKeys, 12> kColumns = {{
     {"Extension1", "Extension", "ExH", "Ext", "ExtIndex"},
 }};
 
-// The [Options] check marks, in the order they are read.
+// The [Options] check marks, in the order they are read: the key and the item's name.
 struct OptionKey {
     const char* key;
-    QAction* TForm1::*item;
+    const char* item;
 };
 constexpr std::array<OptionKey, 6> kOptionKeys = {{
-    {"ShowSubtitles", &TForm1::ShowSubtitles2},
-    {"RepeatTrack", &TForm1::RepeatTrack3},
-    {"RepeatAll", &TForm1::RepeatAll3},
-    {"Random", &TForm1::ShuffleTracks1},
-    {"ShufflePlaylists", &TForm1::ShufflePlaylists2},
-    {"SingleClick", &TForm1::SingleClick1},
+    {"ShowSubtitles", "ShowSubtitles2"},
+    {"RepeatTrack", "RepeatTrack3"},
+    {"RepeatAll", "RepeatAll3"},
+    {"Random", "ShuffleTracks1"},
+    {"ShufflePlaylists", "ShufflePlaylists2"},
+    {"SingleClick", "SingleClick1"},
 }};
 
 QString optionsPath() {
@@ -242,7 +242,7 @@ void TForm1::readOwnKeys(const kvl::IniFile& ini) {
     placedAt_ = QPoint(left, top);
 
     for (const OptionKey& k : kOptionKeys) {
-        (this->*k.item)->setChecked(ini.readBool(QStringLiteral("Options"), S(k.key), false));
+        menuItem(S(k.item))->setChecked(ini.readBool(QStringLiteral("Options"), S(k.key), false));
     }
     const int p1 = storedLength(ini, pos, QStringLiteral("P1"), 100);
     storedTreeWidth_ = p1;
@@ -410,7 +410,7 @@ void TForm1::writeOwnKeys(kvl::IniFile& ini) {
                      videoPanel ? UpSplitter2->sizes().value(UpSplitter2->indexOf(Panel2), 100)
                                 : storedVideoPanelHeight_);
     for (const OptionKey& k : kOptionKeys)
-        ini.writeBool(opt, S(k.key), (this->*k.item)->isChecked());
+        ini.writeBool(opt, S(k.key), menuItem(S(k.item))->isChecked());
     QHeaderView* header = ListView1->header();
     for (size_t i = 0; i < kColumns.size(); ++i) {
         const int tag = static_cast<int>(i) + 1;

@@ -45,6 +45,9 @@ class Transport;
 class VideoPlacement;
 class VisualizationView;
 enum class OptionId : std::uint16_t;
+namespace menus {
+class Commands;
+}
 namespace shell {
 class MprisService;
 }
@@ -64,12 +67,16 @@ public:
     ~TForm1() override;
 
     kvl::PlayerContext& context() const { return ctx_; }
+    // The window's commands by name: every menu, item and button (player/shell/Commands.h).
+    kvl::menus::Commands& commands() const { return *commands_; }
 
     // --- Playlists: the names under which the rest of the player finds the tabs' playlists ---
     kvl::PlaylistTabs& playlistTabs() const { return ctx_.tabs(); }
     const std::vector<std::unique_ptr<kvl::Playlist>>& Playlists;  // in tab order
     int& PlayingPlaylist;  // the playing playlist's tab number
-    QStringList TrackClipboard;
+    // The whole entries cut or copied from a playlist; the "Paste" items follow it.
+    const QStringList& trackClipboard() const { return TrackClipboard; }
+    void setTrackClipboard(QStringList lines);
 
     // --- What plays: the transport, which the windows follow ---
     kvl::Transport& transport() const { return ctx_.transport(); }
@@ -479,11 +486,12 @@ public:
     QAction *Cut4 = nullptr, *Copy5 = nullptr, *Paste5 = nullptr, *DeleteSelected4 = nullptr,
             *SelectAll2 = nullptr, *InvertSelection2 = nullptr, *SelectNone2 = nullptr,
             *RemoveDeadItems3 = nullptr, *RemoveDuplicates2 = nullptr, *Randomize2 = nullptr;
-    QAction *Paste3 = nullptr, *DeletePlaylist4 = nullptr, *AddFiles3 = nullptr,
+    QAction *Paste1 = nullptr, *Paste3 = nullptr, *DeletePlaylist4 = nullptr, *AddFiles3 = nullptr,
             *AddFolder4 = nullptr;
     QAction *Nowplaying1 = nullptr, *AlwaysonTop2 = nullptr, *Show3 = nullptr;
 
-    // Builds every menu item from the table, the menu bar and the context menus.
+    // Builds every menu item from the table, the menu bar and the context menus, and registers
+    // them by name.
     void buildMenus();
     // The two toolbars and the control panel.
     void buildToolbars();
@@ -491,10 +499,11 @@ public:
     QList<QAction*> playlistToolbarButtons() const;
     // The context menus of the bars.
     void buildBarMenus();
-    // The item of this name (nullptr when there is none).
+    // The registered item of this name (nullptr when there is none).
     QAction* menuItem(const QString& name) const;
 
-    // Menu openers: the enabling rules.
+    // Menu openers: the menu bar's menus give the playlist view the focus. The items' enabled state
+    // follows the player's state by itself (followMenuState).
     void FilePopup();
     void PlayPopup();
     void ViewPopup();
@@ -502,7 +511,6 @@ public:
     void FavoritesPopup();
     void ToolsPopup();
     void HelpPopup();
-    void PopupMenu12Popup();
 
     // Bars, layout and window commands.
     void oolbar1Click();
@@ -657,7 +665,6 @@ public:
     // The handler of the "Send to" submenu's per-tab items.
     void SendSelectionToTab(int tab);
     bool CopyFilesToClipboard(const QStringList& paths);
-    void PopupMenu3Popup();
     // Drags over and drops on the playlist view: the view's own rows and the folder tree's items.
     bool ListView1DragOver(QObject* source, const QPoint& viewportPos);
     void ListView1DragDrop(QObject* source, const QPoint& viewportPos);
@@ -816,6 +823,15 @@ protected:
 
 private:
     kvl::Options& options() const { return ctx_.options(); }
+    // The menus and items the window's own code names, found in the registry by their names.
+    void takeMenuItems();
+    // The handlers and openers of the menus' items, bound by name.
+    void bindMenuCommands();
+    // The handlers of the toolbars' buttons, bound by name.
+    void bindToolbarCommands();
+    // The menu enabling rules, applied whenever one of their inputs changes.
+    void followMenuState();
+    void applyMenuEnabling();
     void buildControls();
     void loadImageLists();
     void readOwnKeys(const kvl::IniFile& ini);
@@ -850,6 +866,8 @@ private:
     // move by the user, so the placement rules leave it alone.
     QPoint placedAt_;
 
+    kvl::menus::Commands* commands_ = nullptr;
+    QStringList TrackClipboard;
     kvl::MessageWindow* messageWindow_ = nullptr;
     kvl::VideoPlacement* videoPlacement_ = nullptr;
     kvl::shell::MprisService* mprisService_ = nullptr;

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QContextMenuEvent>
-#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -12,10 +11,12 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <array>
+#include <utility>
 
 #include "player/core/Playercore.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
+#include "player/shell/Commands.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenuRules.h"
 #include "player/shell/MenuTable.h"
@@ -87,28 +88,25 @@ QActionGroup* groupFor(TForm1* form, std::array<QActionGroup*, 10>& groups, Grou
 }  // namespace
 
 void TForm1::buildMenus() {
-    QHash<QString, QMenu*> byName;
+    commands_ = new kvl::menus::Commands(this);
     for (const Menu& m : menus()) {
         auto* menu = new QMenu(L(m.caption), this);
         menu->setObjectName(L(m.name));
-        if (m.member) this->*m.member = menu;
-        if (m.opener) connect(menu, &QMenu::aboutToShow, this, m.opener);
-        byName.insert(menu->objectName(), menu);
+        commands_->add(menu);
     }
     for (const char* name : menuBarOrder()) {
         for (const Menu& m : menus()) {
             if (qstrcmp(m.name, name) != 0) continue;
-            QAction* button = ToolBar3->addMenu(byName.value(L(m.name)));
+            QAction* button = ToolBar3->addMenu(commands_->menu(L(m.name)));
             button->setObjectName(L(m.button));
             button->setVisible(!m.hidden);
+            commands_->add(button);
         }
     }
-    ToolButton32 = findChild<QAction*>(QStringLiteral("ToolButton32"));
-    ToolButton2 = findChild<QAction*>(QStringLiteral("ToolButton2"));
 
     std::array<QActionGroup*, 10> groups{};
     for (const Item& it : items()) {
-        QMenu* parent = byName.value(L(it.menu));
+        QMenu* parent = commands_->menu(L(it.menu));
         Q_ASSERT(parent);
         QAction* a = nullptr;
         if (it.flags & kSep) {
@@ -117,7 +115,7 @@ void TForm1::buildMenus() {
             auto* sub = new QMenu(L(it.caption), parent);
             sub->setObjectName(L(it.name));
             a = parent->addMenu(sub);
-            byName.insert(sub->objectName(), sub);
+            commands_->add(sub);
         } else {
             a = new QAction(L(it.caption), this);
             parent->addAction(a);
@@ -132,33 +130,426 @@ void TForm1::buildMenus() {
             // The command shows the state it brings about; the click itself changes no mark.
             connect(a, &QAction::triggered, a, [a](bool checked) { a->setChecked(!checked); });
         }
-        if (it.handler) connect(a, &QAction::triggered, this, it.handler);
-        if (it.member) this->*it.member = a;
+        commands_->add(a);
     }
-    for (const SubmenuOpener& o : submenuOpeners()) {
-        if (QMenu* sub = byName.value(L(o.submenu)))
-            connect(sub, &QMenu::aboutToShow, this, o.opener);
-    }
-    Layout2 = byName.value(QStringLiteral("Layout2"));
-    Jumpto1 = byName.value(QStringLiteral("Jumpto1"))->menuAction();
+    // The equalizer command of the remote control, without an item of its own.
+    Equalizer1 = new QAction(QStringLiteral("Equalizer"), this);
+    Equalizer1->setObjectName(QStringLiteral("Equalizer1"));
+    commands_->add(Equalizer1);
+
+    takeMenuItems();
+    ToolButton32 = commands_->item(QStringLiteral("ToolButton32"));
+    ToolButton2 = commands_->item(QStringLiteral("ToolButton2"));
+    Layout2 = commands_->menu(QStringLiteral("Layout2"));
+    Jumpto1 = commands_->item(QStringLiteral("Jumpto1"));
     static constexpr std::array<const char*, 12> kColumnItems = {
         "itle1",     "ItemIndex1", "Artist1",  "Album1",    "rack1",     "Year1",
         "Duration1", "Genre1",     "Bitrate1", "FileName1", "FilePath1", "Extension1"};
     for (size_t i = 0; i < kColumnItems.size(); ++i) ColumnItems[i] = menuItem(L(kColumnItems[i]));
 
+    bindMenuCommands();
     // "HTML" tells the export which of the two items started it.
-    connect(HTML1, &QAction::triggered, this, [this] { HTML1Click(HTML1); });
-
-    // The equalizer command of the remote control, without an item of its own.
-    Equalizer1 = new QAction(QStringLiteral("Equalizer"), this);
-    Equalizer1->setObjectName(QStringLiteral("Equalizer1"));
-    connect(Equalizer1, &QAction::triggered, this, &TForm1::Equalizer1Click);
+    commands_->bind(QStringLiteral("HTML1"), [this] { HTML1Click(HTML1); });
+    commands_->bind(QStringLiteral("Equalizer1"), [this] { Equalizer1Click(); });
 
     ToolBar3->installEventFilter(new MenuBarHover(this));
+    followMenuState();
+}
+
+void TForm1::takeMenuItems() {
+    // The menus and items that the window's own code names, found by their names.
+    const std::pair<const char*, QMenu**> menus[] = {
+        {"PopupMenu1", &PopupMenu1},   {"PopupMenu3", &PopupMenu3},   {"PopupMenu4", &PopupMenu4},
+        {"PopupMenu5", &PopupMenu5},   {"PopupMenu7", &PopupMenu7},   {"PopupMenu8", &PopupMenu8},
+        {"PopupMenu9", &PopupMenu9},   {"PopupMenu12", &PopupMenu12}, {"PopupMenu2", &PopupMenu2},
+        {"PopupMenu11", &PopupMenu11}, {"Favorites", &Favorites},     {"View", &View},
+        {"Filters", &Filters},
+    };
+    for (const auto& [name, menu] : menus) *menu = commands_->menu(QLatin1String(name));
+    const std::pair<const char*, QAction**> items[] = {
+        {"Fullscreen1", &Fullscreen1},
+        {"FullSize2", &FullSize2},
+        {"FileInfo2", &FileInfo2},
+        {"NoVisualization1", &NoVisualization1},
+        {"ShowVisualization1", &ShowVisualization1},
+        {"RescanTags1", &RescanTags1},
+        {"Mute1", &Mute1},
+        {"Pause2", &Pause2},
+        {"Show3", &Show3},
+        {"SingleClick1", &SingleClick1},
+        {"Nowplaying1", &Nowplaying1},
+        {"Stopaftercurrent1", &Stopaftercurrent1},
+        {"FollowsCursor2", &FollowsCursor2},
+        {"AlwaysonTop2", &AlwaysonTop2},
+        {"MainMenu1", &MainMenu1},
+        {"ShowVolume1", &ShowVolume1},
+        {"MoveLeft1", &MoveLeft1},
+        {"MoveRight1", &MoveRight1},
+        {"BlockPlaylist", &BlockPlaylist},
+        {"Excludefromshuffle1", &Excludefromshuffle1},
+        {"Paste1", &Paste1},
+        {"Paste3", &Paste3},
+        {"DeletePlaylist4", &DeletePlaylist4},
+        {"AddFiles3", &AddFiles3},
+        {"AddFolder4", &AddFolder4},
+        {"AboutKelvoMediaPlayer1", &AboutKelvoMediaPlayer1},
+        {"Settings2", &Settings2},
+        {"AdvancedSearch1", &AdvancedSearch1},
+        {"Queue2", &Queue2},
+        {"imer2", &imer2},
+        {"ImageAdjustment2", &ImageAdjustment2},
+        {"Equalizer2", &Equalizer2},
+        {"FileInfo3", &FileInfo3},
+        {"Snapshot1", &Snapshot1},
+        {"IMDbSearch", &IMDbSearch},
+        {"NewPlaylist6", &NewPlaylist6},
+        {"DeletePlaylist2", &DeletePlaylist2},
+        {"RenamePlaylist3", &RenamePlaylist3},
+        {"LoadPlaylist4", &LoadPlaylist4},
+        {"SavePlaylist3", &SavePlaylist3},
+        {"NextPlaylist2", &NextPlaylist2},
+        {"PreviousPlaylist2", &PreviousPlaylist2},
+        {"Cut4", &Cut4},
+        {"Copy5", &Copy5},
+        {"Paste5", &Paste5},
+        {"DeleteSelected4", &DeleteSelected4},
+        {"ClearAll2", &ClearAll2},
+        {"SelectAll2", &SelectAll2},
+        {"InvertSelection2", &InvertSelection2},
+        {"SelectNone2", &SelectNone2},
+        {"PlaylistEditor2", &PlaylistEditor2},
+        {"RemoveDeadItems3", &RemoveDeadItems3},
+        {"RemoveDuplicates2", &RemoveDuplicates2},
+        {"Randomize2", &Randomize2},
+        {"RescanTags2", &RescanTags2},
+        {"HTML1", &HTML1},
+        {"CSV2", &CSV2},
+        {"Allways1", &Allways1},
+        {"Whileplaying2", &Whileplaying2},
+        {"Never2", &Never2},
+        {"SmallPanel1", &SmallPanel1},
+        {"Hide3", &Hide3},
+        {"VideoMode1", &VideoMode1},
+        {"Fullscreen3", &Fullscreen3},
+        {"Window3", &Window3},
+        {"Window4", &Window4},
+        {"NormalSize2", &NormalSize2},
+        {"IncreaseSize2", &IncreaseSize2},
+        {"DecreaseSize2", &DecreaseSize2},
+        {"MoveRight3", &MoveRight3},
+        {"MoveLeft2", &MoveLeft2},
+        {"MoveUp2", &MoveUp2},
+        {"MoveDown2", &MoveDown2},
+        {"MoveCenter1", &MoveCenter1},
+        {"SourceAspectRatio1", &SourceAspectRatio1},
+        {"DisplayAspectRatio1", &DisplayAspectRatio1},
+        {"N13343TV1", &N13343TV1},
+        {"N1781169HDTV1", &N1781169HDTV1},
+        {"N1851WideScreen1", &N1851WideScreen1},
+        {"N2351CinemaScope1", &N2351CinemaScope1},
+        {"oolbar1", &oolbar1},
+        {"StatusBar1", &StatusBar1},
+        {"Border2", &Border2},
+        {"Explorer2", &Explorer2},
+        {"Playlist1", &Playlist1},
+        {"Controls1", &Controls1},
+        {"Single2", &Single2},
+        {"LDual2", &LDual2},
+        {"RDual2", &RDual2},
+        {"Left2", &Left2},
+        {"Right2", &Right2},
+        {"VDual2", &VDual2},
+        {"Report1", &Report1},
+        {"List1", &List1},
+        {"imeRemaining1", &imeRemaining1},
+        {"imeElapsed1", &imeElapsed1},
+        {"Next3", &Next3},
+        {"Previous3", &Previous3},
+        {"Stop3", &Stop3},
+        {"Play4", &Play4},
+        {"Pause3", &Pause3},
+        {"RepeatTrack3", &RepeatTrack3},
+        {"RepeatAll3", &RepeatAll3},
+        {"ShuffleTracks1", &ShuffleTracks1},
+        {"ShufflePlaylists2", &ShufflePlaylists2},
+        {"ShuffleAlbums1", &ShuffleAlbums1},
+        {"ShuffleFolders1", &ShuffleFolders1},
+        {"Play5Seconds2", &Play5Seconds2},
+        {"AddSilence2", &AddSilence2},
+        {"RepeatAB2", &RepeatAB2},
+        {"PlaybackFollowsCursor2", &PlaybackFollowsCursor2},
+        {"Increase2", &Increase2},
+        {"Decrease2", &Decrease2},
+        {"Reset2", &Reset2},
+        {"Jumptotrack2", &Jumptotrack2},
+        {"N5secondsBack2", &N5secondsBack2},
+        {"N5secondsFwd2", &N5secondsFwd2},
+        {"Up1", &Up1},
+        {"Down1", &Down1},
+        {"Mute2", &Mute2},
+        {"PlayFile5", &PlayFile5},
+        {"OpenFiles1", &OpenFiles1},
+        {"OpenCD2", &OpenCD2},
+        {"OpenURL2", &OpenURL2},
+        {"AddFiles4", &AddFiles4},
+        {"AddFolder3", &AddFolder3},
+        {"AddandPlay3", &AddandPlay3},
+        {"LoadSubtitles3", &LoadSubtitles3},
+        {"ShowSubtitles2", &ShowSubtitles2},
+        {"Exit4", &Exit4},
+    };
+    for (const auto& [name, item] : items) *item = commands_->item(QLatin1String(name));
+}
+
+void TForm1::bindMenuCommands() {
+    // What each item's click runs, by the part of the window that owns the command.
+    const std::pair<const char*, kvl::menus::Commands::Handler> handlers[] = {
+        // Menus, transport, files and tools
+        {"PlayFile4", [this] { PlayFile5Click(); }},
+        {"AddBookMark1", [this] { AddBookMark1Click(); }},
+        {"BookmarkViewer1", [this] { Bookmarks2Click(); }},
+        {"FileInfo2", [this] { FileInfo2Click(); }},
+        {"NoVisualization1", [this] { NoVisualization1Click(); }},
+        {"ShowVisualization1", [this] { ShowVisualization1Click(); }},
+        {"Convert1", [this] { Convert1Click(); }},
+        {"ConvertSelected1", [this] { ConvertSelected1Click(); }},
+        {"Playinexternalplayer1", [this] { Playinexternalplayer1Click(); }},
+        {"OpeninanexternalApp2", [this] { OpeninanexternalApp2Click(); }},
+        {"AddtoFavorites3", [this] { AddtoFavorites4Click(); }},
+        {"GetCoverArt1", [this] { GetCoverArt1Click(); }},
+        {"GetLyrics1", [this] { GetLyrics1Click(); }},
+        {"Opencontainerfolder1", [this] { Opencontainerfolder1Click(); }},
+        {"Proportis1", [this] { FileInfo3Click(); }},
+        {"OpenFiles2", [this] { OpenFiles1Click(); }},
+        {"AddFiles2", [this] { AddFiles4Click(); }},
+        {"AddFolder2", [this] { AddFolder3Click(); }},
+        {"Customize1", [this] { Customize1Click(); }},
+        {"ToolbarVisible1", [this] { ToolbarVisible1Click(); }},
+        {"PlayFile3", [this] { PlayFile5Click(); }},
+        {"Play3", [this] { Play4Click(); }},
+        {"Stop2", [this] { Stop3Click(); }},
+        {"Pause2", [this] { Pause3Click(); }},
+        {"Previous2", [this] { Previous3Click(); }},
+        {"Next2", [this] { Next3Click(); }},
+        {"Show3", [this] { Show3Click(); }},
+        {"Restore1", [this] { Restore1Click(); }},
+        {"Exit2", [this] { Exit4Click(); }},
+        {"AddtoFavorites2", [this] { AddtoFavorites2Click(); }},
+        {"AlwaysonTop2", [this] { AlwaysonTop2Click(); }},
+        {"MainMenu1", [this] { MainMenu1Click(); }},
+        {"oolBarMode2", [this] { oolBarMode2Click(); }},
+        {"Exit3", [this] { Exit4Click(); }},
+        {"ConvertPlaylist1", [this] { ConvertPlaylist1Click(); }},
+        {"OpenFiles3", [this] { OpenFiles1Click(); }},
+        {"AddFiles3", [this] { AddFiles4Click(); }},
+        {"AddFolder4", [this] { AddFolder3Click(); }},
+        {"PreviousChapter1", [this] { Previous3Click(); }},
+        {"NextChapter1", [this] { Next3Click(); }},
+        {"Checkfornewversion2", [this] { Checkfornewversion2Click(); }},
+        {"AboutKelvoMediaPlayer1", [this] { AboutKelvoMediaPlayer1Click(); }},
+        {"Settings2", [this] { Settings2Click(); }},
+        {"AdvancedSearch1", [this] { AdvancedSearch1Click(); }},
+        {"Queue2", [this] { Queue2Click(); }},
+        {"imer2", [this] { imer2Click(); }},
+        {"Openanewplayer", [this] { OpenanewplayerClick(); }},
+        {"Equalizer2", [this] { Equalizer2Click(); }},
+        {"FileInfo3", [this] { FileInfo3Click(); }},
+        {"Bookmarks2", [this] { Bookmarks2Click(); }},
+        {"IMDbSearch", [this] { IMDbSearchClick(); }},
+        {"needlegauge1", [this] { needlegauge1Click(); }},
+        {"AudioConverter2", [this] { AudioConverter2Click(); }},
+        {"VideoConverter2", [this] { VideoConverter2Click(); }},
+        {"AddtoFavorites4", [this] { AddtoFavorites4Click(); }},
+        {"OrganizeFavorites2", [this] { OrganizeFavorites2Click(); }},
+        {"PlaylistEditor2", [this] { PlaylistEditor2Click(); }},
+        {"oolbar1", [this] { oolbar1Click(); }},
+        {"StatusBar1", [this] { StatusBar1Click(); }},
+        {"imeRemaining1", [this] { imeRemaining1Click(); }},
+        {"imeElapsed1", [this] { imeElapsed1Click(); }},
+        {"Next3", [this] { Next3Click(); }},
+        {"Previous3", [this] { Previous3Click(); }},
+        {"Stop3", [this] { Stop3Click(); }},
+        {"Play4", [this] { Play4Click(); }},
+        {"Pause3", [this] { Pause3Click(); }},
+        {"AddSilence2", [this] { AddSilence2Click(); }},
+        {"RepeatAB2", [this] { RepeatAB2Click(); }},
+        {"PlaybackFollowsCursor2", [this] { PlaybackFollowsCursor2Click(); }},
+        {"Increase2", [this] { Increase2Click(); }},
+        {"Decrease2", [this] { Decrease2Click(); }},
+        {"Reset2", [this] { Reset2Click(); }},
+        {"Jump10tracksback2", [this] { Jump10tracksback2Click(); }},
+        {"Jump10tracksfwd2", [this] { Jump10tracksfwd2Click(); }},
+        {"Startoflist2", [this] { Startoflist2Click(); }},
+        {"Endoflist2", [this] { Endoflist2Click(); }},
+        {"PlayFile5", [this] { PlayFile5Click(); }},
+        {"OpenFiles1", [this] { OpenFiles1Click(); }},
+        {"OpenCD2", [this] { OpenCD2Click(); }},
+        {"OpenURL2", [this] { OpenURL2Click(); }},
+        {"StreamingURL1", [this] { StreamingURL1Click(); }},
+        {"AddFiles4", [this] { AddFiles4Click(); }},
+        {"AddFolder3", [this] { AddFolder3Click(); }},
+        {"AddandPlay3", [this] { AddandPlay3Click(); }},
+        {"Search2", [this] { Search2Click(); }},
+        {"Exit4", [this] { Exit4Click(); }},
+        // DVD and Blu-ray
+        {"FromDriver1", [this] { FromDrive2Click(); }},
+        {"FromFolder2", [this] { FromFolder3Click(); }},
+        {"RootMenu1", [this] { RootMenu1Click(); }},
+        {"itleMenu1", [this] { itleMenu1Click(); }},
+        {"SubtitleMenu1", [this] { SubtitleMenu1Click(); }},
+        {"AudioMenu1", [this] { AudioMenu1Click(); }},
+        {"AngleMenu1", [this] { AngleMenu1Click(); }},
+        {"ChapterMenu1", [this] { ChapterMenu1Click(); }},
+        {"Resume1", [this] { Resume1Click(); }},
+        {"FromFolder1", [this] { FromFolder1Click(); }},
+        {"FromFile1", [this] { FromFile1Click(); }},
+        {"FromDrive2", [this] { FromDrive2Click(); }},
+        {"FromFolder3", [this] { FromFolder3Click(); }},
+        // Video panel, layouts and video menus
+        {"Fullscreen1", [this] { Fullscreen1Click(); }},
+        {"FullSize2", [this] { VideoMode1Click(); }},
+        {"Screenshot1", [this] { Screenshot2Click(); }},
+        {"Hide2", [this] { Hide3Click(); }},
+        {"ImageAdjustment2", [this] { ImageAdjustment2Click(); }},
+        {"Snapshot1", [this] { Snapshot1Click(); }},
+        {"Allways1", [this] { Allways1Click(); }},
+        {"Whileplaying2", [this] { Whileplaying2Click(); }},
+        {"Never2", [this] { Never2Click(); }},
+        {"SmallPanel1", [this] { SmallPanel1Click(); }},
+        {"Hide3", [this] { Hide3Click(); }},
+        {"Fullscreen3", [this] { Fullscreen3Click(); }},
+        {"NormalSize2", [this] { NormalSize2Click(); }},
+        {"IncreaseSize2", [this] { IncreaseSize2Click(); }},
+        {"DecreaseSize2", [this] { DecreaseSize2Click(); }},
+        {"MoveRight3", [this] { MoveRight3Click(); }},
+        {"MoveLeft2", [this] { MoveLeft2Click(); }},
+        {"MoveUp2", [this] { MoveUp2Click(); }},
+        {"MoveDown2", [this] { MoveDown2Click(); }},
+        {"MoveCenter1", [this] { MoveCenter1Click(); }},
+        {"Border2", [this] { Border2Click(); }},
+        {"Explorer2", [this] { Explorer2Click(); }},
+        {"Playlist1", [this] { Playlist1Click(); }},
+        {"Controls1", [this] { Controls1Click(); }},
+        {"Single2", [this] { Single2Click(); }},
+        {"LDual2", [this] { LDual2Click(); }},
+        {"RDual2", [this] { RDual2Click(); }},
+        {"Left2", [this] { Left2Click(); }},
+        {"Right2", [this] { Right2Click(); }},
+        {"VDual2", [this] { VDual2Click(); }},
+        {"LoadSubtitles3", [this] { LoadSubtitles3Click(); }},
+        {"ShowSubtitles2", [this] { ShowSubtitles2Click(); }},
+        // Playlist view and its commands
+        {"Cut1", [this] { Cut1Click(); }},
+        {"Copy1", [this] { Copy1Click(); }},
+        {"Paste1", [this] { Paste1Click(); }},
+        {"DeleteSelected3", [this] { DeleteSelected4Click(); }},
+        {"DeleteAll1", [this] { ClearAll2Click(); }},
+        {"ClearListBeforeSelected1", [this] { ClearListBeforeSelected1Click(); }},
+        {"RemoveDeadItems2", [this] { RemoveDeadItems3Click(); }},
+        {"RemoveDuplicates1", [this] { RemoveDuplicates2Click(); }},
+        {"Copytoclipboard1", [this] { Copytoclipboard1Click(); }},
+        {"AddtoQ1", [this] { AddtoQ1Click(); }},
+        {"CopyEntry", [this] { CopyEntryClick(); }},
+        {"ReplaceitemwithFile1", [this] { ReplaceitemwithFile1Click(); }},
+        {"EditplaylistEntry1", [this] { EditplaylistEntry1Click(); }},
+        {"RescanTags1", [this] { RescanTags1Click(); }},
+        {"LoadPlaylist3", [this] { LoadPlaylist4Click(); }},
+        {"SavePlaylist2", [this] { SavePlaylist3Click(); }},
+        {"Paste3", [this] { Paste1Click(); }},
+        {"LoadPlaylist2", [this] { LoadPlaylist4Click(); }},
+        {"LoadPlaylist4", [this] { LoadPlaylist4Click(); }},
+        {"SavePlaylist3", [this] { SavePlaylist3Click(); }},
+        {"Cut4", [this] { Cut1Click(); }},
+        {"Copy5", [this] { Copy1Click(); }},
+        {"Paste5", [this] { Paste1Click(); }},
+        {"DeleteSelected4", [this] { DeleteSelected4Click(); }},
+        {"ClearAll2", [this] { ClearAll2Click(); }},
+        {"SelectAll2", [this] { SelectAll2Click(); }},
+        {"InvertSelection2", [this] { InvertSelection2Click(); }},
+        {"SelectNone2", [this] { SelectNone2Click(); }},
+        {"RemoveDeadItems3", [this] { RemoveDeadItems3Click(); }},
+        {"RemoveDuplicates2", [this] { RemoveDuplicates2Click(); }},
+        {"Randomize2", [this] { Randomize2Click(); }},
+        {"RescanTags2", [this] { RescanTags2Click(); }},
+        {"CSV2", [this] { CSV2Click(); }},
+        {"ShowFileswithMissingTags1", [this] { ShowFileswithMissingTags1Click(); }},
+        {"Report1", [this] { Report1Click(); }},
+        {"List1", [this] { List1Click(); }},
+        {"Jumptotrack2", [this] { Jumptotrack2Click(); }},
+        // Folder tree
+        {"Moveto1", [this] { Moveto1Click(); }},
+        {"Copyto1", [this] { Copyto1Click(); }},
+        {"Delete3", [this] { Delete3Click(); }},
+        {"Expand1", [this] { Expand1Click(); }},
+        {"Play5", [this] { Play5Click(); }},
+        {"Copy2", [this] { Copy2Click(); }},
+        {"NewPlaylist5", [this] { NewPlaylist5Click(); }},
+        {"Cut2", [this] { Cut2Click(); }},
+        {"Copy3", [this] { Copy3Click(); }},
+        {"Paste2", [this] { Paste2Click(); }},
+        {"Delete1", [this] { Delete1Click(); }},
+        {"Rename1", [this] { Rename1Click(); }},
+        {"NewFolder1", [this] { NewFolder1Click(); }},
+        {"Copytoclipboard2", [this] { Copytoclipboard2Click(); }},
+        {"OpeninanexternalApp3", [this] { OpeninanexternalApp3Click(); }},
+        {"OpeninanexternalApp1", [this] { OpeninanexternalApp1Click(); }},
+        {"ShowAllFolders1", [this] { ShowAllFolders1Click(); }},
+        {"ShowFilteredFoldersOnly", [this] { ShowFilteredFoldersOnlyClick(); }},
+        {"DShowFilteredFolders", [this] { DShowFilteredFoldersClick(); }},
+        {"AddtoFilterList1", [this] { AddtoFilterList1Click(); }},
+        {"ChooseFilteredFolders1", [this] { ChooseFilteredFolders1Click(); }},
+        {"OpenContainingFolder1", [this] { OpenContainingFolder1Click(); }},
+        {"Properties1", [this] { Properties1Click(); }},
+        // Playlist tabs
+        {"Newplaylist4", [this] { Newplaylist4Click(); }},
+        {"RenamePlaylist2", [this] { RenamePlaylist3Click(); }},
+        {"Delete2", [this] { DeletePlaylist2Click(); }},
+        {"NewPlaylist2", [this] { NewPlaylist6Click(); }},
+        {"SortTabs2", [this] { SortTabs2Click(); }},
+        {"MoveLeft1", [this] { MoveLeft1Click(); }},
+        {"MoveRight1", [this] { MoveRight1Click(); }},
+        {"BlockPlaylist", [this] { BlockPlaylistClick(); }},
+        {"Excludefromshuffle1", [this] { Excludefromshuffle1Click(); }},
+        {"Delete4", [this] { Delete4Click(); }},
+        {"NewPlaylist3", [this] { NewPlaylist6Click(); }},
+        {"DeletePlaylist4", [this] { DeletePlaylist2Click(); }},
+        {"NewPlaylist6", [this] { NewPlaylist6Click(); }},
+        {"DeletePlaylist2", [this] { DeletePlaylist2Click(); }},
+        {"RenamePlaylist3", [this] { RenamePlaylist3Click(); }},
+        {"NextPlaylist2", [this] { NextPlaylist2Click(); }},
+        {"PreviousPlaylist2", [this] { PreviousPlaylist2Click(); }},
+        // Volume
+        {"Mute1", [this] { Mute2Click(); }},
+        {"ShowVolume1", [this] { ShowVolume1Click(); }},
+        {"Up1", [this] { Up1Click(); }},
+        {"Down1", [this] { Down1Click(); }},
+        {"Mute2", [this] { Mute2Click(); }},
+        // Tray
+        {"TrayVol", [this] { TrayVolClick(); }},
+        // Seek bar and clock
+        {"Nowplaying1", [this] { Panel7DblClick(); }},
+        {"ShowCurrent1", [this] { Panel7DblClick(); }},
+    };
+    for (const auto& [name, handler] : handlers) commands_->bind(QLatin1String(name), handler);
+    // What runs before a menu shows.
+    const std::pair<const char*, kvl::menus::Commands::Handler> openers[] = {
+        {"PopupMenu5", [this] { PopupMenu5Popup(); }},
+        {"PopupMenu7", [this] { PopupMenu7Popup(); }},
+        {"Help", [this] { HelpPopup(); }},
+        {"Tools", [this] { ToolsPopup(); }},
+        {"Favorites", [this] { FavoritesPopup(); }},
+        {"Playlist", [this] { PlaylistPopup(); }},
+        {"View", [this] { ViewPopup(); }},
+        {"Play", [this] { PlayPopup(); }},
+        {"File", [this] { FilePopup(); }},
+        {"SendtoNewplaylist1", [this] { SendtoNewplaylist1Click(); }},
+        {"AddtoNewplaylist1", [this] { AddtoNewplaylist1Click(); }},
+    };
+    for (const auto& [name, opener] : openers) commands_->bindOpener(QLatin1String(name), opener);
 }
 
 QAction* TForm1::menuItem(const QString& name) const {
-    return findChild<QAction*>(name);
+    return commands_->item(name);
 }
 
 void TForm1::buildBarMenus() {
@@ -168,7 +559,7 @@ void TForm1::buildBarMenus() {
         w->installEventFilter(menus);
 }
 
-// --- Menu openers ---
+// --- The items' enabled state ---
 
 namespace {
 
@@ -182,9 +573,78 @@ MenuState menuState(const TForm1& form) {
     s.videoState = player ? player->GetState() : 0;
     const kvl::Playlist* playing = tabs.playing();
     s.playingEntries = playing ? playing->count() : 0;
-    s.clipboardHoldsLines = !form.TrackClipboard.isEmpty();
+    s.clipboardHoldsLines = !form.trackClipboard().isEmpty();
     return s;
 }
+
+}  // namespace
+
+void TForm1::followMenuState() {
+    // Every input of the rules announces its changes: the tabs, the entries of each playlist (the
+    // playing one counts), the transport and its video engine, and the track clipboard (its
+    // setter). The items take the new state at once, so a key, a hotkey and a remote command see
+    // what the menu would show.
+    kvl::PlaylistTabs& tabs = playlistTabs();
+    const auto followEntries = [this](kvl::Playlist* playlist) {
+        if (!playlist) return;
+        connect(playlist, &kvl::Playlist::entriesInserted, this, &TForm1::applyMenuEnabling);
+        connect(playlist, &kvl::Playlist::entriesRemoved, this, &TForm1::applyMenuEnabling);
+        connect(playlist, &kvl::Playlist::entriesReset, this, &TForm1::applyMenuEnabling);
+    };
+    for (const auto& playlist : tabs.playlists()) followEntries(playlist.get());
+    connect(&tabs, &kvl::PlaylistTabs::tabInserted, this, [this, followEntries](int tab) {
+        followEntries(playlistTabs().playlist(tab));
+        applyMenuEnabling();
+    });
+    connect(&tabs, &kvl::PlaylistTabs::tabRemoved, this, &TForm1::applyMenuEnabling);
+    connect(&tabs, &kvl::PlaylistTabs::tabsReordered, this, &TForm1::applyMenuEnabling);
+    connect(&tabs, &kvl::PlaylistTabs::currentChanged, this, &TForm1::applyMenuEnabling);
+
+    kvl::Transport& t = transport();
+    connect(&t, &kvl::Transport::stateChanged, this, &TForm1::applyMenuEnabling);
+    connect(&t, &kvl::Transport::itemStarted, this, &TForm1::applyMenuEnabling);
+    connect(&t, &kvl::Transport::itemEnded, this, &TForm1::applyMenuEnabling);
+    connect(&t, &kvl::Transport::videoOpened, this, &TForm1::applyMenuEnabling);
+    connect(&t, &kvl::Transport::playerChanged, this, [this](Playercore* player) {
+        if (player) connect(player, &Playercore::stateChanged, this, &TForm1::applyMenuEnabling);
+        applyMenuEnabling();
+    });
+    if (Playercore* player = t.player())
+        connect(player, &Playercore::stateChanged, this, &TForm1::applyMenuEnabling);
+    applyMenuEnabling();
+}
+
+void TForm1::applyMenuEnabling() {
+    const MenuEnabling e = menuEnabling(menuState(*this));
+    // File menu
+    AddFiles4->setEnabled(e.addFiles);
+    AddFolder3->setEnabled(e.addFolder);
+    // Play menu
+    Jumpto1->setEnabled(e.jumpTo);
+    // Playlist menu
+    SavePlaylist3->setEnabled(e.savePlaylist);
+    RenamePlaylist3->setEnabled(e.renamePlaylist);
+    NextPlaylist2->setEnabled(e.nextPlaylist);
+    PreviousPlaylist2->setEnabled(e.previousPlaylist);
+    // The playlist view's menus, with and without a selection
+    AddFiles3->setEnabled(e.emptyAreaAddFiles);
+    AddFolder4->setEnabled(e.emptyAreaAddFolder);
+    DeletePlaylist4->setEnabled(e.emptyAreaDeletePlaylist);
+    Paste3->setEnabled(e.paste);
+    Paste1->setEnabled(e.paste);
+    // The video panel's menu
+    Fullscreen1->setEnabled(e.videoFullscreen);
+    FileInfo2->setEnabled(e.videoFileInfo);
+}
+
+void TForm1::setTrackClipboard(QStringList lines) {
+    TrackClipboard = std::move(lines);
+    applyMenuEnabling();
+}
+
+// --- Menu openers ---
+
+namespace {
 
 // A menu of the menu bar gives the playlist view the focus first, when the view can take it.
 void focusPlaylistView(TForm1& form) {
@@ -195,14 +655,10 @@ void focusPlaylistView(TForm1& form) {
 
 void TForm1::FilePopup() {
     focusPlaylistView(*this);
-    const MenuEnabling e = menuEnabling(menuState(*this));
-    AddFiles4->setEnabled(e.addFiles);
-    AddFolder3->setEnabled(e.addFolder);
 }
 
 void TForm1::PlayPopup() {
     if (isVisible()) focusPlaylistView(*this);
-    Jumpto1->setEnabled(menuEnabling(menuState(*this)).jumpTo);
 }
 
 void TForm1::ViewPopup() {
@@ -211,11 +667,6 @@ void TForm1::ViewPopup() {
 
 void TForm1::PlaylistPopup() {
     focusPlaylistView(*this);
-    const MenuEnabling e = menuEnabling(menuState(*this));
-    SavePlaylist3->setEnabled(e.savePlaylist);
-    RenamePlaylist3->setEnabled(e.renamePlaylist);
-    NextPlaylist2->setEnabled(e.nextPlaylist);
-    PreviousPlaylist2->setEnabled(e.previousPlaylist);
 }
 
 void TForm1::FavoritesPopup() {
@@ -228,12 +679,4 @@ void TForm1::ToolsPopup() {
 
 void TForm1::HelpPopup() {
     focusPlaylistView(*this);
-}
-
-void TForm1::PopupMenu12Popup() {
-    const MenuEnabling e = menuEnabling(menuState(*this));
-    AddFiles3->setEnabled(e.emptyAreaAddFiles);
-    AddFolder4->setEnabled(e.emptyAreaAddFolder);
-    DeletePlaylist4->setEnabled(e.emptyAreaDeletePlaylist);
-    Paste3->setEnabled(e.paste);
 }

@@ -1,17 +1,13 @@
 #pragma once
 // Every menu of the main window and every item in them, as data: the menus in the order the
 // window owns them (the context menus, then the menu bar's), and each item with its name (the
-// objectName, by which language files and the command table find it), its caption, the menu or
-// submenu that holds it, how it checks, the member of TForm1 that keeps it and the handler its
-// click runs. TForm1::buildMenus makes the menus from these tables; items whose clicks need more
-// than a plain handler (the sort items, the size presets, the column items) are wired where their
-// commands live.
+// objectName, by which language files, the command registry and the tables of keys and remote
+// commands find it), its caption, the menu or submenu that holds it and how it checks. The main
+// window makes the menus from these tables and registers every menu and item by its name
+// (Commands.h); the part of the window that owns a command binds its handler there by the same
+// name.
 #include <cstdint>
 #include <span>
-
-class QAction;
-class QMenu;
-class TForm1;
 
 namespace kvl::menus {
 
@@ -41,25 +37,19 @@ enum class Group : std::uint8_t {
 // Whether the group may have no item checked.
 bool groupMayBeEmpty(Group group);
 
-using Handler = void (TForm1::*)();
-
 struct Item {
     const char* name;
     const char* caption;  // nullptr for a separator
     const char* menu;     // the menu or submenu that holds it
     std::uint16_t flags;
     Group group;
-    QAction* TForm1::*member;  // where TForm1 keeps it, or nullptr
-    Handler handler;           // what a click runs, or nullptr
 };
 
 struct Menu {
     const char* name;    // the menu's objectName
     const char* button;  // the menu-bar button's objectName; nullptr for a context menu
     const char* caption;
-    QMenu* TForm1::*member;
-    Handler opener;  // runs before the menu shows, or nullptr
-    bool hidden;     // a menu-bar button hidden at start
+    bool hidden;  // a menu-bar button hidden at start
 };
 
 // The menus in the order the window owns them; the items of the [MENU] language section follow
@@ -68,12 +58,5 @@ std::span<const Menu> menus();
 // The menu-bar buttons, left to right.
 std::span<const char* const> menuBarOrder();
 std::span<const Item> items();
-
-// Submenus whose items are rebuilt each time they open.
-struct SubmenuOpener {
-    const char* submenu;
-    Handler opener;
-};
-std::span<const SubmenuOpener> submenuOpeners();
 
 }  // namespace kvl::menus

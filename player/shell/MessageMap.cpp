@@ -22,6 +22,7 @@
 #include "player/core/VideoMasksAndWindowSizes.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SearchFiles.h"
+#include "player/shell/Commands.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
@@ -119,9 +120,7 @@ qint64 TForm1::Dispatch(const kvl::WindowMessage& m) {
 }
 
 bool TForm1::runMenuCommand(QAction* item) {
-    if (!item || !item->isEnabled()) return false;
-    item->trigger();
-    return true;
+    return kvl::menus::Commands::run(item);
 }
 
 qint64 TForm1::HandleRemoteCommand(qint64 id) {
@@ -129,12 +128,12 @@ qint64 TForm1::HandleRemoteCommand(qint64 id) {
         close();
     } else if (id == kvl::remote::kPauseOrPlayCommand) {
         if (transport().isOpen()) {
-            runMenuCommand(Pause3);
-        } else if (!runMenuCommand(Play4)) {
+            commands().run(QStringLiteral("Pause3"));
+        } else if (!commands().run(QStringLiteral("Play4"))) {
             Play4Click();
         }
     } else if (const kvl::remote::CommandBinding* command = kvl::remote::commandBinding(id)) {
-        if (QAction* item = this->*command->item) {
+        if (QAction* item = commands().item(QLatin1String(command->item))) {
             runMenuCommand(item);
         } else {
             reportUnavailable(kvl::remote::unavailableCommandText(id, command->caption));
@@ -148,13 +147,13 @@ qint64 TForm1::HandleRemoteQuery(qint64 wParam, qint64 lParam) {
         kvl::remote::answerQuery(lParam, wParam, {transport().isOpen(), transport().positionMs()});
     switch (r.action) {
         case kvl::remote::QueryAction::ClearAll:
-            runMenuCommand(ClearAll2);
+            commands().run(QStringLiteral("ClearAll2"));
             break;
         case kvl::remote::QueryAction::Play:
-            if (!runMenuCommand(Play4)) Play4Click();
+            if (!commands().run(QStringLiteral("Play4"))) Play4Click();
             break;
         case kvl::remote::QueryAction::About:
-            runMenuCommand(AboutKelvoMediaPlayer1);
+            commands().run(QStringLiteral("AboutKelvoMediaPlayer1"));
             break;
         case kvl::remote::QueryAction::None:
             break;
@@ -176,7 +175,7 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
         if (!tracks.isEmpty()) {
             if (kvl::Playlist* p = currentPlaylist()) p->clear();
             for (const QString& track : tracks) AddFileToPlaylist(track);
-            if (!runMenuCommand(Play4)) Play4Click();
+            if (!commands().run(QStringLiteral("Play4"))) Play4Click();
         }
     } else if (code == kvl::CopyDataFile) {
         if (options().sendToNamedPlaylist()) {

@@ -154,12 +154,12 @@ QItemSelection selectionOfRuns(const QAbstractItemModel* model,
 
 void TForm1::Cut1Click() {
     if (refusesRemoval(*this)) return;
-    TrackClipboard.clear();
+    setTrackClipboard({});
     kvl::Playlist* playlist = currentPlaylist();
     if (!playlist) return;
     const QList<int> rows = selectedRows();
     ListView1->clearSelection();
-    TrackClipboard = kvl::cutRows(*playlist, rows);
+    setTrackClipboard(kvl::cutRows(*playlist, rows));
     ListView1Change();
     startSizeCalculator();
 }
@@ -167,20 +167,15 @@ void TForm1::Cut1Click() {
 void TForm1::Copy1Click() {
     const kvl::Playlist* playlist = currentPlaylist();
     if (!playlist || playlist->isEmpty()) return;
-    TrackClipboard = kvl::entryLines(*playlist, selectedRows());
+    setTrackClipboard(kvl::entryLines(*playlist, selectedRows()));
 }
 
 void TForm1::Paste1Click() {
     kvl::Playlist* playlist = currentPlaylist();
-    if (TrackClipboard.isEmpty() || !playlist || playlistCommandRunning) return;
-    playlist->appendLines(TrackClipboard);
+    if (trackClipboard().isEmpty() || !playlist || playlistCommandRunning) return;
+    playlist->appendLines(trackClipboard());
     ListView1Change();
     startSizeCalculator();
-}
-
-void TForm1::PopupMenu3Popup() {
-    if (QAction* paste = menuItem(QStringLiteral("Paste1")))
-        paste->setEnabled(!TrackClipboard.isEmpty());
 }
 
 // --- Deleting and clearing ---

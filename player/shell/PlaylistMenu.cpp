@@ -62,7 +62,7 @@ void TForm1::LoadPlaylist4Click() {
             }
             playlistLoadRunning = false;
             if (options().playOnPlaylistOpen()) {
-                if (auto* play = findChild<QAction*>(QStringLiteral("Play4"))) play->trigger();
+                if (QAction* play = menuItem(QStringLiteral("Play4"))) play->trigger();
             }
             return;
         }

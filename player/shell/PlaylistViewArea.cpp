@@ -226,26 +226,34 @@ void TForm1::ListView1MiddleButton(const QPoint& pos, Qt::KeyboardModifiers modi
 
 void TForm1::runMiddleButtonAction(int action, int row) {
     // The actions, by the settings' item index (0 "[Disable]").
-    using Handler = void (TForm1::*)();
-    static constexpr Handler kActions[] = {
-        nullptr,                          // [Disable]
-        &TForm1::AddtoQ1Click,            // Add to queue
-        &TForm1::AddtoFavorites4Click,    // Add to favorites
-        &TForm1::FileInfo3Click,          // File properties
-        nullptr,                          // File Location, below
-        &TForm1::RemoveDeadItems3Click,   // Remove dead Items
-        &TForm1::RemoveDuplicates2Click,  // Remove duplicates
-        &TForm1::Newplaylist4Click,       // Send to new playlist
-    };
-    if (action == 4) {
-        // "File Location": the entry's folder with the file selected.
-        kvl::Playlist* playlist = currentPlaylist();
-        if (playlist && row < playlist->count())
-            kvl::shell::showItemInFolder(playlist->at(row).path());
-        return;
+    switch (action) {
+        case 1:  // Add to queue
+            AddtoQ1Click();
+            break;
+        case 2:  // Add to favorites
+            AddtoFavorites4Click();
+            break;
+        case 3:  // File properties
+            FileInfo3Click();
+            break;
+        case 4: {  // File Location: the entry's folder with the file selected
+            kvl::Playlist* playlist = currentPlaylist();
+            if (playlist && row < playlist->count())
+                kvl::shell::showItemInFolder(playlist->at(row).path());
+            break;
+        }
+        case 5:  // Remove dead Items
+            RemoveDeadItems3Click();
+            break;
+        case 6:  // Remove duplicates
+            RemoveDuplicates2Click();
+            break;
+        case 7:  // Send to new playlist
+            Newplaylist4Click();
+            break;
+        default:  // [Disable]
+            break;
     }
-    if (action > 0 && action < static_cast<int>(std::size(kActions)) && kActions[action])
-        (this->*kActions[action])();
 }
 
 void TForm1::ListView1SelectItem() {

@@ -8,19 +8,16 @@
 #include <optional>
 #include <span>
 
-class QAction;
-class TForm1;
-
 namespace kvl::remote {
 
 // The one table of the player's commands: each row binds a remote WM_COMMAND id, a shortcut and
-// hotkey action, or both, to the member of TForm1 that holds the menu item they run, so that a
-// remote command, a key and a click on the item run the same handler. The caption names the
-// command in a report.
+// hotkey action, or both, to the name (objectName) of the menu item they run, found in the main
+// window's command registry, so that a remote command, a key and a click on the item run the same
+// handler with the same enabled state. The caption names the command in a report.
 struct CommandBinding {
-    qint64 id;   // the remote command, 0 for none
-    int hotkey;  // the shortcut and hotkey action (0 to 76), -1 for none
-    QAction* TForm1::*item;
+    qint64 id;         // the remote command, 0 for none
+    int hotkey;        // the shortcut and hotkey action (0 to 76), -1 for none
+    const char* item;  // the item's objectName
     const char* caption;
     // The layout commands run from a key only while the "Layout" menu shows.
     bool onlyWithLayoutMenu = false;

@@ -13,8 +13,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <array>
+#include <utility>
 
 #include "player/playback/SeekBar.h"
+#include "player/shell/Commands.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenuRules.h"
 
@@ -23,47 +25,34 @@ namespace {
 struct Button {
     const char* name;
     const char* hint;
-    QAction* TForm1::*member;
-    void (TForm1::*handler)();
     bool visible;
 };
 
 // The control toolbar, left to right. The volume buttons' clicks and holds are wired with the
 // volume controls.
 constexpr std::array<Button, 7> kControlButtons = {{
-    {"ToolButton1", "Previous", &TForm1::ToolButton1, &TForm1::Previous3Click, true},
-    {"ToolButton5", "Next", &TForm1::ToolButton5, &TForm1::Next3Click, true},
-    {"ToolButton4", "Stop", &TForm1::ToolButton4, &TForm1::Stop3Click, true},
-    {"ToolButton3", "Pause", &TForm1::ToolButton3, &TForm1::ToolButton3Click, true},
-    {"ToolButton20", "Volume Down", &TForm1::ToolButton20, nullptr, true},
-    {"ToolButton21", "Volume Up", &TForm1::ToolButton21, nullptr, true},
-    {"ToolButton6", "Mute", &TForm1::ToolButton6, &TForm1::Mute2Click, true},
+    {"ToolButton1", "Previous", true},
+    {"ToolButton5", "Next", true},
+    {"ToolButton4", "Stop", true},
+    {"ToolButton3", "Pause", true},
+    {"ToolButton20", "Volume Down", true},
+    {"ToolButton21", "Volume Up", true},
+    {"ToolButton6", "Mute", true},
 }};
 
 // The playlist toolbar, left to right; the hidden ones are shown by the toolbar customisation.
 constexpr std::array<Button, 22> kPlaylistButtons = {{
-    {"ToolButton7", "New Playlist", nullptr, &TForm1::NewPlaylist6Click, true},
-    {"ToolButton8", "Delete Playlist", nullptr, &TForm1::DeletePlaylist2Click, true},
-    {"ToolButton9", "Rename Playlist", nullptr, &TForm1::RenamePlaylist3Click, true},
-    {"ToolButton10", "Open Files(s)", nullptr, &TForm1::OpenFiles1Click, false},
-    {"ToolButton15", "Add Files", nullptr, &TForm1::AddFiles4Click, false},
-    {"ToolButton12", "Add Folder", nullptr, &TForm1::AddFolder3Click, false},
-    {"ToolButton16", "Equalizer", nullptr, &TForm1::Equalizer2Click, true},
-    {"ToolButton17", "Timer", nullptr, &TForm1::imer2Click, true},
-    {"ToolButton18", "Snapshot", nullptr, &TForm1::Snapshot1Click, false},
-    {"ToolButton13", "Queue", nullptr, &TForm1::Queue2Click, true},
-    {"ToolButton11", "Advanced Search", nullptr, &TForm1::AdvancedSearch1Click, true},
-    {"ToolButton25", "Playlist Editor", nullptr, &TForm1::PlaylistEditor2Click, true},
-    {"ToolButton14", "Hide to tray", nullptr, &TForm1::Hide3Click, true},
-    {"ToolButton24", "Switcher", nullptr, nullptr, false},
-    {"ToolButton19", "Bookmarks", nullptr, &TForm1::Bookmarks2Click, false},
-    {"ToolButton22", "Organize Favorites", nullptr, &TForm1::OrganizeFavorites2Click, false},
-    {"ToolButton23", "Rescan Tags", nullptr, &TForm1::RescanTags2Click, false},
-    {"ToolButton34", "Repeat A-B", nullptr, &TForm1::RepeatAB2Click, false},
-    {"ToolButton35", "Randomize", nullptr, &TForm1::Randomize2Click, false},
-    {"ToolButton36", "Image Adjustment", nullptr, &TForm1::ImageAdjustment2Click, false},
-    {"ToolButton37", "Audio Converter", nullptr, &TForm1::AudioConverter2Click, false},
-    {"ToolButton38", "Video Converter", nullptr, &TForm1::VideoConverter2Click, false},
+    {"ToolButton7", "New Playlist", true},      {"ToolButton8", "Delete Playlist", true},
+    {"ToolButton9", "Rename Playlist", true},   {"ToolButton10", "Open Files(s)", false},
+    {"ToolButton15", "Add Files", false},       {"ToolButton12", "Add Folder", false},
+    {"ToolButton16", "Equalizer", true},        {"ToolButton17", "Timer", true},
+    {"ToolButton18", "Snapshot", false},        {"ToolButton13", "Queue", true},
+    {"ToolButton11", "Advanced Search", true},  {"ToolButton25", "Playlist Editor", true},
+    {"ToolButton14", "Hide to tray", true},     {"ToolButton24", "Switcher", false},
+    {"ToolButton19", "Bookmarks", false},       {"ToolButton22", "Organize Favorites", false},
+    {"ToolButton23", "Rescan Tags", false},     {"ToolButton34", "Repeat A-B", false},
+    {"ToolButton35", "Randomize", false},       {"ToolButton36", "Image Adjustment", false},
+    {"ToolButton37", "Audio Converter", false}, {"ToolButton38", "Video Converter", false},
 }};
 
 constexpr int kSeekRowHeight = 18;
@@ -87,13 +76,12 @@ private:
     TForm1* form_;
 };
 
-QAction* addButton(TForm1* form, QToolBar* bar, const Button& b) {
+QAction* addButton(kvl::menus::Commands& commands, QToolBar* bar, const Button& b) {
     QAction* a = bar->addAction(QString::fromLatin1(b.hint));
     a->setObjectName(QString::fromLatin1(b.name));
     a->setToolTip(QString::fromLatin1(b.hint));
     a->setVisible(b.visible);
-    if (b.member) form->*b.member = a;
-    if (b.handler) QObject::connect(a, &QAction::triggered, form, b.handler);
+    commands.add(a);
     return a;
 }
 
@@ -127,7 +115,7 @@ void TForm1::buildToolbars() {
     auto* indent = new QWidget(ToolBar1);
     indent->setObjectName(QStringLiteral("ToolBar1Indent"));
     ToolBar1->addWidget(indent);
-    for (const Button& b : kControlButtons) addButton(this, ToolBar1, b);
+    for (const Button& b : kControlButtons) addButton(*commands_, ToolBar1, b);
     ToolBar1->addWidget(Label5);
     Panel4->installEventFilter(new ControlPanelResize(this));
 
@@ -139,10 +127,10 @@ void TForm1::buildToolbars() {
     ToolBar2->setIconSize(QSize(16, 16));
     ToolBar2->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, ToolBar2);
-    for (const Button& b : kPlaylistButtons) addButton(this, ToolBar2, b);
+    for (const Button& b : kPlaylistButtons) addButton(*commands_, ToolBar2, b);
     PopupMenu10 = new QMenu(this);
     PopupMenu10->setObjectName(QStringLiteral("PopupMenu10"));
-    QAction* switcher = findChild<QAction*>(QStringLiteral("ToolButton24"));
+    QAction* switcher = commands_->item(QStringLiteral("ToolButton24"));
     switcher->setMenu(PopupMenu10);
     if (auto* button = qobject_cast<QToolButton*>(ToolBar2->widgetForAction(switcher)))
         button->setPopupMode(QToolButton::InstantPopup);
@@ -159,14 +147,57 @@ void TForm1::buildToolbars() {
     Label3 = ToolBar2->findChild<QLabel*>(QStringLiteral("Label3"));
     Label4 = ToolBar2->findChild<QLabel*>(QStringLiteral("Label4"));
 
+    const std::pair<const char*, QAction**> kept[] = {
+        {"ToolButton1", &ToolButton1},   {"ToolButton5", &ToolButton5},
+        {"ToolButton4", &ToolButton4},   {"ToolButton3", &ToolButton3},
+        {"ToolButton20", &ToolButton20}, {"ToolButton21", &ToolButton21},
+        {"ToolButton6", &ToolButton6},
+    };
+    for (const auto& [name, button] : kept) *button = commands_->item(QLatin1String(name));
+    bindToolbarCommands();
+
     buildBarMenus();
     applyMinimumSize();
+}
+
+void TForm1::bindToolbarCommands() {
+    const std::pair<const char*, kvl::menus::Commands::Handler> handlers[] = {
+        // The control toolbar
+        {"ToolButton1", [this] { Previous3Click(); }},
+        {"ToolButton5", [this] { Next3Click(); }},
+        {"ToolButton4", [this] { Stop3Click(); }},
+        {"ToolButton3", [this] { ToolButton3Click(); }},
+        {"ToolButton6", [this] { Mute2Click(); }},
+        // The playlist toolbar
+        {"ToolButton7", [this] { NewPlaylist6Click(); }},
+        {"ToolButton8", [this] { DeletePlaylist2Click(); }},
+        {"ToolButton9", [this] { RenamePlaylist3Click(); }},
+        {"ToolButton10", [this] { OpenFiles1Click(); }},
+        {"ToolButton15", [this] { AddFiles4Click(); }},
+        {"ToolButton12", [this] { AddFolder3Click(); }},
+        {"ToolButton16", [this] { Equalizer2Click(); }},
+        {"ToolButton17", [this] { imer2Click(); }},
+        {"ToolButton18", [this] { Snapshot1Click(); }},
+        {"ToolButton13", [this] { Queue2Click(); }},
+        {"ToolButton11", [this] { AdvancedSearch1Click(); }},
+        {"ToolButton25", [this] { PlaylistEditor2Click(); }},
+        {"ToolButton14", [this] { Hide3Click(); }},
+        {"ToolButton19", [this] { Bookmarks2Click(); }},
+        {"ToolButton22", [this] { OrganizeFavorites2Click(); }},
+        {"ToolButton23", [this] { RescanTags2Click(); }},
+        {"ToolButton34", [this] { RepeatAB2Click(); }},
+        {"ToolButton35", [this] { Randomize2Click(); }},
+        {"ToolButton36", [this] { ImageAdjustment2Click(); }},
+        {"ToolButton37", [this] { AudioConverter2Click(); }},
+        {"ToolButton38", [this] { VideoConverter2Click(); }},
+    };
+    for (const auto& [name, handler] : handlers) commands_->bind(QLatin1String(name), handler);
 }
 
 QList<QAction*> TForm1::playlistToolbarButtons() const {
     QList<QAction*> buttons;
     for (const Button& b : kPlaylistButtons)
-        buttons.append(ToolBar2->findChild<QAction*>(QString::fromLatin1(b.name)));
+        buttons.append(commands_->item(QString::fromLatin1(b.name)));
     return buttons;
 }
 

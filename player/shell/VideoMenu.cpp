@@ -241,7 +241,7 @@ void TForm1::applyVideoMode(bool on) {
         Panel1->show();
         Panel2->show();
         Layout2->menuAction()->setVisible(false);
-        if (auto* b = findChild<QAction*>(QStringLiteral("ToolButton29"))) b->setVisible(false);
+        if (QAction* b = menuItem(QStringLiteral("ToolButton29"))) b->setVisible(false);
         Explorer2->setVisible(true);
         Playlist1->setVisible(true);
         FullSize2->setChecked(true);
@@ -259,7 +259,7 @@ void TForm1::applyVideoMode(bool on) {
     }
     Splitter1->setSizes({SavedPanelWidth, std::max(Splitter1->width() - SavedPanelWidth, 0)});
     Layout2->menuAction()->setVisible(true);
-    if (auto* b = findChild<QAction*>(QStringLiteral("ToolButton29"))) b->setVisible(true);
+    if (QAction* b = menuItem(QStringLiteral("ToolButton29"))) b->setVisible(true);
     Explorer2->setVisible(false);
     Playlist1->setVisible(false);
     FullSize2->setChecked(false);
@@ -468,13 +468,8 @@ void TForm1::PopupMenu1Popup() {
         PopupMenu1->removeAction(items[i]);
         items[i]->deleteLater();
     }
-    Playercore* player = transport().player();
-    const int state = player ? player->GetState() : 0;
-    Fullscreen1->setEnabled(player && (state == 1 || state == 2));
-    FileInfo2->setEnabled(player != nullptr);
     FullSize2->setChecked(VideoMode1->isChecked());
-    if (!player) return;
-    appendStreamItems(this, PopupMenu1, *player);
+    if (Playercore* player = transport().player()) appendStreamItems(this, PopupMenu1, *player);
 }
 
 void TForm1::fillFullscreenStreamItems(QMenu* menu) {

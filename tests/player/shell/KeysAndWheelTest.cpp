@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -19,14 +20,18 @@
 #include "PrivateBus.h"
 #include "TestSupport.h"
 #include "platform/core/Paths.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/shell/MprisService.h"
+#include "player/core/GlobalHotkeyTable.h"
 #include "player/core/HotkeyActions.h"
 #include "player/core/KeyAndWheelActions.h"
 #include "player/core/Options.h"
 #include "player/core/Transport.h"
 #include "player/playlists/SearchFiles.h"
 #include "player/settings/Settings.h"
+#include "player/shell/Commands.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/Startup.h"
 #include "tests/player/settings/SettingsWindowFixture.h"
 #include "tests/player/shell/OwnWindow.h"
 
@@ -136,6 +141,48 @@ TEST_F(KeysAndWheelTest, KeysOfOtherWindowsReachNoCommand) {
     EXPECT_EQ(deleted.count(), 1);
     press(form->ListView1, Qt::Key_1);
     EXPECT_NE(form->size(), size);
+}
+
+// The Playlist menu, opened once on the last tab, greys "Next Playlist"; the keys, the global
+// hotkeys and a second instance that changes the tabs still see the tabs as they are now.
+TEST_F(KeysAndWheelTest, PlaylistKeysFollowTheTabsAfterTheMenuOpened) {
+    ctx.options().setHotkey(50, QStringLiteral("F6"));  // "Next Playlist"
+    ctx.options().setHotkey(51, QStringLiteral("F7"));  // "Previous Playlist"
+    form->createPlaylist(QStringLiteral("A"));
+    form->createPlaylist(QStringLiteral("B"));
+    ASSERT_EQ(form->currentTab(), 1);
+    QMenu* menu = form->commands().menu(QStringLiteral("Playlist"));
+    menu->popup(form->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+    menu->close();
+    EXPECT_FALSE(form->NextPlaylist2->isEnabled());
+
+    press(form->ListView1, Qt::Key_F7);
+    EXPECT_EQ(form->currentTab(), 0);
+    press(form->ListView1, Qt::Key_F6);
+    EXPECT_EQ(form->currentTab(), 1);
+    // The same rows through the global hotkeys.
+    emit ctx.hotkeys().activated(51, 0);
+    EXPECT_EQ(form->currentTab(), 0);
+    emit ctx.hotkeys().activated(50, 0);
+    EXPECT_EQ(form->currentTab(), 1);
+
+    // A second instance hands a file to a named playlist that does not exist yet: the new tab is
+    // the last one, so "Next Playlist" is refused by key and by hotkey, and "Previous" is not.
+    ctx.options().setSendToNamedPlaylist(true);
+    ctx.options().setNamedPlaylist(QStringLiteral("C"));
+    WindowMessage copy;
+    copy.message = WM_COPYDATA;
+    copy.dataWord = CopyDataFile;
+    form->Dispatch(copy);
+    ASSERT_EQ(form->TabControl1->count(), 3);
+    ASSERT_EQ(form->currentTab(), 2);
+    EXPECT_FALSE(form->NextPlaylist2->isEnabled());
+    press(form->ListView1, Qt::Key_F6);
+    emit ctx.hotkeys().activated(50, 0);
+    EXPECT_EQ(form->currentTab(), 2);
+    press(form->ListView1, Qt::Key_F7);
+    EXPECT_EQ(form->currentTab(), 1);
 }
 
 TEST_F(KeysAndWheelTest, TheWheelOverTheTabsSwitchesPlaylists) {

@@ -1,7 +1,7 @@
-// The main window's menus and bars: every item in its place and connected, the openers' enabling
-// rules, the control panel's arithmetic and the smallest window, the forwarders reaching the same
-// commands as the items they stand for, opening files into the playlist the command made,
-// favorites that keep their paths, and the About box's links.
+// The main window's menus and bars: every item in its place and connected, the enabling rules
+// following the player's state, the control panel's arithmetic and the smallest window, the
+// forwarders reaching the same commands as the items they stand for, opening files into the
+// playlist the command made, favorites that keep their paths, and the About box's links.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -595,35 +595,55 @@ TEST(MenuRules, EnablingFollowsTheState) {
     }
 }
 
-TEST_F(MenusTest, OpenersApplyTheRulesToTheRealItems) {
-    emit menu("File")->aboutToShow();
+// The items follow the tabs and the track clipboard as they change, whatever changes them; no menu
+// has to open first.
+TEST_F(MenusTest, ItemsFollowThePlayersStateWithoutAMenuOpening) {
     EXPECT_FALSE(form->AddFiles4->isEnabled());
     EXPECT_FALSE(form->AddFolder3->isEnabled());
-    emit menu("Playlist")->aboutToShow();
     EXPECT_FALSE(form->SavePlaylist3->isEnabled());
     EXPECT_FALSE(form->NextPlaylist2->isEnabled());
-    emit menu("PopupMenu12")->aboutToShow();
     EXPECT_FALSE(form->DeletePlaylist4->isEnabled());
     EXPECT_FALSE(form->Paste3->isEnabled());
+    EXPECT_FALSE(form->Fullscreen1->isEnabled());
+    EXPECT_FALSE(form->FileInfo2->isEnabled());
 
     form->NewPlaylist6Click();
     form->NewPlaylist6Click();
     form->TabControl1->setCurrentIndex(0);
-    emit menu("File")->aboutToShow();
     EXPECT_TRUE(form->AddFiles4->isEnabled());
-    emit menu("Playlist")->aboutToShow();
+    EXPECT_TRUE(form->DeletePlaylist4->isEnabled());
     EXPECT_TRUE(form->NextPlaylist2->isEnabled());
     EXPECT_FALSE(form->PreviousPlaylist2->isEnabled());
-    emit menu("Play")->aboutToShow();
     EXPECT_FALSE(form->Jumpto1->isEnabled());  // nothing open
     // "Next Playlist" has a caller now: it moves to the next tab.
     form->NextPlaylist2->trigger();
     EXPECT_EQ(form->currentTab(), 1);
-    emit menu("Playlist")->aboutToShow();
     EXPECT_FALSE(form->NextPlaylist2->isEnabled());
     EXPECT_TRUE(form->PreviousPlaylist2->isEnabled());
     form->PreviousPlaylist2->trigger();
     EXPECT_EQ(form->currentTab(), 0);
+    // The tabs change in the core, as the tab bar's drag or a second instance changes them.
+    form->playlistTabs().reorder({1, 0});
+    EXPECT_EQ(form->currentTab(), 1);
+    EXPECT_FALSE(form->NextPlaylist2->isEnabled());
+    form->playlistTabs().remove(1);
+    EXPECT_FALSE(form->PreviousPlaylist2->isEnabled());
+    form->playlistTabs().remove(0);
+    EXPECT_FALSE(form->SavePlaylist3->isEnabled());
+    EXPECT_FALSE(form->AddFiles3->isEnabled());
+
+    // Copy fills the track clipboard: both "Paste" items follow it.
+    PlaylistEntry entry;
+    entry.Path = QStringLiteral("/music/a.mp3");
+    form->createPlaylist(QStringLiteral("One"))->append(entry);
+    form->ListView1->selectAll();
+    form->Copy1Click();
+    EXPECT_TRUE(form->Paste1->isEnabled());
+    EXPECT_TRUE(form->Paste3->isEnabled());
+    form->playlistTabs().remove(0);
+    form->Cut1Click();  // nothing to cut from: the clipboard empties
+    EXPECT_FALSE(form->Paste1->isEnabled());
+    EXPECT_FALSE(form->Paste3->isEnabled());
 }
 
 TEST(MenuRules, ControlPanelArithmeticAndSmallestWindow) {

@@ -19,6 +19,7 @@
 #include "platform/messaging/WindowMessages.h"
 #include "player/core/AutosaveStore.h"
 #include "player/core/PlayerContext.h"
+#include "player/shell/Commands.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/RemoteControl.h"
@@ -143,7 +144,7 @@ TEST(RemoteControl, EveryCommandRunsItsMenuItemOnTheRealWindow) {
     for (const auto& expected : kCommandItems) {
         const remote::CommandBinding* c = remote::commandBinding(expected.id);
         ASSERT_NE(c, nullptr) << expected.id;
-        QAction* item = w.form.*c->item;
+        QAction* item = w.form.commands().item(QLatin1String(c->item));
         ASSERT_NE(item, nullptr) << expected.id << " " << expected.item;
         EXPECT_EQ(item->objectName(), QString::fromLatin1(expected.item));
         // The equalizer command has no item of its own; every other one is in a menu.
@@ -171,7 +172,7 @@ TEST(RemoteControl, EveryHotkeyActionAndRemoteCommandShareOneItem) {
     for (int action = 0; action < remote::kHotkeyActionCount; ++action) {
         const remote::CommandBinding* c = remote::hotkeyBinding(action);
         ASSERT_NE(c, nullptr) << action;
-        QAction* item = w.form.*c->item;
+        QAction* item = w.form.commands().item(QLatin1String(c->item));
         ASSERT_NE(item, nullptr) << action << " " << c->caption;
         EXPECT_TRUE(standsInAMenu(item)) << action << " " << c->caption;
     }
