@@ -25,6 +25,7 @@
 #include "converters/ConverterFileInfoWindow.h"
 #include "converters/ConverterShell.h"
 #include "platform/core/Paths.h"
+#include "platform/dialogs/MessageBox.h"
 #include "platform/messaging/WindowMessages.h"
 #include "platform/shell/FileManager.h"
 #include "player/core/KvlFile.h"
@@ -385,14 +386,20 @@ void ConverterWindow::addFiles(const QStringList& paths) {
 
 void ConverterWindow::loadPlaylist(const QString& path, int filter) {
     QStringList paths;
+    bool read = true;
     if (filter == 1) {
-        for (const QString& p : kvl::readKvlPaths(path)) {
+        for (const QString& p : kvl::readKvlPaths(path, &read)) {
             if (QFileInfo::exists(p)) paths.append(p);
         }
     } else if (filter == 2) {
-        paths = kvl::LoadM3uPlaylist(path);
+        paths = kvl::LoadM3uPlaylist(path, &read);
     } else if (filter == 3) {
-        paths = kvl::LoadPlsPlaylist(path);
+        paths = kvl::LoadPlsPlaylist(path, &read);
+    }
+    if (!read) {
+        showMessageBox(this, QStringLiteral("Cannot read the playlist file %1.").arg(path),
+                       QString(), MB_OK | MB_ICONERROR);
+        return;
     }
     addFiles(paths);
 }
@@ -628,10 +635,11 @@ void ConverterWindow::FormDestroy() {
     ConverterPresets presets;
     for (int i = 0; i < ComboBox5->count(); ++i) presets.items.append(ComboBox5->itemText(i));
     presets.selected = selectedPresetIndex();
-    if (!savePresets(dataFile(presetsFileName(kind_)), presets)) {
-        qWarning("The presets could not be written to %s",
-                 qPrintable(dataFile(presetsFileName(kind_))));
-    }
+    const QString file = dataFile(presetsFileName(kind_));
+    // The window is going: the box has no owner.
+    if (!savePresets(file, presets))
+        showMessageBox(nullptr, QStringLiteral("Unable to write to %1").arg(file), QString(),
+                       MB_OK | MB_ICONERROR);
 }
 
 }  // namespace kvl::converter

@@ -70,7 +70,8 @@ public:
     // Reports from the playback clock.
     bool startPlaying() const { return startPlaying_; }
     void clearStartPlaying() { startPlaying_ = false; }
-    void trackStarted() { ++tracksPlayed_; }
+    // An item ended and the clock moved on to the next-track step.
+    void trackPlayed() { ++tracksPlayed_; }
     void playlistFinished() { playlistFinished_ = true; }
     bool waitsForPlaylistEnd() const { return running_ && trigger_ == Trigger::PlaylistFinished; }
     qint64 tracksPlayed() const { return tracksPlayed_; }

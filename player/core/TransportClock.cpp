@@ -224,6 +224,9 @@ bool Transport::endOfItem() {
     }
     if (resumeInterrupted(*playlist)) return false;
     playNextTrack();
+    // Only the clock's moving on counts for the sleep timer: not a Next press, not the skip past
+    // an item that failed to open.
+    sleepTimer_.trackPlayed();
     return true;
 }
 
@@ -293,7 +296,6 @@ void Transport::playNextTrack() {
         choice.kind == TrackChoice::FolderPlay ? start(path, false) : start(path, false, &entry);
     if (started || player_) userNext_ = false;
     if (!started) return;
-    sleepTimer_.trackStarted();
     holdForSilence();
     const int playing = tabs_.playingTab();
     if (options_.showPlayingPlaylist() && tabs_.currentTab() != playing)

@@ -3,6 +3,7 @@
 // restoring, moving, and dragging the window by its bottom bars.
 #include <QAction>
 #include <QEnterEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -162,11 +163,11 @@ qint64 TForm1::HandleRemoteQuery(qint64 wParam, qint64 lParam) {
 }
 
 qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
-    // The text ends at its zero byte or at the byte count, whichever comes first.
+    // The text ends at its zero byte or at the byte count, whichever comes first. The path is
+    // its first argument, whatever follows it, named as Qt names files.
     const qsizetype zero = data.indexOf('\0');
-    const QString text = QString::fromUtf8(zero < 0 ? data : data.left(zero));
-    // The path is the first argument by the command-line rules, whatever follows it.
-    const QString path = kvl::splitCommandLine(text).value(0);
+    const QString path =
+        QFile::decodeName(kvl::splitHandOverText(zero < 0 ? data : data.left(zero)).value(0));
     if (TabControl1->count() == 0) {
         createPlaylist(QStringLiteral("Playlist %1").arg(Playlists.size() + 1));
     }

@@ -38,7 +38,7 @@ public:
     }
 };
 
-void sendToPlayer(const WindowRef& window, quint64 code, const QStringList& args) {
+void sendToPlayer(const WindowRef& window, quint64 code, const QList<QByteArray>& args) {
     sendCopyData(window, code, handOverData(args));
 }
 
@@ -87,8 +87,8 @@ quint64 chooseMessageCode(const QStringList& args, bool ownStart,
     return CopyDataFile;
 }
 
-QByteArray handOverData(const QStringList& args) {
-    QByteArray data = buildHandOverText(args).toUtf8();
+QByteArray handOverData(const QList<QByteArray>& args) {
+    QByteArray data = buildHandOverText(args);
     data.append('\0');
     return data;
 }
@@ -100,7 +100,11 @@ bool isSecondStart(bool mutexExisted, const QStringList& args) {
 
 int runPlayer(int argc, char** argv) {
     QStringList args;
-    for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
+    QList<QByteArray> handedOver;  // the arguments' own bytes: a file name need not be UTF-8
+    for (int i = 1; i < argc; ++i) {
+        args.append(QString::fromLocal8Bit(argv[i]));
+        handedOver.append(QByteArray(argv[i]));
+    }
     const auto isCdRom = [](const QString& path) { return isCdRomDriveRoot(path); };
 
     NamedMutex mutex(QString::fromLatin1(kInstanceMutexName));
@@ -108,7 +112,7 @@ int runPlayer(int argc, char** argv) {
         // A second start creates no window: it hands its command line over, or ends silently.
         if (args.isEmpty()) return 0;
         if (const auto window = findPlayerWindow()) {
-            sendToPlayer(*window, chooseMessageCode(args, false, isCdRom), args);
+            sendToPlayer(*window, chooseMessageCode(args, false, isCdRom), handedOver);
         }
         return 0;
     }
@@ -125,7 +129,7 @@ int runPlayer(int argc, char** argv) {
         createAutoForms(context);
         if (!args.isEmpty() && args.first() != QLatin1String("/N")) {
             if (const auto window = findPlayerWindow()) {
-                sendToPlayer(*window, chooseMessageCode(args, true, isCdRom), args);
+                sendToPlayer(*window, chooseMessageCode(args, true, isCdRom), handedOver);
             }
         }
         if (mainWindowShowsAtStart()) Form1->show();

@@ -24,8 +24,9 @@ enum PlayerMessageCode : quint64 {
 quint64 chooseMessageCode(const QStringList& args, bool ownStart,
                           const std::function<bool(const QString&)>& isCdRomRoot);
 
-// The player message's data: the hand-over text as 8-bit (UTF-8) text with its zero byte.
-QByteArray handOverData(const QStringList& args);
+// The player message's data: the hand-over text of the arguments as they were given (bytes,
+// normally UTF-8), with its zero byte.
+QByteArray handOverData(const QList<QByteArray>& args);
 
 // True when the start is a second start: the mutex existed and argument 1 is neither "RELOAD"
 // nor "/N".

@@ -5,8 +5,33 @@
 #include "platform/loader/MediaInfo.h"
 #include "player/tags/AddFile.h"
 #include "player/tags/Fileinfo.h"
+#include "player/tags/Wavpack.h"
 
 namespace kvl {
+
+namespace {
+
+// A length in the form MediaInfo gives "Duration/String3" in: "00:00:05.000".
+QString durationText(qint64 ms) {
+    return QStringLiteral("%1:%2:%3.%4")
+        .arg(ms / 3600000, 2, 10, QLatin1Char('0'))
+        .arg(ms / 60000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(ms % 1000, 3, 10, QLatin1Char('0'));
+}
+
+// MediaInfo measures a WavPack file by its first blocks only (a 5-second file shows as one or
+// half a second): the length is the sample count the WavPack library reads from the file.
+void putWavpackLength(const QString& path, FilePropertyTexts& values) {
+    if (GetFileExtension(path) != QLatin1String("wv")) return;
+    Wavpack wavpack;
+    wavpack.ReadStreamInfo(path);
+    if (wavpack.NumSamples <= 0 || wavpack.SampleRate <= 0) return;
+    const qint64 ms = (wavpack.NumSamples * 1000 + wavpack.SampleRate / 2) / wavpack.SampleRate;
+    values[AudioDurationPropertyRow] = durationText(ms);
+}
+
+}  // namespace
 
 FilePropertyTexts filePropertyCaptions() {
     FilePropertyTexts captions;
@@ -42,6 +67,7 @@ FilePropertyTexts readFileProperties(const QString& path, MediaInfo& info, QChar
     }
     values[AudioFormatPropertyRow] += u' ' + get(PropertyStream::Audio, "Format_Profile");
     info.Close();
+    putWavpackLength(path, values);
     return values;
 }
 

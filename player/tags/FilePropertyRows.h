@@ -17,6 +17,7 @@ struct FilePropertyRow {
 };
 
 inline constexpr int FilePropertyRowCount = 23;
+inline constexpr int AudioDurationPropertyRow = 1;
 inline constexpr int FirstVideoPropertyRow = 10;
 inline constexpr int AudioFormatPropertyRow = 8;
 inline constexpr int AspectRatioPropertyRow = 16;

@@ -169,6 +169,7 @@ StreamTags readStreamTags(const QString& path, const QString& extension, bool wi
         result.Tags.Track = tagText(c.get(), s, {"track", "tracknumber"});
         result.Tags.Year = tagText(c.get(), s, {"date", "year"});
         result.Tags.Genre = tagText(c.get(), s, {"genre"});
+        result.Comment = tagText(c.get(), s, {"comment"});
     }
     return result;
 }

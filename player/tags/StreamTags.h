@@ -19,11 +19,13 @@ struct StreamTags {
     double Seconds = 0;   // the first audio stream's length; 0 when unknown
     quint64 FileSize = 0;
     TagTexts Tags;
+    QString Comment;  // the tag's comment, which the tag editor shows
 };
 
 // Opens path with the demuxer its extension suggests (others are tried when that one refuses),
 // reads the length of its first audio stream and, when withTags is set, its title, artist,
-// album, track, year and genre.
+// album, track, year, genre and comment (an ID3 comment without a description, an APE or Vorbis
+// "Comment", an MP4 comment).
 StreamTags readStreamTags(const QString& path, const QString& extension, bool withTags = true);
 
 }  // namespace kvl

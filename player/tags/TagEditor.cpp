@@ -176,7 +176,7 @@ TagEditorRead readTagEditorFields(const QString& path,
         const StreamTags s = readStreamTags(path, ext);
         if (s.Opened) {
             const TagTexts& t = s.Tags;
-            f = {t.Title, t.Artist, t.Album, t.Year, t.Genre, t.Track, QString()};
+            f = {t.Title, t.Artist, t.Album, t.Year, t.Genre, t.Track, s.Comment};
         }
     } else if (entry && entry->Path == path) {
         f = {entry->Title, entry->Artist, entry->Album, entry->Year,

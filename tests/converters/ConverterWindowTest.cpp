@@ -27,6 +27,7 @@
 #include "converters/Framesmith.h"
 #include "converters/Tonesmith.h"
 #include "platform/core/Paths.h"
+#include "platform/dialogs/MessageBox.h"
 #include "platform/ini/IniFile.h"
 #include "platform/messaging/WindowMessages.h"
 #include "platform/power/Power.h"
@@ -222,6 +223,40 @@ TEST(ConverterWindow, PlaylistsLoadByTheChosenFilter) {
     // The filter decides the reader: the KVL file read as M3U takes every line.
     audio.loadPlaylist(dir.filePath(QStringLiteral("l.kvl")), 2);
     EXPECT_EQ(audio.files()->count(), 3 + 36);
+}
+
+// A playlist that cannot be read, whatever its filter, and a presets file that cannot be written
+// at exit are told in a message box that names the file; an empty list still adds nothing.
+TEST(ConverterWindow, UnreadablePlaylistsAndUnwritablePresetsAreReported) {
+    QList<kvl::MessageBoxCall> boxes;
+    const kvl::MessageBoxHandler previous =
+        kvl::setMessageBoxHandler([&](const kvl::MessageBoxCall& call) {
+            boxes.append(call);
+            return int(kvl::IDOK);
+        });
+    QTemporaryDir dir;
+    const QString gone = dir.filePath(QStringLiteral("gone.kvl"));
+    kvltest::writeFile(dir.filePath(QStringLiteral("e.m3u")), "");
+    tonesmith::TForm1 audio;
+    for (int filter : {1, 2, 3}) audio.loadPlaylist(gone, filter);
+    audio.loadPlaylist(dir.filePath(QStringLiteral("e.m3u")), 2);
+    EXPECT_EQ(audio.files()->count(), 0);
+    ASSERT_EQ(boxes.size(), 3);
+    for (const kvl::MessageBoxCall& box : boxes) {
+        EXPECT_EQ(box.text, QStringLiteral("Cannot read the playlist file %1.").arg(gone));
+        EXPECT_EQ(box.flags, unsigned(kvl::MB_OK | kvl::MB_ICONERROR));
+    }
+
+    // A folder where the presets file should be: it cannot be replaced.
+    boxes.clear();
+    const QString presets = kvl::dataFile(QStringLiteral("framesmith.ini"));
+    ASSERT_TRUE(QDir().mkpath(presets));
+    { Converter<framesmith::TForm1, framesmith::TForm5> video; }
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Unable to write to %1").arg(presets));
+    EXPECT_EQ(boxes[0].flags, unsigned(kvl::MB_OK | kvl::MB_ICONERROR));
+    QDir(presets).removeRecursively();
+    kvl::setMessageBoxHandler(previous);
 }
 
 TEST_F(FakeFfmpeg, ConvertTakesTheTickedRowsInOrderAndMarksFailures) {

@@ -2,6 +2,7 @@
 // Helpers shared by the tests: temporary folders, fixture files made with Debian's tools, and
 // running the built programs.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -16,6 +17,13 @@ QString sourceDir();
 // Output (stdout and stderr merged) goes to *output when given.
 int run(const QString& program, const QStringList& args, QByteArray* output = nullptr,
         int timeoutMs = 120000);
+
+// Runs a program with arguments given as bytes, as a file name on Linux is (it need not be UTF-8),
+// with this process's environment, while this thread's event loop keeps running (the test may
+// host a window the program talks to). Returns its exit code; -1 when it could not start or did
+// not end within timeoutMs (it is then killed).
+int runWithByteArguments(const QString& program, const QList<QByteArray>& args,
+                         int timeoutMs = 120000);
 
 // True when a program is on PATH (a test that needs it is skipped otherwise).
 bool haveProgram(const QString& name);

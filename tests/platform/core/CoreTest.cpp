@@ -42,13 +42,46 @@ TEST(TextFile, SplitsEveryLineEnd) {
     EXPECT_EQ(kvl::splitLines(QString()), QStringList());
 }
 
+// The hand-over text as it goes on the wire, and the arguments the receiver takes back from it.
 TEST(CommandLine, HandOverTextAndBack) {
-    const QStringList args = {"/music/My Album", "/F"};
-    EXPECT_EQ(kvl::buildHandOverText(args), QStringLiteral("\"/music/My Album\" /F"));
-    EXPECT_EQ(kvl::splitCommandLine(kvl::buildHandOverText(args)), args);
+    struct Case {
+        QList<QByteArray> args;
+        QByteArray text;
+    } cases[] = {
+        {{"/music/My Album", "/F"}, R"("/music/My Album" /F)"},
+        {{"/music/a.mp3"}, R"("/music/a.mp3")"},
+        {{"/m/say \"hi\".wav"}, R"("/m/say \"hi\".wav")"},
+        {{"/m/back\\slash\\\\x.wav"}, R"("/m/back\slash\\x.wav")"},  // no quote follows
+        {{"/m/a\\\"b.wav"}, R"("/m/a\\\"b.wav")"},     // a\"b: the backslash is doubled
+        {{"/m/Album\\", "/F"}, R"("/m/Album\\" /F)"},  // and so is a trailing one
+        {{"/m/A\\\\", "/F"}, R"("/m/A\\\\" /F)"},
+        {{"  lead and trail  "}, R"("  lead and trail  ")"},
+        {{"/m/tab\tand\nline"}, "\"/m/tab\tand\nline\""},
+        {{"/m/caf\xC3\xA9 \xE2\x99\xAB.flac"}, "\"/m/caf\xC3\xA9 \xE2\x99\xAB.flac\""},
+        {{"/m/\xFF\xFEnot utf-8.wav"}, "\"/m/\xFF\xFEnot utf-8.wav\""},
+        {{"/m/x", "two words", "", "q\"", "/F"}, R"("/m/x" "two words" "" "q\"" /F)"},
+        {{""}, R"("")"},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(kvl::buildHandOverText(c.args), c.text);
+        EXPECT_EQ(kvl::splitHandOverText(c.text), c.args);
+    }
+    // Texts typed by hand: blanks around arguments, quotes in the middle of one.
+    EXPECT_EQ(kvl::splitHandOverText(R"(  /a/b"c d"e  x )"), (QList<QByteArray>{"/a/bc de", "x"}));
+    EXPECT_EQ(kvl::splitHandOverText(R"("/a/b\c" \\x)"), (QList<QByteArray>{"/a/b\\c", "\\\\x"}));
+    EXPECT_EQ(kvl::splitHandOverText(R"("unclosed \" quote)"),
+              QList<QByteArray>{"unclosed \" quote"});
+}
+
+// The converters' parameters: quotes group, backslashes are plain.
+TEST(CommandLine, ParametersSplitWithPlainBackslashes) {
     EXPECT_EQ(kvl::splitCommandLine(QStringLiteral("  /a/b\"c d\"e  x ")),
               (QStringList{"/a/bc de", "x"}));
     EXPECT_EQ(kvl::splitCommandLine(QStringLiteral("\"\"")), QStringList{QString()});
+    EXPECT_EQ(kvl::splitCommandLine(QStringLiteral(R"("C:\dir\" /x)")),
+              (QStringList{"C:\\dir\\", "/x"}));
 }
 
 TEST(Paths, ExtensionAndSorting) {

@@ -3,6 +3,7 @@
 // tenth of a second of rendered sound.
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "TransportFixture.h"
 #include "tests/support/TestSupport.h"
@@ -105,7 +106,7 @@ TEST_F(AudioToolsClockTest, SleepTimerHearsTheClock) {
     timer.setPlaylistIdleSource(
         [&] { return transport->player() == nullptr && p->currentIndex() == -1; });
 
-    // "After x track(s)": the clock counts the tracks it starts.
+    // "After x track(s)": the clock counts the tracks it moves on from.
     ASSERT_EQ(timer.apply(kvl::SleepTimer::Action::StopPlaying,
                           kvl::SleepTimer::Trigger::AfterTracks, {}, {}, {}, 2),
               kvl::SleepTimer::ApplyResult::Started);
@@ -130,4 +131,40 @@ TEST_F(AudioToolsClockTest, SleepTimerHearsTheClock) {
     for (int k = 0; k < 60 && transport->clockRunning(); ++k) tick();
     EXPECT_EQ(transport->currentFile(), file("t0.wav"));
     EXPECT_FALSE(timer.startPlaying());
+}
+
+// "After x track(s)" counts the items the clock moves on from, and nothing else: the user's Next
+// presses and the skip past an item that failed to open leave the count alone.
+TEST_F(AudioToolsClockTest, SleepTimerCountsOnlyTheItemsTheClockMovesOnFrom) {
+    kvl::options().setSkipFailed(true);
+    const QString bad = file(QStringLiteral("bad.wav"));
+    ASSERT_TRUE(kvltest::writeFile(bad, QByteArray(5000, 'x')));
+    tones(3, 1.2)->insert(2, kvltest::entryForFile(bad));  // t0, t1, bad, t2
+    kvl::SleepTimer& timer = transport->sleepTimer();
+    ASSERT_EQ(timer.apply(kvl::SleepTimer::Action::CloseProgram,
+                          kvl::SleepTimer::Trigger::AfterTracks, {}, {}, {}, 2),
+              kvl::SleepTimer::ApplyResult::Started);
+    const auto waitFor = [&](const QString& name) {
+        return QTest::qWaitFor([&] { return transport->currentFile() == file(name); }, 10000);
+    };
+
+    transport->play(0, 0);
+    transport->next();
+    ASSERT_TRUE(waitFor(QStringLiteral("t1.wav")));
+    transport->next();  // the bad entry fails and is skipped
+    ASSERT_TRUE(waitFor(QStringLiteral("t2.wav")));
+    EXPECT_EQ(timer.tracksPlayed(), 0);
+    EXPECT_EQ(timer.tick(), kvl::SleepTimer::Action::None);
+
+    // t1 ends: the clock moves on, past the bad entry to t2; that is one track.
+    transport->play(0, 1);
+    for (int k = 0; k < 60 && transport->currentFile() == file(QStringLiteral("t1.wav")); ++k)
+        tick();
+    ASSERT_TRUE(waitFor(QStringLiteral("t2.wav")));
+    EXPECT_EQ(timer.tracksPlayed(), 1);
+    EXPECT_EQ(timer.tick(), kvl::SleepTimer::Action::None);
+    // t2 ends, the last entry: the second.
+    for (int k = 0; k < 60 && transport->clockRunning(); ++k) tick();
+    EXPECT_EQ(timer.tracksPlayed(), 2);
+    EXPECT_EQ(timer.tick(), kvl::SleepTimer::Action::CloseProgram);
 }

@@ -93,11 +93,11 @@ TEST(SleepTimer, AtGivenTimeFiresOncePassedAcrossMidnight) {
 TEST(SleepTimer, TrackCountAndPlaylistEnd) {
     SleepTimer timer;
     timer.apply(Action::StopPlaying, Trigger::AfterTracks, "", "", "", 3);
-    timer.trackStarted();
-    timer.trackStarted();
+    timer.trackPlayed();
+    timer.trackPlayed();
     EXPECT_EQ(timer.tick(), Action::None);
-    timer.trackStarted();
-    timer.trackStarted();  // a tick missed the third start: still fires
+    timer.trackPlayed();
+    timer.trackPlayed();  // a tick missed the third start: still fires
     EXPECT_EQ(timer.tick(), Action::StopPlaying);
 
     bool idle = false;

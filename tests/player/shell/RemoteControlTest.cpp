@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <algorithm>
+#include <filesystem>
 
 #include "StubPrograms.h"
 #include "TestSupport.h"
@@ -344,6 +345,47 @@ TEST(RemoteProcess, SendToPlaylistCreatesTheNamedTabOnce) {
     EXPECT_EQ(store.playlists[0].caption, QStringLiteral("Sent"));
     ASSERT_EQ(store.playlists[0].playlist->count(), 2);
     EXPECT_EQ(store.playlists[0].playlist->at(1).path(), b);
+}
+
+// A second start of the real program hands any path to the running one as it stands: quotes,
+// backslashes (a trailing one too), blanks and letters beyond ASCII.
+TEST(RemoteProcess, HandedOverPathsArriveAsTheyStand) {
+    QDir(dataFolder()).removeRecursively();
+    const QString tone = dataFile("tone.wav");
+    ASSERT_TRUE(kvltest::makeTone(tone, 0.2) && QDir().mkpath(dataFile("media")));
+    const QStringList names = {"say \"hi\".wav",     "\"quoted\".wav",
+                               "back\\slash.wav",    "a\\\"b.wav",
+                               "  two  blanks .wav", "caf\u00e9 \u266b \u00fc.wav"};
+    QStringList files;
+    for (const QString& name : names) {
+        files << dataFile("media/" + name);
+        ASSERT_TRUE(QFile::copy(tone, files.last())) << name.toStdString();
+    }
+    const QString folder = dataFile("media/Album \\");  // the folder verb's "/F" after it
+    ASSERT_TRUE(QDir().mkpath(folder) && QFile::copy(tone, folder + "/01.wav"));
+    // A name that is no UTF-8 arrives byte for byte, but Qt, which the player opens files
+    // through, cannot name such a file: nothing is added, and the player runs on.
+    const QByteArray notUtf8 = QFile::encodeName(dataFile("media/")) + "\xFF\xFE.wav";
+    std::error_code error;
+    const bool fileSystemTakesIt = std::filesystem::copy_file(QFile::encodeName(tone).toStdString(),
+                                                              notUtf8.toStdString(), error);
+    {
+        RunningPlayer player;
+        ASSERT_TRUE(player.window);
+        for (const QString& file : files) EXPECT_EQ(player.secondStart({file}), 0);
+        if (fileSystemTakesIt) {
+            EXPECT_EQ(kvltest::runWithByteArguments(player.process.program(), {notUtf8}), 0);
+        }
+        EXPECT_EQ(player.secondStart({folder, "/F"}), 0);
+    }
+    const AutosaveContents store = storeAfterExit();
+    ASSERT_EQ(store.playlists.size(), 2u);
+    QStringList added;
+    for (int i = 0; i < store.playlists[0].playlist->count(); ++i)
+        added << store.playlists[0].playlist->at(i).path();
+    EXPECT_EQ(added, files);
+    ASSERT_EQ(store.playlists[1].playlist->count(), 1);
+    EXPECT_EQ(store.playlists[1].playlist->at(0).path(), folder + "/01.wav");
 }
 
 TEST(RemoteProcess, FolderHandOverBecomesANewTab) {

@@ -48,6 +48,7 @@ TEST(Startup, MessageCodeAndSecondStartRules) {
     EXPECT_FALSE(isSecondStart(false, {"/a"}));
     // The byte count is the text's length plus one.
     EXPECT_EQ(handOverData({"/a b", "/F"}), QByteArray("\"/a b\" /F\0", 10));
+    EXPECT_EQ(handOverData({}), QByteArray(1, '\0'));
 }
 
 // Runs the built player as its own process with the test's private folders.
@@ -104,28 +105,33 @@ TEST(StartupProcess, SecondStartHandsItsCommandLineOver) {
                               received.append(m);
                               return 0;
                           });
+    // The arguments go to the program as bytes: a file name need not be UTF-8.
     struct Case {
-        QStringList args;
+        QList<QByteArray> args;
         quint64 code;  // 0: nothing is sent
         QByteArray text;
     } cases[] = {
         {{}, 0, {}},
-        {{"/music/My Album", "/F"}, 25, "\"/music/My Album\" /F"},
-        {{"/music/a.mp3"}, 26, "\"/music/a.mp3\""},
-        {{"/music/drive", "/MF"}, 26, "\"/music/drive\" /MF"},
-        {{"reload"}, 26, "\"reload\""},
-        {{"/music/caf\u00E9.flac"}, 26, "\"/music/caf\xC3\xA9.flac\""},
+        {{"/music/My Album", "/F"}, 25, R"("/music/My Album" /F)"},
+        {{"/music/a.mp3"}, 26, R"("/music/a.mp3")"},
+        {{"/music/drive", "/MF"}, 26, R"("/music/drive" /MF)"},
+        {{"reload"}, 26, R"("reload")"},
+        {{"/music/caf\xC3\xA9.flac"}, 26, "\"/music/caf\xC3\xA9.flac\""},
+        {{"/m/say \"hi\".wav"}, 26, R"("/m/say \"hi\".wav")"},
+        {{"/m/a\\\"b\\c.wav"}, 26, R"("/m/a\\\"b\c.wav")"},
+        {{"/m/Album\\", "/F"}, 25, R"("/m/Album\\" /F)"},
+        {{"/m/\xFF\xFE.wav"}, 26, "\"/m/\xFF\xFE.wav\""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
         received.clear();
-        PlayerProcess second(c.args);
-        ASSERT_TRUE(second.finished()) << c.args.join(' ').toStdString();
-        EXPECT_EQ(second.process.exitCode(), 0);
+        EXPECT_EQ(kvltest::runWithByteArguments(kvltest::binDir() + "/KelvoMediaPlayer", c.args),
+                  0);
         if (c.code == 0) {
             EXPECT_TRUE(received.isEmpty());
             continue;
         }
-        ASSERT_EQ(received.size(), 1) << c.args.join(' ').toStdString();
+        ASSERT_EQ(received.size(), 1);
         EXPECT_EQ(received[0].message, WM_COPYDATA);
         EXPECT_EQ(received[0].dataWord, c.code);
         EXPECT_EQ(received[0].data, c.text + QByteArray(1, '\0'));

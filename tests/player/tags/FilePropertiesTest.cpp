@@ -65,3 +65,29 @@ TEST(FileProperties, CopyAllOfAWavFile) {
     EXPECT_EQ(missing[8], " ");
     EXPECT_EQ(missing[1], "");
 }
+
+// MediaInfo takes a WavPack file's length from its first blocks; the Duration row shows the whole
+// file's, as it does for the other formats.
+TEST(FileProperties, DurationOfAWavpackFileIsTheWholeFile) {
+    if (!kvltest::haveProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
+    QTemporaryDir dir;
+    kvl::MediaInfo info;
+    for (const char* name : {"five.wv", "five.flac"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(kvltest::makeTone(path, 5.0));
+        EXPECT_EQ(kvl::readFileProperties(path, info, QChar())[1], "00:00:05.000");
+    }
+    // 22050 samples more than 5 seconds at 44.1 kHz, and a mono file.
+    const QString odd = dir.filePath("odd.wv");
+    ASSERT_TRUE(kvltest::makeTone(odd, 5.5, 440, {}, 44100, 1));
+    EXPECT_EQ(kvl::readFileProperties(odd, info, QChar())[1], "00:00:05.500");
+    // WavPack's own encoder writes blocks of half a second, which MediaInfo shows as the length.
+    if (kvltest::haveProgram("wavpack")) {
+        const QString wav = dir.filePath("five.wav");
+        const QString packed = dir.filePath("packed.wv");
+        ASSERT_TRUE(kvltest::makeTone(wav, 5.0));
+        ASSERT_EQ(kvltest::run("wavpack", {"-q", "-y", wav, "-o", packed}), 0);
+        EXPECT_EQ(kvl::readFileProperties(packed, info, QChar())[1], "00:00:05.000");
+    }
+}

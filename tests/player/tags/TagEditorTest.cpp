@@ -1,7 +1,7 @@
 // The tag editor's reading and saving: exact ID3v2 bytes for a new tag, a padded tag rewritten in
 // place, frames the editor does not edit kept byte for byte, tags it must not write refused, FLAC
 // and WavPack edits read back by their own tools, saves that a kill never splits, FLAC padding kept
-// in use, and the genre texts.
+// in use, the comments of the formats it only shows, and the genre texts.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -18,6 +18,7 @@
 #include <chrono>
 #include <thread>
 
+#include "TagFixtures.h"
 #include "TestSupport.h"
 #include "ID3v2Fixtures.h"
 #include "player/tags/Flac.h"
@@ -495,4 +496,34 @@ TEST_F(TagEditorTools, FlacSavesUseThePaddingAndGrowItOnce) {
     EXPECT_EQ(fieldsByTool(path), f);
     EXPECT_EQ(picture(), kvltest::readFile(cover));
     EXPECT_TRUE(audioIntact(path));
+// The formats read through the decoding engine show their comment with the other fields: from an
+// APE tag (TTA, AAC, Musepack), an ID3v2 tag (AAC) and a Vorbis comment (Speex).
+TEST_F(TagEditorTools, StreamFormatsShowTheirComment) {
+    if (!kvltest::haveProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg missing";
+    const QString comment = QStringLiteral("Line one\r\nline tw\u00f6");
+    const QStringList tags = {"-metadata", "title=Tone",        "-metadata", "artist=Someone",
+                              "-metadata", "album=Album",       "-metadata", "date=1999",
+                              "-metadata", "genre=Jazz",        "-metadata", "track=7",
+                              "-metadata", "comment=" + comment};
+    const kvl::TagEditorFields all{"Tone", "Someone", "Album", "1999", "Jazz", "7", comment};
+    const std::pair<const char*, QStringList> made[] = {
+        {"a.tta", {}},
+        {"b.aac", {"-c:a", "aac", "-write_apetag", "1"}},
+        {"c.aac", {"-c:a", "aac", "-write_id3v2", "1"}},
+        {"d.spx", {"-c:a", "libspeex", "-f", "ogg"}},
+    };
+    for (const auto& [name, options] : made) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(kvltest::makeTone(path, 1.0, 440, options + tags));
+        EXPECT_EQ(kvl::readTagEditorFields(path).Fields, all);
+    }
+    // No Musepack encoder here: a stream header of version 7 (200 frames at 44.1 kHz), stand-in
+    // frames and an APE tag.
+    const QString mpc = dir.filePath("e.mpc");
+    ASSERT_TRUE(kvltest::writeFile(
+        mpc, QByteArray("MP+\x07", 4) + tagfixtures::le32(200) + QByteArray(16, '\0') +
+                 QByteArray(20000, '\x55') +
+                 tagfixtures::apeTag({{"Title", "Tone"}, {"Comment", comment.toUtf8()}})));
+    EXPECT_EQ(kvl::readTagEditorFields(mpc).Fields, titled("Tone", comment));
 }
