@@ -262,17 +262,23 @@ TEST_F(VideoPipelineTest, OpeningAndClosingItemsReleasesEveryPipeline) {
         settle();
         return true;
     };
+    // A closed item is stopped and released on a thread of its own; until it is finalised, what it
+    // held still counts. A leak keeps every pipeline alive however long we wait.
+    auto waitUntilFinalised = [&](int items) {
+        QDeadlineTimer deadline(10000);
+        while (finalised < items && !deadline.hasExpired()) {
+            settle();
+            QThread::msleep(10);
+        }
+    };
     ASSERT_TRUE(playOne());  // the first item sets up what GStreamer keeps for the process
+    waitUntilFinalised(1);
     const int descriptors = openDescriptors();
-    constexpr int kItems = 50;
+    // Each closed item must be finalised, so one kept pipeline fails the count; three items also
+    // put a descriptor kept per item past the allowance. The long run is bench/playback_soak.
+    constexpr int kItems = 3;
     for (int i = 0; i < kItems; ++i) ASSERT_TRUE(playOne()) << "item " << i;
-    // A streaming thread may still be handing over the last item's final messages on a busy
-    // machine: give it time, since a leak keeps every pipeline alive however long we wait.
-    QDeadlineTimer deadline(10000);
-    while (finalised < kItems + 1 && !deadline.hasExpired()) {
-        settle();
-        QThread::msleep(10);
-    }
+    waitUntilFinalised(kItems + 1);
     EXPECT_EQ(finalised, kItems + 1);
     EXPECT_LE(openDescriptors(), descriptors + 2);
 }
