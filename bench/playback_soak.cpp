@@ -46,6 +46,7 @@
 #include "platform/video/VideoPipeline.h"
 #include "player/core/AudioOutput.h"
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
 #include "tests/support/PulseServer.h"
@@ -192,9 +193,8 @@ void playFor(int ms) {
     loop.exec();
 }
 
-bool bringUpOutput(const Settings& s) {
+bool bringUpOutput(kvl::AudioOutputSetup& setup, const Settings& s) {
     if (s.output == QLatin1String("nosound")) return kvl::audio::Init(0, 44100, 0);
-    kvl::AudioOutputSetup& setup = kvl::audioOutput();
     const QStringList entries = setup.buildDeviceList();
     // "DirectSound: Default Device" is the server's default sink; "WASAPI: Default Device" the
     // shared output fed by the mixer.
@@ -225,9 +225,10 @@ void BM_PlaybackSoak(benchmark::State& state) {
     // is one, else nowhere at real speed.
     kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink sync=true"),
                                          server ? QString() : QStringLiteral("fakesink sync=true"));
-    kvl::options().setUseEngine(audioEngine);
-    kvl::options().setSkipFailed(false);
-    if (audioEngine && !bringUpOutput(s)) {
+    kvl::PlayerContext ctx;
+    ctx.options().setUseEngine(audioEngine);
+    ctx.options().setSkipFailed(false);
+    if (audioEngine && !bringUpOutput(ctx.audioOutput(), s)) {
         state.SkipWithError("the audio output could not be initialised");
         return;
     }
@@ -236,7 +237,7 @@ void BM_PlaybackSoak(benchmark::State& state) {
     int failures = 0;
     int played = 0;
     for (auto _ : state) {
-        kvl::PlaylistTabs tabs;
+        kvl::PlaylistTabs& tabs = ctx.tabs();
         kvl::Playlist* list = tabs.add(QStringLiteral("Soak"));
         for (const QString& path : items) {
             kvl::PlaylistEntry e;
@@ -245,21 +246,21 @@ void BM_PlaybackSoak(benchmark::State& state) {
             e.Extension = kvl::GetFileExtension(path);
             list->append(e);
         }
-        auto transport = std::make_unique<kvl::Transport>(tabs, kvl::options());
+        kvl::Transport* const transport = &ctx.transport();
         transport->setPlayMode(kvl::PlayMode::RepeatAll);
         // With the equalizer on, every item of the audio engine gets its ten band effects.
         transport->setEqualizerOn(true);
-        QObject::connect(transport.get(), &kvl::Transport::openFailed,
-                         [&](const QString& p, int c) {
-                             std::fprintf(stderr, "soak: %s did not open (%d)\n", qPrintable(p), c);
-                             ++failures;
-                         });
-        QObject::connect(transport.get(), &kvl::Transport::renderFailed,
-                         [&](const QString& p, const QString& why) {
-                             std::fprintf(stderr, "soak: %s did not render: %s\n", qPrintable(p),
-                                          qPrintable(why));
-                             ++failures;
-                         });
+        const QMetaObject::Connection failedOpen =
+            QObject::connect(transport, &kvl::Transport::openFailed, [&](const QString& p, int c) {
+                std::fprintf(stderr, "soak: %s did not open (%d)\n", qPrintable(p), c);
+                ++failures;
+            });
+        const QMetaObject::Connection failedRender = QObject::connect(
+            transport, &kvl::Transport::renderFailed, [&](const QString& p, const QString& why) {
+                std::fprintf(stderr, "soak: %s did not render: %s\n", qPrintable(p),
+                             qPrintable(why));
+                ++failures;
+            });
         QElapsedTimer clock;
         clock.start();
         samples.push_back(measure(0, clock));
@@ -282,13 +283,15 @@ void BM_PlaybackSoak(benchmark::State& state) {
             if (more) transport->next();
         }
         transport->stop();
-        transport.reset();
+        QObject::disconnect(failedOpen);
+        QObject::disconnect(failedRender);
+        tabs.remove(tabs.count() - 1);
         QCoreApplication::processEvents();
         if (played % s.every != 0) samples.push_back(measure(played, clock));
     }
     if (audioEngine) {
         if (server) {
-            kvl::audioOutput().switchOff();
+            ctx.audioOutput().switchOff();
         } else {
             kvl::audio::Free();
         }

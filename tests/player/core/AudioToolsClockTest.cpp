@@ -136,7 +136,7 @@ TEST_F(AudioToolsClockTest, SleepTimerHearsTheClock) {
 // "After x track(s)" counts the items the clock moves on from, and nothing else: the user's Next
 // presses and the skip past an item that failed to open leave the count alone.
 TEST_F(AudioToolsClockTest, SleepTimerCountsOnlyTheItemsTheClockMovesOnFrom) {
-    kvl::options().setSkipFailed(true);
+    ctx.options().setSkipFailed(true);
     const QString bad = file(QStringLiteral("bad.wav"));
     ASSERT_TRUE(kvltest::writeFile(bad, QByteArray(5000, 'x')));
     tones(3, 1.2)->insert(2, kvltest::entryForFile(bad));  // t0, t1, bad, t2
