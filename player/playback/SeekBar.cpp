@@ -1,11 +1,32 @@
 #include "player/playback/SeekBar.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <algorithm>
 
 #include "player/core/PlaybackArithmetic.h"
 #include "player/core/SeekBarArithmetic.h"
+
+namespace {
+// The played part of the bar, in one colour of its own.
+class SeekFill : public QWidget {
+public:
+    SeekFill(QWidget* parent, const QColor& colour) : QWidget(parent), colour_(colour) {}
+    QColor colour() const { return colour_; }
+    void setColour(const QColor& colour) {
+        if (colour_ == colour) return;
+        colour_ = colour;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour_); }
+
+private:
+    QColor colour_;
+};
+}  // namespace
 
 SeekBar::SeekBar(QWidget* parent, const QString& barName, const QString& fillName,
                  const QString& thumbName, int thumbShift, const QColor& fillColour)
@@ -15,12 +36,8 @@ SeekBar::SeekBar(QWidget* parent, const QString& barName, const QString& fillNam
     setFrameShadow(QFrame::Sunken);
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
-    fill_ = new QWidget(this);
+    fill_ = new SeekFill(this, fillColour);
     fill_->setObjectName(fillName);
-    fill_->setAutoFillBackground(true);
-    QPalette p = fill_->palette();
-    p.setColor(QPalette::Window, fillColour);
-    fill_->setPalette(p);
     fill_->setAttribute(Qt::WA_TransparentForMouseEvents);  // the bar takes the fill's mouse
     fill_->resize(0, height());
     // The thumb is the parent's child, so it can stand over the bar's edges.
@@ -32,6 +49,14 @@ SeekBar::SeekBar(QWidget* parent, const QString& barName, const QString& fillNam
     thumb_->setMouseTracking(true);
     thumb_->hide();
     thumb_->installEventFilter(this);
+}
+
+void SeekBar::setFillColour(const QColor& colour) {
+    static_cast<SeekFill*>(fill_)->setColour(colour);
+}
+
+QColor SeekBar::fillColour() const {
+    return static_cast<SeekFill*>(fill_)->colour();
 }
 
 int SeekBar::fillWidth() const {

@@ -19,6 +19,10 @@ public:
             const QString& thumbName, int thumbShift, const QColor& fillColour);
 
     QWidget* fill() const { return fill_; }
+    // The fill's colour: the fill paints it itself, so that no style sheet (a skin's rule for
+    // every widget) paints over the played part.
+    void setFillColour(const QColor& colour);
+    QColor fillColour() const;
     QPushButton* thumb() const { return thumb_; }
     int fillWidth() const;
     // The clock's position: the fill and the thumb follow, unless the thumb is being dragged.

@@ -136,8 +136,40 @@ void PlaylistView::paintRowPanel(QPainter* painter, const QStyleOptionViewItem& 
     rowPanels_.draw(QStyle::PE_PanelItemViewRow, option, painter, this);
 }
 
+void PlaylistView::setGridLines(bool on) {
+    if (gridLines_ == on) return;
+    gridLines_ = on;
+    viewport()->update();
+}
+
 void PlaylistView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                            const QModelIndex& index) const {
+    paintCells(painter, option, index);
+    if (gridLines_) paintGridLines(painter, option);
+}
+
+void PlaylistView::paintGridLines(QPainter* painter, const QStyleOptionViewItem& option) const {
+    const QHeaderView* header = this->header();
+    const QColor colour = QColor::fromRgba(
+        static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const QPen pen = painter->pen();
+    painter->setPen(colour);
+    const int top = option.rect.top();
+    const int bottom = option.rect.bottom();
+    int right = -1;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (header->isSectionHidden(logical) || header->sectionSize(logical) == 0) continue;
+        const int edge = columnViewportPosition(logical) + header->sectionSize(logical) - 1;
+        painter->drawLine(edge, top, edge, bottom);
+        right = std::max(right, edge);
+    }
+    if (right >= 0) painter->drawLine(-header->offset(), bottom, right, bottom);
+    painter->setPen(pen);
+}
+
+void PlaylistView::paintCells(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
     const QModelIndex parent = index.parent();
     if (parent.isValid() || rootIsDecorated() || model()->hasChildren(index) ||
         isFirstColumnSpanned(index.row(), parent) || !option.showDecorationSelected ||

@@ -10,6 +10,9 @@
 //   other row after Invert Selection) has tens of thousands of them.
 // - the row panel that the style paints under a cell is painted from a picture made once per look
 //   of the cell (see CellPanels), dropped when the style, the palette or the font changes.
+// Grid lines, when they are on, are drawn by the view over its cells (the right edge of each cell,
+// the bottom edge of each row) in the style's colour for table grids, so that a style sheet keeps
+// painting the selection and the rows' own backgrounds as it does without them.
 // The header, whose sections sort and never select, keeps a selection of its own that stays empty.
 // Rows with children or a spanned first column, and rows of a view that does not paint
 // decorations as selected, are painted by the standard tree view: the playlist has none of them.
@@ -28,6 +31,9 @@ public:
 
     void setModel(QAbstractItemModel* model) override;
     void setSelectionModel(QItemSelectionModel* selectionModel) override;
+
+    void setGridLines(bool on);
+    bool gridLines() const { return gridLines_; }
 
     // True when the view paints the cell as selected; answers as the selection model does.
     bool isCellSelected(const QModelIndex& index) const;
@@ -52,6 +58,9 @@ private:
     void selectionMoved() { gathered_ = false; }
     void gatherSelection() const;
     void paintRowPanel(QPainter* painter, const QStyleOptionViewItem& option) const;
+    void paintCells(QPainter* painter, const QStyleOptionViewItem& option,
+                    const QModelIndex& index) const;
+    void paintGridLines(QPainter* painter, const QStyleOptionViewItem& option) const;
     void paintFocusFrame(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const;
 
@@ -64,4 +73,5 @@ private:
     QPersistentModelIndex hover_;
     QPointer<QItemSelectionModel> headerSelection_;
     mutable kvl::CellPanels rowPanels_;
+    bool gridLines_ = false;
 };

@@ -26,7 +26,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -64,6 +66,59 @@ using kvl::optiontable::Option;
 using kvl::optiontable::Widget;
 namespace rules = kvl::settings;
 
+namespace kvl {
+
+namespace {
+
+QColor mixed(const QColor& a, const QColor& b, double share) {
+    return QColor::fromRgbF(a.redF() * (1 - share) + b.redF() * share,
+                            a.greenF() * (1 - share) + b.greenF() * share,
+                            a.blueF() * (1 - share) + b.blueF() * share);
+}
+
+// The colours a style sheet gives to the kinds of widgets the system colours stand for, as the
+// style sheet's style puts them into a widget's palette when it polishes it.
+QPalette paletteOfStyleSheet(const QPalette& desktop) {
+    QWidget window;
+    QTreeView view;
+    QPushButton button;
+    QToolBar bar;
+    for (QWidget* w : {&window, static_cast<QWidget*>(&view), static_cast<QWidget*>(&button),
+                       static_cast<QWidget*>(&bar)}) {
+        w->ensurePolished();
+    }
+    QPalette p = desktop;
+    const auto take = [&](QPalette::ColorRole role, const QWidget& from) {
+        p.setBrush(QPalette::All, role, from.palette().brush(QPalette::Active, role));
+    };
+    for (QPalette::ColorRole role :
+         {QPalette::Window, QPalette::WindowText, QPalette::Highlight, QPalette::HighlightedText})
+        take(role, window);
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Text}) take(role, view);
+    for (QPalette::ColorRole role : {QPalette::Button, QPalette::ButtonText}) take(role, button);
+    // Three-dimensional light (the control bar's colour) is the skin's colour for bars.
+    p.setBrush(QPalette::All, QPalette::Light,
+               bar.palette().brush(QPalette::Active, QPalette::Window));
+    // An inactive caption's gradient (the playing row) is the skin's list background tinted
+    // towards its selection colour; the hot-tracked colour (the seek bar's fill) is its selection
+    // colour.
+    p.setColor(QPalette::All, QPalette::AlternateBase,
+               mixed(p.color(QPalette::Active, QPalette::Base),
+                     p.color(QPalette::Active, QPalette::Highlight), 0.25));
+    p.setColor(QPalette::All, QPalette::Link, p.color(QPalette::Active, QPalette::Highlight));
+    return p;
+}
+
+}  // namespace
+
+void applySkinStyleSheet(const QString& styleSheet) {
+    static const QPalette desktop = QApplication::palette();
+    qApp->setStyleSheet(styleSheet);
+    QApplication::setPalette(styleSheet.isEmpty() ? desktop : paletteOfStyleSheet(desktop));
+}
+
+}  // namespace kvl
+
 namespace {
 
 QString S(const char* text) {
@@ -99,7 +154,7 @@ TForm3::Services makeServices() {
     s.startProgram = [](const QString& program, const QStringList& arguments) {
         return kvl::shell::startProgram(program, arguments);
     };
-    s.applyStyleSheet = [](const QString& sheet) { qApp->setStyleSheet(sheet); };
+    s.applyStyleSheet = [](const QString& sheet) { kvl::applySkinStyleSheet(sheet); };
     s.powerStatus = [] { return kvl::power::readPowerStatus(); };
     return s;
 }

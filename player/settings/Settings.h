@@ -144,7 +144,12 @@ class QTreeWidget;
 
 namespace kvl {
 class PlayerContext;
-}
+// Applies a skin's style sheet to the whole application, and makes the skin's colours the
+// application's palette: the colours the settings keep as system colours (the playlist's
+// background, the playing row's colour, the seek bar's fill ...) then follow the skin as they
+// follow the desktop's colours without one.
+void applySkinStyleSheet(const QString& styleSheet);
+}  // namespace kvl
 
 class TForm3 : public QWidget {
     Q_OBJECT

@@ -3,6 +3,7 @@
 // remote command or at start-up shows at once. The colours, the fonts and the logo are applied when
 // the window is made as well, as the window shows them from the start; the rest changes the window
 // only when its setting changes, as the settings' own handlers did.
+#include <QApplication>
 #include <QLabel>
 #include <QSplitter>
 #include <QSystemTrayIcon>
@@ -14,6 +15,8 @@
 
 #include "player/core/Options.h"
 #include "player/core/SettingsConversions.h"
+#include "player/playback/SeekBar.h"
+#include "player/playlists/PlaylistView.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
@@ -25,6 +28,11 @@ namespace {
 
 QColor colourOf(qint32 value) {
     return rules::colourFromValue(value);
+}
+
+// A skin is a style sheet for the whole application.
+bool skinned() {
+    return !qApp->styleSheet().isEmpty();
 }
 
 void setBackground(QWidget* widget, const QColor& colour) {
@@ -50,6 +58,13 @@ void TForm1::followSettings() {
     connect(&options(), &kvl::Options::changed, this, &TForm1::applySetting);
     applyToolWindow();
     AutosavePlaylists = options().autosavePlaylists();
+    applyColours();
+    showLogoFile();
+}
+
+// The colours stored as system colours follow the application's palette, which a skin sets: they
+// are worked out again when it changes.
+void TForm1::applyColours() {
     for (OptionId id :
          {OptionId::playlistBackground, OptionId::explorerBackground,
           OptionId::controlBarStartColour, OptionId::statusBarColour, OptionId::splitterColour,
@@ -57,7 +72,6 @@ void TForm1::followSettings() {
         applySetting(id);
     }
     applyFonts();
-    showLogoFile();
 }
 
 // Parts of the window that are not built yet (the folder tree, the seek bar's panel and its text)
@@ -105,8 +119,8 @@ void TForm1::applySetting(OptionId id) {
             applySplitterColour();
             break;
         case OptionId::seekBarColour:
-            setBackground(findChild<QWidget*>(QStringLiteral("Panel6")),
-                          colourOf(o.seekBarColour()));
+            if (auto* bar = findChild<SeekBar*>(QStringLiteral("Panel5")))
+                bar->setFillColour(colourOf(o.seekBarColour()));
             break;
         case OptionId::selectionColour:
             // "Selections": the playing row's background.
@@ -192,21 +206,29 @@ void TForm1::applyCaption() {
 
 void TForm1::applyPlaylistLook() {
     const kvl::Options& o = options();
-    // One style sheet carries the view's background, text colour and grid lines, so that none of
-    // them undoes another.
-    QString sheet =
-        QStringLiteral("QTreeView#ListView1 { background-color: %1; color: %2; }")
-            .arg(colourOf(o.playlistBackground()).name(), colourOf(o.playlistFontColour()).name());
-    if (o.gridLines()) {
-        sheet += QStringLiteral(
-            " QTreeView#ListView1::item { border-right: 1px solid palette(mid); "
-            "border-bottom: 1px solid palette(mid); }");
-    }
+    // The view's background and text colour. The grid lines are the view's own: a style sheet rule
+    // for its items would take the painting of the selection and of the playing row from the
+    // style, leaving the selected text on a background of the style's choosing.
+    // Under a skin the skin colours the view, as it colours every other part of the window: the
+    // stored colours are the desktop look's, and a text colour kept for a light background would
+    // vanish on a dark skin.
+    const QString sheet =
+        skinned() ? QString()
+                  : QStringLiteral("QTreeView#ListView1 { background-color: %1; color: %2; }")
+                        .arg(colourOf(o.playlistBackground()).name(),
+                             colourOf(o.playlistFontColour()).name());
     if (ListView1->styleSheet() != sheet) ListView1->setStyleSheet(sheet);
+    if (auto* view = qobject_cast<PlaylistView*>(ListView1)) view->setGridLines(o.gridLines());
 }
 
 void TForm1::applyToolbarColours() {
     const kvl::Options& o = options();
+    // Under a skin the skin colours the bars.
+    if (skinned()) {
+        ToolBar1->setStyleSheet(QString());
+        ToolBar2->setStyleSheet(QString());
+        return;
+    }
     const auto gradient = [](const char* name, qint32 from, qint32 to) {
         return QStringLiteral(
                    "QToolBar#%1 { border: none; background: qlineargradient(x1:0, y1:0, x2:0, "

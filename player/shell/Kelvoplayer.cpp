@@ -323,6 +323,8 @@ void TForm1::FormShow() {
 
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // A skin applied at start-up, after this window was made, gives the system colours anew.
+    if (!event->spontaneous()) applyColours();
     if (!event->spontaneous()) FormShow();
 }
 

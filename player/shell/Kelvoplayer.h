@@ -850,6 +850,7 @@ private:
     void applyToolWindow();
     void applyCaption();
     void applyPlaylistLook();
+    void applyColours();
     void applyToolbarColours();
     void applySplitterColour();
     void applyFonts();

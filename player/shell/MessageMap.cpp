@@ -282,7 +282,9 @@ void TForm1::SwitcherClick(int index, bool fromTray) {
 
 void TForm1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange) {
+    if (event->type() == QEvent::ApplicationPaletteChange) {
+        applyColours();
+    } else if (event->type() == QEvent::ActivationChange) {
         WMActivate(isActiveWindow());
     } else if (event->type() == QEvent::WindowStateChange) {
         const auto* e = static_cast<QWindowStateChangeEvent*>(event);
