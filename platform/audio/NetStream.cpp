@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "platform/audio/AudioEngine.h"
+#include "platform/audio/NetHttp.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavformat/avio.h>
-#include <libavutil/dict.h>
-#include <libavutil/mem.h>
-#include <libavutil/opt.h>
+#include <libavutil/error.h>
+#include <libavutil/log.h>
 }
 
 namespace kvl::audio {
@@ -71,21 +71,6 @@ private:
     size_t size_ = 0;
 };
 
-QByteArray optionText(void* object, const char* name) {
-    uint8_t* value = nullptr;
-    if (av_opt_get(object, name, AV_OPT_SEARCH_CHILDREN, &value) < 0 || !value) return {};
-    QByteArray text(reinterpret_cast<const char*>(value));
-    av_free(value);
-    return text;
-}
-
-int openErrorCode(int averror) {
-    if (averror == AVERROR(ETIMEDOUT)) return ERROR_TIMEOUT;
-    if (averror == AVERROR_PROTOCOL_NOT_FOUND) return ERROR_PROTOCOL;
-    if (averror == AVERROR_EXIT) return ERROR_UNKNOWN;
-    return ERROR_FILEOPEN;
-}
-
 // Downloads one stream into its buffer on a thread of its own.
 class NetReader {
 public:
@@ -95,7 +80,6 @@ public:
     ~NetReader() {
         abort();
         if (thread_.joinable()) thread_.join();
-        avio_closep(&io_);
     }
 
     // Connects (following a playlist when asked) and reads the first bytes; an engine error code.
@@ -111,7 +95,7 @@ public:
             if (code != OK) return failure(code);
         }
         const std::lock_guard lock(mutex_);
-        const qint64 size = avio_size(io_);
+        const qint64 size = http_.contentLength();
         total_ = size > 0 ? size : -1;
         resize(icyBitRate(icyHeaders_).value_or(kAssumedBitRate));
         buffer_.setCapacity(std::max(buffer_.capacity(), size_t(head.size())));
@@ -227,46 +211,28 @@ private:
 
     // Opens one address and reads its first bytes into *head.
     int openOne(const QString& url, QByteArray* head) {
-        avio_closep(&io_);
-        if (!isNetAddress(url)) return ERROR_PROTOCOL;
-        AVDictionary* options = nullptr;
-        av_dict_set(&options, "protocol_whitelist", kNetProtocols, 0);
-        av_dict_set(&options, "icy", "1", 0);
-        av_dict_set(&options, "tls_verify", "1", 0);
-        if (config_.timeoutMs > 0) {
-            const QByteArray micro = QByteArray::number(qint64(config_.timeoutMs) * 1000);
-            av_dict_set(&options, "rw_timeout", micro.constData(), 0);
-            av_dict_set(&options, "timeout", micro.constData(), 0);
-        }
-        if (config_.proxyMode == NetConfig::Proxy::None) {
-            // An empty proxy is no proxy, and it is not taken from the environment either.
-            av_dict_set(&options, "http_proxy", "", 0);
-        } else if (config_.proxyMode == NetConfig::Proxy::Given) {
-            av_dict_set(&options, "http_proxy", proxyAddress(config_.proxy).constData(), 0);
-        }
         const AVIOInterruptCB interrupt{&NetReader::interrupted, this};
-        const int opened =
-            avio_open2(&io_, url.toUtf8().constData(), AVIO_FLAG_READ, &interrupt, &options);
-        av_dict_free(&options);
-        if (opened < 0) {
-            io_ = nullptr;
-            return openErrorCode(opened);
+        const int code = http_.open(url, config_, interrupt);
+        if (code != OK) return code;
+        mimeType_ = QString::fromUtf8(http_.header("Content-Type"));
+        // The icy-* lines exactly as the server sent them.
+        icyHeaders_.clear();
+        for (const QByteArray& line : http_.headerLines()) {
+            if (line.left(4).compare("icy-", Qt::CaseInsensitive) == 0) icyHeaders_.append(line);
         }
-        mimeType_ = QString::fromUtf8(optionText(io_, "mime_type"));
-        icyHeaders_ = icyHeaderLines(optionText(io_, "icy_metadata_headers"));
         head->resize(kChunkBytes);
-        const int got =
-            avio_read_partial(io_, reinterpret_cast<unsigned char*>(head->data()), kChunkBytes);
-        if (got < 0 && got != AVERROR_EOF) return openErrorCode(got);
+        const int got = http_.read(reinterpret_cast<uint8_t*>(head->data()), kChunkBytes);
+        if (got < 0 && got != AVERROR_EOF) return netErrorCode(got);
         head->resize(std::max(got, 0));
+        metadata_ = http_.metadata().value_or(QByteArray());
         return OK;
     }
 
     // Reads the rest of a playlist and opens the first of its addresses that answers.
     int followPlaylist(QByteArray text, QByteArray* head) {
-        std::vector<unsigned char> chunk(kChunkBytes);
+        std::vector<uint8_t> chunk(kChunkBytes);
         while (text.size() < kPlaylistLimit) {
-            const int got = avio_read_partial(io_, chunk.data(), kChunkBytes);
+            const int got = http_.read(chunk.data(), kChunkBytes);
             if (got <= 0) break;
             text.append(reinterpret_cast<const char*>(chunk.data()), got);
         }
@@ -291,7 +257,7 @@ private:
     }
 
     void downloadUntilTheEnd() {
-        std::vector<unsigned char> chunk(kChunkBytes);
+        std::vector<uint8_t> chunk(kChunkBytes);
         while (true) {
             int room = 0;
             {
@@ -300,13 +266,12 @@ private:
                 if (stopped()) break;
                 room = int(std::min<size_t>(buffer_.space(), kChunkBytes));
             }
-            const int got = avio_read_partial(io_, chunk.data(), room);
+            const int got = http_.read(chunk.data(), room);
             if (got <= 0) break;
-            const QByteArray packet = optionText(io_, "icy_metadata_packet");
             const std::lock_guard lock(mutex_);
             buffer_.push(chunk.data(), size_t(got));
             downloaded_ += got;
-            if (!packet.isEmpty()) metadata_ = packet;
+            if (http_.metadata()) metadata_ = *http_.metadata();
             changed_.notify_all();
         }
     }
@@ -316,7 +281,7 @@ private:
     std::atomic<bool> aborted_{false};
     std::atomic<bool> opening_{true};
     Clock::time_point deadline_;  // set by open() before the download thread starts
-    AVIOContext* io_ = nullptr;   // used by the download thread once it runs
+    HttpStream http_;             // used by the download thread once it runs
     QString mimeType_;
     std::thread thread_;
 
@@ -493,7 +458,7 @@ bool isNetAddress(const QString& url) {
     const qsizetype colon = url.indexOf(QLatin1Char(':'));
     if (colon <= 0 || url.mid(colon, 3) != QLatin1String("://")) return false;
     const QString scheme = url.left(colon).toLower();
-    return QString::fromLatin1(kNetProtocols).split(QLatin1Char(',')).contains(scheme);
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
 QByteArray proxyAddress(const QString& proxy) {
@@ -510,14 +475,6 @@ QByteArray proxyAddress(const QString& proxy) {
     }
     address += proxy.mid(at + 1).toUtf8();
     return address;
-}
-
-QList<QByteArray> icyHeaderLines(const QByteArray& text) {
-    QList<QByteArray> lines;
-    for (const QByteArray& line : text.split('\n')) {
-        if (!line.trimmed().isEmpty()) lines.append(line.trimmed());
-    }
-    return lines;
 }
 
 QStringList playlistEntries(const QByteArray& bytes) {

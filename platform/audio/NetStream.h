@@ -1,26 +1,27 @@
 #pragma once
 // Internet streams of the audio engine.
 //
-// A stream is read through FFmpeg's network input (http and https, over its tcp and tls layers;
-// no other protocol, so an address from a station list or a fetched playlist cannot reach a local
-// file, a device or a concatenation of other inputs). A download thread keeps a buffer of its own
-// filled, as long as the configured buffer length at the stream's bit rate (a bit rate from the
-// icy-br header or the decoder outside kMinNetBitRate..kMaxNetBitRate is not believed, and the
-// buffer never exceeds kMaxNetBufferBytes); a decoding thread turns the buffered bytes into
-// samples (a quarter of a second kept ready, within a few MiB whatever rate the stream claims);
-// the output only takes samples that are ready, so a slow network makes the sound pause
+// A stream is an http or https address, asked for by our own HTTP (NetHttp.h) over FFmpeg's tcp
+// and tls connections; no other protocol, so an address from a station list, a fetched playlist
+// or a redirect cannot reach a local file, a device or a concatenation of other inputs. A download
+// thread keeps a buffer of its own filled, as long as the configured buffer length at the stream's
+// bit rate (a bit rate from the icy-br header or the decoder outside kMinNetBitRate..kMaxNetBitRate
+// is not believed, and the buffer never exceeds kMaxNetBufferBytes); a decoding thread turns the
+// buffered bytes into samples (a quarter of a second kept ready, within a few MiB whatever rate the
+// stream claims); the output only takes samples that are ready, so a slow network makes the sound
+// pause
 // ("stalled") rather than holding up the output or the caller. What a server sends never sizes
 // a buffer beyond those bounds, and the whole open ends at the time-out however slowly it answers.
 //
-// ICY: the stream is asked for its metadata; the server's icy-* header lines are kept as FFmpeg
-// reports them ("icy-name: Station", the name as the server spelt it, one blank after the colon),
+// ICY: the stream is asked for its metadata; the server's icy-* header lines are kept exactly as
+// it sent them ("icy-name:Station" stays without a blank, "ICY-NAME: Station" keeps its capitals),
 // and each metadata block ("StreamTitle='...';...") replaces the last one.
 // Proxy: a given proxy ("[login:password@]host:port") is used for http and tunnels https; "no
 // proxy" also overrides the http_proxy of the environment; without a setting the environment's
 // proxy holds, as for any program here.
 // Certificates of https servers are checked against the system's trusted authorities.
-// What it cannot do: the response headers of a plain HTTP server other than its icy-* lines are
-// not available (FFmpeg keeps no others), and a stream cannot seek.
+// What it cannot do: header lines other than the icy-* ones are not reported, and a stream cannot
+// seek.
 //
 // Threads of one stream: the download thread fills the byte buffer; the decoding thread turns it
 // into samples; the engine's reader (a feeder thread, or the caller of ChannelGetData) takes the
@@ -69,8 +70,9 @@ public:
 std::unique_ptr<Decoder> openNetDecoder(const QString& url, const NetConfig& config,
                                         const std::atomic<bool>* cancel, int* error);
 
-// The protocols a network stream may use, as FFmpeg's whitelist.
-inline constexpr const char* kNetProtocols = "http,https,tcp,tls";
+// The connections a network stream may make, as FFmpeg's whitelist (httpproxy: an https tunnel
+// through a proxy).
+inline constexpr const char* kNetProtocols = "tcp,tls,httpproxy";
 
 // The bit rates (bits per second) a stream's buffer is sized by; others are taken for errors.
 inline constexpr qint64 kMinNetBitRate = 1000;
@@ -83,14 +85,11 @@ std::optional<qint64> icyBitRate(const QList<QByteArray>& headers);
 // above), within 16 KiB and kMaxNetBufferBytes.
 qint64 netBufferBytes(qint64 bitsPerSecond, int bufferMs);
 
-// Whether an address may be opened at all: its scheme is one of kNetProtocols.
+// Whether an address may be opened at all: its scheme is http or https.
 bool isNetAddress(const QString& url);
 // FFmpeg's proxy address for "[login:password@]host:port": the login and password are
 // percent-encoded, so ":" or "@" in them stay theirs.
 QByteArray proxyAddress(const QString& proxy);
-// The icy-* header lines of the text FFmpeg reports for a stream (one header a line), without
-// surrounding blanks; blank lines are left out.
-QList<QByteArray> icyHeaderLines(const QByteArray& text);
 // The addresses a PLS or M3U playlist names, in order (lines without "://" are left out).
 QStringList playlistEntries(const QByteArray& bytes);
 // Whether the first bytes, the content type or the address show a PLS or M3U playlist.

@@ -121,6 +121,9 @@ KVL_FORWARD(avformat, int, avio_closep, (AVIOContext * *s), (s))
 KVL_FORWARD(avformat, int, avio_read_partial, (AVIOContext * s, unsigned char* buf, int size),
             (s, buf, size))
 KVL_FORWARD(avformat, int64_t, avio_size, (AVIOContext * s), (s))
+KVL_FORWARD(avformat, void, avio_write, (AVIOContext * s, const unsigned char* buf, int size),
+            (s, buf, size))
+KVL_FORWARD(avformat, void, avio_flush, (AVIOContext * s), (s))
 
 // libswresample
 KVL_FORWARD(swresample, int, swr_alloc_set_opts2,

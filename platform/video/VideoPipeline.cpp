@@ -12,8 +12,10 @@
 #include <QThread>
 #include <QUrl>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -431,6 +433,7 @@ bool VideoPipeline::open(const QString& pathOrUrl, const Options& options) {
     setWindowHandle(windowHandle_);
     g_signal_connect(playbin_, "element-setup", G_CALLBACK(&VideoPipeline::onElementSetup),
                      nullptr);
+    g_signal_connect(playbin_, "source-setup", G_CALLBACK(&VideoPipeline::onSourceSetup), nullptr);
     sourceSetup_ = options.sourceSetup;
     if (sourceSetup_) {
         g_signal_connect(playbin_, "source-setup",
@@ -465,6 +468,92 @@ void VideoPipeline::onElementSetup(GstElement*, GstElement* element, void*) {
     gint mode = 0;
     g_object_get(element, "sync-mode", &mode, nullptr);
     if (mode == kSelectorSyncToClock) g_object_set(element, "sync-streams", FALSE, nullptr);
+}
+
+namespace {
+
+// What the server of an HTTP source has said of byte ranges; shared by the source pad's probes.
+struct ByteRanges {
+    std::atomic<bool> offered{false};
+};
+
+// Whether the headers an HTTP source reports (its "http-headers" structure) offer byte ranges:
+// an "Accept-Ranges" line that names bytes (in any case), or a partial reply to a range request.
+bool offersByteRanges(const GstStructure* httpHeaders) {
+    guint status = 0;
+    if (gst_structure_get_uint(httpHeaders, "http-status-code", &status) && status == 206)
+        return true;
+    const GValue* response = gst_structure_get_value(httpHeaders, "response-headers");
+    if (!response || !GST_VALUE_HOLDS_STRUCTURE(response)) return false;
+    const GstStructure* lines = gst_value_get_structure(response);
+    for (gint i = 0; i < gst_structure_n_fields(lines); ++i) {
+        const gchar* name = gst_structure_nth_field_name(lines, i);
+        if (g_ascii_strcasecmp(name, "Accept-Ranges") != 0) continue;
+        const GValue* value = gst_structure_get_value(lines, name);
+        if (!G_VALUE_HOLDS_STRING(value) || !g_value_get_string(value)) continue;
+        gchar* lower = g_ascii_strdown(g_value_get_string(value), -1);
+        const bool bytes = std::strstr(lower, "bytes") != nullptr;
+        g_free(lower);
+        if (bytes) return true;
+    }
+    return false;
+}
+
+// On the source's pad: notes each reply's headers as they pass downstream, and drops a seek sent
+// up to a server that takes no ranges (the stream plays on where it is).
+GstPadProbeReturn watchRangesAndSeeks(GstPad*, GstPadProbeInfo* info, gpointer data) {
+    auto& ranges = **static_cast<std::shared_ptr<ByteRanges>*>(data);
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    const GstStructure* structure = gst_event_get_structure(event);
+    if (GST_EVENT_TYPE(event) == GST_EVENT_CUSTOM_DOWNSTREAM_STICKY && structure &&
+        gst_structure_has_name(structure, "http-headers")) {
+        ranges.offered = offersByteRanges(structure);
+    } else if (GST_EVENT_TYPE(event) == GST_EVENT_SEEK && !ranges.offered) {
+        return GST_PAD_PROBE_DROP;
+    }
+    return GST_PAD_PROBE_OK;
+}
+
+// On the source's pad, after the source has answered: a server that has not offered ranges is
+// not seekable, whatever the source thinks.
+GstPadProbeReturn answerSeekable(GstPad*, GstPadProbeInfo* info, gpointer data) {
+    const auto& ranges = **static_cast<std::shared_ptr<ByteRanges>*>(data);
+    GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
+    if (GST_QUERY_TYPE(query) != GST_QUERY_SEEKING || ranges.offered) return GST_PAD_PROBE_OK;
+    GstFormat format = GST_FORMAT_UNDEFINED;
+    gst_query_parse_seeking(query, &format, nullptr, nullptr, nullptr);
+    gst_query_set_seeking(query, format, FALSE, 0, -1);
+    return GST_PAD_PROBE_OK;
+}
+
+void dropRanges(gpointer data) {
+    delete static_cast<std::shared_ptr<ByteRanges>*>(data);
+}
+
+}  // namespace
+
+void VideoPipeline::onSourceSetup(GstElement*, GstElement* source, void*) {
+    // souphttpsrc takes every server for seekable unless it answers "Accept-Ranges: none". A
+    // plain server that ignores ranges then fails the first seek a demuxer makes (Ogg looks for
+    // its length at the end, others for an index), and the item ends with "Server does not
+    // support seeking". Such an address plays as a stream instead: not seekable until the
+    // server's reply offers byte ranges, as the audio engine's network input takes it.
+    GstElementFactory* factory = gst_element_get_factory(source);
+    if (!factory ||
+        qstrcmp(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "souphttpsrc") != 0)
+        return;
+    GstPad* pad = gst_element_get_static_pad(source, "src");
+    if (!pad) return;
+    const auto ranges = std::make_shared<ByteRanges>();
+    gst_pad_add_probe(pad,
+                      static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM |
+                                                   GST_PAD_PROBE_TYPE_EVENT_UPSTREAM),
+                      &watchRangesAndSeeks, new std::shared_ptr<ByteRanges>(ranges), &dropRanges);
+    gst_pad_add_probe(
+        pad,
+        static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_QUERY_UPSTREAM | GST_PAD_PROBE_TYPE_PULL),
+        &answerSeekable, new std::shared_ptr<ByteRanges>(ranges), &dropRanges);
+    gst_object_unref(pad);
 }
 
 int VideoPipeline::onSyncMessage(GstBus*, GstMessage* message, void* data) {

@@ -27,8 +27,13 @@
 // A DVD plays through the same playbin from an "appsrc://" address that the DVD navigator
 // (DvdNavigator.h) feeds; the sink's pointer events over the picture come back through pointer().
 //
+// An http or https address whose server does not offer byte ranges ("Accept-Ranges: bytes")
+// plays as a stream from its start to its end: the source says it cannot seek, and a seek is
+// dropped before it reaches the server, so a server that ignores ranges is never asked for one.
+//
 // What it cannot do: property pages of elements beyond their plain
-// properties (numbers, booleans, texts and enumerations).
+// properties (numbers, booleans, texts and enumerations); seeking in an address whose server
+// does not offer byte ranges.
 //
 // Threads: every public member runs on the thread that owns the object (the user-interface
 // thread). GStreamer calls in on its own threads in three places, and each hands over without
@@ -37,8 +42,9 @@
 // runs on the owner's thread inside a state change); the pad probes (the frame tap before the
 // scaler, the pointer watch at the video sink) fill the FrameTap under its own lock, or queue the
 // pointer event the same way; the source set-up callback hands the new source to the DVD
-// navigator, which locks itself (DvdNavigator.h). The only lock here is FrameTap::lock, taken
-// alone.
+// navigator, which locks itself (DvdNavigator.h), and puts probes on an HTTP source's pad that
+// share one atomic flag (whether its server offers byte ranges) and nothing of the object. The
+// only lock here is FrameTap::lock, taken alone.
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -203,6 +209,7 @@ private:
     GstElement* makeVideoFilter();
     static int onSyncMessage(GstBus* bus, GstMessage* message, void* data);
     static void onElementSetup(GstElement* playbin, GstElement* element, void* data);
+    static void onSourceSetup(GstElement* playbin, GstElement* source, void* data);
     void watchPointer();
     // The video's stored size and pixel aspect; false without video.
     bool videoFormat(QSize* stored, int* parN, int* parD) const;

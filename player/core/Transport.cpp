@@ -3,6 +3,7 @@
 // its chapters, the seeks go through its navigator, and Stop stores its resume bookmark.
 #include "player/core/Transport.h"
 
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
 
@@ -238,7 +239,14 @@ bool Transport::openVideo(const QString& path, bool dvd, const QString& extensio
         });
     }
     connect(opening, &Playercore::failed, this, [this, opening](const QString& reason) {
-        if (opening == player_) emit renderFailed(opening->path(), reason);
+        if (opening != player_) return;
+        // Until this returns the engine is inside its own report: whatever lets it go meanwhile
+        // lets it go once the report is over.
+        const QScopedValueRollback reporting(reportingPlayer_, opening);
+        emit renderFailed(opening->path(), reason);
+        // A failure while Open runs is stopped by its caller; one that comes later (a server
+        // that does not answer, a stream that breaks off) ends the item here, at once.
+        if (opening == player_ && !openingPlayer_) stop();
     });
     emit playerChanged(player_);
     emit videoOpening(!dvd && maskMatches(extension, options_.videoMasks()));
@@ -251,7 +259,10 @@ bool Transport::openVideo(const QString& path, bool dvd, const QString& extensio
     open.audioDevice = options_.audioRenderer();
     open.videoMasks = options_.videoMasks();
     open.windowHandle = videoWindowHandle_;
-    if (!player_->Open(path, dvd, open)) {
+    openingPlayer_ = true;
+    const bool opened = player_->Open(path, dvd, open);
+    openingPlayer_ = false;
+    if (!opened) {
         // The engine has reported the cause already; stopping releases it.
         stop();
         return false;
@@ -304,7 +315,13 @@ bool Transport::skipAfterFailure() {
 
 void Transport::releasePlayer() {
     if (!player_) return;
-    delete player_;
+    if (player_ == reportingPlayer_) {
+        // Its pipeline stops drawing now; the object goes once its report has returned.
+        player_->Graph->close();
+        player_->deleteLater();
+    } else {
+        delete player_;
+    }
     player_ = nullptr;
     emit playerChanged(nullptr);
 }

@@ -212,7 +212,8 @@ signals:
     void itemEnded(const QString& path);
     // The audio engine could not open or start the item (its error code), and no skip follows.
     void openFailed(const QString& path, int code);
-    // The video engine could not render the item.
+    // The video engine could not open or play the item. The item stops as soon as the report
+    // returns (a failure inside start() makes start() return false), whatever the cause.
     void renderFailed(const QString& path, const QString& reason);
     void volumeChanged(int level);
     void muteChanged(bool muted);
@@ -295,7 +296,9 @@ private:
     qint64 resumePosition_ = 0;
     bool resumePending_ = false;
     quintptr videoWindowHandle_ = 0;
-    int failuresInARow_ = 0;  // failed opens since the last item that opened
+    bool openingPlayer_ = false;             // Playercore::Open runs
+    Playercore* reportingPlayer_ = nullptr;  // the engine whose failure is being reported
+    int failuresInARow_ = 0;                 // failed opens since the last item that opened
 
     int level_ = 100;        // was ToolButton21's Tag
     bool volumeUp_ = false;  // was ToolButton20's Tag (1 up, 0 down)

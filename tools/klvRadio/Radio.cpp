@@ -288,8 +288,9 @@ void TForm1::Timer1Timer() {
     }
     BufferPercent = bufferPercent(audio::StreamGetFilePosition(RadioStream, audio::FILEPOS_BUFFER),
                                   audio::StreamGetFilePosition(RadioStream, audio::FILEPOS_END));
-    Label1->setText(statusLine(
-        BufferPercent, audio::StreamGetFilePosition(RadioStream, audio::FILEPOS_CONNECTED)));
+    Label1->setText(statusLine(BufferPercent,
+                               audio::StreamGetFilePosition(RadioStream, audio::FILEPOS_CONNECTED),
+                               audio::ChannelIsActive(RadioStream) == audio::ACTIVE_PLAYING));
 }
 
 void TForm1::Timer2Timer() {

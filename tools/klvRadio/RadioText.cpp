@@ -53,8 +53,8 @@ int bufferPercent(qint64 buffered, qint64 end) {
     return static_cast<int>(static_cast<quint64>(buffered) * 100 / static_cast<quint64>(end));
 }
 
-QString statusLine(int percent, qint64 connected) {
-    if (percent > 75 || connected <= 0) return QStringLiteral("connected... ");
+QString statusLine(int percent, qint64 connected, bool playing) {
+    if (playing || percent > 75 || connected <= 0) return QStringLiteral("connected... ");
     return QStringLiteral("buffering... ") + QString::number(percent) + QLatin1Char('%');
 }
 

@@ -31,9 +31,11 @@ std::optional<QString> titleFromOggComments(const QList<QByteArray>& comments);
 
 // The buffer's fill in percent; 0 when either position is unknown or the length is 0.
 int bufferPercent(qint64 buffered, qint64 end);
-// "connected... " above 75 % or once the download has ended (connected 0, or the stream is gone,
-// -1); else "buffering... N%".
-QString statusLine(int percent, qint64 connected);
+// "connected... " while the stream plays (not stalled for want of data), above 75 % or once the
+// download has ended (connected 0, or the stream is gone, -1); else "buffering... N%". A station
+// that sends its sound as fast as it plays keeps its buffer as full as it first got: the line
+// says "buffering" only while the sound waits for data.
+QString statusLine(int percent, qint64 connected, bool playing);
 
 // Text of a tag: UTF-8 where the bytes are valid UTF-8, else Windows-1252.
 QString tagText(const QByteArray& bytes);

@@ -6,8 +6,8 @@
 
 #include "platform/imagelist/ImageListFile.h"
 #include "platform/messaging/WindowMessages.h"
-#include "tests/player/tags/TagFixtures.h"
 #include "tests/player/tags/ID3v2Fixtures.h"
+#include "tests/player/tags/TagFixtures.h"
 
 using namespace tagfixtures;
 
@@ -156,13 +156,19 @@ int main(int argc, char** argv) {
            QByteArray("\xFF\xFE[\0m\0s\0g\0]\0\r\0\n\0"
                       "0\0=\0x\0",
                       22)});
-    // Header text, a zero, a metadata block, a zero, Ogg comments separated by zeros.
     const QByteArray zero(1, '\0');
+    // The first byte: 1 chunked, 2 a length, bits 2-3 the metadata interval, the rest the piece
+    // size; then the body, the header lines, a metadata block and Ogg comments.
     write(folder, "icy_fuzz",
-          {"icy-name: Station\nicy-genre: Rock\nICY-URL: http://example.org\n" + zero +
+          {"\x01"
+           "5\r\nhello\r\n0\r\n\r\n" +
+               zero + "icy-name: Station\nicy-genre: Rock\nICY-URL: http://example.org\n" + zero +
                "StreamTitle='Band - Song; live';StreamUrl='';" + zero + "ARTIST=Band" + zero +
                "TITLE=Song",
-           "icy-br:128\n" + zero + "StreamTitle='cut short"});
+           "\x10"
+           "abcd\x01"
+           "StreamTitle='x';efgh" +
+               zero + "icy-br:128\n" + zero + "StreamTitle='cut short"});
     write(folder, "stream_playlist_fuzz",
           {"[playlist]\r\nNumberOfEntries=2\r\nFile1=http://example.org:8000/a\r\nTitle1=A\r\n"
            "File2=https://example.org/b\r\nVersion=2\r\n",

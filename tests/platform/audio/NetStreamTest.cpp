@@ -9,9 +9,11 @@
 #include <cmath>
 #include <future>
 #include <limits>
+#include <optional>
 #include <thread>
 
 #include "platform/audio/AudioEngine.h"
+#include "platform/audio/NetHttp.h"
 #include "platform/audio/NetStream.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestSupport.h"
@@ -80,10 +82,12 @@ TEST_F(NetStream, IcyStationGivesHeadersTitleBufferStateAndSound) {
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests()[0].header("Icy-MetaData"), "1");
 
+    // The icy-* lines exactly as the server sent them, without a blank after the colon.
     const auto icy = ChannelGetTags(h, TAG_ICY);
     ASSERT_TRUE(icy.has_value());
-    EXPECT_TRUE(icy->contains("ICY-NAME: Test Station")) << icy->join('|').constData();
-    EXPECT_TRUE(icy->contains("icy-url: http://radio.invalid/"));
+    EXPECT_EQ(*icy, (QList<QByteArray>{"ICY-NAME:Test Station", "icy-url:http://radio.invalid/",
+                                       "icy-br:128", "icy-metaint:8192"}))
+        << icy->join('|').constData();
     EXPECT_FALSE(ChannelGetTags(h, TAG_OGG).has_value());
     EXPECT_TRUE(QTest::qWaitFor([&] { return ChannelGetTags(h, TAG_META).has_value(); }, 5000));
     EXPECT_EQ(ChannelGetTags(h, TAG_META)->value(0), kTitleBlock);
@@ -145,6 +149,41 @@ TEST_F(NetStream, OnlyNetworkProtocolsAreOpenedEvenFromPlaylistsAndRedirects) {
     ASSERT_NE(h, 0u) << ErrorGetCode();
     EXPECT_EQ(server.requests().last().target(), "/live");
     EXPECT_TRUE(ChannelGetTags(h, TAG_ICY).has_value());
+    server.release();
+}
+
+// An HTTP/1.1 server that moves the station (a relative address) and sends it in chunks: the
+// chunks' framing and the title blocks are taken out, the sound arrives whole.
+TEST_F(NetStream, ChunkedRepliesAndRedirectsGiveTheSoundAlone) {
+    const QByteArray audio = mp3().left(30000);
+    HttpTestServer server([&](const HttpRequest& r) {
+        if (r.target() == "/old") {
+            return HttpTestServer::redirect("/live?x=1");
+        }
+        HttpReply reply;
+        reply.head =
+            "HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nTransfer-Encoding: chunked\r\n"
+            "icy-name:Chunked\r\nicy-metaint:1000\r\n";
+        const QByteArray body = kvltest::icyBody(audio, 1000, kTitleBlock);
+        for (qsizetype at = 0; at < body.size(); at += 777) {
+            const QByteArray chunk = body.mid(at, 777);
+            reply.body += QByteArray::number(chunk.size(), 16) + ";ext=1\r\n" + chunk + "\r\n";
+        }
+        reply.body += "0\r\nX-Trailer: 1\r\n\r\n";
+        reply.hold = true;  // the end of the body, not of the connection, ends the download
+        return reply;
+    });
+    const Handle h = StreamCreateURL(server.url(QStringLiteral("/old")), kRadioFlags);
+    ASSERT_NE(h, 0u) << ErrorGetCode();
+    ASSERT_EQ(server.requests().size(), 2);
+    EXPECT_EQ(server.requests()[1].target(), "/live?x=1");
+    EXPECT_EQ(ChannelGetTags(h, TAG_ICY),
+              (QList<QByteArray>{"icy-name:Chunked", "icy-metaint:1000"}));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return StreamGetFilePosition(h, FILEPOS_CONNECTED) == 0; }, 5000));
+    EXPECT_EQ(StreamGetFilePosition(h, FILEPOS_DOWNLOAD), audio.size());
+    EXPECT_EQ(ChannelGetTags(h, TAG_META)->value(0), kTitleBlock);
+    StreamFree(h);
     server.release();
 }
 
@@ -322,6 +361,77 @@ TEST(NetStreamText, OnlyPlausibleBitRatesSizeTheBufferAndItsSizeIsCapped) {
     EXPECT_EQ(netBufferBytes(std::numeric_limits<qint64>::max(), 10000), kMaxNetBufferBytes);
 }
 
+// The body decoder against bodies handed over in pieces of every size: the sound comes out
+// whole, the last title block that holds text is kept, and broken chunk framing is refused.
+TEST(NetStreamText, BodyDecoderTakesOutChunksAndTitleBlocks) {
+    QByteArray sound(5000, '\0');
+    for (int i = 0; i < sound.size(); ++i) sound[i] = char(i * 7);
+    const QByteArray icy = kvltest::icyBody(sound, 1000, kTitleBlock);
+    QByteArray chunked;
+    for (qsizetype at = 0; at < icy.size(); at += 333)
+        chunked +=
+            QByteArray::number(icy.mid(at, 333).size(), 16) + "\r\n" + icy.mid(at, 333) + "\r\n";
+    chunked += "0\r\n\r\n";
+    struct Case {
+        const char* what;
+        bool chunked;
+        qint64 length;
+        qint64 metaInterval;
+        QByteArray body;
+        QByteArray sound;  // what comes out
+        bool finished;
+        std::optional<QByteArray> title;
+    };
+    const QByteArray emptyBlock =
+        QByteArray("abcd\x01") + kTitleBlock.left(16) + "efgh" + '\0' + "ij";
+    const Case cases[] = {
+        {"plain", false, -1, 0, sound, sound, false, std::nullopt},
+        {"plain with a length", false, 1200, 0, sound + "more", sound.left(1200), true,
+         std::nullopt},
+        {"title blocks", false, -1, 1000, icy, sound, false, kTitleBlock},
+        {"chunked title blocks", true, -1, 1000, chunked, sound, true, kTitleBlock},
+        {"an empty block keeps the title", false, -1, 4, emptyBlock, "abcdefghij", false,
+         kTitleBlock.left(16)},
+    };
+    for (const Case& c : cases) {
+        for (const qsizetype piece : {qsizetype(1), qsizetype(7), qsizetype(4096)}) {
+            SCOPED_TRACE(std::string(c.what) + ", pieces of " + std::to_string(piece));
+            HttpBodyDecoder decoder(c.chunked, c.length, c.metaInterval);
+            QByteArray out;
+            for (qsizetype at = 0; at < c.body.size(); at += piece) {
+                const qsizetype size = std::min(piece, c.body.size() - at);
+                ASSERT_TRUE(decoder.feed(c.body.constData() + at, size, &out));
+            }
+            EXPECT_EQ(out, c.sound);
+            EXPECT_EQ(decoder.finished(), c.finished);
+            EXPECT_EQ(decoder.metadata(), c.title);
+        }
+    }
+    HttpBodyDecoder broken(true);
+    QByteArray out;
+    EXPECT_FALSE(broken.feed("zz\r\n", 4, &out));
+}
+
+TEST(NetStreamText, NoProxyNamesHostsAndDomains) {
+    const struct {
+        const char* noProxy;
+        const char* host;
+        bool matches;
+    } cases[] = {
+        {"", "radio.example", false},
+        {"*", "radio.example", true},
+        {"radio.example", "RADIO.example", true},
+        {"example", "radio.example", true},
+        {".example, other", "radio.example", true},
+        {"*.example", "radio.example", true},
+        {"dio.example", "radio.example", false},
+        {"localhost 127.0.0.1", "127.0.0.1", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(noProxyMatches(c.noProxy, QString::fromLatin1(c.host)), c.matches)
+            << c.noProxy << " / " << c.host;
+}
+
 TEST(NetStreamText, PlaylistEntriesAndDetection) {
     EXPECT_EQ(
         playlistEntries("[playlist]\r\nFile1=http://a/1\r\nTitle1=x\r\nfile2 = https://b/2\r\n"
@@ -340,6 +450,7 @@ TEST(NetStreamText, PlaylistEntriesAndDetection) {
         looksLikePlaylist(QStringLiteral("http://a/x.m3u"), QStringLiteral("audio/mpeg"), {}));
     EXPECT_TRUE(isNetAddress(QStringLiteral("HTTPS://a/")));
     EXPECT_FALSE(isNetAddress(QStringLiteral("rtmp://a/")));
+    EXPECT_FALSE(isNetAddress(QStringLiteral("tcp://a:1/")));
 }
 
 }  // namespace

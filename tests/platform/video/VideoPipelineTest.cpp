@@ -9,10 +9,13 @@
 #include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <algorithm>
 
 #include "platform/video/VideoPipeline.h"
 #include "tests/platform/video/VideoFixtures.h"
+#include "tests/support/HttpTestServer.h"
 
 using kvl::MediaStream;
 using kvl::VideoPipeline;
@@ -154,6 +157,36 @@ TEST_F(VideoPipelineTest, PlaysAUrlAndFailsCleanlyOnAClosedPort) {
     ASSERT_TRUE(failed.count() > 0 || failed.wait(20000));
     EXPECT_EQ(opened.count(), 0);
     EXPECT_EQ(p.state(), VideoPipeline::State::Stopped);
+}
+
+// A plain server that ignores ranges: an address on it plays as a stream. No request asks it for
+// a range, neither the demuxer's look for a length or an index (Ogg) nor the user's seek, which
+// is refused while the sound plays on.
+TEST_F(VideoPipelineTest, AnAddressWhoseServerIgnoresRangesPlaysAsAStream) {
+    VideoPipeline::setSinkOverrides(QStringLiteral("fakesink sync=false"),
+                                    QStringLiteral("fakesink sync=true"));
+    for (const QString extension : {QStringLiteral("ogg"), QStringLiteral("mp3")}) {
+        SCOPED_TRACE(extension.toStdString());
+        const QString file = dir_->filePath(QStringLiteral("tone.") + extension);
+        ASSERT_TRUE(kvltest::makeTone(file, 4));
+        const QByteArray bytes = kvltest::readFile(file);
+        kvltest::HttpTestServer server([&](const kvltest::HttpRequest&) {
+            return kvltest::HttpTestServer::ok("application/octet-stream", bytes);
+        });
+        VideoPipeline p;
+        QSignalSpy opened(&p, &VideoPipeline::opened), failed(&p, &VideoPipeline::failed);
+        ASSERT_TRUE(p.open(server.url(QStringLiteral("/tone.") + extension), {}));
+        ASSERT_TRUE(opened.count() > 0 || opened.wait(20000))
+            << failed.value(0).value(0).toString().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.position() > 5000000; }, 10000));
+        p.seek(30000000);  // 3 s: the stream cannot go there
+        const qint64 before = std::max<qint64>(p.position(), 0);
+        EXPECT_LT(before, 30000000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return p.position() > before + 5000000; }, 10000));
+        EXPECT_EQ(failed.count(), 0) << failed.value(0).value(0).toString().toStdString();
+        for (const kvltest::HttpRequest& request : server.requests())
+            EXPECT_TRUE(request.header("Range").isEmpty()) << request.header("Range").constData();
+    }
 }
 
 TEST_F(VideoPipelineTest, BrightnessChangesTheCapturedFrameAndHalfwayLeavesItAlone) {

@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "HttpTestServer.h"
+#include "TestSupport.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/video/VideoRules.h"
 #include "player/core/Options.h"
 #include "player/core/PlayerContext.h"
@@ -123,12 +126,62 @@ TEST_F(PlayercoreWindowTest, RandomBytesAreReportedAsARenderFailure) {
     ASSERT_TRUE(failed.count() > 0 || failed.wait(20000));
     ASSERT_EQ(failures_.size(), 1u);
     EXPECT_EQ(failures_[0].path, noise_);
-    EXPECT_EQ(transport().player()->GetState(), 0);
+    EXPECT_EQ(transport().player(), nullptr);  // the item stopped with its report
 
     // Without a recorder the render-failure window shows.
     kvl::setRenderFailureReporter({});
     kvl::reportRenderFailure(noise_, QStringLiteral("test"));
     EXPECT_TRUE(Form31->isVisible());
+}
+
+// "Enter URL" addresses on the video engine. A plain server that ignores ranges plays its file as
+// a stream; an address that fails in the background (nothing listens, no such file) stops the
+// item as it is reported: the play button shows play and the remote query says stopped.
+TEST_F(PlayercoreWindowTest, AnAddressWithoutRangesPlaysAndOneThatFailsStopsAtOnce) {
+    const QString ogg = dir_->filePath(QStringLiteral("tone.ogg"));
+    ASSERT_TRUE(kvltest::makeTone(ogg, 4));
+    const QByteArray sound = kvltest::readFile(ogg);
+    kvltest::HttpTestServer server([&](const kvltest::HttpRequest& request) {
+        if (request.target() == "/tone.ogg") return kvltest::HttpTestServer::ok("audio/ogg", sound);
+        kvltest::HttpReply missing;
+        missing.head = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n";
+        return missing;
+    });
+    ASSERT_TRUE(server.listening());
+    kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink"),
+                                         QStringLiteral("fakesink sync=true"));
+    const auto query = [](qint64 lParam) {
+        kvl::WindowMessage q;
+        q.message = kvl::WM_USER;
+        q.lParam = lParam;
+        return Form1->Dispatch(q);
+    };
+
+    ASSERT_TRUE(transport().start(server.url(QStringLiteral("/tone.ogg")), false));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return transport().positionMs() > 500; }, 20000));
+    EXPECT_TRUE(failures_.empty()) << failures_.front().reason.toStdString();
+    EXPECT_EQ(query(104), 1);
+    EXPECT_EQ(Form1->ToolButton3->property("ImageIndex").toInt(), 2);
+
+    const QString addresses[] = {
+        QStringLiteral("http://127.0.0.1:%1/tone.ogg").arg(kvltest::HttpTestServer::closedPort()),
+        server.url(QStringLiteral("/missing.ogg"))};
+    for (const QString& address : addresses) {
+        SCOPED_TRACE(address.toStdString());
+        ASSERT_TRUE(transport().start(address, false));  // it connects in the background
+        ASSERT_EQ(transport().state(), kvl::Transport::State::Playing);
+        QSignalSpy states(&transport(), &kvl::Transport::stateChanged);
+        failures_.clear();
+        ASSERT_TRUE(states.wait(20000));
+        EXPECT_EQ(states.first().first().value<kvl::Transport::State>(),
+                  kvl::Transport::State::Stopped);
+        ASSERT_EQ(failures_.size(), 1u);  // reported first, stopped with the report
+        EXPECT_EQ(failures_[0].path, address);
+        EXPECT_EQ(transport().player(), nullptr);
+        EXPECT_EQ(query(104), 0);
+        EXPECT_EQ(query(105), -1);
+        EXPECT_EQ(Form1->ToolButton3->property("ImageIndex").toInt(), 1);
+    }
 }
 
 TEST_F(PlayercoreWindowTest, AVideoFileSwitchesToVideoModeAnOtherFileDoesNot) {

@@ -62,10 +62,12 @@ TEST(RadioText, BufferPercentAndStatusLine) {
     EXPECT_EQ(bufferPercent(10, -1), 0);                              // a stream that is gone
     EXPECT_EQ(bufferPercent(-1, -1), 0);
 
-    EXPECT_EQ(statusLine(76, 1), QStringLiteral("connected... "));
-    EXPECT_EQ(statusLine(75, 1), QStringLiteral("buffering... 75%"));
-    EXPECT_EQ(statusLine(10, 0), QStringLiteral("connected... "));  // download ended
-    EXPECT_EQ(statusLine(0, -1), QStringLiteral("connected... "));  // stream freed
+    // While the sound waits for data, the buffer's fill tells.
+    EXPECT_EQ(statusLine(76, 1, false), QStringLiteral("connected... "));
+    EXPECT_EQ(statusLine(75, 1, false), QStringLiteral("buffering... 75%"));
+    EXPECT_EQ(statusLine(10, 0, false), QStringLiteral("connected... "));  // download ended
+    EXPECT_EQ(statusLine(0, -1, false), QStringLiteral("connected... "));  // stream freed
+    EXPECT_EQ(statusLine(50, 1, true), QStringLiteral("connected... "));   // it plays
 }
 
 TEST(StationList, RoundTripByteForByteWithEmptyValues) {

@@ -48,7 +48,7 @@ protected:
     }
     void SetUp() override {
         QFile::remove(klvRadio::stationListPath());
-        kvl::audio::installCaptureDevice(true);
+        capture = kvl::audio::installCaptureDevice(true);
         kvl::setMessageBoxHandler([this](const kvl::MessageBoxCall& call) {
             messages.append(call.text);
             return int(kvl::IDOK);
@@ -68,12 +68,13 @@ protected:
     }
 
     QStringList messages;
+    kvl::audio::CaptureDevice* capture = nullptr;
 };
 
 HttpReply icyStation(const HttpRequest& request) {
     HttpReply reply;
     reply.head =
-        "ICY 200 OK\r\nICY-NAME:Test Station\r\nicy-url:http://radio.invalid/\r\n"
+        "ICY 200 OK\r\nicy-name:Test\r\nicy-url:http://radio.invalid/\r\n"
         "icy-br:128\r\nContent-Type: audio/mpeg\r\n";
     const QByteArray audio = stationAudio();
     if (request.header("Icy-MetaData") == "1") {
@@ -104,15 +105,30 @@ TEST_F(RadioWindow, PlaysAnIcyStationShowingItsLinesAndEndsWithTheDownload) {
 
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return radio.Label4->text() == QStringLiteral("Artist - Song"); }, 5000));
+        // The station's lines as it sent them.
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return radio.Label2->text() == QStringLiteral("ICY-NAME: Test Station"); },
-            3000));
-        EXPECT_EQ(radio.Label3->text(), QStringLiteral("icy-url: http://radio.invalid/"));
-        // 40,000 of an 80,000-byte buffer at most: still filling.
-        static const QRegularExpression buffering(QStringLiteral("^buffering\\.\\.\\. \\d+%$"));
-        EXPECT_TRUE(buffering.match(radio.Label1->text()).hasMatch())
+            [&] { return radio.Label2->text() == QStringLiteral("icy-name:Test"); }, 3000))
+            << radio.Label2->text().toStdString();
+        EXPECT_EQ(radio.Label3->text(), QStringLiteral("icy-url:http://radio.invalid/"));
+        // It plays: connected, though the station has sent half a buffer and keeps the line open.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return radio.Label1->text() == QStringLiteral("connected... "); }, 5000))
             << radio.Label1->text().toStdString();
-        EXPECT_LT(radio.BufferPercent, 50);
+        EXPECT_EQ(
+            kvl::audio::StreamGetFilePosition(radio.RadioStream, kvl::audio::FILEPOS_CONNECTED), 1);
+        EXPECT_LE(radio.BufferPercent, 50);
+        // Played past all it was sent, the sound waits for data: buffering.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                capture->render(4410);
+                capture->takeRecording();
+                return kvl::audio::ChannelIsActive(radio.RadioStream) == kvl::audio::ACTIVE_STALLED;
+            },
+            10000));
+        static const QRegularExpression buffering(QStringLiteral("^buffering\\.\\.\\. \\d+%$"));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return buffering.match(radio.Label1->text()).hasMatch(); }, 5000))
+            << radio.Label1->text().toStdString();
 
         // The station ends the stream: the status says so, and later ticks on the ended stream
         // do no harm.
