@@ -496,6 +496,8 @@ TEST_F(TagEditorTools, FlacSavesUseThePaddingAndGrowItOnce) {
     EXPECT_EQ(fieldsByTool(path), f);
     EXPECT_EQ(picture(), kvltest::readFile(cover));
     EXPECT_TRUE(audioIntact(path));
+}
+
 // The formats read through the decoding engine show their comment with the other fields: from an
 // APE tag (TTA, AAC, Musepack), an ID3v2 tag (AAC) and a Vorbis comment (Speex).
 TEST_F(TagEditorTools, StreamFormatsShowTheirComment) {
