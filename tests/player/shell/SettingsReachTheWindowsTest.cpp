@@ -32,6 +32,7 @@
 #include "player/core/Transport.h"
 #include "player/playback/FiltersDialog.h"
 #include "player/playback/FullscreenWindow.h"
+#include "player/playlists/PlaylistView.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Forms.h"
 #include "player/shell/InfoBar.h"
@@ -171,7 +172,7 @@ TEST_F(SettingsWithMainWindowTest, StartValuesReachTheMainWindow) {
     EXPECT_TRUE(main_->Mute2->isChecked());
     EXPECT_FALSE(main_->AutosavePlaylists);
     EXPECT_EQ(main_->TabControl1->height(), 26);
-    EXPECT_TRUE(main_->ListView1->styleSheet().contains("border-bottom"));
+    EXPECT_TRUE(qobject_cast<PlaylistView*>(main_->ListView1)->gridLines());
     EXPECT_TRUE(f.CheckBox24->isChecked());
 }
 
@@ -234,7 +235,7 @@ TEST_F(SettingsWithMainWindowTest, ALaterMainWindowStartsWithTheStoredLook) {
     o.setToolWindow(true);
     o.setAutosavePlaylists(false);
     TForm1 later(ctx);
-    EXPECT_TRUE(later.ListView1->styleSheet().contains("border-bottom"));
+    EXPECT_TRUE(qobject_cast<PlaylistView*>(later.ListView1)->gridLines());
     EXPECT_EQ(later.ListView1->font().pointSize(), 13);
     EXPECT_TRUE(later.windowFlags().testFlag(Qt::Tool));
     EXPECT_FALSE(later.AutosavePlaylists);
