@@ -118,12 +118,20 @@ template <int W>
 [[gnu::always_inline]] inline void shiftIn(typename Lanes<W>::F& out,
                                            const typename Lanes<W>::F& before,
                                            const typename Lanes<W>::F& now) {
+#if defined(__clang__)
+    if constexpr (W == 4) {
+        out = __builtin_shufflevector(before, now, 3, 4, 5, 6);
+    } else {
+        out = __builtin_shufflevector(before, now, 7, 8, 9, 10, 11, 12, 13, 14);
+    }
+#else
     using I = typename Lanes<W>::I;
     if constexpr (W == 4) {
         out = __builtin_shuffle(before, now, I{3, 4, 5, 6});
     } else {
         out = __builtin_shuffle(before, now, I{7, 8, 9, 10, 11, 12, 13, 14});
     }
+#endif
 }
 
 // One pass of up to W * G bands over one block of C channels (C = 0: any number, known at run
