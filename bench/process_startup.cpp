@@ -6,16 +6,24 @@
 //   - the resident memory (VmRSS of /proc/<pid>/status) at the answer and two seconds later, when
 //     the work that runs after the window shows has settled;
 //   - the shared objects mapped into the process at the answer;
-//   - the same time for the plain baseline (bench/floor/startup_floor.cpp: a Qt widgets program
-//     that shows a window and answers the message), started in the same run, and the ratio.
-// Cases: an empty data folder, an autosave store of 200,000 entries in 10 playlists, and an empty
-// data folder with GStreamer's registry cache missing (a first start after installing).
+//   - the time from WM_CLOSE to the end of the process (nothing changed since the start, so the
+//     exit has no playlist to write);
+//   - the same times for the plain baseline (bench/floor/startup_floor.cpp: a Qt widgets program
+//     that shows a window and answers the message), started in the same run, and the ratios.
+// Cases: an empty data folder, autosave stores of 200,000 and 400,000 entries in 10 playlists, and
+// an empty data folder with GStreamer's registry cache missing (a first start after installing).
+//
+// The waiting side takes as little of the processor as it can, so that it does not slow the start
+// it times on a loaded machine: it looks for the window's socket (its path is known from the class,
+// the caption and the process id) once a millisecond with one stat, and then sends the query once
+// and sleeps in the reply.
 //
 // The player draws on the display it finds: under xvfb-run it uses X11, without DISPLAY the
 // offscreen platform. Each case is started once unmeasured first, so that options.ini exists and
 // the files are in the page cache. Medians come from the repetitions.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -26,6 +34,7 @@
 #include <QSet>
 #include <QThread>
 
+#include "platform/core/Paths.h"
 #include "platform/core/TextFile.h"
 #include "platform/messaging/WindowMessages.h"
 
@@ -118,12 +127,25 @@ int sharedObjects(qint64 pid) {
 struct Start {
     bool answered = false;
     double seconds = 0;
+    double exitSeconds = 0;
     long residentKb = 0;
     long settledKb = 0;
     int sharedObjects = 0;
 };
 
-// Starts program, sends query 0 to its window until it answers, then closes it.
+void sleepOneMillisecond() {
+    const timespec pause{0, 1000000};
+    ::nanosleep(&pause, nullptr);
+}
+
+// The socket a window of this process will listen on (see platform/messaging/WindowMessages.h).
+QByteArray socketPathOf(const QString& className, const QString& caption, qint64 pid) {
+    return QFile::encodeName(kvl::runtimeFolder() + QStringLiteral("/windows/") +
+                             kvl::windowKey(className, caption) + QLatin1Char('/') +
+                             QString::number(pid));
+}
+
+// Starts program, sends query 0 to its window until it answers, then closes it and times the exit.
 Start startAndAsk(const QString& program, const QProcessEnvironment& env, const QString& className,
                   const QString& caption, bool settle) {
     Start s;
@@ -136,30 +158,34 @@ Start startAndAsk(const QString& program, const QProcessEnvironment& env, const 
     clock.start();
     process.start();
     if (!process.waitForStarted(30000)) return s;
+    const qint64 pid = process.processId();
+    const QByteArray socket = socketPathOf(className, caption, pid);
+    const kvl::WindowRef window{QFile::decodeName(socket), pid, nullptr};
     const kvl::WindowMessage query{kvl::WM_USER, 0, 0, 0, {}};
-    std::optional<kvl::WindowRef> window;
     while (clock.elapsed() < 120000 && process.state() == QProcess::Running) {
-        window = kvl::findWindow(className, caption);
-        if (window && !window->local && window->pid == process.processId() &&
-            kvl::sendMessage(*window, query) == kQueryAnswer) {
+        struct stat st {};
+        if (::stat(socket.constData(), &st) == 0 &&
+            kvl::sendMessage(window, query) == kQueryAnswer) {
             s.answered = true;
             break;
         }
-        QThread::usleep(500);
+        sleepOneMillisecond();
     }
     s.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    const qint64 pid = process.processId();
     s.residentKb = residentKb(pid);
     s.sharedObjects = sharedObjects(pid);
     if (settle) {
         QThread::msleep(kSettleMs);
         s.settledKb = residentKb(pid);
     }
-    if (window) kvl::sendMessage(*window, {kvl::WM_CLOSE, 0, 0, 0, {}});
+    QElapsedTimer exitClock;
+    exitClock.start();
+    if (s.answered) kvl::sendMessage(window, {kvl::WM_CLOSE, 0, 0, 0, {}});
     if (!process.waitForFinished(120000)) {
         process.kill();
         process.waitForFinished();
     }
+    s.exitSeconds = static_cast<double>(exitClock.nsecsElapsed()) / 1e9;
     return s;
 }
 
@@ -210,6 +236,8 @@ void BM_FirstAnswer(benchmark::State& state) {
     state.counters["answer_ms"] = player.seconds * 1000.0;
     state.counters["floor_ms"] = floor.seconds * 1000.0;
     state.counters["ratio_to_floor"] = player.seconds / floor.seconds;
+    state.counters["exit_ms"] = player.exitSeconds * 1000.0;
+    state.counters["floor_exit_ms"] = floor.exitSeconds * 1000.0;
     state.counters["resident_MB"] = static_cast<double>(player.residentKb) / 1024.0;
     state.counters["settled_MB"] = static_cast<double>(player.settledKb) / 1024.0;
     state.counters["floor_MB"] = static_cast<double>(floor.residentKb) / 1024.0;
@@ -220,6 +248,7 @@ BENCHMARK(BM_FirstAnswer)
     ->ArgNames({"entries", "cold_registry"})
     ->Args({0, 0})
     ->Args({200000, 0})
+    ->Args({400000, 0})
     ->Args({0, 1})
     ->Iterations(1)
     ->Repetitions(7)

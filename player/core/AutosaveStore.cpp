@@ -1,6 +1,8 @@
 #include "player/core/AutosaveStore.h"
 
 #include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,6 +73,37 @@ QSet<QString> namesTakenByTheUser(const QString& folder) {
     return taken;
 }
 
+// The file's identity on disk; false when it cannot be read.
+bool stampFile(const QString& path, StoreFile* file) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    file->device = static_cast<quint64>(st.st_dev);
+    file->inode = static_cast<quint64>(st.st_ino);
+    file->size = static_cast<qint64>(st.st_size);
+    file->modifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+// Puts the playlist into the new store as file "to": linked from the old store's file when the
+// playlist has not changed since that file was read or written and the file is still the one it
+// was, written otherwise. The file that now holds the playlist goes to stored.
+bool putPlaylist(const QString& folder, const PlaylistToSave& tab, const QString& to,
+                 StoreFile* stored) {
+    const StoreFile& was = tab.file;
+    if (!was.name.isEmpty() && was.revision == tab.playlist->revision()) {
+        const QString from = folder + QLatin1Char('/') + was.name;
+        StoreFile now = was;
+        if (stampFile(from, &now) && now == was &&
+            ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
+            *stored = now;
+            return true;
+        }
+    }
+    if (!writeKvlFile(to, *tab.playlist)) return false;
+    stored->revision = tab.playlist->revision();
+    return stampFile(to, stored);
+}
+
 bool isPlainName(const QString& name) {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
            !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
@@ -139,8 +172,18 @@ AutosaveContents loadAutosaveStore(const QString& folder) {
         const QString path = dir.filePath(line);
         if (!QFileInfo(path).isFile()) continue;
         auto playlist = std::make_unique<Playlist>();
-        if (!readKvlFile(path, playlist.get())) continue;
-        contents.playlists.push_back({captionFromStoreName(line), std::move(playlist)});
+        StoreFile file;
+        bool asWritten = false;
+        if (!stampFile(path, &file) || !readKvlFile(path, playlist.get(), &asWritten)) continue;
+        // A file changed while it was read is taken as not matching what was read.
+        StoreFile after;
+        if (asWritten && stampFile(path, &after) && after == file) {
+            file.name = line;
+            file.revision = playlist->revision();
+        } else {
+            file = {};
+        }
+        contents.playlists.push_back({captionFromStoreName(line), std::move(playlist), file});
     }
 #ifdef __GLIBC__
     malloc_trim(0);  // give back what reading the files took
@@ -154,34 +197,46 @@ AutosaveContents loadAutosaveStore(const QString& folder) {
     return contents;
 }
 
-bool writeAutosaveStore(const QString& folder, const std::vector<PlaylistToSave>& tabs,
-                        int selectedTab, bool save) {
-    // The folder ".old" is free again only when the last swap has finished.
-    if (!finishInterruptedSwap(folder)) return false;
-    const QString fresh = folder + QStringLiteral(".new");
+bool writeNewStore(const QString& folder, const QString& fresh,
+                   const std::vector<PlaylistToSave>& tabs, int selectedTab, bool save,
+                   std::vector<StoreFile>* written) {
+    if (written) written->assign(tabs.size(), StoreFile{});
     if (!QDir().mkpath(fresh)) return false;
     const QSet<QString> taken = namesTakenByTheUser(folder);
     QStringList index;
     QHash<QString, int> used;
     int savedBeforeSelected = 0;
     bool ok = true;
-    for (size_t i = 0; save && i < tabs.size(); ++i) {
+    for (size_t i = 0; save && ok && i < tabs.size(); ++i) {
         const PlaylistToSave& tab = tabs[i];
         if (!tab.playlist || tab.playlist->isEmpty()) continue;
         QString name;
         do {
             name = storeFileName(tab.caption, used[tab.caption]++);
         } while (taken.contains(name));
-        ok = ok && writeKvlFile(fresh + QLatin1Char('/') + name, *tab.playlist);
+        StoreFile stored;
+        ok = putPlaylist(folder, tab, fresh + QLatin1Char('/') + name, &stored);
+        stored.name = name;
+        if (written) (*written)[i] = stored;
         if (static_cast<int>(i) < selectedTab) ++savedBeforeSelected;
         index.append(name);
     }
-    if (!index.isEmpty()) {
+    if (ok && !index.isEmpty()) {
         const int selected = std::min<int>(savedBeforeSelected, static_cast<int>(index.size()) - 1);
         index.append(QString::number(selected));
-        ok = ok && writeFileAtomic(fresh + QLatin1Char('/') + kIndexName, encodeLines(index, true));
+        ok = writeFileAtomic(fresh + QLatin1Char('/') + kIndexName, encodeLines(index, true));
     }
-    if (!ok) {
+    if (!ok && written) written->assign(tabs.size(), StoreFile{});
+    return ok;
+}
+
+bool writeAutosaveStore(const QString& folder, const std::vector<PlaylistToSave>& tabs,
+                        int selectedTab, bool save, std::vector<StoreFile>* written) {
+    // The folder ".old" is free again only when the last swap has finished.
+    if (!finishInterruptedSwap(folder)) return false;
+    const QString fresh = folder + QStringLiteral(".new");
+    std::vector<StoreFile> files;
+    if (!writeNewStore(folder, fresh, tabs, selectedTab, save, &files)) {
         QDir(fresh).removeRecursively();
         return false;
     }
@@ -199,6 +254,7 @@ bool writeAutosaveStore(const QString& folder, const std::vector<PlaylistToSave>
     // The new store is in place; the user's entries come over from the old folder. One that cannot
     // is kept in ".old" and moved at the next load or save.
     finishInterruptedSwap(folder);
+    if (written) *written = std::move(files);
     return true;
 }
 

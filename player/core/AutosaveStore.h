@@ -18,6 +18,12 @@
 // the old folder, with the old store's files, is removed. A crash or a full disk during the write
 // keeps the store of the last exit; a crash during the swap leaves the old store or the new one,
 // and the next load or save finishes the swap from where it stopped, the user's entries with it.
+//
+// A playlist that has not changed since its file was read or written is not written again: its file
+// in the old store is linked into the new one under the name the new store gives it (the old
+// store's file is never opened for writing, so the swap and its recovery stand as they are). The
+// file is written after all when it cannot be linked, or when it is no longer the file that was
+// read or written (replaced or touched since).
 #include <QString>
 #include <memory>
 #include <vector>
@@ -26,9 +32,21 @@
 
 namespace kvl {
 
+// A playlist file of the store as it was read or written: its name in the folder, the revision of
+// the playlist it holds (Playlist::revision()), and the file's identity then.
+struct StoreFile {
+    QString name;  // empty for none
+    quint64 revision = 0;
+    quint64 device = 0, inode = 0;
+    qint64 size = -1, modifiedNs = 0;
+    bool operator==(const StoreFile&) const = default;
+};
+
 struct StoredPlaylist {
     QString caption;
     std::unique_ptr<Playlist> playlist;
+    // Set when writing the playlist would give its file's bytes again.
+    StoreFile file;
 };
 
 struct AutosaveContents {
@@ -48,11 +66,20 @@ AutosaveContents loadAutosaveStore(const QString& folder);
 struct PlaylistToSave {
     QString caption;
     const Playlist* playlist;
+    // The store file that held the playlist when it was read or last written, if any.
+    StoreFile file = {};
 };
 // Replaces the store with the non-empty playlists of tabs (nothing saved when save is false:
 // the store is emptied). selectedTab counts all tabs; the index stores it counted over the saved
-// ones. False when the new store could not be written; the old one then stays.
+// ones. False when the new store could not be written; the old one then stays. written, when
+// given, receives for each tab the file that now holds it (no name for a tab not saved).
 bool writeAutosaveStore(const QString& folder, const std::vector<PlaylistToSave>& tabs,
-                        int selectedTab, bool save);
+                        int selectedTab, bool save, std::vector<StoreFile>* written = nullptr);
+
+// The first step of writeAutosaveStore: the new store written into fresh, with the unchanged
+// playlists' files linked from folder. Exposed so that tests can stop a save between its steps.
+bool writeNewStore(const QString& folder, const QString& fresh,
+                   const std::vector<PlaylistToSave>& tabs, int selectedTab, bool save,
+                   std::vector<StoreFile>* written);
 
 }  // namespace kvl

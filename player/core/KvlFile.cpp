@@ -26,17 +26,6 @@ KvlText kvlTextOf(const QByteArray& bytes, qsizetype* skip) {
     return KvlText::Utf8;
 }
 
-qsizetype countLineEnds(const char* p, const char* end) {
-    qsizetype n = 0;
-    while (p < end) {
-        const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
-        if (!nl) break;
-        ++n;
-        p = static_cast<const char*>(nl) + 1;
-    }
-    return n;
-}
-
 }  // namespace
 
 QByteArray encodeKvl(const Playlist& playlist) {
@@ -72,7 +61,8 @@ bool writeKvlFile(const QString& path, const Playlist& playlist) {
     return writeFileAtomic(path, encodeKvl(playlist));
 }
 
-bool readKvlFile(const QString& path, Playlist* playlist) {
+bool readKvlFile(const QString& path, Playlist* playlist, bool* asWritten) {
+    if (asWritten) *asWritten = false;
     QByteArray bytes;
     if (!readFileBytes(path, &bytes)) return false;
     qsizetype skip = 0;
@@ -81,11 +71,9 @@ bool readKvlFile(const QString& path, Playlist* playlist) {
         return true;
     }
     const char* begin = bytes.constData() + skip;
-    const char* end = bytes.constData() + bytes.size();
-    const qsizetype lines = countLineEnds(begin, end) + 1;
-    playlist->reserve(playlist->count() + lines / PlaylistEntry::FieldCount, end - begin);
-    playlist->appendUtf8Lines(begin, end - begin);
+    const bool whole = playlist->appendUtf8Lines(begin, bytes.size() - skip);
     playlist->squeeze();
+    if (asWritten) *asWritten = whole && skip == 3;
     return true;
 }
 

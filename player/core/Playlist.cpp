@@ -4,6 +4,7 @@
 #include <QHashFunctions>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <numeric>
 #include <optional>
@@ -80,7 +81,7 @@ TextPool::TextPool() {
 void TextPool::clear() {
     bytes_ = {0, 1, '-'};  // text 0 "", text 1 "-"
     count_ = 2;
-    std::vector<quint32>().swap(slots_);
+    std::vector<Slot>().swap(slots_);
 }
 
 quint32 TextPool::intern(std::string_view s) {
@@ -93,9 +94,11 @@ quint32 TextPool::intern(std::string_view s) {
     if ((static_cast<size_t>(count_) + 1) * 2 > slots_.size())
         rehash(std::max<size_t>(slots_.size() * 2, tableSizeFor(count_ + 1)));
     const size_t mask = slots_.size() - 1;
-    for (size_t i = hashOf(s) & mask;; i = (i + 1) & mask) {
-        const quint32 slot = slots_[i];
-        if (slot == 0) {
+    const size_t hash = hashOf(s);
+    const auto hashBits = static_cast<quint32>(hash);
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot slot = slots_[i];
+        if (slot.id == 0) {
             const auto id = static_cast<quint32>(bytes_.size());
             for (size_t length = s.size();; length >>= 7) {
                 bytes_.push_back(static_cast<char>((length & 0x7F) | (length > 0x7F ? 0x80 : 0)));
@@ -103,10 +106,10 @@ quint32 TextPool::intern(std::string_view s) {
             }
             bytes_.insert(bytes_.end(), s.begin(), s.end());
             ++count_;
-            slots_[i] = id;
+            slots_[i] = {id, hashBits};
             return id;
         }
-        if (view(slot) == s) return slot;
+        if (slot.hash == hashBits && view(slot.id) == s) return slot.id;
     }
 }
 
@@ -117,14 +120,15 @@ QString TextPool::text(quint32 id) const {
 }
 
 void TextPool::rehash(size_t tableSize) {
-    slots_.assign(tableSize, 0);
+    slots_.assign(tableSize, Slot{0, 0});
     const size_t mask = tableSize - 1;
     // Every text after "", "-" in turn: each one's bytes end where the next one starts.
     for (size_t id = 3; id < bytes_.size();) {
         const std::string_view text = view(static_cast<quint32>(id));
-        size_t i = hashOf(text) & mask;
-        while (slots_[i] != 0) i = (i + 1) & mask;
-        slots_[i] = static_cast<quint32>(id);
+        const size_t hash = hashOf(text);
+        size_t i = hash & mask;
+        while (slots_[i].id != 0) i = (i + 1) & mask;
+        slots_[i] = {static_cast<quint32>(id), static_cast<quint32>(hash)};
         id = static_cast<size_t>(text.data() + text.size() - bytes_.data());
     }
 }
@@ -139,11 +143,11 @@ void TextPool::reserve(qsizetype texts, qsizetype bytes) {
 void TextPool::squeeze() {
     bytes_.shrink_to_fit();
     // The lookup table serves only texts still to come; it is made again when one comes.
-    std::vector<quint32>().swap(slots_);
+    std::vector<Slot>().swap(slots_);
 }
 
 qint64 TextPool::memoryBytes() const {
-    return static_cast<qint64>(bytes_.capacity() + slots_.capacity() * sizeof(quint32));
+    return static_cast<qint64>(bytes_.capacity() + slots_.capacity() * sizeof(Slot));
 }
 
 // --- Utf8Field ---
@@ -185,7 +189,15 @@ PlaylistEntry EntryRef::toEntry() const {
 
 // --- Playlist ---
 
-Playlist::Playlist(QObject* parent) : QObject(parent) {}
+namespace {
+// Revisions are drawn from one counter, so that no two playlists share one.
+quint64 nextRevision() {
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+}  // namespace
+
+Playlist::Playlist(QObject* parent) : QObject(parent), revision_(nextRevision()) {}
 
 Playlist::~Playlist() = default;
 
@@ -263,6 +275,10 @@ Playlist::Record Playlist::pack(const PlaylistEntry& entry) {
     return packUtf8(views);
 }
 
+void Playlist::touch() {
+    revision_ = nextRevision();
+}
+
 void Playlist::changedRow(int row) {
     if (row >= 0 && row < count()) emit entriesChanged(this, row, row);
 }
@@ -280,6 +296,7 @@ void Playlist::appendRecords(std::vector<Record>&& records) {
     const int first = count();
     const int last = first + static_cast<int>(records.size()) - 1;
     emit entriesAboutToBeInserted(this, first, last);
+    touch();
     if (records_.empty()) {
         records_ = std::move(records);
     } else {
@@ -303,6 +320,7 @@ void Playlist::insert(int row, const PlaylistEntry& entry) {
     row = std::clamp(row, 0, count());
     const Record r = pack(entry);
     emit entriesAboutToBeInserted(this, row, row);
+    touch();
     records_.insert(records_.begin() + row, r);
     emit entriesInserted(this, row, row);
 }
@@ -310,6 +328,7 @@ void Playlist::insert(int row, const PlaylistEntry& entry) {
 void Playlist::replace(int row, const PlaylistEntry& entry) {
     if (row < 0 || row >= count()) return;
     records_[static_cast<size_t>(row)] = pack(entry);
+    touch();
     changedRow(row);
 }
 
@@ -324,6 +343,7 @@ void Playlist::setText(int row, int field, const QString& text) {
 void Playlist::removeAt(int row) {
     if (row < 0 || row >= count()) return;
     emit entriesAboutToBeRemoved(this, row, row);
+    touch();
     records_.erase(records_.begin() + row);
     emit entriesRemoved(this, row, row);
 }
@@ -340,6 +360,7 @@ void Playlist::removeRows(const std::vector<bool>& remove) {
             runs.emplace_back(row, row);
     }
     if (runs.empty()) return;
+    touch();
     constexpr size_t kAnnouncedRuns = 32;
     if (runs.size() <= kAnnouncedRuns) {
         for (auto it = runs.crbegin(); it != runs.crend(); ++it) {
@@ -362,6 +383,7 @@ void Playlist::clear() {
     if (records_.empty()) return;
     const int last = count() - 1;
     emit entriesAboutToBeRemoved(this, 0, last);
+    touch();
     records_.clear();
     records_.shrink_to_fit();
     pool_.clear();
@@ -371,6 +393,7 @@ void Playlist::clear() {
 void Playlist::move(int from, int to) {
     if (from < 0 || from >= count() || to < 0 || to >= count() || from == to) return;
     emit entryAboutToBeMoved(this, from, to);
+    touch();
     const Record r = records_[static_cast<size_t>(from)];
     records_.erase(records_.begin() + from);
     records_.insert(records_.begin() + to, r);
@@ -387,6 +410,7 @@ void Playlist::move(int from, int to) {
 void Playlist::swap(int a, int b) {
     if (a < 0 || b < 0 || a >= count() || b >= count() || a == b) return;
     std::swap(records_[static_cast<size_t>(a)], records_[static_cast<size_t>(b)]);
+    touch();
     if (current_ == a) {
         current_ = b;
     } else if (current_ == b) {
@@ -406,6 +430,7 @@ void Playlist::stableSort(const std::function<bool(const EntryRef&, const EntryR
 void Playlist::reorder(const std::vector<int>& order) {
     if (order.size() != records_.size() || records_.empty()) return;
     emit entriesAboutToBeReordered(this);
+    touch();
     std::vector<Record> sorted;
     sorted.reserve(records_.size());
     int newCurrent = -1;
@@ -421,6 +446,7 @@ void Playlist::reorder(const std::vector<int>& order) {
 void Playlist::assign(const Playlist& other) {
     if (&other == this) return;
     emit entriesAboutToBeReset(this);
+    touch();
     pool_ = other.pool_;
     records_ = other.records_;
     current_ = other.current_;
@@ -463,29 +489,51 @@ void Playlist::appendLines(const QStringList& lines) {
     appendRecords(std::move(records));
 }
 
-void Playlist::appendUtf8Lines(const char* data, qsizetype size) {
+bool Playlist::appendUtf8Lines(const char* data, qsizetype size) {
     std::vector<Record> records;
     // What reserve() set aside is used for the new records, which then become the playlist's.
     if (records_.empty()) records.swap(records_);
+    const char* const end = data + size;
     std::array<std::string_view, PlaylistEntry::FieldCount> fields;
     // Lines that are not valid UTF-8 are read as the decoder reads them (each bad sequence a
     // replacement character), so the pool only ever holds valid UTF-8.
     std::array<QByteArray, PlaylistEntry::FieldCount> mended;
     size_t field = 0;
-    forEachUtf8Line(data, data + size, [&](qsizetype, const char* p, const char* stop) {
+    bool asWritten = true;
+    // Room is reserved once the first entries show how many bytes an entry takes.
+    constexpr size_t kSampleEntries = 16;
+    const size_t sizedAt = records.size() + kSampleEntries;
+    for (const char* p = data; p < end;) {
+        bool ascii = true;
+        const char* const stop = findLineEnd(p, end, &ascii);
         const auto length = stop - p;
-        if (isAscii(p, length) || isValidUtf8(QByteArray::fromRawData(p, length))) {
+        if (ascii || isValidUtf8(QByteArray::fromRawData(p, length))) {
             fields[field] = {p, static_cast<size_t>(length)};
         } else {
             mended[field] = QString::fromUtf8(p, length).toUtf8();
             fields[field] = {mended[field].constData(), static_cast<size_t>(mended[field].size())};
+            asWritten = false;
         }
-        if (++field == fields.size()) {
-            records.push_back(packUtf8(fields));
-            field = 0;
+        if (stop + 1 < end && stop[0] == '\r' && stop[1] == '\n') {
+            p = stop + 2;
+        } else {
+            asWritten = false;
+            p = stop == end ? end : stop + 1;
         }
-    });
+        if (++field < fields.size()) continue;
+        records.push_back(packUtf8(fields));
+        field = 0;
+        if (records.size() == sizedAt) {
+            const double perEntry = static_cast<double>(p - data) / kSampleEntries;
+            const auto entries =
+                static_cast<qsizetype>(static_cast<double>(end - p) / perEntry * 1.05);
+            records.reserve(records.size() + static_cast<size_t>(entries));
+            pool_.reserve(pool_.count() + entries * 3, end - data);
+        }
+    }
+    if (field != 0) asWritten = false;
     appendRecords(std::move(records));
+    return asWritten;
 }
 
 bool isBlockedCaption(const QString& caption) {

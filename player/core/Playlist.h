@@ -89,13 +89,18 @@ public:
     qint64 memoryBytes() const;
 
 private:
+    // A slot of the lookup table: a text's number (0 when the slot is free) and the low bits of its
+    // hash, so that a probe passes over other texts without reading their bytes.
+    struct Slot {
+        quint32 id;
+        quint32 hash;
+    };
     void rehash(size_t tableSize);
 
     std::vector<char> bytes_;
     qsizetype count_ = 0;
-    // Open addressing by hash: the numbers of the texts after "-", 0 when free; empty until a text
-    // is added.
-    std::vector<quint32> slots_;
+    // Open addressing by hash over the texts after "-"; empty until a text is added.
+    std::vector<Slot> slots_;
 };
 
 // A field's UTF-8 bytes without making a string: the text, or for a path the folder and the name.
@@ -202,13 +207,19 @@ public:
     void squeeze();
     // The bytes the entries take, room included (the object itself aside).
     qint64 memoryBytes() const;
+    // Changes with every change of the entries (a change of the current entry aside) and is never
+    // the same for two playlists of the process: a playlist whose revision is the one noted when it
+    // was read or written holds the entries it held then.
+    quint64 revision() const { return revision_; }
 
     QStringList toLines() const;
     // Appends the entries of lines; an incomplete last block (fewer than 12 lines) is dropped.
     void appendLines(const QStringList& lines);
-    // The same from UTF-8 text, without making a string of any line. Lines end at CR LF, LF or a
-    // lone CR.
-    void appendUtf8Lines(const char* data, qsizetype size);
+    // The same from UTF-8 text, without making a string of any line, in one pass over the bytes.
+    // Lines end at CR LF, LF or a lone CR. Room for the entries and their texts is reserved from
+    // the size of the text. True when the text is exactly what writing the appended entries as
+    // lines would give: every line ended by CR LF, whole blocks only, valid UTF-8.
+    bool appendUtf8Lines(const char* data, qsizetype size);
 
 signals:
     // Every change is announced twice, before and after it is made, so that item models can
@@ -236,12 +247,15 @@ private:
     Record pack(const PlaylistEntry& entry);
     Record packUtf8(const std::array<std::string_view, PlaylistEntry::FieldCount>& fields);
     void changedRow(int row);
+    // The entries changed: a new revision.
+    void touch();
     // Appends records made beforehand, announcing them as one insertion.
     void appendRecords(std::vector<Record>&& records);
 
     TextPool pool_;
     std::vector<Record> records_;
     int current_ = -1;
+    quint64 revision_;
 };
 
 // True for a caption whose first character is "#": a blocked playlist.

@@ -1,6 +1,5 @@
 #include "player/core/PlaylistTabs.h"
 
-#include "player/core/AutosaveStore.h"
 #include "player/core/TabNamesAndOrder.h"
 
 namespace kvl {
@@ -50,6 +49,7 @@ void PlaylistTabs::remove(int tab) {
     std::unique_ptr<Playlist> removed = std::move(playlists_[static_cast<size_t>(tab)]);
     playlists_.erase(playlists_.begin() + tab);
     captions_.removeAt(tab);
+    storeFiles_.remove(removed.get());
     playing_ = tabs::playingAfterDelete(tab, playing_);
     const int current = current_ > tab ? current_ - 1 : std::min(current_, count() - 1);
     emit tabRemoved(tab);
@@ -83,16 +83,24 @@ void PlaylistTabs::restore(const QString& folder) {
     if (store.playlists.empty()) return;
     for (StoredPlaylist& stored : store.playlists) {
         stored.playlist->setCurrentIndex(-1);
+        if (!stored.file.name.isEmpty()) storeFiles_.insert(stored.playlist.get(), stored.file);
         add(stored.caption, std::move(stored.playlist), false);
     }
     setCurrentTab(std::max(store.selected, 0));
 }
 
-bool PlaylistTabs::save(const QString& folder, bool enabled) const {
+bool PlaylistTabs::save(const QString& folder, bool enabled) {
     std::vector<PlaylistToSave> tabs;
     tabs.reserve(playlists_.size());
-    for (int i = 0; i < count(); ++i) tabs.push_back({caption(i), playlist(i)});
-    return writeAutosaveStore(folder, tabs, current_, enabled);
+    for (int i = 0; i < count(); ++i)
+        tabs.push_back({caption(i), playlist(i), storeFiles_.value(playlist(i))});
+    std::vector<StoreFile> written;
+    if (!writeAutosaveStore(folder, tabs, current_, enabled, &written)) return false;
+    storeFiles_.clear();
+    for (size_t i = 0; i < written.size(); ++i) {
+        if (!written[i].name.isEmpty()) storeFiles_.insert(tabs[i].playlist, written[i]);
+    }
+    return true;
 }
 
 }  // namespace kvl

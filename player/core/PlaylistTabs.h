@@ -8,11 +8,13 @@
 // The autosave store is read into it at start-up and written from it at exit.
 //
 // The player has one, made with the player's context (PlayerContext.h).
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <memory>
 #include <vector>
 
+#include "player/core/AutosaveStore.h"
 #include "player/core/Playlist.h"
 
 namespace kvl {
@@ -60,9 +62,10 @@ public:
 
     // Adds the playlists of the autosave store in folder as tabs and selects the stored tab.
     void restore(const QString& folder);
-    // Replaces the store with the non-empty playlists (emptied when enabled is false). False when
+    // Replaces the store with the non-empty playlists (emptied when enabled is false). A playlist
+    // that has not changed since it was restored or last saved keeps its file as it is. False when
     // the new store could not be written; the old one then stays.
-    bool save(const QString& folder, bool enabled) const;
+    bool save(const QString& folder, bool enabled);
 
 signals:
     void tabInserted(int tab);
@@ -81,6 +84,8 @@ private:
     int current_ = -1;
     const Playlist* currentPlaylist_ = nullptr;
     int playing_ = 0;
+    // The store file each playlist was restored from or last saved to.
+    QHash<const Playlist*, StoreFile> storeFiles_;
 };
 
 }  // namespace kvl

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +10,8 @@
 #include "player/core/AutosaveStore.h"
 #include "player/core/KvlFile.h"
 #include "player/core/Playlist.h"
+#include "player/core/PlaylistTabs.h"
+#include "player/core/Utf8Lines.h"
 
 using namespace kvl;
 
@@ -313,6 +316,199 @@ TEST(AutosaveStoreKill, AnInterruptedSaveLeavesAWholeStoreAndEveryUserEntry) {
                       QStringList{"Playlistsdata"})
                 << c.when;
         }
+    }
+}
+
+// The line ends the eight-bytes-at-a-time search finds are those a byte at a time finds, wherever
+// they fall in a word, and a byte with its top bit set is noticed before the end only.
+TEST(Utf8Lines, LineEndsAndPlainAsciiAtEveryPlace) {
+    for (int length = 0; length < 20; ++length) {
+        for (int at = 0; at <= length; ++at) {
+            for (const char mark : {'\n', '\r', '\xC3', 'x'}) {
+                QByteArray text(length, 'a');
+                if (at < length) text[at] = mark;
+                const char* begin = text.constData();
+                const char* end = begin + text.size();
+                const char* expected = begin;
+                while (expected < end && *expected != '\n' && *expected != '\r') ++expected;
+                const bool expectedAscii = QByteArray(begin, expected - begin).count('\xC3') == 0;
+                bool ascii = true;
+                EXPECT_EQ(findLineEnd(begin, end, &ascii), expected) << length << " " << at;
+                EXPECT_EQ(ascii, expectedAscii) << length << " " << at;
+            }
+        }
+    }
+}
+
+// A playlist's revision changes with its entries, not with the current entry, and no two
+// playlists share one.
+TEST(PlaylistModel, RevisionFollowsEveryChangeOfTheEntries) {
+    Playlist p, other;
+    EXPECT_NE(p.revision(), other.revision());
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"append", [&] { p.append(entry("a")); }},
+        {"append many",
+         [&] {
+             p.append(std::vector<PlaylistEntry>{entry("b"), entry("c")});
+         }},
+        {"insert", [&] { p.insert(0, entry("d")); }},
+        {"replace", [&] { p.replace(0, entry("e")); }},
+        {"set text", [&] { p.setText(0, PlaylistEntry::ArtistField, "x"); }},
+        {"move", [&] { p.move(0, 2); }},
+        {"swap", [&] { p.swap(0, 1); }},
+        {"reorder",
+         [&] {
+             p.reorder({3, 2, 1, 0});
+         }},
+        {"remove", [&] { p.removeAt(0); }},
+        {"remove rows",
+         [&] {
+             p.removeRows({true, false, false});
+         }},
+        {"assign", [&] { p.assign(other); }},
+        {"lines", [&] { p.appendLines(p.toLines()); }},
+        {"clear", [&] { p.clear(); }},
+    };
+    other.append(entry("o"));
+    for (const auto& [what, change] : changes) {
+        const quint64 before = p.revision();
+        change();
+        EXPECT_NE(p.revision(), before) << what;
+    }
+    p.append(entry("g"));
+    const quint64 before = p.revision();
+    p.setCurrentIndex(0);
+    EXPECT_EQ(p.revision(), before);
+}
+
+// A file is "as written" only when writing what was read gives its bytes again.
+TEST(KvlFile, TellsWhetherTheFileIsAsWriting) {
+    Playlist made;
+    made.append(entry("One"));
+    made.append(entry(QString::fromUtf8("Tw\u00f6")));
+    const QByteArray written = encodeKvl(made);
+    QByteArray lf = written;
+    lf.replace("\r\n", "\n");
+    QByteArray badUtf8 = written;
+    badUtf8.replace("One", "O\xFFe");
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"as written", written},
+        {"no byte-order mark", written.mid(3)},
+        {"LF line ends", lf},
+        {"no line end at the end", written.left(written.size() - 2)},
+        {"an incomplete block after the entries", written + "x\r\n"},
+        {"bytes that are no UTF-8", badUtf8},
+    };
+    QTemporaryDir dir;
+    for (const auto& [what, bytes] : cases) {
+        const QString file = dir.filePath("p.kvl");
+        ASSERT_TRUE(kvltest::writeFile(file, bytes));
+        Playlist read;
+        bool asWritten = false;
+        ASSERT_TRUE(readKvlFile(file, &read, &asWritten)) << what;
+        EXPECT_EQ(asWritten, encodeKvl(read) == bytes) << what;
+        EXPECT_EQ(asWritten, bytes == written) << what;
+        EXPECT_EQ(read.count(), 2) << what;
+    }
+}
+
+quint64 inodeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// At exit only the playlists that changed since they were read or last written are written; the
+// others keep their files (linked into the new store, under the name their caption now gives).
+// A file that was replaced behind the store's back, or that writing would not give again, is
+// written as it always was.
+TEST_F(AutosaveStoreTest, OnlyChangedPlaylistsAreWrittenAgain) {
+    Playlist a, b, c, d;
+    a.append(entry("A"));
+    b.append(entry("B"));
+    c.append(entry("C"));
+    d.append(entry("D"));
+    ASSERT_TRUE(
+        writeAutosaveStore(folder(), {{"A", &a}, {"B", &b}, {"C", &c}, {"D", &d}}, 0, true));
+    // D's file as another program leaves it: LF line ends.
+    QByteArray lf = kvltest::readFile(folder() + "/D.kvl");
+    kvltest::writeFile(folder() + "/D.kvl", lf.replace("\r\n", "\n"));
+
+    PlaylistTabs tabs;
+    tabs.restore(folder());
+    ASSERT_EQ(tabs.count(), 4);
+    const quint64 inodeB = inodeOf(folder() + "/B.kvl");
+    const quint64 inodeC = inodeOf(folder() + "/C.kvl");
+    tabs.playlist(1)->append(entry("B2"));
+    tabs.setCaption(2, "Renamed");
+    // A is replaced by a file of the same size behind the store's back.
+    Playlist replaced;
+    replaced.append(entry("Z"));
+    ASSERT_TRUE(writeKvlFile(folder() + "/A.kvl", replaced));
+    const QByteArray aOnDisk = kvltest::readFile(folder() + "/A.kvl");
+
+    ASSERT_TRUE(tabs.save(folder(), true));
+    EXPECT_EQ(kvltest::readFile(folder() + "/A.kvl"), encodeKvl(*tabs.playlist(0)));
+    EXPECT_NE(kvltest::readFile(folder() + "/A.kvl"), aOnDisk);
+    EXPECT_NE(inodeOf(folder() + "/B.kvl"), inodeB);
+    EXPECT_EQ(kvltest::readFile(folder() + "/B.kvl"), encodeKvl(*tabs.playlist(1)));
+    EXPECT_EQ(inodeOf(folder() + "/Renamed.kvl"), inodeC);
+    EXPECT_EQ(kvltest::readFile(folder() + "/Renamed.kvl"), encodeKvl(c));
+    EXPECT_FALSE(QFileInfo::exists(folder() + "/C.kvl"));
+    EXPECT_EQ(kvltest::readFile(folder() + "/D.kvl"), encodeKvl(d));
+
+    // What was written is the file the next exit keeps, and a later change is written again.
+    const quint64 inodeD = inodeOf(folder() + "/D.kvl");
+    const quint64 inodeB2 = inodeOf(folder() + "/B.kvl");
+    tabs.playlist(0)->removeAt(0);
+    tabs.playlist(0)->append(entry("A again"));
+    ASSERT_TRUE(tabs.save(folder(), true));
+    EXPECT_EQ(inodeOf(folder() + "/D.kvl"), inodeD);
+    EXPECT_EQ(inodeOf(folder() + "/B.kvl"), inodeB2);
+    EXPECT_EQ(kvltest::readFile(folder() + "/A.kvl"), encodeKvl(*tabs.playlist(0)));
+    const AutosaveContents back = loadAutosaveStore(folder());
+    ASSERT_EQ(back.playlists.size(), 4u);
+    EXPECT_EQ(back.playlists[0].playlist->at(0).title(), QStringLiteral("A again"));
+}
+
+// An exit killed while it puts the unchanged playlists' files into the new store, or at any point
+// after, leaves a store that loads whole: the old store's files are never written over.
+TEST(AutosaveStoreKill, AnInterruptedSaveOfLinkedFilesLeavesAWholeStore) {
+    const auto stopAfterNewStore = [](const QString&) {};
+    const auto betweenRenames = [](const QString& f) { QDir().rename(f, f + ".old"); };
+    const auto afterRenames = [](const QString& f) {
+        QDir().rename(f, f + ".old");
+        QDir().rename(f + ".new", f);
+    };
+    const std::tuple<const char*, std::function<void(const QString&)>, const char*> cases[] = {
+        {"after the new store was written", stopAfterNewStore, "kept"},
+        {"between the two renames", betweenRenames, "kept"},
+        {"after the two renames", afterRenames, "changed"},
+    };
+    for (const auto& [when, stopHere, second] : cases) {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("Playlistsdata");
+        Playlist one, two;
+        one.append(entry("one"));
+        two.append(entry("kept"));
+        ASSERT_TRUE(writeAutosaveStore(folder, {{"One", &one}, {"Two", &two}}, 0, true));
+        const QByteArray oneBytes = kvltest::readFile(folder + "/One.kvl");
+        AutosaveContents read = loadAutosaveStore(folder);
+        ASSERT_EQ(read.playlists.size(), 2u);
+        read.playlists[1].playlist->replace(0, entry("changed"));
+        std::vector<PlaylistToSave> tabs;
+        for (StoredPlaylist& p : read.playlists)
+            tabs.push_back({p.caption, p.playlist.get(), p.file});
+        std::vector<StoreFile> written;
+        ASSERT_TRUE(writeNewStore(folder, folder + ".new", tabs, 0, true, &written)) << when;
+        EXPECT_EQ(inodeOf(folder + ".new/One.kvl"), inodeOf(folder + "/One.kvl")) << when;
+        stopHere(folder);
+        const AutosaveContents back = loadAutosaveStore(folder);
+        ASSERT_EQ(back.playlists.size(), 2u) << when;
+        EXPECT_EQ(kvltest::readFile(folder + "/One.kvl"), oneBytes) << when;
+        EXPECT_EQ(back.playlists[1].playlist->at(0).title(), QString::fromUtf8(second)) << when;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{"Playlistsdata"})
+            << when;
     }
 }
 
