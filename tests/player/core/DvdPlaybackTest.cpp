@@ -35,9 +35,10 @@ protected:
         EXPECT_TRUE(opened.count() > 0 || opened.wait(20000));
         return p;
     }
-    // Waits (running events) until the condition holds.
+    // Waits (running events) until the condition holds. The deadline is generous: on a loaded
+    // machine with the sanitizers on, the navigator can take many seconds to reach a menu.
     template <typename F>
-    static bool waitFor(F condition, int ms = 15000) {
+    static bool waitFor(F condition, int ms = 60000) {
         return QTest::qWaitFor(condition, ms);
     }
 };
