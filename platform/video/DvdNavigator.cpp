@@ -144,9 +144,11 @@ void DvdNavigator::feed(GstElement* appsrc) {
         if (source_) gst_object_unref(source_);
         source_ = GST_ELEMENT(gst_object_ref(appsrc));
         sourceEnded_ = false;
+        // The stream starts with the block read when it was asked for: a command given since
+        // then is still to come in it.
+        commandsAtSource_ = restartAsked_ ? commandsAtAsk_ : commands_;
         restartAsked_ = false;
         clutSent_ = false;
-        commandsAtSource_ = commands_;
         pushed_ = 0;
         streamStartKnown_ = false;
     }
@@ -168,6 +170,7 @@ bool DvdNavigator::awaitFreshSource(std::unique_lock<std::mutex>& lock) {
         // Without a command between, the disc went on by itself: what the pipeline holds is
         // shown to its end first.
         const bool drain = commands_ == commandsAtSource_;
+        commandsAtAsk_ = commands_;
         QMetaObject::invokeMethod(
             this, [this, drain] { emit restartNeeded(drain); }, Qt::QueuedConnection);
     }

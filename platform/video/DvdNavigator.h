@@ -156,6 +156,7 @@ private:
     int lastTitle_ = -1;
     quint64 commands_ = 0;  // counts commands, so a still knows when to look again
     quint64 commandsAtSource_ = 0;
+    quint64 commandsAtAsk_ = 0;  // the commands given when a new source was asked for
     bool finished_ = false;
     QString languages_[3];
     quint32 clut_[16] = {};  // the subpicture colours of the program chain

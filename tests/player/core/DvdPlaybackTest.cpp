@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include "player/core/DvdBookmarks.h"
 #include "player/core/DvdLanguages.h"
@@ -121,6 +122,19 @@ TEST_F(DvdPlaybackTest, ResumeBookmarkReturnsToTheStoppedSceneOfThatDiscOnly) {
         QTest::qWait(500);
         EXPECT_LT(p->GetPosition(), 5 * kSecond);
     }
+}
+
+TEST_F(DvdPlaybackTest, ASeekWhileThePictureWaitsForItsNewStreamIsNotLost) {
+    // A chapter jump, then (as a resume does) a seek before the window has made the jump's new
+    // stream: the reader has already read the jump's first block by then. The disc goes on
+    // from the seek's place instead of waiting for that stale stream to end.
+    auto p = openDisc(kvltest::dvdDiscs().disc);
+    ASSERT_TRUE(waitFor([&] { return p->GetPosition() > 0; }));
+    ASSERT_TRUE(p->DvdControl->playChapter(1, 2));
+    QThread::msleep(500);  // no events: the new stream is asked for but not yet made
+    ASSERT_TRUE(p->DvdControl->playAtTime(40 * kSecond));
+    ASSERT_TRUE(waitFor([&] { return p->GetPosition() >= 40 * kSecond; }));
+    EXPECT_LT(p->GetPosition(), 46 * kSecond);
 }
 
 TEST(DvdBookmarkFile, KeepsOneEntryPerDiscAndRewritesItWhole) {
