@@ -1,8 +1,10 @@
 #include "player/shell/MiniPlayer.h"
 
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSlider>
@@ -16,6 +18,8 @@
 #include "player/core/PlayerContext.h"
 #include "player/core/Transport.h"
 #include "player/core/TrayAndPopupBehaviour.h"
+#include "player/core/VideoMasksAndWindowSizes.h"
+#include "player/shell/Commands.h"
 #include "player/shell/Kelvoplayer.h"
 
 TForm32* Form32 = nullptr;
@@ -166,6 +170,24 @@ void TForm32::mousePressEvent(QMouseEvent* event) {
     // The background moves the window.
     if (event->button() == Qt::LeftButton && windowHandle()) windowHandle()->startSystemMove();
     QWidget::mousePressEvent(event);
+}
+
+void TForm32::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // An edge that comes near the same edge of the desktop's work area lies on it.
+    const QScreen* s = screen();
+    if (!isVisible() || !s) return;
+    const QRect frame = frameGeometry();
+    const QRect placed = kvl::snapToEdges(frame, s->availableGeometry(), kvl::kSnapDistance);
+    if (placed != frame) move(placed.topLeft());
+}
+
+void TForm32::contextMenuEvent(QContextMenuEvent* event) {
+    // The panel's menu is the main window's "Play" menu.
+    QMenu* play = Form1 ? Form1->commands().menu(QStringLiteral("Play")) : nullptr;
+    if (!play) return QWidget::contextMenuEvent(event);
+    play->popup(event->globalPos());
+    event->accept();
 }
 
 bool TForm32::eventFilter(QObject* watched, QEvent* event) {
