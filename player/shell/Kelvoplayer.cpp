@@ -35,6 +35,7 @@
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/IconLists.h"
+#include "player/shell/InputArea.h"
 
 TForm1* Form1 = nullptr;
 
@@ -127,7 +128,7 @@ TForm1::TForm1(kvl::PlayerContext& context, QWidget* parent)
     buildSeekBar();
     buildVolumeControls();
     buildTransportControls();
-    buildInputHandling();
+    input_ = new kvl::shell::InputArea(ctx_, *this);
     followVideoEngine();
     followDvd();
     messageWindow_ = new kvl::MessageWindow(

@@ -49,10 +49,9 @@ namespace menus {
 class Commands;
 }
 namespace shell {
-class MprisService;
+class InputArea;
 }
 }  // namespace kvl
-class QKeyEvent;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -785,34 +784,8 @@ public:
     void runTreeMiddleButtonAction();
     void TreeView1Edited(QTreeWidgetItem* node, const QString& newName);
 
-    // --- Keyboard, mouse wheel, dropped files, global hotkeys and the media keys
-    //     (player/shell/Input.cpp) ---
-    void buildInputHandling();
-    // The application-wide hook: every event of the application passes it first. Takes the
-    // double click and the wheel on the tabs, the wheel's settings, the click that ends a tab
-    // rename, and the keys of the main and full-screen windows (FormShortCut). True when the event
-    // was used up.
-    bool ApplicationEvents1Message(QObject* watched, QEvent* event);
-    // A key pressed in the main or the full-screen window: the fixed keys, the size presets, the
-    // time jumps and the shortcut table. True when the key was used up.
-    bool FormShortCut(const QKeyEvent& event);
-    // A global hotkey (its table row) or a multimedia key (row -1) was pressed.
-    void WMHotKey(int id, quint32 keysym);
-    // The action of a table row, as its menu command runs it.
-    void runHotkeyAction(int action);
-    // True while the table's keys and global hotkeys are to do nothing: a dialog of the list shows,
-    // or a folder-tree label is being edited.
-    bool hotkeyCommandsBlocked() const;
-    void SeekByWheel(int delta);
-    void VolumeByWheel(int delta);
-    void WindowSizeByWheel(int delta);
-    void BrightnessByWheel(int delta);
-    void ContrastByWheel(int delta);
-    // Files dropped from the file manager on the playlist view or (onVideoPanel) the video panel.
-    void FormDropFiles(const QStringList& paths, bool onVideoPanel);
-    // The MPRIS service is offered while "Support multimedia keyboard" is ticked.
-    void applyMediaKeysService();
-    kvl::shell::MprisService* mediaKeysService() const { return mprisService_; }
+    // --- Keys, wheel, drops, global hotkeys and media keys (player/shell/InputArea.h) ---
+    kvl::shell::InputArea& input() const { return *input_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -870,7 +843,7 @@ private:
     QStringList TrackClipboard;
     kvl::MessageWindow* messageWindow_ = nullptr;
     kvl::VideoPlacement* videoPlacement_ = nullptr;
-    kvl::shell::MprisService* mprisService_ = nullptr;
+    kvl::shell::InputArea* input_ = nullptr;
     bool closed_ = false;
 };
 
