@@ -34,6 +34,7 @@
 #include "player/playlists/SearchFiles.h"
 #include "player/shell/Commands.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 #include "player/shell/RemoteControl.h"
 
 // The dialogs whose showing silences the table's keys and the global hotkeys.
@@ -328,7 +329,7 @@ bool InputArea::FormShortCut(const QKeyEvent& event) {
             form_.applySizePreset(command.value);
             return true;
         case input::KeyCommand::Seek:
-            form_.SeekBySeconds(command.value, command.backward);
+            form_.menus().SeekBySeconds(command.value, command.backward);
             return true;
         case input::KeyCommand::Action:
             runHotkeyAction(command.value);
@@ -390,7 +391,7 @@ void InputArea::WMHotKey(int id, quint32 keysym) {
 
 void InputArea::SeekByWheel(int delta) {
     if (transport().isCueTrack()) return;
-    form_.SeekBySeconds(5, delta < 0);
+    form_.menus().SeekBySeconds(5, delta < 0);
 }
 
 void InputArea::VolumeByWheel(int delta) {

@@ -21,6 +21,7 @@
 #include "player/core/VideoMasksAndWindowSizes.h"
 #include "player/shell/Commands.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 
 TForm32* Form32 = nullptr;
 
@@ -255,30 +256,30 @@ void TForm32::TrackBar1Change() {
 void TForm32::Label1Click() {
     if (!Form1) return;
     if (Form1->imeRemaining1->isChecked())
-        Form1->imeElapsed1Click();
+        Form1->menus().imeElapsed1Click();
     else
-        Form1->imeRemaining1Click();
+        Form1->menus().imeRemaining1Click();
 }
 
 void TForm32::ToolButton1Click() {
-    if (Form1) Form1->Previous3Click();
+    if (Form1) Form1->menus().Previous3Click();
 }
 
 void TForm32::ToolButton2Click() {
     if (!Form1) return;
     if (Form1->transport().isOpen())
-        Form1->Pause3Click();
+        Form1->menus().Pause3Click();
     else
-        Form1->Play4Click();
+        Form1->menus().Play4Click();
 }
 
 void TForm32::ToolButton3Click() {
     setWindowTitle(QString());
-    if (Form1) Form1->Stop3Click();
+    if (Form1) Form1->menus().Stop3Click();
 }
 
 void TForm32::ToolButton4Click() {
-    if (Form1) Form1->Next3Click();
+    if (Form1) Form1->menus().Next3Click();
 }
 
 void TForm32::ToolButton5Click() {

@@ -32,6 +32,7 @@
 #include "player/shell/Commands.h"
 #include "player/shell/InputArea.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 #include "player/shell/Startup.h"
 #include "tests/player/settings/SettingsWindowFixture.h"
 #include "tests/player/shell/OwnWindow.h"
@@ -296,7 +297,7 @@ TEST_F(KeysAndWheelTest, MediaKeysReachThePlayerThroughMpris) {
                          QStringLiteral("string:PlaybackStatus")});
     };
     QSignalSpy playPause(form->ToolButton3, &QAction::triggered);
-    QSignalSpy next(form->ToolButton5, &QAction::triggered);
+    QSignalSpy next(form->menus().ToolButton5, &QAction::triggered);
     call("PlayPause");
     call("Next");
     EXPECT_EQ(playPause.count(), 1);
