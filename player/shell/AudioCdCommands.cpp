@@ -6,29 +6,32 @@
 #include "player/playback/AudioCdDialog.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 
-void TForm1::connectAudioCdDialog() {
+using kvl::shell::MenusArea;
+
+void MenusArea::connectAudioCdDialog() {
     if (!Form16) return;
     TForm16::Actions& a = Form16->actions;
-    a.hasCurrentTab = [this] { return currentTab() >= 0; };
-    a.addFile = [this](const QString& track) { AddFileToPlaylist(track); };
+    a.hasCurrentTab = [this] { return form_.currentTab() >= 0; };
+    a.addFile = [this](const QString& track) { form_.AddFileToPlaylist(track); };
     a.newPlaylist = [this] {
-        switchingTabs_ = true;
+        form_.switchingTabs_ = true;
         cdPreviousTab_ = playlistTabs().currentTab();
         cdPlaylist_ = playlistTabs().add(kvl::tabs::defaultName(playlistTabs().count() + 1));
-        switchingTabs_ = false;
-        if (TabControl1) TabControl1->setVisible(true);
+        form_.switchingTabs_ = false;
+        if (form_.TabControl1) form_.TabControl1->setVisible(true);
     };
     // A disc without tracks: its tab goes again and the tab shown before it comes back.
     a.dropNewPlaylist = [this] {
         const int tab = playlistTabs().indexOf(cdPlaylist_);
         cdPlaylist_ = nullptr;
         if (tab < 0) return;
-        switchingTabs_ = true;
+        form_.switchingTabs_ = true;
         playlistTabs().remove(tab);
         if (cdPreviousTab_ >= 0 && cdPreviousTab_ < playlistTabs().count())
             playlistTabs().setCurrentTab(cdPreviousTab_);
-        switchingTabs_ = false;
+        form_.switchingTabs_ = false;
     };
     a.play = [this] {
         cdPlaylist_ = nullptr;

@@ -12,6 +12,9 @@
 #include "player/playback/Visualization.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
+
+using kvl::shell::MenusArea;
 
 namespace {
 
@@ -24,12 +27,12 @@ void showTool(QWidget* window) {
 
 }  // namespace
 
-void TForm1::connectAudioTools() {
+void MenusArea::connectAudioTools() {
     if (Form12) {
         TForm12::Services services;
         services.startPlayback = [this](const QString& path) { transport().start(path, false); };
         services.stopPlayback = [this] { Stop3Click(); };
-        services.closeProgram = [this] { close(); };
+        services.closeProgram = [this] { form_.close(); };
         services.chooseFile = [this](QWidget* owner) {
             return OpenDialog1.execute(owner) ? OpenDialog1.FileName : QString();
         };
@@ -42,49 +45,50 @@ void TForm1::connectAudioTools() {
     }
 }
 
-void TForm1::AddSilence2Click() {
+void MenusArea::AddSilence2Click() {
     showTool(Form22);
 }
 
-void TForm1::RepeatAB2Click() {
+void MenusArea::RepeatAB2Click() {
     showTool(Form23);
 }
 
-void TForm1::ShowVisualization1Click() {
+void MenusArea::ShowVisualization1Click() {
     // The menu group has already moved the check here; a refusal moves it back.
     const Playercore* player = transport().player();
     if (player && player->hasVideo()) {
-        NoVisualization1->setChecked(true);
+        form_.NoVisualization1->setChecked(true);
         return;
     }
     if (!Visualization) {
-        Visualization = new kvl::VisualizationView(videoHost());
-        if (Image1) Image1->hide();
+        Visualization = new kvl::VisualizationView(form_.videoHost());
+        if (form_.Image1) form_.Image1->hide();
     }
-    Visualization->follow(videoHost());
+    Visualization->follow(form_.videoHost());
     Visualization->step();
     if (!Timer2) {
-        Timer2 = new QTimer(this);
+        Timer2 = new QTimer(&form_);
         Timer2->setObjectName(QStringLiteral("Timer2"));
         Timer2->setInterval(20);
-        connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+        connect(Timer2, &QTimer::timeout, this, &MenusArea::Timer2Timer);
     }
     Timer2->start();
-    ShowVisualization1->setChecked(true);
+    form_.ShowVisualization1->setChecked(true);
 }
 
-void TForm1::Timer2Timer() {
+void MenusArea::Timer2Timer() {
     if (!Visualization) return;
-    Visualization->follow(videoHost());  // the host may have changed (full screen, free window)
+    Visualization->follow(
+        form_.videoHost());  // the host may have changed (full screen, free window)
     Visualization->step();
 }
 
-void TForm1::NoVisualization1Click() {
-    NoVisualization1->setChecked(true);
+void MenusArea::NoVisualization1Click() {
+    form_.NoVisualization1->setChecked(true);
     if (!Visualization) return;
     Timer2->stop();
     delete Visualization;
     Visualization = nullptr;
-    if (Image1) Image1->show();
-    if (Panel2) Panel2->update();
+    if (form_.Image1) form_.Image1->show();
+    if (form_.Panel2) form_.Panel2->update();
 }

@@ -10,6 +10,9 @@
 #include "player/shell/BuildSettings.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
+
+using kvl::shell::MenusArea;
 
 namespace kvl::build {
 
@@ -59,71 +62,73 @@ QList<int> allRows(const kvl::Playlist& playlist) {
 
 }  // namespace
 
-void TForm1::Convert1Click() {
-    if (const kvl::Playlist* playlist = currentPlaylist()) convertRows(*this, allRows(*playlist));
+void MenusArea::Convert1Click() {
+    if (const kvl::Playlist* playlist = form_.currentPlaylist())
+        convertRows(form_, allRows(*playlist));
 }
 
-void TForm1::ConvertSelected1Click() {
-    convertRows(*this, selectedRows());
+void MenusArea::ConvertSelected1Click() {
+    convertRows(form_, form_.selectedRows());
 }
 
-void TForm1::ConvertPlaylist1Click() {
-    const kvl::Playlist* playlist = currentPlaylist();
+void MenusArea::ConvertPlaylist1Click() {
+    const kvl::Playlist* playlist = form_.currentPlaylist();
     if (!playlist || playlist->isEmpty()) return;
-    ListView1->clearSelection();
-    ListView1->selectionModel()->select(ListView1->model()->index(0, 0),
-                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    form_.ListView1->clearSelection();
+    form_.ListView1->selectionModel()->select(
+        form_.ListView1->model()->index(0, 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     Convert1Click();
 }
 
-void TForm1::AudioConverter2Click() {
+void MenusArea::AudioConverter2Click() {
     kvl::startConverter(kvl::ConverterChoice::Audio);
 }
 
-void TForm1::VideoConverter2Click() {
+void MenusArea::VideoConverter2Click() {
     kvl::startConverter(kvl::ConverterChoice::Video);
 }
 
-void TForm1::OpenURL2Click() {
+void MenusArea::OpenURL2Click() {
     kvl::startRadio();
 }
 
-void TForm1::GetCoverArt1Click() {
+void MenusArea::GetCoverArt1Click() {
     int row = 0;
-    if (const kvl::Playlist* playlist = selectedEntryPlaylist(*this, &row)) {
+    if (const kvl::Playlist* playlist = selectedEntryPlaylist(form_, &row)) {
         const kvl::PlaylistEntry entry = playlist->entry(row);
         kvl::startCoverDownload(entry.Artist, entry.Album, entry.Path);
     }
 }
 
-void TForm1::GetLyrics1Click() {
+void MenusArea::GetLyrics1Click() {
     int row = 0;
-    if (const kvl::Playlist* playlist = selectedEntryPlaylist(*this, &row)) {
+    if (const kvl::Playlist* playlist = selectedEntryPlaylist(form_, &row)) {
         const kvl::PlaylistEntry entry = playlist->entry(row);
         kvl::openLyrics(kvl::build::lyricsAddress(), entry.Artist, entry.Title);
     }
 }
 
-void TForm1::OpenanewplayerClick() {
+void MenusArea::OpenanewplayerClick() {
     kvl::startNewPlayer();
 }
 
-void TForm1::needlegauge1Click() {
+void MenusArea::needlegauge1Click() {
     kvl::startLevelMeter();
 }
 
-void TForm1::Playinexternalplayer1Click() {
+void MenusArea::Playinexternalplayer1Click() {
     int row = 0;
-    if (const kvl::Playlist* playlist = selectedEntryPlaylist(*this, &row))
+    if (const kvl::Playlist* playlist = selectedEntryPlaylist(form_, &row))
         kvl::startExternalApp(options().externalApp1(), playlist->at(row).path());
 }
 
-void TForm1::OpeninanexternalApp2Click() {
+void MenusArea::OpeninanexternalApp2Click() {
     int row = 0;
-    if (const kvl::Playlist* playlist = selectedEntryPlaylist(*this, &row))
+    if (const kvl::Playlist* playlist = selectedEntryPlaylist(form_, &row))
         kvl::startExternalApp(options().externalApp2(), playlist->at(row).path());
 }
 
-void TForm1::Checkfornewversion2Click() {
+void MenusArea::Checkfornewversion2Click() {
     kvl::openWebPage(kvl::build::webAddress());
 }

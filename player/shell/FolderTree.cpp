@@ -37,6 +37,7 @@
 #include "player/settings/Settings.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 
 namespace {
 
@@ -292,7 +293,7 @@ void TForm1::runTreeMiddleButtonAction() {
             NewPlaylist5Click();
             break;
         case 3:
-            AddtoFavorites2Click();
+            menus().AddtoFavorites2Click();
             break;
         case 4:
             Properties1Click();
@@ -336,7 +337,7 @@ void TForm1::PopupMenu7Popup() {
         auto* item = new QAction(eject + QLatin1Char(' ') + node->text(0), PopupMenu7);
         item->setObjectName(QStringLiteral("EjectTreeItem"));
         item->setData(path);
-        connect(item, &QAction::triggered, this, [this, item] { Eject1Click(item); });
+        connect(item, &QAction::triggered, this, [this, item] { menus().Eject1Click(item); });
         PopupMenu7->insertAction(menuItem(QStringLiteral("FileOperations2")), item);
     }
 }
@@ -532,7 +533,7 @@ void TForm1::Properties1Click() {
     if (QFileInfo(path).isDir())
         kvl::shell::showItemProperties(path);
     else
-        showFileInformation(path, -1);
+        menus().showFileInformation(path, -1);
 }
 
 void TForm1::OpeninanexternalApp3Click() {

@@ -40,6 +40,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 #include "player/shell/LanguageWindows.h"
 #include "player/shell/MiniPlayer.h"
 #include "player/shell/RenderFailureWindow.h"
@@ -117,15 +118,15 @@ void connectAutoForms(PlayerContext& context) {
         QObject::connect(Form28, &TForm28::messageLine, Form39, &TForm39::addLine, once);
     if (Form7 && Form1)
         QObject::connect(Form7, &TForm7::hidden, Form1, &TForm1::ListView1Change, once);
-    if (Form16 && Form1) Form1->connectAudioCdDialog();
-    if (Form1) Form1->connectAudioTools();
+    if (Form16 && Form1) Form1->menus().connectAudioCdDialog();
+    if (Form1) Form1->menus().connectAudioTools();
     if (Form1) Form1->connectPlaylistDialogs();
     if (Form3 && Form1)
-        QObject::connect(Form3, &TForm3::videoStopRequested, Form1, &TForm1::Stop3Click, once);
+        QObject::connect(Form3, &TForm3::videoStopRequested, &Form1->menus(), &kvl::shell::MenusArea::Stop3Click, once);
     // The toolbar's buttons go to the customisation once; it reads their visibility then.
     if (Form40 && Form1 && Form40->buttons().isEmpty())
-        Form40->setButtons(Form1->playlistToolbarButtons());
-    if (Form1) Form1->connectLibraryTools();
+        Form40->setButtons(Form1->menus().playlistToolbarButtons());
+    if (Form1) Form1->menus().connectLibraryTools();
     registerLanguageWindows(context.options());
 }
 

@@ -15,6 +15,7 @@
 #include "player/playback/VideoWindow.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 
 void TForm1::connectFullscreenWindow() {
     if (fullscreenConnected_ || !Form8) return;
@@ -23,18 +24,18 @@ void TForm1::connectFullscreenWindow() {
     f->follow(transport());
     f->setControlImages(ImageList1);
     connect(f, &TForm8::closed, this, &TForm1::FullscreenWindowClosed);
-    connect(f, &TForm8::playFileRequested, this, &TForm1::PlayFile5Click);
+    connect(f, &TForm8::playFileRequested, &menus(), &kvl::shell::MenusArea::PlayFile5Click);
     connect(f, &TForm8::pauseRequested, this, [this] {
-        transport().isOpen() ? Pause3Click() : Play4Click();
+        transport().isOpen() ? menus().Pause3Click() : menus().Play4Click();
         if (Form8) Form8->Panel1->raise();
     });
-    connect(f, &TForm8::stopRequested, this, &TForm1::Stop3Click);
+    connect(f, &TForm8::stopRequested, &menus(), &kvl::shell::MenusArea::Stop3Click);
     connect(f, &TForm8::nextRequested, this, [this] {
-        Next3Click();
+        menus().Next3Click();
         if (Form8) Form8->showControls();
     });
     connect(f, &TForm8::previousRequested, this, [this] {
-        Previous3Click();
+        menus().Previous3Click();
         if (Form8) Form8->showControls();
     });
     connect(f, &TForm8::snapshotRequested, this, &TForm1::Snapshot1Click);

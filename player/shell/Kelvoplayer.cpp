@@ -33,8 +33,11 @@
 #include "player/core/Transport.h"
 #include "player/playlists/PlaylistView.h"
 #include "player/playlists/PlaylistViewModel.h"
+#include "player/shell/Commands.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/IconLists.h"
+#include "player/shell/InputArea.h"
+#include "player/shell/MenusArea.h"
 
 TForm1* Form1 = nullptr;
 
@@ -112,9 +115,12 @@ TForm1::TForm1(kvl::PlayerContext& context, QWidget* parent)
     // Number formats never follow the system: "." is the decimal separator for the whole run.
     QLocale::setDefault(QLocale::c());
     buildControls();
-    buildMenus();
+    menus_ = new kvl::shell::MenusArea(ctx_, *this);
+    commands_ = &menus_->commands();
+    takeMenuItems();
+    bindMenuCommands();
     createTrayIcon();
-    buildToolbars();
+    menus_->buildToolbars();
     buildPlaylistView();
     buildTabMenu();
     followPlaylistTabs();
@@ -126,8 +132,8 @@ TForm1::TForm1(kvl::PlayerContext& context, QWidget* parent)
     buildNowPlayingControls();
     buildSeekBar();
     buildVolumeControls();
-    buildTransportControls();
-    buildInputHandling();
+    menus_->buildTransportControls();
+    input_ = new kvl::shell::InputArea(ctx_, *this);
     followVideoEngine();
     followDvd();
     messageWindow_ = new kvl::MessageWindow(
@@ -437,4 +443,8 @@ void TForm1::writeOwnKeys(kvl::IniFile& ini) {
 int TForm1::ColumnIndexByTag(int tag) const {
     if (tag < 0 || tag >= kColumnCount) return kColumnCount;
     return ListView1->header()->visualIndex(tag);
+}
+
+QAction* TForm1::menuItem(const QString& name) const {
+    return commands_->item(name);
 }

@@ -49,13 +49,15 @@ namespace menus {
 class Commands;
 }
 namespace shell {
-class MprisService;
+class InputArea;
+class MenusArea;
 }
 }  // namespace kvl
-class QKeyEvent;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
+    // The menus' commands that make a playlist current without the tab-change handling.
+    friend class kvl::shell::MenusArea;
     // The player's shared objects; declared first, so that the names below can be bound to them.
     kvl::PlayerContext& ctx_;
 
@@ -76,7 +78,10 @@ public:
     int& PlayingPlaylist;  // the playing playlist's tab number
     // The whole entries cut or copied from a playlist; the "Paste" items follow it.
     const QStringList& trackClipboard() const { return TrackClipboard; }
-    void setTrackClipboard(QStringList lines);
+    void setTrackClipboard(QStringList lines) {
+        TrackClipboard = std::move(lines);
+        emit trackClipboardChanged();
+    }
 
     // --- What plays: the transport, which the windows follow ---
     kvl::Transport& transport() const { return ctx_.transport(); }
@@ -259,10 +264,9 @@ public:
     // Runs the command of a menu item; false when the item does not exist or is disabled.
     static bool runMenuCommand(QAction* item);
     // Menu items that the remote commands and queries reach (kvl::remote binds the commands to
-    // them); Equalizer1 is the equalizer command without a menu item of its own.
+    // them).
     QAction* Settings2 = nullptr;
     QAction* PlayFile5 = nullptr;
-    QAction* Equalizer1 = nullptr;
     QAction* imeElapsed1 = nullptr;
     QAction* imeRemaining1 = nullptr;
     QAction* PlaylistEditor2 = nullptr;
@@ -408,71 +412,32 @@ public:
 
     // --- The transport commands and what the main window shows of playback
     //     (player/shell/PlaybackMenu.cpp and PlaybackClock.cpp) ---
-    std::array<QWidget*, 100> VstEditorForms{};  // effect editors, by the effect file's place
-    QAction* ShuffleAlbums1 = nullptr;
-    QAction* ShuffleFolders1 = nullptr;
-    QAction* PlaybackFollowsCursor2 = nullptr;  // "Miscellaneous" copy
-    QAction* FollowsCursor2 = nullptr;          // status-panel menu copy
     QAction* Play4 = nullptr;
     QAction* Pause3 = nullptr;
     QAction* Stop3 = nullptr;
     QAction* Next3 = nullptr;
     QAction* Previous3 = nullptr;
-    QAction* Pause2 = nullptr;  // the tray menu's "Pause"; checked while paused
     QAction* Mute1 = nullptr;   // the tray menu's "Mute"
-    QAction* Stopaftercurrent1 = nullptr;
     std::array<QAction*, 7> DemoModeItems{};       // "Play 5 Seconds" ... "Play 3 Minute"
     std::array<QAction*, 7> AfterPlaybackItems{};  // "Log Off" ... "Do Nothing", in test order
-    QAction* Increase2 = nullptr;
-    QAction* Decrease2 = nullptr;
-    QAction* Reset2 = nullptr;
 
-    void buildTransportControls();
-    void Play4Click();
-    void Pause3Click();
-    void Stop3Click();
-    void Next3Click();
-    void Previous3Click();
-    void ToolButton3Click();
-    void SeekBySeconds(int seconds, bool backward);
-    void Jump10tracksback2Click();
-    void Jump10tracksfwd2Click();
-    void Startoflist2Click();
-    void Endoflist2Click();
-    void PlaybackFollowsCursor2Click();
-    void Increase2Click();
-    void Decrease2Click();
-    void Reset2Click();
-    // The window follows the transport: the play state, the clock's text, started and failed
-    // items, effect editors, the choices the transport changes itself.
-    void followTransport();
-    void showPlayState(int state);
     void showClockText(const QString& text);
-    // The menus' choices go to the transport as they change.
-    void sendPlayMode();
     void sendDemoSeconds();
     void sendAfterPlayback();
 
-    // --- Menus, toolbars and command forwarders (player/shell/MainMenus.cpp, MenuCommands.cpp,
-    //     Toolbars.cpp; the table of every item in MenuTable.cpp) ---
-    QMenu* PopupMenu4 = nullptr;   // the playlist toolbar's menu
+    // --- Menus and controls of the menus and toolbars that other areas name (the menus, the
+    //     toolbars and their commands are MenusArea's; the table of every item in MenuTable.cpp) ---
     QMenu* PopupMenu5 = nullptr;   // the tray icon's menu
     QMenu* PopupMenu7 = nullptr;   // the folder tree's menu
-    QMenu* PopupMenu8 = nullptr;   // the control panel's, control toolbar's and status panel's menu
-    QMenu* PopupMenu11 = nullptr;  // the "Navigate" menu (DVD)
     QMenu* Favorites = nullptr;    // the favorites follow its first three items
     QAction* ToolButton2 = nullptr;  // the "Navigate" menu-bar button
     QWidget* Panel5 = nullptr;       // the seek bar's place in the control panel
     QLabel* Label1 = nullptr;        // the time
     QLabel* Image2 = nullptr;        // the small picture at the control panel's right end
-    QAction* ToolButton1 = nullptr;  // "Previous"
-    QAction* ToolButton4 = nullptr;  // "Stop"
-    QAction* ToolButton5 = nullptr;  // "Next"
     // Items that the command table, the enabling rules or the handlers name.
     QAction *OpenFiles1 = nullptr, *OpenCD2 = nullptr, *AddFiles4 = nullptr, *AddFolder3 = nullptr,
             *AddandPlay3 = nullptr, *LoadSubtitles3 = nullptr, *Exit4 = nullptr;
-    QAction *RepeatAB2 = nullptr, *AddSilence2 = nullptr, *Play5Seconds2 = nullptr,
-            *Jumpto1 = nullptr, *Jumptotrack2 = nullptr;
+    QAction *RepeatAB2 = nullptr, *AddSilence2 = nullptr, *Jumptotrack2 = nullptr;
     QAction *SmallPanel1 = nullptr, *Hide3 = nullptr, *Single2 = nullptr, *LDual2 = nullptr,
             *RDual2 = nullptr, *Left2 = nullptr, *Right2 = nullptr, *VDual2 = nullptr,
             *Window3 = nullptr, *Window4 = nullptr;
@@ -488,80 +453,13 @@ public:
             *RemoveDeadItems3 = nullptr, *RemoveDuplicates2 = nullptr, *Randomize2 = nullptr;
     QAction *Paste1 = nullptr, *Paste3 = nullptr, *DeletePlaylist4 = nullptr, *AddFiles3 = nullptr,
             *AddFolder4 = nullptr;
-    QAction *Nowplaying1 = nullptr, *AlwaysonTop2 = nullptr, *Show3 = nullptr;
+    QAction *AlwaysonTop2 = nullptr, *Show3 = nullptr;
 
-    // Builds every menu item from the table, the menu bar and the context menus, and registers
-    // them by name.
-    void buildMenus();
-    // The two toolbars and the control panel.
-    void buildToolbars();
-    // The 22 buttons of the playlist toolbar (ToolBar2), left to right.
-    QList<QAction*> playlistToolbarButtons() const;
-    // The context menus of the bars.
-    void buildBarMenus();
-    // The registered item of this name (nullptr when there is none).
-    QAction* menuItem(const QString& name) const;
-
-    // Menu openers: the menu bar's menus give the playlist view the focus. The items' enabled state
-    // follows the player's state by itself (followMenuState).
-    void FilePopup();
-    void PlayPopup();
-    void ViewPopup();
-    void PlaylistPopup();
-    void FavoritesPopup();
-    void ToolsPopup();
-    void HelpPopup();
-
-    // Bars, layout and window commands.
-    void oolbar1Click();
-    void ToolbarVisible1Click();
-    void MainMenu1Click();
-    void StatusBar1Click();
-    void AlwaysonTop2Click();
-    void oolBarMode2Click();
-    void Show3Click();
-    void Restore1Click();
-    void Exit4Click();
-    void Panel4Resize();
-    // Whether the window may take this size now (the border decides).
-    bool FormCanResize(int newWidth, int newHeight) const;
-    void applyMinimumSize();
-
-    // Opening and adding files, file information, favorites, eject.
-    kvl::FileDialog OpenDialog1{kvl::FileDialog::Open};
-    void PlayFile5Click();
-    void OpenFiles1Click();
-    void AddFiles4Click();
-    void AddandPlay3Click();
-    void AddFolder3Click();
-    void Search2Click();
-    void FileInfo3Click();
-    void FileInfo2Click();
-    void AddtoFavorites4Click();
-    // A favorite of the Favorites menu, or of the tray menu's copy: its action holds the path.
-    void FavoritesClick(QAction* item);
-    void Favorites1Click(QAction* item);
-    // The folder tree's eject items: the drive is named in the item's caption ("E:" or a mount).
-    void Eject1Click(QAction* item);
-    void Opencontainerfolder1Click();
     void ClearAll2Click();
-    void imeRemaining1Click();
-    void imeElapsed1Click();
-
-    // Window openers.
-    void Settings2Click();
-    void Equalizer2Click();
-    void Equalizer1Click();
-    void AboutKelvoMediaPlayer1Click();
     void ImageAdjustment2Click();
 
     // --- Snapshots (player/shell/Snapshots.cpp): the save dialog of the "Ask user" file type ---
     kvl::FileDialog SnapshotDialog{kvl::FileDialog::Save, QStringLiteral("JPG|*.jpg|PNG|*.png")};
-
-    // --- The audio CD dialog's playlist work (player/shell/AudioCdCommands.cpp) ---
-    void connectAudioCdDialog();
-    kvl::Playlist* cdPlaylist_ = nullptr;  // the playlist "Play" made, until it plays
-    int cdPreviousTab_ = -1;               // the tab shown before "Play" made it
 
     // --- Subtitles (player/shell/Subtitles.cpp) ---
     kvl::FileDialog OpenDialog2{kvl::FileDialog::Open, QStringLiteral("Subtitles|*.srt; *.txt")};
@@ -607,45 +505,6 @@ public:
     void Snapshot1Click();
     void LoadSubtitles3Click();
     void ShowSubtitles2Click();
-    void OpenCD2Click();
-    void StreamingURL1Click();
-    void IMDbSearchClick();
-    void ShowVisualization1Click();
-    void NoVisualization1Click();
-    void AddSilence2Click();
-    void RepeatAB2Click();
-    void imer2Click();
-    // --- Sleep timer, add silence, repeat A-B and visualisation (player/shell/AudioTools.cpp) ---
-    // Hands the tool windows the main window's commands.
-    void connectAudioTools();
-    void Timer2Timer();
-    QTimer* Timer2 = nullptr;                         // the visualisation's 20 ms step
-    kvl::VisualizationView* Visualization = nullptr;  // null while no visualisation runs
-    void AddBookMark1Click();
-    void Bookmarks2Click();
-    void AdvancedSearch1Click();
-    void PlaylistEditor2Click();
-    void OrganizeFavorites2Click();
-    // --- Advanced search, playlist editor, favorites and bookmarks (player/shell/LibraryTools.cpp)
-    // Hands those windows the main window's commands.
-    void connectLibraryTools();
-    // A new playlist made current without the tab-change handling, its labels cleared (New
-    // Playlist after its name prompt, the search's "Send to New").
-    void addPlaylistQuietly(const QString& name);
-    // AddFileToPlaylist, and the entry count shown again.
-    void addFileAndCount(const QString& path);
-    // Tab `tab` made current with the tab-change handling (the editor's "Activate").
-    void activatePlaylist(int tab);
-    // Tab `tab` made current without it, then "Delete Playlist" (which may refuse).
-    void deletePlaylistAt(int tab);
-    // The "Favorites" menu's items after its fixed three, one per favorite, in order.
-    void showFavorites();
-    // A favorite added from the menus goes into the favorites list (the organizer's rows, the
-    // menu, favorites.ini at exit).
-    void favoriteAdded(const QString& caption, const QString& path);
-    // The open dialog for media files, owned by `owner` (the main window's choice when none), for
-    // several files or one; the chosen files (none when cancelled).
-    QStringList askMediaFiles(QWidget* owner, bool several = true);
     void Cut1Click();
     void Copy1Click();
     void Paste1Click();
@@ -682,7 +541,6 @@ public:
     QWidget* DropMark = nullptr;  // the line that marks where dragged entries will go
     bool playlistDialogsConnected_ = false;
     void AddtoQ1Click();
-    void Queue2Click();
     void Jumptotrack2Click();
     void ReplaceitemwithFile1Click();
     void EditplaylistEntry1Click();
@@ -692,7 +550,6 @@ public:
     void Copy2Click();
     void AddtoNewplaylist1Click();
     void NewPlaylist5Click();
-    void AddtoFavorites2Click();
     void Cut2Click();
     void Copy3Click();
     void Paste2Click();
@@ -710,24 +567,10 @@ public:
     void Moveto1Click();
     void Copyto1Click();
     void Delete3Click();
-    void Convert1Click();
-    void ConvertSelected1Click();
-    void ConvertPlaylist1Click();
-    void Playinexternalplayer1Click();
-    void OpeninanexternalApp2Click();
     void OpeninanexternalApp3Click();
     void OpeninanexternalApp1Click();
-    void GetCoverArt1Click();
-    void GetLyrics1Click();
-    void OpenanewplayerClick();
-    void needlegauge1Click();
-    void AudioConverter2Click();
-    void VideoConverter2Click();
-    void OpenURL2Click();
-    void Checkfornewversion2Click();
     void PopupMenu5Popup();
     void TrayVolClick();
-    void Customize1Click();
 
     // --- Seek bar, time display and full-screen window (player/shell/SeekBarArea.cpp,
     //     player/shell/FullscreenArea.cpp) ---
@@ -752,9 +595,6 @@ public:
     void fillFullscreenStreamItems(QMenu* menu);
     bool fullscreenConnected_ = false;
     bool playlistShownBeforeDocking_ = false;  // was the full-screen Button2's Tag
-    // The file-information window takes the path and the entry's index (-1: no entry of the
-    // current playlist) and shows.
-    void showFileInformation(const QString& path, int entryIndex);
 
     // --- Tray icon and popups (player/shell/TrayIcon.cpp) ---
     QSystemTrayIcon* TrayIcon1 = nullptr;
@@ -785,34 +625,15 @@ public:
     void runTreeMiddleButtonAction();
     void TreeView1Edited(QTreeWidgetItem* node, const QString& newName);
 
-    // --- Keyboard, mouse wheel, dropped files, global hotkeys and the media keys
-    //     (player/shell/Input.cpp) ---
-    void buildInputHandling();
-    // The application-wide hook: every event of the application passes it first. Takes the
-    // double click and the wheel on the tabs, the wheel's settings, the click that ends a tab
-    // rename, and the keys of the main and full-screen windows (FormShortCut). True when the event
-    // was used up.
-    bool ApplicationEvents1Message(QObject* watched, QEvent* event);
-    // A key pressed in the main or the full-screen window: the fixed keys, the size presets, the
-    // time jumps and the shortcut table. True when the key was used up.
-    bool FormShortCut(const QKeyEvent& event);
-    // A global hotkey (its table row) or a multimedia key (row -1) was pressed.
-    void WMHotKey(int id, quint32 keysym);
-    // The action of a table row, as its menu command runs it.
-    void runHotkeyAction(int action);
-    // True while the table's keys and global hotkeys are to do nothing: a dialog of the list shows,
-    // or a folder-tree label is being edited.
-    bool hotkeyCommandsBlocked() const;
-    void SeekByWheel(int delta);
-    void VolumeByWheel(int delta);
-    void WindowSizeByWheel(int delta);
-    void BrightnessByWheel(int delta);
-    void ContrastByWheel(int delta);
-    // Files dropped from the file manager on the playlist view or (onVideoPanel) the video panel.
-    void FormDropFiles(const QStringList& paths, bool onVideoPanel);
-    // The MPRIS service is offered while "Support multimedia keyboard" is ticked.
-    void applyMediaKeysService();
-    kvl::shell::MprisService* mediaKeysService() const { return mprisService_; }
+    // --- Menus, toolbars and the commands they own (player/shell/MenusArea.h) ---
+    kvl::shell::MenusArea& menus() const { return *menus_; }
+    // The registered item of this name (nullptr when there is none).
+    QAction* menuItem(const QString& name) const;
+    // --- Keys, wheel, drops, global hotkeys and media keys (player/shell/InputArea.h) ---
+    kvl::shell::InputArea& input() const { return *input_; }
+
+signals:
+    void trackClipboardChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -827,11 +648,6 @@ private:
     void takeMenuItems();
     // The handlers and openers of the menus' items, bound by name.
     void bindMenuCommands();
-    // The handlers of the toolbars' buttons, bound by name.
-    void bindToolbarCommands();
-    // The menu enabling rules, applied whenever one of their inputs changes.
-    void followMenuState();
-    void applyMenuEnabling();
     void buildControls();
     void loadImageLists();
     void readOwnKeys(const kvl::IniFile& ini);
@@ -871,7 +687,8 @@ private:
     QStringList TrackClipboard;
     kvl::MessageWindow* messageWindow_ = nullptr;
     kvl::VideoPlacement* videoPlacement_ = nullptr;
-    kvl::shell::MprisService* mprisService_ = nullptr;
+    kvl::shell::InputArea* input_ = nullptr;
+    kvl::shell::MenusArea* menus_ = nullptr;
     bool closed_ = false;
 };
 

@@ -14,6 +14,9 @@
 #include "player/playlists/Favorites.h"
 #include "player/playlists/PlaylistEditor.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
+
+using kvl::shell::MenusArea;
 
 namespace {
 // The "Favorites" menu's fixed items before the favorites: "Add to Favorites", "Organize
@@ -21,21 +24,22 @@ namespace {
 constexpr int kFixedFavoriteItems = 3;
 }  // namespace
 
-void TForm1::connectLibraryTools() {
+void MenusArea::connectLibraryTools() {
     constexpr auto once = Qt::UniqueConnection;
     if (Form19) {
         connect(
             Form19, &TForm19::playRequested, this,
             [this](const QString& path) { transport().start(path, false); }, Qt::AutoConnection);
-        connect(Form19, &TForm19::addFileRequested, this, &TForm1::addFileAndCount, once);
-        connect(Form19, &TForm19::newPlaylistRequested, this, &TForm1::addPlaylistQuietly, once);
+        connect(Form19, &TForm19::addFileRequested, this, &MenusArea::addFileAndCount, once);
+        connect(Form19, &TForm19::newPlaylistRequested, this, &MenusArea::addPlaylistQuietly, once);
     }
     if (Form25) {
-        connect(Form25, &TForm25::activateRequested, this, &TForm1::activatePlaylist, once);
-        connect(Form25, &TForm25::newPlaylistRequested, this, &TForm1::NewPlaylist6Click, once);
-        connect(Form25, &TForm25::deletePlaylistRequested, this, &TForm1::deletePlaylistAt, once);
-        connect(Form25, &TForm25::savePlaylistRequested, this, &TForm1::SavePlaylist3Click, once);
-        connect(Form25, &TForm25::entryCountChanged, this, &TForm1::ListView1Change, once);
+        connect(Form25, &TForm25::activateRequested, this, &MenusArea::activatePlaylist, once);
+        connect(Form25, &TForm25::newPlaylistRequested, &form_, &TForm1::NewPlaylist6Click, once);
+        connect(Form25, &TForm25::deletePlaylistRequested, this, &MenusArea::deletePlaylistAt,
+                once);
+        connect(Form25, &TForm25::savePlaylistRequested, &form_, &TForm1::SavePlaylist3Click, once);
+        connect(Form25, &TForm25::entryCountChanged, &form_, &TForm1::ListView1Change, once);
     }
     if (Form10) {
         TForm10::Services services;
@@ -46,75 +50,76 @@ void TForm1::connectLibraryTools() {
             return files.isEmpty() ? QString() : files.first();
         };
         Form10->setServices(std::move(services));
-        connect(&Form10->list(), &kvl::FavoriteList::changed, this, &TForm1::showFavorites, once);
+        connect(&Form10->list(), &kvl::FavoriteList::changed, this, &MenusArea::showFavorites,
+                once);
         showFavorites();
     }
 }
 
-void TForm1::addPlaylistQuietly(const QString& name) {
-    switchingTabs_ = true;
+void MenusArea::addPlaylistQuietly(const QString& name) {
+    form_.switchingTabs_ = true;
     playlistTabs().add(name);
-    switchingTabs_ = false;
-    Label2->clear();
-    Label3->clear();
-    Label4->clear();
+    form_.switchingTabs_ = false;
+    form_.Label2->clear();
+    form_.Label3->clear();
+    form_.Label4->clear();
 }
 
-void TForm1::addFileAndCount(const QString& path) {
-    AddFileToPlaylist(path);
-    ListView1Change();
+void MenusArea::addFileAndCount(const QString& path) {
+    form_.AddFileToPlaylist(path);
+    form_.ListView1Change();
 }
 
-void TForm1::activatePlaylist(int tab) {
+void MenusArea::activatePlaylist(int tab) {
     if (tab < 0 || tab >= playlistTabs().count()) return;
-    TabControl1Changing();
-    if (tab == currentTab())
-        TabControl1Change();
+    form_.TabControl1Changing();
+    if (tab == form_.currentTab())
+        form_.TabControl1Change();
     else
         playlistTabs().setCurrentTab(tab);
 }
 
-void TForm1::deletePlaylistAt(int tab) {
+void MenusArea::deletePlaylistAt(int tab) {
     if (tab < 0 || tab >= playlistTabs().count()) return;
-    switchingTabs_ = true;
+    form_.switchingTabs_ = true;
     playlistTabs().setCurrentTab(tab);
-    switchingTabs_ = false;
-    DeletePlaylist2Click();
+    form_.switchingTabs_ = false;
+    form_.DeletePlaylist2Click();
 }
 
 // --- Favorites ---
 
-void TForm1::showFavorites() {
-    if (!Favorites || !Form10) return;
-    const QList<QAction*> items = Favorites->actions();
+void MenusArea::showFavorites() {
+    if (!form_.Favorites || !Form10) return;
+    const QList<QAction*> items = form_.Favorites->actions();
     for (qsizetype i = kFixedFavoriteItems; i < items.size(); ++i) {
-        Favorites->removeAction(items[i]);
+        form_.Favorites->removeAction(items[i]);
         items[i]->deleteLater();
     }
     // Item k + 3 plays favorite k; the item keeps its path for the tray menu's copy.
     for (const kvl::Favorite& f : Form10->list().items()) {
-        QAction* item = Favorites->addAction(f.name);
+        QAction* item = form_.Favorites->addAction(f.name);
         item->setData(f.path);
         connect(item, &QAction::triggered, this, [this, item] { FavoritesClick(item); });
     }
 }
 
-void TForm1::favoriteAdded(const QString& caption, const QString& path) {
+void MenusArea::favoriteAdded(const QString& caption, const QString& path) {
     if (Form10) Form10->list().add(caption, path);
 }
 
-void TForm1::AddtoFavorites2Click() {
+void MenusArea::AddtoFavorites2Click() {
     // The tree's selected node is its current one; a node that can expand is a folder.
-    const QTreeWidgetItem* node = TreeView1 ? TreeView1->currentItem() : nullptr;
+    const QTreeWidgetItem* node = form_.TreeView1 ? form_.TreeView1->currentItem() : nullptr;
     if (!node || node->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator) return;
-    const QString path = TreeNodePath(node);
+    const QString path = form_.TreeNodePath(node);
     if (path.isEmpty() || QFileInfo(path).isDir()) return;
     favoriteAdded(QFileInfo(path).fileName(), path);
 }
 
 // --- Bookmarks ---
 
-void TForm1::AddBookMark1Click() {
+void MenusArea::AddBookMark1Click() {
     // The bookmark names what plays, whether it came from a playlist, the queue, the tree or the
     // search.
     if (Form35) Form35->AddAndStore();

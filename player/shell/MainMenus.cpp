@@ -13,6 +13,7 @@
 #include <array>
 #include <utility>
 
+#include "player/core/PlayerContext.h"
 #include "player/core/Playercore.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
@@ -20,6 +21,9 @@
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenuRules.h"
 #include "player/shell/MenuTable.h"
+#include "player/shell/MenusArea.h"
+
+using kvl::shell::MenusArea;
 
 namespace {
 
@@ -35,17 +39,18 @@ QString L(const char* text) {
 // not switch.
 class MenuBarHover : public QObject {
 public:
-    explicit MenuBarHover(TForm1* form) : QObject(form), form_(form) {
+    MenuBarHover(TForm1* form, const MenusArea* menus) : QObject(form), form_(form), menus_(menus) {
         setObjectName(QStringLiteral("formEventFilter"));
     }
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::MouseMove || !form_->PopupMenu11->isVisible()) return false;
+        if (event->type() != QEvent::MouseMove || !menus_->PopupMenu11->isVisible()) return false;
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         return form_->ToolBar3->actionGeometry(form_->ToolButton32).contains(at);
     }
 
 private:
     TForm1* form_;
+    const MenusArea* menus_;
 };
 
 // Right clicks on the control panel, the control toolbar and the status panel open PopupMenu8;
@@ -53,18 +58,18 @@ private:
 // customisation.
 class BarMenus : public QObject {
 public:
-    explicit BarMenus(TForm1* form) : QObject(form), form_(form) {
+    BarMenus(TForm1* form, MenusArea* menus) : QObject(form), form_(form), menus_(menus) {
         setObjectName(QStringLiteral("formEventFilter"));
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
         const bool playlistBar = watched == form_->ToolBar2;
         if (event->type() == QEvent::ContextMenu) {
-            QMenu* menu = playlistBar ? form_->PopupMenu4 : form_->PopupMenu8;
+            QMenu* menu = playlistBar ? menus_->PopupMenu4 : menus_->PopupMenu8;
             menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
             return true;
         }
         if (playlistBar && event->type() == QEvent::MouseButtonDblClick) {
-            form_->Customize1Click();
+            menus_->Customize1Click();
             return true;
         }
         return false;
@@ -72,9 +77,10 @@ public:
 
 private:
     TForm1* form_;
+    MenusArea* menus_;
 };
 
-QActionGroup* groupFor(TForm1* form, std::array<QActionGroup*, 10>& groups, Group group) {
+QActionGroup* groupFor(QObject* form, std::array<QActionGroup*, 10>& groups, Group group) {
     QActionGroup*& g = groups[static_cast<size_t>(group)];
     if (!g) {
         g = new QActionGroup(form);
@@ -87,17 +93,35 @@ QActionGroup* groupFor(TForm1* form, std::array<QActionGroup*, 10>& groups, Grou
 
 }  // namespace
 
-void TForm1::buildMenus() {
-    commands_ = new kvl::menus::Commands(this);
-    for (const Menu& m : menus()) {
-        auto* menu = new QMenu(L(m.caption), this);
+MenusArea::MenusArea(kvl::PlayerContext& context, TForm1& form)
+    : QObject(&form), ctx_(context), form_(form) {
+    setObjectName(QStringLiteral("MenusArea"));
+    buildMenus();
+}
+
+kvl::Options& MenusArea::options() const {
+    return ctx_.options();
+}
+
+kvl::Transport& MenusArea::transport() const {
+    return ctx_.transport();
+}
+
+kvl::PlaylistTabs& MenusArea::playlistTabs() const {
+    return ctx_.tabs();
+}
+
+void MenusArea::buildMenus() {
+    commands_ = new kvl::menus::Commands(&form_);
+    for (const Menu& m : kvl::menus::menus()) {
+        auto* menu = new QMenu(L(m.caption), &form_);
         menu->setObjectName(L(m.name));
         commands_->add(menu);
     }
     for (const char* name : menuBarOrder()) {
-        for (const Menu& m : menus()) {
+        for (const Menu& m : kvl::menus::menus()) {
             if (qstrcmp(m.name, name) != 0) continue;
-            QAction* button = ToolBar3->addMenu(commands_->menu(L(m.name)));
+            QAction* button = form_.ToolBar3->addMenu(commands_->menu(L(m.name)));
             button->setObjectName(L(m.button));
             button->setVisible(!m.hidden);
             commands_->add(button);
@@ -117,7 +141,7 @@ void TForm1::buildMenus() {
             a = parent->addMenu(sub);
             commands_->add(sub);
         } else {
-            a = new QAction(L(it.caption), this);
+            a = new QAction(L(it.caption), &form_);
             parent->addAction(a);
         }
         a->setObjectName(L(it.name));
@@ -125,7 +149,7 @@ void TForm1::buildMenus() {
         a->setChecked(it.flags & kChecked);
         a->setEnabled(!(it.flags & kDisabled));
         a->setVisible(!(it.flags & kHidden));
-        if (it.group != Group::None) groupFor(this, groups, it.group)->addAction(a);
+        if (it.group != Group::None) groupFor(&form_, groups, it.group)->addAction(a);
         if (it.flags & kManual) {
             // The command shows the state it brings about; the click itself changes no mark.
             connect(a, &QAction::triggered, a, [a](bool checked) { a->setChecked(!checked); });
@@ -133,36 +157,146 @@ void TForm1::buildMenus() {
         commands_->add(a);
     }
     // The equalizer command of the remote control, without an item of its own.
-    Equalizer1 = new QAction(QStringLiteral("Equalizer"), this);
+    Equalizer1 = new QAction(QStringLiteral("Equalizer"), &form_);
     Equalizer1->setObjectName(QStringLiteral("Equalizer1"));
     commands_->add(Equalizer1);
 
     takeMenuItems();
-    ToolButton32 = commands_->item(QStringLiteral("ToolButton32"));
-    ToolButton2 = commands_->item(QStringLiteral("ToolButton2"));
-    Layout2 = commands_->menu(QStringLiteral("Layout2"));
-    Jumpto1 = commands_->item(QStringLiteral("Jumpto1"));
-    static constexpr std::array<const char*, 12> kColumnItems = {
-        "itle1",     "ItemIndex1", "Artist1",  "Album1",    "rack1",     "Year1",
-        "Duration1", "Genre1",     "Bitrate1", "FileName1", "FilePath1", "Extension1"};
-    for (size_t i = 0; i < kColumnItems.size(); ++i) ColumnItems[i] = menuItem(L(kColumnItems[i]));
-
-    bindMenuCommands();
-    // "HTML" tells the export which of the two items started it.
-    commands_->bind(QStringLiteral("HTML1"), [this] { HTML1Click(HTML1); });
-    commands_->bind(QStringLiteral("Equalizer1"), [this] { Equalizer1Click(); });
-
-    ToolBar3->installEventFilter(new MenuBarHover(this));
+    bindCommands();
+    form_.ToolBar3->installEventFilter(new MenuBarHover(&form_, this));
     followMenuState();
+}
+
+void MenusArea::takeMenuItems() {
+    // The menus and items the menus' own commands name, found by their names.
+    const std::pair<const char*, QMenu**> menus[] = {
+        {"PopupMenu4", &PopupMenu4}, {"PopupMenu8", &PopupMenu8}, {"PopupMenu11", &PopupMenu11}};
+    for (const auto& [name, menu] : menus) *menu = commands_->menu(QLatin1String(name));
+    const std::pair<const char*, QAction**> items[] = {
+        {"Pause2", &Pause2},
+        {"Nowplaying1", &Nowplaying1},
+        {"Stopaftercurrent1", &Stopaftercurrent1},
+        {"FollowsCursor2", &FollowsCursor2},
+        {"ShuffleAlbums1", &ShuffleAlbums1},
+        {"ShuffleFolders1", &ShuffleFolders1},
+        {"Play5Seconds2", &Play5Seconds2},
+        {"PlaybackFollowsCursor2", &PlaybackFollowsCursor2},
+        {"Increase2", &Increase2},
+        {"Decrease2", &Decrease2},
+        {"Reset2", &Reset2},
+        {"Jumpto1", &Jumpto1},
+    };
+    for (const auto& [name, item] : items) *item = commands_->item(QLatin1String(name));
+}
+
+void MenusArea::bindCommands() {
+    // What the clicks of the menus' own items run.
+    const std::pair<const char*, kvl::menus::Commands::Handler> handlers[] = {
+        {"PlayFile4", [this] { PlayFile5Click(); }},
+        {"AddBookMark1", [this] { AddBookMark1Click(); }},
+        {"BookmarkViewer1", [this] { Bookmarks2Click(); }},
+        {"FileInfo2", [this] { FileInfo2Click(); }},
+        {"NoVisualization1", [this] { NoVisualization1Click(); }},
+        {"ShowVisualization1", [this] { ShowVisualization1Click(); }},
+        {"Convert1", [this] { Convert1Click(); }},
+        {"ConvertSelected1", [this] { ConvertSelected1Click(); }},
+        {"Playinexternalplayer1", [this] { Playinexternalplayer1Click(); }},
+        {"OpeninanexternalApp2", [this] { OpeninanexternalApp2Click(); }},
+        {"AddtoFavorites3", [this] { AddtoFavorites4Click(); }},
+        {"GetCoverArt1", [this] { GetCoverArt1Click(); }},
+        {"GetLyrics1", [this] { GetLyrics1Click(); }},
+        {"Opencontainerfolder1", [this] { Opencontainerfolder1Click(); }},
+        {"Proportis1", [this] { FileInfo3Click(); }},
+        {"OpenFiles2", [this] { OpenFiles1Click(); }},
+        {"AddFiles2", [this] { AddFiles4Click(); }},
+        {"AddFolder2", [this] { AddFolder3Click(); }},
+        {"Customize1", [this] { Customize1Click(); }},
+        {"ToolbarVisible1", [this] { ToolbarVisible1Click(); }},
+        {"PlayFile3", [this] { PlayFile5Click(); }},
+        {"Play3", [this] { Play4Click(); }},
+        {"Stop2", [this] { Stop3Click(); }},
+        {"Pause2", [this] { Pause3Click(); }},
+        {"Previous2", [this] { Previous3Click(); }},
+        {"Next2", [this] { Next3Click(); }},
+        {"Show3", [this] { Show3Click(); }},
+        {"Restore1", [this] { Restore1Click(); }},
+        {"Exit2", [this] { Exit4Click(); }},
+        {"AddtoFavorites2", [this] { AddtoFavorites2Click(); }},
+        {"AlwaysonTop2", [this] { AlwaysonTop2Click(); }},
+        {"MainMenu1", [this] { MainMenu1Click(); }},
+        {"oolBarMode2", [this] { oolBarMode2Click(); }},
+        {"Exit3", [this] { Exit4Click(); }},
+        {"ConvertPlaylist1", [this] { ConvertPlaylist1Click(); }},
+        {"OpenFiles3", [this] { OpenFiles1Click(); }},
+        {"AddFiles3", [this] { AddFiles4Click(); }},
+        {"AddFolder4", [this] { AddFolder3Click(); }},
+        {"PreviousChapter1", [this] { Previous3Click(); }},
+        {"NextChapter1", [this] { Next3Click(); }},
+        {"Checkfornewversion2", [this] { Checkfornewversion2Click(); }},
+        {"AboutKelvoMediaPlayer1", [this] { AboutKelvoMediaPlayer1Click(); }},
+        {"Settings2", [this] { Settings2Click(); }},
+        {"AdvancedSearch1", [this] { AdvancedSearch1Click(); }},
+        {"Queue2", [this] { Queue2Click(); }},
+        {"imer2", [this] { imer2Click(); }},
+        {"Openanewplayer", [this] { OpenanewplayerClick(); }},
+        {"Equalizer2", [this] { Equalizer2Click(); }},
+        {"FileInfo3", [this] { FileInfo3Click(); }},
+        {"Bookmarks2", [this] { Bookmarks2Click(); }},
+        {"IMDbSearch", [this] { IMDbSearchClick(); }},
+        {"needlegauge1", [this] { needlegauge1Click(); }},
+        {"AudioConverter2", [this] { AudioConverter2Click(); }},
+        {"VideoConverter2", [this] { VideoConverter2Click(); }},
+        {"AddtoFavorites4", [this] { AddtoFavorites4Click(); }},
+        {"OrganizeFavorites2", [this] { OrganizeFavorites2Click(); }},
+        {"PlaylistEditor2", [this] { PlaylistEditor2Click(); }},
+        {"oolbar1", [this] { oolbar1Click(); }},
+        {"StatusBar1", [this] { StatusBar1Click(); }},
+        {"imeRemaining1", [this] { imeRemaining1Click(); }},
+        {"imeElapsed1", [this] { imeElapsed1Click(); }},
+        {"Next3", [this] { Next3Click(); }},
+        {"Previous3", [this] { Previous3Click(); }},
+        {"Stop3", [this] { Stop3Click(); }},
+        {"Play4", [this] { Play4Click(); }},
+        {"Pause3", [this] { Pause3Click(); }},
+        {"AddSilence2", [this] { AddSilence2Click(); }},
+        {"RepeatAB2", [this] { RepeatAB2Click(); }},
+        {"PlaybackFollowsCursor2", [this] { PlaybackFollowsCursor2Click(); }},
+        {"Increase2", [this] { Increase2Click(); }},
+        {"Decrease2", [this] { Decrease2Click(); }},
+        {"Reset2", [this] { Reset2Click(); }},
+        {"Jump10tracksback2", [this] { Jump10tracksback2Click(); }},
+        {"Jump10tracksfwd2", [this] { Jump10tracksfwd2Click(); }},
+        {"Startoflist2", [this] { Startoflist2Click(); }},
+        {"Endoflist2", [this] { Endoflist2Click(); }},
+        {"PlayFile5", [this] { PlayFile5Click(); }},
+        {"OpenFiles1", [this] { OpenFiles1Click(); }},
+        {"OpenCD2", [this] { OpenCD2Click(); }},
+        {"OpenURL2", [this] { OpenURL2Click(); }},
+        {"StreamingURL1", [this] { StreamingURL1Click(); }},
+        {"AddFiles4", [this] { AddFiles4Click(); }},
+        {"AddFolder3", [this] { AddFolder3Click(); }},
+        {"AddandPlay3", [this] { AddandPlay3Click(); }},
+        {"Search2", [this] { Search2Click(); }},
+        {"Exit4", [this] { Exit4Click(); }},
+        {"Equalizer1", [this] { Equalizer1Click(); }},
+    };
+    for (const auto& [name, handler] : handlers) commands_->bind(QLatin1String(name), handler);
+    // What runs before a menu of the menu bar shows.
+    const std::pair<const char*, kvl::menus::Commands::Handler> openers[] = {
+        {"Help", [this] { HelpPopup(); }},           {"Tools", [this] { ToolsPopup(); }},
+        {"Favorites", [this] { FavoritesPopup(); }}, {"Playlist", [this] { PlaylistPopup(); }},
+        {"View", [this] { ViewPopup(); }},           {"Play", [this] { PlayPopup(); }},
+        {"File", [this] { FilePopup(); }},
+    };
+    for (const auto& [name, opener] : openers) commands_->bindOpener(QLatin1String(name), opener);
 }
 
 void TForm1::takeMenuItems() {
     // The menus and items that the window's own code names, found by their names.
     const std::pair<const char*, QMenu**> menus[] = {
-        {"PopupMenu1", &PopupMenu1},   {"PopupMenu3", &PopupMenu3},   {"PopupMenu4", &PopupMenu4},
-        {"PopupMenu5", &PopupMenu5},   {"PopupMenu7", &PopupMenu7},   {"PopupMenu8", &PopupMenu8},
-        {"PopupMenu9", &PopupMenu9},   {"PopupMenu12", &PopupMenu12}, {"PopupMenu2", &PopupMenu2},
-        {"PopupMenu11", &PopupMenu11}, {"Favorites", &Favorites},     {"View", &View},
+        {"PopupMenu1", &PopupMenu1}, {"PopupMenu3", &PopupMenu3}, {"PopupMenu5", &PopupMenu5},
+        {"PopupMenu7", &PopupMenu7}, {"PopupMenu9", &PopupMenu9}, {"PopupMenu12", &PopupMenu12},
+        {"PopupMenu2", &PopupMenu2}, {"Favorites", &Favorites},   {"View", &View},
         {"Filters", &Filters},
     };
     for (const auto& [name, menu] : menus) *menu = commands_->menu(QLatin1String(name));
@@ -174,12 +308,8 @@ void TForm1::takeMenuItems() {
         {"ShowVisualization1", &ShowVisualization1},
         {"RescanTags1", &RescanTags1},
         {"Mute1", &Mute1},
-        {"Pause2", &Pause2},
         {"Show3", &Show3},
         {"SingleClick1", &SingleClick1},
-        {"Nowplaying1", &Nowplaying1},
-        {"Stopaftercurrent1", &Stopaftercurrent1},
-        {"FollowsCursor2", &FollowsCursor2},
         {"AlwaysonTop2", &AlwaysonTop2},
         {"MainMenu1", &MainMenu1},
         {"ShowVolume1", &ShowVolume1},
@@ -272,15 +402,8 @@ void TForm1::takeMenuItems() {
         {"RepeatAll3", &RepeatAll3},
         {"ShuffleTracks1", &ShuffleTracks1},
         {"ShufflePlaylists2", &ShufflePlaylists2},
-        {"ShuffleAlbums1", &ShuffleAlbums1},
-        {"ShuffleFolders1", &ShuffleFolders1},
-        {"Play5Seconds2", &Play5Seconds2},
         {"AddSilence2", &AddSilence2},
         {"RepeatAB2", &RepeatAB2},
-        {"PlaybackFollowsCursor2", &PlaybackFollowsCursor2},
-        {"Increase2", &Increase2},
-        {"Decrease2", &Decrease2},
-        {"Reset2", &Reset2},
         {"Jumptotrack2", &Jumptotrack2},
         {"N5secondsBack2", &N5secondsBack2},
         {"N5secondsFwd2", &N5secondsFwd2},
@@ -299,98 +422,19 @@ void TForm1::takeMenuItems() {
         {"Exit4", &Exit4},
     };
     for (const auto& [name, item] : items) *item = commands_->item(QLatin1String(name));
+    ToolButton32 = commands_->item(QStringLiteral("ToolButton32"));
+    ToolButton2 = commands_->item(QStringLiteral("ToolButton2"));
+    Layout2 = commands_->menu(QStringLiteral("Layout2"));
+    static constexpr std::array<const char*, 12> kColumnItems = {
+        "itle1",     "ItemIndex1", "Artist1",  "Album1",    "rack1",     "Year1",
+        "Duration1", "Genre1",     "Bitrate1", "FileName1", "FilePath1", "Extension1"};
+    for (size_t i = 0; i < kColumnItems.size(); ++i)
+        ColumnItems[i] = commands_->item(QLatin1String(kColumnItems[i]));
 }
 
 void TForm1::bindMenuCommands() {
     // What each item's click runs, by the part of the window that owns the command.
     const std::pair<const char*, kvl::menus::Commands::Handler> handlers[] = {
-        // Menus, transport, files and tools
-        {"PlayFile4", [this] { PlayFile5Click(); }},
-        {"AddBookMark1", [this] { AddBookMark1Click(); }},
-        {"BookmarkViewer1", [this] { Bookmarks2Click(); }},
-        {"FileInfo2", [this] { FileInfo2Click(); }},
-        {"NoVisualization1", [this] { NoVisualization1Click(); }},
-        {"ShowVisualization1", [this] { ShowVisualization1Click(); }},
-        {"Convert1", [this] { Convert1Click(); }},
-        {"ConvertSelected1", [this] { ConvertSelected1Click(); }},
-        {"Playinexternalplayer1", [this] { Playinexternalplayer1Click(); }},
-        {"OpeninanexternalApp2", [this] { OpeninanexternalApp2Click(); }},
-        {"AddtoFavorites3", [this] { AddtoFavorites4Click(); }},
-        {"GetCoverArt1", [this] { GetCoverArt1Click(); }},
-        {"GetLyrics1", [this] { GetLyrics1Click(); }},
-        {"Opencontainerfolder1", [this] { Opencontainerfolder1Click(); }},
-        {"Proportis1", [this] { FileInfo3Click(); }},
-        {"OpenFiles2", [this] { OpenFiles1Click(); }},
-        {"AddFiles2", [this] { AddFiles4Click(); }},
-        {"AddFolder2", [this] { AddFolder3Click(); }},
-        {"Customize1", [this] { Customize1Click(); }},
-        {"ToolbarVisible1", [this] { ToolbarVisible1Click(); }},
-        {"PlayFile3", [this] { PlayFile5Click(); }},
-        {"Play3", [this] { Play4Click(); }},
-        {"Stop2", [this] { Stop3Click(); }},
-        {"Pause2", [this] { Pause3Click(); }},
-        {"Previous2", [this] { Previous3Click(); }},
-        {"Next2", [this] { Next3Click(); }},
-        {"Show3", [this] { Show3Click(); }},
-        {"Restore1", [this] { Restore1Click(); }},
-        {"Exit2", [this] { Exit4Click(); }},
-        {"AddtoFavorites2", [this] { AddtoFavorites2Click(); }},
-        {"AlwaysonTop2", [this] { AlwaysonTop2Click(); }},
-        {"MainMenu1", [this] { MainMenu1Click(); }},
-        {"oolBarMode2", [this] { oolBarMode2Click(); }},
-        {"Exit3", [this] { Exit4Click(); }},
-        {"ConvertPlaylist1", [this] { ConvertPlaylist1Click(); }},
-        {"OpenFiles3", [this] { OpenFiles1Click(); }},
-        {"AddFiles3", [this] { AddFiles4Click(); }},
-        {"AddFolder4", [this] { AddFolder3Click(); }},
-        {"PreviousChapter1", [this] { Previous3Click(); }},
-        {"NextChapter1", [this] { Next3Click(); }},
-        {"Checkfornewversion2", [this] { Checkfornewversion2Click(); }},
-        {"AboutKelvoMediaPlayer1", [this] { AboutKelvoMediaPlayer1Click(); }},
-        {"Settings2", [this] { Settings2Click(); }},
-        {"AdvancedSearch1", [this] { AdvancedSearch1Click(); }},
-        {"Queue2", [this] { Queue2Click(); }},
-        {"imer2", [this] { imer2Click(); }},
-        {"Openanewplayer", [this] { OpenanewplayerClick(); }},
-        {"Equalizer2", [this] { Equalizer2Click(); }},
-        {"FileInfo3", [this] { FileInfo3Click(); }},
-        {"Bookmarks2", [this] { Bookmarks2Click(); }},
-        {"IMDbSearch", [this] { IMDbSearchClick(); }},
-        {"needlegauge1", [this] { needlegauge1Click(); }},
-        {"AudioConverter2", [this] { AudioConverter2Click(); }},
-        {"VideoConverter2", [this] { VideoConverter2Click(); }},
-        {"AddtoFavorites4", [this] { AddtoFavorites4Click(); }},
-        {"OrganizeFavorites2", [this] { OrganizeFavorites2Click(); }},
-        {"PlaylistEditor2", [this] { PlaylistEditor2Click(); }},
-        {"oolbar1", [this] { oolbar1Click(); }},
-        {"StatusBar1", [this] { StatusBar1Click(); }},
-        {"imeRemaining1", [this] { imeRemaining1Click(); }},
-        {"imeElapsed1", [this] { imeElapsed1Click(); }},
-        {"Next3", [this] { Next3Click(); }},
-        {"Previous3", [this] { Previous3Click(); }},
-        {"Stop3", [this] { Stop3Click(); }},
-        {"Play4", [this] { Play4Click(); }},
-        {"Pause3", [this] { Pause3Click(); }},
-        {"AddSilence2", [this] { AddSilence2Click(); }},
-        {"RepeatAB2", [this] { RepeatAB2Click(); }},
-        {"PlaybackFollowsCursor2", [this] { PlaybackFollowsCursor2Click(); }},
-        {"Increase2", [this] { Increase2Click(); }},
-        {"Decrease2", [this] { Decrease2Click(); }},
-        {"Reset2", [this] { Reset2Click(); }},
-        {"Jump10tracksback2", [this] { Jump10tracksback2Click(); }},
-        {"Jump10tracksfwd2", [this] { Jump10tracksfwd2Click(); }},
-        {"Startoflist2", [this] { Startoflist2Click(); }},
-        {"Endoflist2", [this] { Endoflist2Click(); }},
-        {"PlayFile5", [this] { PlayFile5Click(); }},
-        {"OpenFiles1", [this] { OpenFiles1Click(); }},
-        {"OpenCD2", [this] { OpenCD2Click(); }},
-        {"OpenURL2", [this] { OpenURL2Click(); }},
-        {"StreamingURL1", [this] { StreamingURL1Click(); }},
-        {"AddFiles4", [this] { AddFiles4Click(); }},
-        {"AddFolder3", [this] { AddFolder3Click(); }},
-        {"AddandPlay3", [this] { AddandPlay3Click(); }},
-        {"Search2", [this] { Search2Click(); }},
-        {"Exit4", [this] { Exit4Click(); }},
         // DVD and Blu-ray
         {"FromDriver1", [this] { FromDrive2Click(); }},
         {"FromFolder2", [this] { FromFolder3Click(); }},
@@ -531,31 +575,22 @@ void TForm1::bindMenuCommands() {
         {"ShowCurrent1", [this] { Panel7DblClick(); }},
     };
     for (const auto& [name, handler] : handlers) commands_->bind(QLatin1String(name), handler);
+    // "HTML" tells the export which of the two items started it.
+    commands_->bind(QStringLiteral("HTML1"), [this] { HTML1Click(HTML1); });
     // What runs before a menu shows.
     const std::pair<const char*, kvl::menus::Commands::Handler> openers[] = {
         {"PopupMenu5", [this] { PopupMenu5Popup(); }},
         {"PopupMenu7", [this] { PopupMenu7Popup(); }},
-        {"Help", [this] { HelpPopup(); }},
-        {"Tools", [this] { ToolsPopup(); }},
-        {"Favorites", [this] { FavoritesPopup(); }},
-        {"Playlist", [this] { PlaylistPopup(); }},
-        {"View", [this] { ViewPopup(); }},
-        {"Play", [this] { PlayPopup(); }},
-        {"File", [this] { FilePopup(); }},
         {"SendtoNewplaylist1", [this] { SendtoNewplaylist1Click(); }},
         {"AddtoNewplaylist1", [this] { AddtoNewplaylist1Click(); }},
     };
     for (const auto& [name, opener] : openers) commands_->bindOpener(QLatin1String(name), opener);
 }
 
-QAction* TForm1::menuItem(const QString& name) const {
-    return commands_->item(name);
-}
-
-void TForm1::buildBarMenus() {
-    auto* menus = new BarMenus(this);
-    for (QWidget* w : {static_cast<QWidget*>(ToolBar2), static_cast<QWidget*>(ToolBar1), Panel4,
-                       static_cast<QWidget*>(StatusBar)})
+void MenusArea::buildBarMenus() {
+    auto* menus = new BarMenus(&form_, this);
+    for (QWidget* w : {static_cast<QWidget*>(form_.ToolBar2), static_cast<QWidget*>(form_.ToolBar1),
+                       form_.Panel4, static_cast<QWidget*>(form_.StatusBar)})
         w->installEventFilter(menus);
 }
 
@@ -579,67 +614,66 @@ MenuState menuState(const TForm1& form) {
 
 }  // namespace
 
-void TForm1::followMenuState() {
+void MenusArea::followMenuState() {
     // Every input of the rules announces its changes: the tabs, the entries of each playlist (the
-    // playing one counts), the transport and its video engine, and the track clipboard (its
-    // setter). The items take the new state at once, so a key, a hotkey and a remote command see
-    // what the menu would show.
+    // playing one counts), the transport and its video engine, and the window's track clipboard.
+    // The items take the new state at once, so a key, a hotkey and a remote command see what the
+    // menu would show.
     kvl::PlaylistTabs& tabs = playlistTabs();
     const auto followEntries = [this](kvl::Playlist* playlist) {
         if (!playlist) return;
-        connect(playlist, &kvl::Playlist::entriesInserted, this, &TForm1::applyMenuEnabling);
-        connect(playlist, &kvl::Playlist::entriesRemoved, this, &TForm1::applyMenuEnabling);
-        connect(playlist, &kvl::Playlist::entriesReset, this, &TForm1::applyMenuEnabling);
+        connect(playlist, &kvl::Playlist::entriesInserted, this, &MenusArea::applyMenuEnabling);
+        connect(playlist, &kvl::Playlist::entriesRemoved, this, &MenusArea::applyMenuEnabling);
+        connect(playlist, &kvl::Playlist::entriesReset, this, &MenusArea::applyMenuEnabling);
     };
     for (const auto& playlist : tabs.playlists()) followEntries(playlist.get());
     connect(&tabs, &kvl::PlaylistTabs::tabInserted, this, [this, followEntries](int tab) {
         followEntries(playlistTabs().playlist(tab));
         applyMenuEnabling();
     });
-    connect(&tabs, &kvl::PlaylistTabs::tabRemoved, this, &TForm1::applyMenuEnabling);
-    connect(&tabs, &kvl::PlaylistTabs::tabsReordered, this, &TForm1::applyMenuEnabling);
-    connect(&tabs, &kvl::PlaylistTabs::currentChanged, this, &TForm1::applyMenuEnabling);
+    connect(&tabs, &kvl::PlaylistTabs::tabRemoved, this, &MenusArea::applyMenuEnabling);
+    connect(&tabs, &kvl::PlaylistTabs::tabsReordered, this, &MenusArea::applyMenuEnabling);
+    connect(&tabs, &kvl::PlaylistTabs::currentChanged, this, &MenusArea::applyMenuEnabling);
 
     kvl::Transport& t = transport();
-    connect(&t, &kvl::Transport::stateChanged, this, &TForm1::applyMenuEnabling);
-    connect(&t, &kvl::Transport::itemStarted, this, &TForm1::applyMenuEnabling);
-    connect(&t, &kvl::Transport::itemEnded, this, &TForm1::applyMenuEnabling);
-    connect(&t, &kvl::Transport::videoOpened, this, &TForm1::applyMenuEnabling);
+    connect(&t, &kvl::Transport::stateChanged, this, &MenusArea::applyMenuEnabling);
+    connect(&t, &kvl::Transport::itemStarted, this, &MenusArea::applyMenuEnabling);
+    connect(&t, &kvl::Transport::itemEnded, this, &MenusArea::applyMenuEnabling);
+    connect(&t, &kvl::Transport::videoOpened, this, &MenusArea::applyMenuEnabling);
     connect(&t, &kvl::Transport::playerChanged, this, [this](Playercore* player) {
-        if (player) connect(player, &Playercore::stateChanged, this, &TForm1::applyMenuEnabling);
+        if (player) connect(player, &Playercore::stateChanged, this, &MenusArea::applyMenuEnabling);
         applyMenuEnabling();
     });
     if (Playercore* player = t.player())
-        connect(player, &Playercore::stateChanged, this, &TForm1::applyMenuEnabling);
+        connect(player, &Playercore::stateChanged, this, &MenusArea::applyMenuEnabling);
+    connect(&form_, &TForm1::trackClipboardChanged, this, &MenusArea::applyMenuEnabling);
     applyMenuEnabling();
 }
 
-void TForm1::applyMenuEnabling() {
-    const MenuEnabling e = menuEnabling(menuState(*this));
+void MenusArea::applyMenuEnabling() {
+    const MenuEnabling e = menuEnabling(menuState(form_));
+    const auto enable = [this](const char* name, bool on) {
+        if (QAction* item = commands_->item(QLatin1String(name))) item->setEnabled(on);
+    };
     // File menu
-    AddFiles4->setEnabled(e.addFiles);
-    AddFolder3->setEnabled(e.addFolder);
+    enable("AddFiles4", e.addFiles);
+    enable("AddFolder3", e.addFolder);
     // Play menu
     Jumpto1->setEnabled(e.jumpTo);
     // Playlist menu
-    SavePlaylist3->setEnabled(e.savePlaylist);
-    RenamePlaylist3->setEnabled(e.renamePlaylist);
-    NextPlaylist2->setEnabled(e.nextPlaylist);
-    PreviousPlaylist2->setEnabled(e.previousPlaylist);
+    enable("SavePlaylist3", e.savePlaylist);
+    enable("RenamePlaylist3", e.renamePlaylist);
+    enable("NextPlaylist2", e.nextPlaylist);
+    enable("PreviousPlaylist2", e.previousPlaylist);
     // The playlist view's menus, with and without a selection
-    AddFiles3->setEnabled(e.emptyAreaAddFiles);
-    AddFolder4->setEnabled(e.emptyAreaAddFolder);
-    DeletePlaylist4->setEnabled(e.emptyAreaDeletePlaylist);
-    Paste3->setEnabled(e.paste);
-    Paste1->setEnabled(e.paste);
+    enable("AddFiles3", e.emptyAreaAddFiles);
+    enable("AddFolder4", e.emptyAreaAddFolder);
+    enable("DeletePlaylist4", e.emptyAreaDeletePlaylist);
+    enable("Paste3", e.paste);
+    enable("Paste1", e.paste);
     // The video panel's menu
-    Fullscreen1->setEnabled(e.videoFullscreen);
-    FileInfo2->setEnabled(e.videoFileInfo);
-}
-
-void TForm1::setTrackClipboard(QStringList lines) {
-    TrackClipboard = std::move(lines);
-    applyMenuEnabling();
+    enable("Fullscreen1", e.videoFullscreen);
+    enable("FileInfo2", e.videoFileInfo);
 }
 
 // --- Menu openers ---
@@ -653,30 +687,30 @@ void focusPlaylistView(TForm1& form) {
 
 }  // namespace
 
-void TForm1::FilePopup() {
-    focusPlaylistView(*this);
+void MenusArea::FilePopup() {
+    focusPlaylistView(form_);
 }
 
-void TForm1::PlayPopup() {
-    if (isVisible()) focusPlaylistView(*this);
+void MenusArea::PlayPopup() {
+    if (form_.isVisible()) focusPlaylistView(form_);
 }
 
-void TForm1::ViewPopup() {
-    focusPlaylistView(*this);
+void MenusArea::ViewPopup() {
+    focusPlaylistView(form_);
 }
 
-void TForm1::PlaylistPopup() {
-    focusPlaylistView(*this);
+void MenusArea::PlaylistPopup() {
+    focusPlaylistView(form_);
 }
 
-void TForm1::FavoritesPopup() {
-    focusPlaylistView(*this);
+void MenusArea::FavoritesPopup() {
+    focusPlaylistView(form_);
 }
 
-void TForm1::ToolsPopup() {
-    focusPlaylistView(*this);
+void MenusArea::ToolsPopup() {
+    focusPlaylistView(form_);
 }
 
-void TForm1::HelpPopup() {
-    focusPlaylistView(*this);
+void MenusArea::HelpPopup() {
+    focusPlaylistView(form_);
 }

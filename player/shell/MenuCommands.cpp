@@ -43,7 +43,10 @@
 #include "player/shell/About.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenuRules.h"
+#include "player/shell/MenusArea.h"
 #include "player/shell/MiniPlayer.h"
+
+using kvl::shell::MenusArea;
 
 namespace {
 
@@ -79,7 +82,7 @@ QWidget* dialogOwner(TForm1* form) {
 
 // The chosen media files; empty when the dialog was cancelled.
 QStringList chooseMediaFiles(TForm1* form, QWidget* owner = nullptr, bool several = true) {
-    kvl::FileDialog& d = form->OpenDialog1;
+    kvl::FileDialog& d = form->menus().OpenDialog1;
     d.MultiSelect = several;
     // Its first types follow the settings' mask lists as the settings window confirmed them.
     d.Filter = form->context().openFileTypes().filter() + QStringLiteral("|All files|*");
@@ -98,148 +101,149 @@ void addFileTo(TForm1* form, const QString& path, kvl::Playlist* target) {
 
 // --- Bars ---
 
-void TForm1::oolbar1Click() {
+void MenusArea::oolbar1Click() {
     // The tab row sits inside the playlist side, under the toolbar whether it shows or not.
-    ToolBar2->setVisible(oolbar1->isChecked());
+    form_.ToolBar2->setVisible(form_.oolbar1->isChecked());
 }
 
-void TForm1::ToolbarVisible1Click() {
-    oolbar1->trigger();
+void MenusArea::ToolbarVisible1Click() {
+    form_.oolbar1->trigger();
 }
 
-void TForm1::MainMenu1Click() {
-    ToolBar3->setVisible(MainMenu1->isChecked());
+void MenusArea::MainMenu1Click() {
+    form_.ToolBar3->setVisible(form_.MainMenu1->isChecked());
 }
 
-void TForm1::StatusBar1Click() {
+void MenusArea::StatusBar1Click() {
     // The status panel is the window's status bar: it always stays under the control panel.
-    StatusBar->setVisible(StatusBar1->isChecked());
+    form_.StatusBar->setVisible(form_.StatusBar1->isChecked());
 }
 
 // --- Window commands ---
 
-void TForm1::AlwaysonTop2Click() {
-    (AlwaysonTop2->isChecked() ? Never2 : Allways1)->trigger();
+void MenusArea::AlwaysonTop2Click() {
+    (form_.AlwaysonTop2->isChecked() ? form_.Never2 : form_.Allways1)->trigger();
 }
 
-void TForm1::oolBarMode2Click() {
-    SmallPanel1Click();
+void MenusArea::oolBarMode2Click() {
+    form_.SmallPanel1Click();
 }
 
-void TForm1::Show3Click() {
-    if (Show3->isChecked()) {
-        SmallPanel1Click();
+void MenusArea::Show3Click() {
+    if (form_.Show3->isChecked()) {
+        form_.SmallPanel1Click();
     } else if (Form32) {
         Form32->hide();
     }
 }
 
-void TForm1::Restore1Click() {
-    WindowRestored = true;
+void MenusArea::Restore1Click() {
+    form_.WindowRestored = true;
     if (!options().trayIconAlwaysShown()) {
-        if (auto* tray = findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"))) tray->hide();
+        if (auto* tray = form_.findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1")))
+            tray->hide();
     }
     if (Form32) Form32->hide();
-    show();
-    showNormal();
-    raise();
-    activateWindow();
+    form_.show();
+    form_.showNormal();
+    form_.raise();
+    form_.activateWindow();
 }
 
-void TForm1::Exit4Click() {
-    close();
+void MenusArea::Exit4Click() {
+    form_.close();
 }
 
 // --- Opening and adding files ---
 
-void TForm1::PlayFile5Click() {
+void MenusArea::PlayFile5Click() {
     OpenDialog1.MultiSelect = true;
-    const QStringList files = chooseMediaFiles(this);
+    const QStringList files = chooseMediaFiles(&form_);
     if (files.isEmpty()) return;
     // Played as it is: no playlist changes.
     transport().setNowPlayingText(QString());
-    ShowNowPlayingText();
+    form_.ShowNowPlayingText();
     transport().start(files.first(), false);
 }
 
-void TForm1::OpenFiles1Click() {
-    const QStringList files = chooseMediaFiles(this);
+void MenusArea::OpenFiles1Click() {
+    const QStringList files = chooseMediaFiles(&form_);
     if (files.isEmpty()) return;
     const int before = playlistTabs().count();
-    NewPlaylist6Click();
+    form_.NewPlaylist6Click();
     if (playlistTabs().count() == before) return;  // no name was given for the new playlist
     // The files go to the playlist this command made, whichever tab the user picks meanwhile.
     QPointer<kvl::Playlist> made = playlistTabs().playlist(playlistTabs().count() - 1);
     for (const QString& file : files) {
         if (!made) return;
-        addFileTo(this, file, made);
+        addFileTo(&form_, file, made);
         QCoreApplication::processEvents();
     }
     if (!made) return;
-    ListView1Change();
+    form_.ListView1Change();
     const int tab = playlistTabs().indexOf(made);
-    if (tab == currentTab()) {
-        ListView1->clearSelection();
+    if (tab == form_.currentTab()) {
+        form_.ListView1->clearSelection();
         Play4Click();
     } else if (!made->isEmpty()) {
         transport().play(tab, 0);
     }
 }
 
-void TForm1::AddFiles4Click() {
-    if (!currentPlaylist()) return;
-    const QStringList files = chooseMediaFiles(this);
+void MenusArea::AddFiles4Click() {
+    if (!form_.currentPlaylist()) return;
+    const QStringList files = chooseMediaFiles(&form_);
     if (files.isEmpty()) return;  // cancelled: nothing changes
-    QPointer<kvl::Playlist> target = currentPlaylist();
+    QPointer<kvl::Playlist> target = form_.currentPlaylist();
     for (const QString& file : files) {
         if (!target) break;
-        addFileTo(this, file, target);
+        addFileTo(&form_, file, target);
     }
-    ListView1Change();
-    startSizeCalculator();
+    form_.ListView1Change();
+    form_.startSizeCalculator();
 }
 
-void TForm1::AddandPlay3Click() {
-    QPointer<kvl::Playlist> playlist = currentPlaylist();
+void MenusArea::AddandPlay3Click() {
+    QPointer<kvl::Playlist> playlist = form_.currentPlaylist();
     if (!playlist) return;
     const int before = playlist->count();
     AddFiles4Click();
-    if (!playlist || playlist != currentPlaylist() || playlist->count() <= before) return;
-    ListView1->clearSelection();
-    ListView1->selectionModel()->select(ListModel->index(before, 0),
-                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    ListView1->setCurrentIndex(ListModel->index(before, 0));
+    if (!playlist || playlist != form_.currentPlaylist() || playlist->count() <= before) return;
+    form_.ListView1->clearSelection();
+    form_.ListView1->selectionModel()->select(
+        form_.ListModel->index(before, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    form_.ListView1->setCurrentIndex(form_.ListModel->index(before, 0));
     Play4Click();
 }
 
-void TForm1::AddFolder3Click() {
-    if (!currentPlaylist() || !Form7) return;
-    prepareBrowsing(options(), FileOpenDialog2);
-    if (!FileOpenDialog2.execute(this)) return;
+void MenusArea::AddFolder3Click() {
+    if (!form_.currentPlaylist() || !Form7) return;
+    prepareBrowsing(options(), form_.FileOpenDialog2);
+    if (!form_.FileOpenDialog2.execute(&form_)) return;
     // The scan reads the files directly: no output device is opened around it.
     Form7->show();
-    Form7->ScanFolder(FileOpenDialog2.FileName, -1, 0, QString());
+    Form7->ScanFolder(form_.FileOpenDialog2.FileName, -1, 0, QString());
     Form7->close();
     Form7->hide();
-    if (ListModel->rowCount() > 0) {
-        ListView1->clearSelection();
-        ListView1->setCurrentIndex(ListModel->index(0, 0));
+    if (form_.ListModel->rowCount() > 0) {
+        form_.ListView1->clearSelection();
+        form_.ListView1->setCurrentIndex(form_.ListModel->index(0, 0));
     }
 }
 
-void TForm1::Search2Click() {
+void MenusArea::Search2Click() {
     showAndRaise(Form28);
 }
 
 // --- File information ---
 
-void TForm1::FileInfo3Click() {
+void MenusArea::FileInfo3Click() {
     kvl::menus::FileInfoState s;
     s.videoOpen = transport().player() != nullptr;
-    s.videoMode = VideoMode1->isChecked();
+    s.videoMode = form_.VideoMode1->isChecked();
     s.currentFile = transport().currentFile();
-    const QList<int> rows = selectedRows();
-    const kvl::Playlist* playlist = currentPlaylist();
+    const QList<int> rows = form_.selectedRows();
+    const kvl::Playlist* playlist = form_.currentPlaylist();
     if (!rows.isEmpty() && playlist && rows.first() < playlist->count()) {
         s.selectedRow = rows.first();
         s.selectedPath = playlist->at(rows.first()).path();
@@ -248,24 +252,24 @@ void TForm1::FileInfo3Click() {
     showFileInformation(t.path, t.entryIndex);
 }
 
-void TForm1::FileInfo2Click() {
+void MenusArea::FileInfo2Click() {
     if (!transport().player()) return;
     showFileInformation(transport().currentFile(), -1);
 }
 
-void TForm1::Opencontainerfolder1Click() {
-    const QList<int> rows = selectedRows();
-    const kvl::Playlist* playlist = currentPlaylist();
+void MenusArea::Opencontainerfolder1Click() {
+    const QList<int> rows = form_.selectedRows();
+    const kvl::Playlist* playlist = form_.currentPlaylist();
     if (rows.isEmpty() || !playlist || rows.first() >= playlist->count()) return;
     kvl::shell::showItemInFolder(playlist->at(rows.first()).path());
 }
 
 // --- Favorites ---
 
-void TForm1::AddtoFavorites4Click() {
-    const kvl::Playlist* playlist = currentPlaylist();
+void MenusArea::AddtoFavorites4Click() {
+    const kvl::Playlist* playlist = form_.currentPlaylist();
     if (!playlist) return;
-    for (int row : selectedRows()) {
+    for (int row : form_.selectedRows()) {
         if (row >= playlist->count()) continue;
         const kvl::EntryRef entry = playlist->at(row);
         const QString title = entry.title();
@@ -273,22 +277,22 @@ void TForm1::AddtoFavorites4Click() {
     }
 }
 
-QStringList TForm1::askMediaFiles(QWidget* owner, bool several) {
-    return chooseMediaFiles(this, owner, several);
+QStringList MenusArea::askMediaFiles(QWidget* owner, bool several) {
+    return chooseMediaFiles(&form_, owner, several);
 }
 
-void TForm1::FavoritesClick(QAction* item) {
+void MenusArea::FavoritesClick(QAction* item) {
     const QString path = item ? item->data().toString() : QString();
     if (!path.isEmpty()) transport().start(path, false);
 }
 
-void TForm1::Favorites1Click(QAction* item) {
+void MenusArea::Favorites1Click(QAction* item) {
     FavoritesClick(item);
 }
 
 // --- Eject ---
 
-void TForm1::Eject1Click(QAction* item) {
+void MenusArea::Eject1Click(QAction* item) {
     if (!item) return;
     // The folder tree keeps the drive's mount point in the item; else its caption names it.
     const QString kept = item->data().toString();
@@ -301,72 +305,72 @@ void TForm1::Eject1Click(QAction* item) {
 
 // --- Playlist and time display ---
 
-void TForm1::imeRemaining1Click() {
-    imeRemaining1->setChecked(true);
+void MenusArea::imeRemaining1Click() {
+    form_.imeRemaining1->setChecked(true);
     transport().setShowRemaining(true);
 }
 
-void TForm1::imeElapsed1Click() {
-    imeElapsed1->setChecked(true);
+void MenusArea::imeElapsed1Click() {
+    form_.imeElapsed1->setChecked(true);
     transport().setShowRemaining(false);
 }
 
 // --- Window openers ---
 
-void TForm1::Settings2Click() {
-    if (ListView1->isVisible() && ListView1->isEnabled()) ListView1->setFocus();
+void MenusArea::Settings2Click() {
+    if (form_.ListView1->isVisible() && form_.ListView1->isEnabled()) form_.ListView1->setFocus();
     showAndRaise(Form3);
 }
 
-void TForm1::Equalizer2Click() {
+void MenusArea::Equalizer2Click() {
     showAndRaise(Form11);
 }
 
-void TForm1::Equalizer1Click() {
+void MenusArea::Equalizer1Click() {
     showAndRaise(Form11);
 }
 
-void TForm1::AboutKelvoMediaPlayer1Click() {
-    if (Form2) Form2->showOver(this);
+void MenusArea::AboutKelvoMediaPlayer1Click() {
+    if (Form2) Form2->showOver(&form_);
 }
 
 // The tool windows: each command shows its window over the others.
-void TForm1::imer2Click() {
+void MenusArea::imer2Click() {
     showAndRaise(Form12);
 }
 
-void TForm1::AdvancedSearch1Click() {
+void MenusArea::AdvancedSearch1Click() {
     showAndRaise(Form19);
 }
 
-void TForm1::Queue2Click() {
+void MenusArea::Queue2Click() {
     showAndRaise(Form21);
 }
 
-void TForm1::Bookmarks2Click() {
+void MenusArea::Bookmarks2Click() {
     showAndRaise(Form35);
 }
 
-void TForm1::OrganizeFavorites2Click() {
+void MenusArea::OrganizeFavorites2Click() {
     showAndRaise(Form10);
 }
 
-void TForm1::PlaylistEditor2Click() {
+void MenusArea::PlaylistEditor2Click() {
     showAndRaise(Form25);
 }
 
-void TForm1::OpenCD2Click() {
+void MenusArea::OpenCD2Click() {
     showCentred(Form16);
 }
 
-void TForm1::StreamingURL1Click() {
+void MenusArea::StreamingURL1Click() {
     showCentred(Form33);
 }
 
-void TForm1::IMDbSearchClick() {
+void MenusArea::IMDbSearchClick() {
     showCentred(Form24);
 }
 
-void TForm1::Customize1Click() {
+void MenusArea::Customize1Click() {
     showAndRaise(Form40);
 }

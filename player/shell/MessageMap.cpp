@@ -27,6 +27,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 #include "player/shell/RemoteControl.h"
 #include "player/shell/Startup.h"
 
@@ -131,7 +132,7 @@ qint64 TForm1::HandleRemoteCommand(qint64 id) {
         if (transport().isOpen()) {
             commands().run(QStringLiteral("Pause3"));
         } else if (!commands().run(QStringLiteral("Play4"))) {
-            Play4Click();
+            menus().Play4Click();
         }
     } else if (const kvl::remote::CommandBinding* command = kvl::remote::commandBinding(id)) {
         if (QAction* item = commands().item(QLatin1String(command->item))) {
@@ -151,7 +152,7 @@ qint64 TForm1::HandleRemoteQuery(qint64 wParam, qint64 lParam) {
             commands().run(QStringLiteral("ClearAll2"));
             break;
         case kvl::remote::QueryAction::Play:
-            if (!commands().run(QStringLiteral("Play4"))) Play4Click();
+            if (!commands().run(QStringLiteral("Play4"))) menus().Play4Click();
             break;
         case kvl::remote::QueryAction::About:
             commands().run(QStringLiteral("AboutKelvoMediaPlayer1"));
@@ -176,7 +177,7 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
         if (!tracks.isEmpty()) {
             if (kvl::Playlist* p = currentPlaylist()) p->clear();
             for (const QString& track : tracks) AddFileToPlaylist(track);
-            if (!commands().run(QStringLiteral("Play4"))) Play4Click();
+            if (!commands().run(QStringLiteral("Play4"))) menus().Play4Click();
         }
     } else if (code == kvl::CopyDataFile) {
         if (options().sendToNamedPlaylist()) {
@@ -277,7 +278,7 @@ void TForm1::SwitcherClick(int index, bool fromTray) {
     TabControl1Changing();
     TabControl1->setCurrentIndex(index);
     TabControl1Change();
-    if (fromTray && !runMenuCommand(Play4)) Play4Click();
+    if (fromTray && !runMenuCommand(Play4)) menus().Play4Click();
 }
 
 void TForm1::changeEvent(QEvent* event) {

@@ -1,8 +1,10 @@
 #include "player/shell/MiniPlayer.h"
 
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSlider>
@@ -16,7 +18,10 @@
 #include "player/core/PlayerContext.h"
 #include "player/core/Transport.h"
 #include "player/core/TrayAndPopupBehaviour.h"
+#include "player/core/VideoMasksAndWindowSizes.h"
+#include "player/shell/Commands.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 
 TForm32* Form32 = nullptr;
 
@@ -168,6 +173,24 @@ void TForm32::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
 }
 
+void TForm32::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // An edge that comes near the same edge of the desktop's work area lies on it.
+    const QScreen* s = screen();
+    if (!isVisible() || !s) return;
+    const QRect frame = frameGeometry();
+    const QRect placed = kvl::snapToEdges(frame, s->availableGeometry(), kvl::kSnapDistance);
+    if (placed != frame) move(placed.topLeft());
+}
+
+void TForm32::contextMenuEvent(QContextMenuEvent* event) {
+    // The panel's menu is the main window's "Play" menu.
+    QMenu* play = Form1 ? Form1->commands().menu(QStringLiteral("Play")) : nullptr;
+    if (!play) return QWidget::contextMenuEvent(event);
+    play->popup(event->globalPos());
+    event->accept();
+}
+
 bool TForm32::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label1 && event->type() == QEvent::MouseButtonRelease) {
         Label1Click();
@@ -233,30 +256,30 @@ void TForm32::TrackBar1Change() {
 void TForm32::Label1Click() {
     if (!Form1) return;
     if (Form1->imeRemaining1->isChecked())
-        Form1->imeElapsed1Click();
+        Form1->menus().imeElapsed1Click();
     else
-        Form1->imeRemaining1Click();
+        Form1->menus().imeRemaining1Click();
 }
 
 void TForm32::ToolButton1Click() {
-    if (Form1) Form1->Previous3Click();
+    if (Form1) Form1->menus().Previous3Click();
 }
 
 void TForm32::ToolButton2Click() {
     if (!Form1) return;
     if (Form1->transport().isOpen())
-        Form1->Pause3Click();
+        Form1->menus().Pause3Click();
     else
-        Form1->Play4Click();
+        Form1->menus().Play4Click();
 }
 
 void TForm32::ToolButton3Click() {
     setWindowTitle(QString());
-    if (Form1) Form1->Stop3Click();
+    if (Form1) Form1->menus().Stop3Click();
 }
 
 void TForm32::ToolButton4Click() {
-    if (Form1) Form1->Next3Click();
+    if (Form1) Form1->menus().Next3Click();
 }
 
 void TForm32::ToolButton5Click() {

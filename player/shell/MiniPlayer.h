@@ -1,9 +1,10 @@
 #pragma once
 // The mini player (`TForm32`): a small bar that stands in for the main window, with the transport
 // buttons, a volume slider, the time, a click-to-seek bar and the playing track as its scrolling
-// caption. It stays on top where the window manager allows and is moved by dragging its
-// background. The transport drives its time, fill and play/pause glyph; its buttons run the main
-// window's commands.
+// caption. It stays on top where the window manager allows, is moved by dragging its background
+// and snaps to the desktop's edges; its context menu is the main window's "Play" menu. The
+// transport drives its time, fill and play/pause glyph; its buttons run the main window's
+// commands.
 #include <QList>
 #include <QWidget>
 
@@ -74,6 +75,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

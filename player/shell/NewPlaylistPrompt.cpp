@@ -12,6 +12,7 @@
 #include "player/core/TabNamesAndOrder.h"
 #include "player/playlists/PlaylistNamePrompt.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 
 kvl::Playlist* TForm1::newPlaylistPrompted() {
     QString name = kvl::tabs::defaultName(playlistTabs().count() + 1);
@@ -19,7 +20,7 @@ kvl::Playlist* TForm1::newPlaylistPrompted() {
         name = Form29->askName();
         if (name.isEmpty()) return nullptr;
     }
-    addPlaylistQuietly(name);
+    menus().addPlaylistQuietly(name);
     return playlistTabs().playlist(playlistTabs().count() - 1);
 }
 

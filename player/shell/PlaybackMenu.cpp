@@ -20,17 +20,21 @@
 #include "player/core/Transport.h"
 #include "player/playback/EffectEditor.h"
 #include "player/playlists/PlaylistViewModel.h"
+#include "player/shell/Commands.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/IconLists.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 
-void TForm1::buildTransportControls() {
+using kvl::shell::MenusArea;
+
+void MenusArea::buildTransportControls() {
     // The items come from the menu table; here they get what their plain handlers do not.
-    for (QAction* mode : {RepeatTrack3, RepeatAll3, ShuffleTracks1, ShufflePlaylists2,
-                          ShuffleAlbums1, ShuffleFolders1})
-        connect(mode, &QAction::toggled, this, &TForm1::sendPlayMode);
-    connect(N5secondsBack2, &QAction::triggered, this, [this] { SeekBySeconds(5, true); });
-    connect(N5secondsFwd2, &QAction::triggered, this, [this] { SeekBySeconds(5, false); });
+    for (QAction* mode : {form_.RepeatTrack3, form_.RepeatAll3, form_.ShuffleTracks1,
+                          form_.ShufflePlaylists2, ShuffleAlbums1, ShuffleFolders1})
+        connect(mode, &QAction::toggled, this, &MenusArea::sendPlayMode);
+    connect(form_.N5secondsBack2, &QAction::triggered, this, [this] { SeekBySeconds(5, true); });
+    connect(form_.N5secondsFwd2, &QAction::triggered, this, [this] { SeekBySeconds(5, false); });
     connect(FollowsCursor2, &QAction::triggered, this,
             [this](bool on) { PlaybackFollowsCursor2->setChecked(on); });
     connect(PlaybackFollowsCursor2, &QAction::toggled, this,
@@ -40,30 +44,30 @@ void TForm1::buildTransportControls() {
         "Play5Seconds2", "Play5Seconds3", "Play5Seconds4", "Play5Seconds5",
         "Play1Minute2",  "Play1Minute3",  "Play1Minute4"};
     for (size_t k = 0; k < kDemo.size(); ++k) {
-        DemoModeItems[k] = menuItem(QString::fromLatin1(kDemo[k]));
-        connect(DemoModeItems[k], &QAction::toggled, this, &TForm1::sendDemoSeconds);
+        form_.DemoModeItems[k] = commands().item(QString::fromLatin1(kDemo[k]));
+        connect(form_.DemoModeItems[k], &QAction::toggled, &form_, &TForm1::sendDemoSeconds);
     }
     // In the order of the transport's after-playback actions.
     static constexpr std::array<const char*, 7> kAfter = {
         "LogOff2", "Lock2", "Close2", "Hibernate2", "Shutdown2", "urnofftheMonitor1", "DoNothing1"};
     for (size_t k = 0; k < kAfter.size(); ++k) {
-        AfterPlaybackItems[k] = menuItem(QString::fromLatin1(kAfter[k]));
-        connect(AfterPlaybackItems[k], &QAction::toggled, this, &TForm1::sendAfterPlayback);
+        form_.AfterPlaybackItems[k] = commands().item(QString::fromLatin1(kAfter[k]));
+        connect(form_.AfterPlaybackItems[k], &QAction::toggled, &form_, &TForm1::sendAfterPlayback);
     }
     connect(Stopaftercurrent1, &QAction::toggled, this,
             [this](bool on) { transport().setStopAfterCurrent(on); });
     followTransport();
-    setupSubtitles();
+    form_.setupSubtitles();
 }
 
 // --- The menus' choices, as the transport takes them ---
 
-void TForm1::sendPlayMode() {
+void MenusArea::sendPlayMode() {
     const std::pair<QAction*, kvl::PlayMode> items[] = {
-        {RepeatTrack3, kvl::PlayMode::RepeatTrack},
-        {RepeatAll3, kvl::PlayMode::RepeatAll},
-        {ShuffleTracks1, kvl::PlayMode::ShuffleTracks},
-        {ShufflePlaylists2, kvl::PlayMode::ShufflePlaylists},
+        {form_.RepeatTrack3, kvl::PlayMode::RepeatTrack},
+        {form_.RepeatAll3, kvl::PlayMode::RepeatAll},
+        {form_.ShuffleTracks1, kvl::PlayMode::ShuffleTracks},
+        {form_.ShufflePlaylists2, kvl::PlayMode::ShufflePlaylists},
         {ShuffleAlbums1, kvl::PlayMode::ShuffleAlbums},
         {ShuffleFolders1, kvl::PlayMode::ShuffleFolders},
     };
@@ -79,48 +83,49 @@ void TForm1::sendPlayMode() {
 
 // --- What the transport reports ---
 
-void TForm1::showPlayState(int state) {
+void MenusArea::showPlayState(int state) {
     const auto s = static_cast<kvl::Transport::State>(state);
     const bool paused = s == kvl::Transport::State::Paused;
     Pause2->setChecked(paused);
-    ToolButton3->setProperty("Down", paused);
-    kvl::setButtonImage(ToolButton3, s == kvl::Transport::State::Playing ? 2 : 1, ImageList1);
-    ShowNowPlayingText();
+    form_.ToolButton3->setProperty("Down", paused);
+    kvl::setButtonImage(form_.ToolButton3, s == kvl::Transport::State::Playing ? 2 : 1,
+                        form_.ImageList1);
+    form_.ShowNowPlayingText();
     if (s != kvl::Transport::State::Stopped) return;
-    ShowCoverArt(-1);
-    if (Whileplaying2 && Whileplaying2->isChecked() &&
-        windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-        setWindowFlag(Qt::WindowStaysOnTopHint, false);
-        show();
+    form_.ShowCoverArt(-1);
+    if (form_.Whileplaying2 && form_.Whileplaying2->isChecked() &&
+        form_.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        form_.setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        form_.show();
     }
 }
 
-void TForm1::followTransport() {
+void MenusArea::followTransport() {
     kvl::Transport& t = transport();
     sendPlayMode();
-    sendDemoSeconds();
-    sendAfterPlayback();
+    form_.sendDemoSeconds();
+    form_.sendAfterPlayback();
     t.setStopAfterCurrent(Stopaftercurrent1->isChecked());
     t.setFollowsCursor(PlaybackFollowsCursor2->isChecked());
     t.setCursorRowSource([this] {
-        const QList<int> rows = selectedRows();
+        const QList<int> rows = form_.selectedRows();
         return rows.isEmpty() ? -1 : rows.first();
     });
 
-    connect(&t, &kvl::Transport::volumeChanged, this, &TForm1::showVolume);
-    connect(&t, &kvl::Transport::muteChanged, this, &TForm1::showMute);
+    connect(&t, &kvl::Transport::volumeChanged, &form_, &TForm1::showVolume);
+    connect(&t, &kvl::Transport::muteChanged, &form_, &TForm1::showMute);
     // The level and mute state the transport took from the settings.
-    showVolume();
-    showMute(t.isMuted());
+    form_.showVolume();
+    form_.showMute(t.isMuted());
     connect(&t, &kvl::Transport::stateChanged, this,
             [this](kvl::Transport::State s) { showPlayState(static_cast<int>(s)); });
     connect(&t, &kvl::Transport::positionChanged, this,
-            [this] { showClockText(transport().positionText()); });
+            [this] { form_.showClockText(transport().positionText()); });
     connect(&t, &kvl::Transport::itemStarted, this, [this] {
-        ShowCoverArt(1);
-        UpdateTrackInfo();
+        form_.ShowCoverArt(1);
+        form_.UpdateTrackInfo();
     });
-    connect(&t, &kvl::Transport::nowPlayingTextChanged, this, &TForm1::ShowNowPlayingText);
+    connect(&t, &kvl::Transport::nowPlayingTextChanged, &form_, &TForm1::ShowNowPlayingText);
     connect(&t, &kvl::Transport::openFailed, this, [](const QString& path, int code) {
         if (!Form39) return;
         Form39->addLine(QStringLiteral("File:") + path);
@@ -134,36 +139,36 @@ void TForm1::followTransport() {
     });
     connect(&t, &kvl::Transport::effectAttached, this,
             [this](int slot, std::shared_ptr<kvl::audio::LadspaEffect> effect) {
-                auto* editor = new kvl::EffectEditor(std::move(effect), this);
+                auto* editor = new kvl::EffectEditor(std::move(effect), &form_);
                 VstEditorForms[static_cast<size_t>(slot)] = editor;
                 editor->show();
             });
     connect(&t, &kvl::Transport::afterPlaybackChanged, this,
             [this](kvl::Transport::AfterPlayback action) {
-                AfterPlaybackItems[static_cast<size_t>(action)]->setChecked(true);
+                form_.AfterPlaybackItems[static_cast<size_t>(action)]->setChecked(true);
             });
     connect(&t, &kvl::Transport::stopAfterCurrentChanged, Stopaftercurrent1, &QAction::setChecked);
-    connect(&t, &kvl::Transport::closeRequested, this, &QWidget::close);
+    connect(&t, &kvl::Transport::closeRequested, &form_, &QWidget::close);
     connect(&t, &kvl::Transport::playingEntryShown, this,
-            [this](int row) { ListView1->scrollTo(ListModel->index(row, 0)); });
+            [this](int row) { form_.ListView1->scrollTo(form_.ListModel->index(row, 0)); });
 }
 
 // --- Commands ---
 
-void TForm1::Play4Click() {
+void MenusArea::Play4Click() {
     // The play queue's head comes first, unless the queue is suspended.
     if (transport().playQueueHead()) return;
-    kvl::Playlist* playlist = currentPlaylist();
+    kvl::Playlist* playlist = form_.currentPlaylist();
     if (!playlist || playlist->isEmpty()) return;
-    QList<int> rows = selectedRows();
+    QList<int> rows = form_.selectedRows();
     if (rows.isEmpty()) {
-        ListView1->setCurrentIndex(ListModel->index(0, 0));
+        form_.ListView1->setCurrentIndex(form_.ListModel->index(0, 0));
         rows = {0};
     }
-    transport().play(currentTab(), rows.first());
+    transport().play(form_.currentTab(), rows.first());
 }
 
-void TForm1::ToolButton3Click() {
+void MenusArea::ToolButton3Click() {
     if (transport().isOpen()) {
         Pause3Click();
     } else {
@@ -171,27 +176,27 @@ void TForm1::ToolButton3Click() {
     }
 }
 
-void TForm1::Pause3Click() {
+void MenusArea::Pause3Click() {
     transport().togglePause();
 }
 
-void TForm1::Stop3Click() {
+void MenusArea::Stop3Click() {
     transport().stop();
 }
 
-void TForm1::Next3Click() {
-    ToolButton3->setProperty("Down", false);
+void MenusArea::Next3Click() {
+    form_.ToolButton3->setProperty("Down", false);
     Pause2->setChecked(false);
     transport().next();
 }
 
-void TForm1::Previous3Click() {
-    ToolButton3->setProperty("Down", false);
+void MenusArea::Previous3Click() {
+    form_.ToolButton3->setProperty("Down", false);
     Pause2->setChecked(false);
     transport().previous();
 }
 
-void TForm1::SeekBySeconds(int seconds, bool backward) {
+void MenusArea::SeekBySeconds(int seconds, bool backward) {
     transport().seekBy(seconds, backward);
 }
 
@@ -209,39 +214,39 @@ void jumpAndPlay(TForm1* form, Target target) {
     const int row =
         std::clamp(target(playlist->currentIndex(), playlist->count()), 0, playlist->count() - 1);
     form->ListView1->setCurrentIndex(form->ListModel->index(row, 0));
-    form->Play4Click();
+    form->menus().Play4Click();
 }
 
 }  // namespace
 
-void TForm1::Jump10tracksback2Click() {
-    jumpAndPlay(this, [](int c, int) { return c >= 10 ? c - 10 : 0; });
+void MenusArea::Jump10tracksback2Click() {
+    jumpAndPlay(&form_, [](int c, int) { return c >= 10 ? c - 10 : 0; });
 }
 
-void TForm1::Jump10tracksfwd2Click() {
-    jumpAndPlay(this, [](int c, int n) { return c < n - 10 ? c + 10 : n - 1; });
+void MenusArea::Jump10tracksfwd2Click() {
+    jumpAndPlay(&form_, [](int c, int n) { return c < n - 10 ? c + 10 : n - 1; });
 }
 
-void TForm1::Startoflist2Click() {
-    jumpAndPlay(this, [](int, int) { return 0; });
+void MenusArea::Startoflist2Click() {
+    jumpAndPlay(&form_, [](int, int) { return 0; });
 }
 
-void TForm1::Endoflist2Click() {
-    jumpAndPlay(this, [](int, int n) { return n - 1; });
+void MenusArea::Endoflist2Click() {
+    jumpAndPlay(&form_, [](int, int n) { return n - 1; });
 }
 
-void TForm1::PlaybackFollowsCursor2Click() {
+void MenusArea::PlaybackFollowsCursor2Click() {
     FollowsCursor2->setChecked(PlaybackFollowsCursor2->isChecked());
 }
 
-void TForm1::Increase2Click() {
+void MenusArea::Increase2Click() {
     transport().stepRate(1);
 }
 
-void TForm1::Decrease2Click() {
+void MenusArea::Decrease2Click() {
     transport().stepRate(-1);
 }
 
-void TForm1::Reset2Click() {
+void MenusArea::Reset2Click() {
     transport().resetRate();
 }

@@ -18,6 +18,7 @@
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 
 void TForm1::connectPlaylistDialogs() {
     if (playlistDialogsConnected_) return;
@@ -74,7 +75,7 @@ void TForm1::jumpToTrack(int number) {
         Form18->Label1->setText(QStringLiteral("%1 (%2/%3)")
                                     .arg(options().message(10), Form18->Edit1->text())
                                     .arg(count));
-    Play4Click();
+    menus().Play4Click();
 }
 
 // --- Entry editor and Replace with File ---
@@ -109,7 +110,7 @@ void TForm1::ReplaceitemwithFile1Click() {
         blockedRefusal();
         return;
     }
-    const QStringList files = askMediaFiles(nullptr, false);
+    const QStringList files = menus().askMediaFiles(nullptr, false);
     kvl::Playlist* playlist = currentPlaylist();
     const QList<int> rows = selectedRows();
     if (files.isEmpty() || !playlist || rows.isEmpty()) return;

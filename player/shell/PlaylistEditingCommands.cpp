@@ -35,6 +35,7 @@
 #include "player/playlists/ProgressWindow.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ void TForm1::DeleteSelected4Click() {
     const bool playingWent = kvl::removeRowsKeepingCurrent(*playlist, rows);
     ListView1Change();
     if (options.stopWhenPlayingDeleted() && playingWent && playlist == playlistTabs().playing())
-        Stop3Click();
+        menus().Stop3Click();
     startSizeCalculator();
 }
 

@@ -19,6 +19,7 @@
 #include "player/playlists/SearchFiles.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 
 namespace {
 
@@ -319,7 +320,7 @@ void TForm1::TabControl1Change() {
         Label2->clear();
         Label3->clear();
     }
-    if (options().playOnTabPress()) Play4Click();
+    if (options().playOnTabPress()) menus().Play4Click();
     Label4->clear();
 }
 

@@ -23,6 +23,7 @@
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SizeCalc.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 
 namespace {
 
@@ -199,11 +200,11 @@ void TForm1::List1Click() {
 }
 
 void TForm1::ListView1DblClick() {
-    if (!selectedRows().isEmpty()) Play4Click();
+    if (!selectedRows().isEmpty()) menus().Play4Click();
 }
 
 void TForm1::ListView1KeyDown(int key) {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) Play4Click();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) menus().Play4Click();
 }
 
 void TForm1::ListView1MiddleButton(const QPoint& pos, Qt::KeyboardModifiers modifiers) {
@@ -231,10 +232,10 @@ void TForm1::runMiddleButtonAction(int action, int row) {
             AddtoQ1Click();
             break;
         case 2:  // Add to favorites
-            AddtoFavorites4Click();
+            menus().AddtoFavorites4Click();
             break;
         case 3:  // File properties
-            FileInfo3Click();
+            menus().FileInfo3Click();
             break;
         case 4: {  // File Location: the entry's folder with the file selected
             kvl::Playlist* playlist = currentPlaylist();

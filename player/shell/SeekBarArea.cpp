@@ -25,6 +25,7 @@
 #include "player/playback/SeekThumbnail.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 
 namespace {
 
@@ -184,9 +185,9 @@ void TForm1::Button2MouseUp(int fill) {
 
 void TForm1::Label1Click() {
     if (transport().showRemaining()) {
-        imeElapsed1Click();
+        menus().imeElapsed1Click();
     } else {
-        imeRemaining1Click();
+        menus().imeRemaining1Click();
     }
 }
 

@@ -16,6 +16,7 @@
 #include "player/shell/AudioOutputBinding.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 
 namespace kvl {
 
@@ -40,7 +41,7 @@ void resumeLastItem(PlayerContext& context) {
 
 void playAtStart(const Options& options, TForm1& main) {
     if (!options.playAtStart()) return;
-    main.Play4Click();
+    main.menus().Play4Click();
     // The playing item takes its place in the window laid out again; the window keeps its size
     // (and so the size it saves at exit).
     if (QLayout* layout = main.layout()) layout->activate();

@@ -19,6 +19,9 @@
 #include "player/shell/Commands.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenuRules.h"
+#include "player/shell/MenusArea.h"
+
+using kvl::shell::MenusArea;
 
 namespace {
 
@@ -64,16 +67,16 @@ constexpr int kTimeWidth = 48;
 // The control panel places its parts itself whenever its width changes.
 class ControlPanelResize : public QObject {
 public:
-    explicit ControlPanelResize(TForm1* form) : QObject(form), form_(form) {
+    ControlPanelResize(QWidget* form, kvl::shell::MenusArea* menus) : QObject(form), menus_(menus) {
         setObjectName(QStringLiteral("formEventFilter"));
     }
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize) form_->Panel4Resize();
+        if (event->type() == QEvent::Resize) menus_->Panel4Resize();
         return false;
     }
 
 private:
-    TForm1* form_;
+    kvl::shell::MenusArea* menus_;
 };
 
 QAction* addButton(kvl::menus::Commands& commands, QToolBar* bar, const Button& b) {
@@ -87,71 +90,71 @@ QAction* addButton(kvl::menus::Commands& commands, QToolBar* bar, const Button& 
 
 }  // namespace
 
-void TForm1::buildToolbars() {
+void MenusArea::buildToolbars() {
     // The control panel at the bottom of the window, over the status panel.
-    Panel4 = new QWidget(centralWidget());
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setFixedHeight(kSeekRowHeight + kToolbarRowHeight);
-    Panel4->setAutoFillBackground(true);
-    centralWidget()->layout()->addWidget(Panel4);
+    form_.Panel4 = new QWidget(form_.centralWidget());
+    form_.Panel4->setObjectName(QStringLiteral("Panel4"));
+    form_.Panel4->setFixedHeight(kSeekRowHeight + kToolbarRowHeight);
+    form_.Panel4->setAutoFillBackground(true);
+    form_.centralWidget()->layout()->addWidget(form_.Panel4);
     // The seek bar with its fill and thumb (the main window's own: clHotLight fill).
-    Panel5 = new SeekBar(Panel4, QStringLiteral("Panel5"), QStringLiteral("Panel6"),
-                         QStringLiteral("Button2"), 2, QColor(0x00, 0x66, 0xcc));
-    Label1 = new QLabel(QStringLiteral("00:00:00"), Panel4);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    form_.Panel5 = new SeekBar(form_.Panel4, QStringLiteral("Panel5"), QStringLiteral("Panel6"),
+                               QStringLiteral("Button2"), 2, QColor(0x00, 0x66, 0xcc));
+    form_.Label1 = new QLabel(QStringLiteral("00:00:00"), form_.Panel4);
+    form_.Label1->setObjectName(QStringLiteral("Label1"));
     // The time fits between its place and the picture's: a smaller font where it would not.
-    QFont timeFont = Label1->font();
+    QFont timeFont = form_.Label1->font();
     while (QFontMetrics(timeFont).horizontalAdvance(QStringLiteral("00:00:00")) > kTimeWidth &&
            timeFont.pointSizeF() > 6) {
         timeFont.setPointSizeF(timeFont.pointSizeF() - 0.5);
     }
-    Label1->setFont(timeFont);
-    Image2 = new QLabel(Panel4);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    ToolBar1 = new QToolBar(Panel4);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
-    ToolBar1->setIconSize(QSize(16, 16));
-    auto* indent = new QWidget(ToolBar1);
+    form_.Label1->setFont(timeFont);
+    form_.Image2 = new QLabel(form_.Panel4);
+    form_.Image2->setObjectName(QStringLiteral("Image2"));
+    form_.ToolBar1 = new QToolBar(form_.Panel4);
+    form_.ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    form_.ToolBar1->setMovable(false);
+    form_.ToolBar1->setIconSize(QSize(16, 16));
+    auto* indent = new QWidget(form_.ToolBar1);
     indent->setObjectName(QStringLiteral("ToolBar1Indent"));
-    ToolBar1->addWidget(indent);
-    for (const Button& b : kControlButtons) addButton(*commands_, ToolBar1, b);
-    ToolBar1->addWidget(Label5);
-    Panel4->installEventFilter(new ControlPanelResize(this));
+    form_.ToolBar1->addWidget(indent);
+    for (const Button& b : kControlButtons) addButton(*commands_, form_.ToolBar1, b);
+    form_.ToolBar1->addWidget(form_.Label5);
+    form_.Panel4->installEventFilter(new ControlPanelResize(&form_, this));
 
     // The playlist toolbar under the menu bar.
-    ToolBar2 = new QToolBar(this);
-    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
-    ToolBar2->setMovable(false);
-    ToolBar2->setFloatable(false);
-    ToolBar2->setIconSize(QSize(16, 16));
-    ToolBar2->setContextMenuPolicy(Qt::PreventContextMenu);
-    addToolBar(Qt::TopToolBarArea, ToolBar2);
-    for (const Button& b : kPlaylistButtons) addButton(*commands_, ToolBar2, b);
-    PopupMenu10 = new QMenu(this);
-    PopupMenu10->setObjectName(QStringLiteral("PopupMenu10"));
+    form_.ToolBar2 = new QToolBar(&form_);
+    form_.ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    form_.ToolBar2->setMovable(false);
+    form_.ToolBar2->setFloatable(false);
+    form_.ToolBar2->setIconSize(QSize(16, 16));
+    form_.ToolBar2->setContextMenuPolicy(Qt::PreventContextMenu);
+    form_.addToolBar(Qt::TopToolBarArea, form_.ToolBar2);
+    for (const Button& b : kPlaylistButtons) addButton(*commands_, form_.ToolBar2, b);
+    form_.PopupMenu10 = new QMenu(&form_);
+    form_.PopupMenu10->setObjectName(QStringLiteral("PopupMenu10"));
     QAction* switcher = commands_->item(QStringLiteral("ToolButton24"));
-    switcher->setMenu(PopupMenu10);
-    if (auto* button = qobject_cast<QToolButton*>(ToolBar2->widgetForAction(switcher)))
+    switcher->setMenu(form_.PopupMenu10);
+    if (auto* button = qobject_cast<QToolButton*>(form_.ToolBar2->widgetForAction(switcher)))
         button->setPopupMode(QToolButton::InstantPopup);
-    auto* stretch = new QWidget(ToolBar2);
+    auto* stretch = new QWidget(form_.ToolBar2);
     stretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    ToolBar2->addWidget(stretch);
+    form_.ToolBar2->addWidget(stretch);
     for (const char* name : {"Label2", "Label3", "Label4"}) {
-        auto* label = new QLabel(ToolBar2);
+        auto* label = new QLabel(form_.ToolBar2);
         label->setObjectName(QString::fromLatin1(name));
         label->setContentsMargins(4, 0, 4, 0);
-        ToolBar2->addWidget(label);
+        form_.ToolBar2->addWidget(label);
     }
-    Label2 = ToolBar2->findChild<QLabel*>(QStringLiteral("Label2"));
-    Label3 = ToolBar2->findChild<QLabel*>(QStringLiteral("Label3"));
-    Label4 = ToolBar2->findChild<QLabel*>(QStringLiteral("Label4"));
+    form_.Label2 = form_.ToolBar2->findChild<QLabel*>(QStringLiteral("Label2"));
+    form_.Label3 = form_.ToolBar2->findChild<QLabel*>(QStringLiteral("Label3"));
+    form_.Label4 = form_.ToolBar2->findChild<QLabel*>(QStringLiteral("Label4"));
 
     const std::pair<const char*, QAction**> kept[] = {
-        {"ToolButton1", &ToolButton1},   {"ToolButton5", &ToolButton5},
-        {"ToolButton4", &ToolButton4},   {"ToolButton3", &ToolButton3},
-        {"ToolButton20", &ToolButton20}, {"ToolButton21", &ToolButton21},
-        {"ToolButton6", &ToolButton6},
+        {"ToolButton1", &ToolButton1},         {"ToolButton5", &ToolButton5},
+        {"ToolButton4", &ToolButton4},         {"ToolButton3", &form_.ToolButton3},
+        {"ToolButton20", &form_.ToolButton20}, {"ToolButton21", &form_.ToolButton21},
+        {"ToolButton6", &form_.ToolButton6},
     };
     for (const auto& [name, button] : kept) *button = commands_->item(QLatin1String(name));
     bindToolbarCommands();
@@ -160,68 +163,68 @@ void TForm1::buildToolbars() {
     applyMinimumSize();
 }
 
-void TForm1::bindToolbarCommands() {
+void MenusArea::bindToolbarCommands() {
     const std::pair<const char*, kvl::menus::Commands::Handler> handlers[] = {
         // The control toolbar
         {"ToolButton1", [this] { Previous3Click(); }},
         {"ToolButton5", [this] { Next3Click(); }},
         {"ToolButton4", [this] { Stop3Click(); }},
         {"ToolButton3", [this] { ToolButton3Click(); }},
-        {"ToolButton6", [this] { Mute2Click(); }},
+        {"ToolButton6", [this] { form_.Mute2Click(); }},
         // The playlist toolbar
-        {"ToolButton7", [this] { NewPlaylist6Click(); }},
-        {"ToolButton8", [this] { DeletePlaylist2Click(); }},
-        {"ToolButton9", [this] { RenamePlaylist3Click(); }},
+        {"ToolButton7", [this] { form_.NewPlaylist6Click(); }},
+        {"ToolButton8", [this] { form_.DeletePlaylist2Click(); }},
+        {"ToolButton9", [this] { form_.RenamePlaylist3Click(); }},
         {"ToolButton10", [this] { OpenFiles1Click(); }},
         {"ToolButton15", [this] { AddFiles4Click(); }},
         {"ToolButton12", [this] { AddFolder3Click(); }},
         {"ToolButton16", [this] { Equalizer2Click(); }},
         {"ToolButton17", [this] { imer2Click(); }},
-        {"ToolButton18", [this] { Snapshot1Click(); }},
+        {"ToolButton18", [this] { form_.Snapshot1Click(); }},
         {"ToolButton13", [this] { Queue2Click(); }},
         {"ToolButton11", [this] { AdvancedSearch1Click(); }},
         {"ToolButton25", [this] { PlaylistEditor2Click(); }},
-        {"ToolButton14", [this] { Hide3Click(); }},
+        {"ToolButton14", [this] { form_.Hide3Click(); }},
         {"ToolButton19", [this] { Bookmarks2Click(); }},
         {"ToolButton22", [this] { OrganizeFavorites2Click(); }},
-        {"ToolButton23", [this] { RescanTags2Click(); }},
+        {"ToolButton23", [this] { form_.RescanTags2Click(); }},
         {"ToolButton34", [this] { RepeatAB2Click(); }},
-        {"ToolButton35", [this] { Randomize2Click(); }},
-        {"ToolButton36", [this] { ImageAdjustment2Click(); }},
+        {"ToolButton35", [this] { form_.Randomize2Click(); }},
+        {"ToolButton36", [this] { form_.ImageAdjustment2Click(); }},
         {"ToolButton37", [this] { AudioConverter2Click(); }},
         {"ToolButton38", [this] { VideoConverter2Click(); }},
     };
     for (const auto& [name, handler] : handlers) commands_->bind(QLatin1String(name), handler);
 }
 
-QList<QAction*> TForm1::playlistToolbarButtons() const {
+QList<QAction*> MenusArea::playlistToolbarButtons() const {
     QList<QAction*> buttons;
     for (const Button& b : kPlaylistButtons)
         buttons.append(commands_->item(QString::fromLatin1(b.name)));
     return buttons;
 }
 
-void TForm1::Panel4Resize() {
-    const int w = Panel4->width();
+void MenusArea::Panel4Resize() {
+    const int w = form_.Panel4->width();
     const kvl::menus::ControlPanelLayout l = kvl::menus::controlPanelLayout(w);
-    Panel5->setGeometry(kSeekBarLeft, 3, std::max(l.seekBarWidth, 0), kSeekRowHeight - 6);
-    Label1->setGeometry(l.timeLabelLeft, 0, l.pictureLeft - l.timeLabelLeft, kSeekRowHeight);
-    Image2->setGeometry(l.pictureLeft, 3, 12, 12);
-    ToolBar1->setGeometry(0, kSeekRowHeight, w, kToolbarRowHeight);
-    if (auto* indent = ToolBar1->findChild<QWidget*>(QStringLiteral("ToolBar1Indent")))
+    form_.Panel5->setGeometry(kSeekBarLeft, 3, std::max(l.seekBarWidth, 0), kSeekRowHeight - 6);
+    form_.Label1->setGeometry(l.timeLabelLeft, 0, l.pictureLeft - l.timeLabelLeft, kSeekRowHeight);
+    form_.Image2->setGeometry(l.pictureLeft, 3, 12, 12);
+    form_.ToolBar1->setGeometry(0, kSeekRowHeight, w, kToolbarRowHeight);
+    if (auto* indent = form_.ToolBar1->findChild<QWidget*>(QStringLiteral("ToolBar1Indent")))
         indent->setFixedWidth(std::max(l.toolbarIndent, 0));
 }
 
-bool TForm1::FormCanResize(int newWidth, int newHeight) const {
+bool MenusArea::FormCanResize(int newWidth, int newHeight) const {
     return kvl::menus::canResize(newWidth, newHeight,
-                                 !windowFlags().testFlag(Qt::FramelessWindowHint));
+                                 !form_.windowFlags().testFlag(Qt::FramelessWindowHint));
 }
 
-void TForm1::applyMinimumSize() {
+void MenusArea::applyMinimumSize() {
     // The window manager enforces the smallest size: a bordered window keeps 550 x 98.
-    if (windowFlags().testFlag(Qt::FramelessWindowHint)) {
-        setMinimumSize(0, 0);
+    if (form_.windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        form_.setMinimumSize(0, 0);
     } else {
-        setMinimumSize(kvl::menus::kMinimumWidth, kvl::menus::kMinimumHeight);
+        form_.setMinimumSize(kvl::menus::kMinimumWidth, kvl::menus::kMinimumHeight);
     }
 }

@@ -20,6 +20,7 @@
 #include "player/core/TrayAndPopupBehaviour.h"
 #include "player/playback/VolumePopup.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 #include "player/shell/MiniPlayer.h"
 #include "player/shell/TrayPopup.h"
 
@@ -99,7 +100,7 @@ void TForm1::TrayIcon1MouseMove() {
 }
 
 void TForm1::TrayIcon1BalloonClick() {
-    FileInfo3Click();
+    menus().FileInfo3Click();
 }
 
 void TForm1::runTrayAction(int action) {
@@ -107,10 +108,10 @@ void TForm1::runTrayAction(int action) {
         case TrayAction::Disable:
             break;
         case TrayAction::PlayPause:
-            Pause3Click();
+            menus().Pause3Click();
             break;
         case TrayAction::FileProperties:
-            FileInfo3Click();
+            menus().FileInfo3Click();
             break;
         case TrayAction::Restore:
             WindowRestored = true;
@@ -133,13 +134,13 @@ void TForm1::runTrayAction(int action) {
             }
             break;
         case TrayAction::NextTrack:
-            Next3Click();
+            menus().Next3Click();
             break;
         case TrayAction::ShowTrackInfo:
             showTrackPopup();
             break;
         case TrayAction::PreviousTrack:
-            Previous3Click();
+            menus().Previous3Click();
             break;
         case TrayAction::MuteUnmute:
             Mute2Click();
@@ -175,7 +176,7 @@ void TForm1::PopupMenu5Popup() {
                 QAction* source = items[i];
                 QAction* a = favorites->addAction(kvl::popups::menuCaption(source->text()));
                 a->setData(source->data());
-                connect(a, &QAction::triggered, this, [this, a] { Favorites1Click(a); });
+                connect(a, &QAction::triggered, this, [this, a] { menus().Favorites1Click(a); });
             }
         }
     }

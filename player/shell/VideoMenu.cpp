@@ -34,6 +34,7 @@
 #include "player/playlists/FolderTreeWindow.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 #include "player/shell/MiniPlayer.h"
 #include "player/shell/RenderFailureWindow.h"
 
@@ -292,7 +293,7 @@ void TForm1::Controls1Click() {
 
 void TForm1::Border2Click() {
     kvl::changeWindowFlag(this, Qt::FramelessWindowHint, !Border2->isChecked());
-    applyMinimumSize();
+    menus().applyMinimumSize();
 }
 
 // --- On top, small panel, hide ---

@@ -7,6 +7,7 @@
 #include "player/core/PlaylistTabs.h"
 #include "player/playback/AudioCdDialog.h"
 #include "tests/player/shell/AudioPathFixture.h"
+#include "player/shell/MenusArea.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ protected:
     void SetUp() override {
         AudioPathTest::SetUp();
         Form16 = new TForm16(ctx);
-        form->connectAudioCdDialog();
+        form->menus().connectAudioCdDialog();
     }
     void TearDown() override {
         delete Form16;
@@ -76,7 +77,7 @@ TEST_F(AudioCdPlaylistTest, PlayOnADiscWithoutTracksLeavesNoTabBehind) {
 TEST_F(AudioCdPlaylistTest, TheCommandOpensTheDialogOverTheMiddleOfTheMainWindow) {
     form->setGeometry(100, 100, 900, 600);
     showDrives({});
-    form->OpenCD2Click();
+    form->menus().OpenCD2Click();
     EXPECT_TRUE(Form16->isVisible());
     const QPoint off = Form16->frameGeometry().center() - form->frameGeometry().center();
     EXPECT_LE(off.manhattanLength(), 4);  // halves of odd sizes round

@@ -20,6 +20,7 @@
 #include "player/playback/Eq.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 #include "tests/platform/audio/AudioTestSupport.h"
 #include "tests/player/core/EntryForFile.h"
 
@@ -43,7 +44,7 @@ protected:
         ASSERT_TRUE(ctx.audioOutput().switchOn(0));
     }
     void TearDown() override {
-        form->Stop3Click();
+        form->menus().Stop3Click();
         ctx.audioOutput().switchOff();
         delete Form11;
         Form11 = nullptr;

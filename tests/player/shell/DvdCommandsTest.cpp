@@ -23,6 +23,7 @@
 #include "player/shell/RenderFailureWindow.h"
 #include "tests/player/shell/AudioPathFixture.h"
 #include "tests/support/DvdFixture.h"
+#include "player/shell/MenusArea.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(DvdCommandsTest, NavigateShowsWhileTheDiscPlaysAndItsCommandsWorkIt) {
     ASSERT_TRUE(waitFor([&] { return dvd()->DvdControl->inTitle(); }));
     EXPECT_GE(position(), 20 * kSecond);
 
-    form->Stop3Click();
+    form->menus().Stop3Click();
     EXPECT_FALSE(form->ToolButton2->isVisible());
     EXPECT_EQ(transport().player(), nullptr);
 }
@@ -161,14 +162,14 @@ TEST_F(DvdCommandsTest, ResumeReturnsToTheStoppedSceneOfThatDiscOnly) {
     ASSERT_TRUE(waitFor([&] { return position() > 0; }));
     dvd()->SetPosition(40 * kSecond);
     ASSERT_TRUE(waitFor([&] { return position() >= 40 * kSecond; }));
-    form->Stop3Click();  // stores the bookmark
+    form->menus().Stop3Click();  // stores the bookmark
     ASSERT_TRUE(QFileInfo::exists(kvl::dataFolder() + QStringLiteral("/DVD.bmk")));
 
     openFromFolder(kvltest::dvdDiscs().disc);
     ASSERT_NE(dvd(), nullptr);
     ASSERT_TRUE(waitFor([&] { return position() >= 38 * kSecond; }));
     EXPECT_NEAR(double(position()) / kSecond, 40.0, 2.0);
-    form->Stop3Click();
+    form->menus().Stop3Click();
 
     // Another disc starts from its beginning.
     openFromFolder(kvltest::dvdDiscs().other);
@@ -185,7 +186,7 @@ TEST_F(DvdCommandsTest, PromptBeforeResumingAsksAndCancelStartsFromTheBeginning)
     ASSERT_TRUE(waitFor([&] { return position() > 0; }));
     dvd()->SetPosition(30 * kSecond);
     ASSERT_TRUE(waitFor([&] { return position() >= 30 * kSecond; }));
-    form->Stop3Click();
+    form->menus().Stop3Click();
 
     kvl::setMessageBoxHandler([this](const kvl::MessageBoxCall& call) {
         boxes.push_back(call);
@@ -258,7 +259,7 @@ TEST_F(DvdCommandsTest, FromDriveOpensTheEnteredLocationAndAnEmptyOneLooksForADr
     ASSERT_NE(dvd(), nullptr);
     EXPECT_EQ(dvd()->DvdControl->location(), kvltest::dvdDiscs().disc);
     EXPECT_TRUE(form->isEnabled());
-    form->Stop3Click();
+    form->menus().Stop3Click();
 
     // An empty location is the same as "Auto detect": here there is no drive.
     if (!QDir(QStringLiteral("/dev")).entryList({QStringLiteral("sr*")}, QDir::System).isEmpty())
@@ -321,7 +322,7 @@ TEST(OnX11, AClickOnADvdMenuButtonInTheRealWindowActivatesIt) {
     QTest::qWait(200);
     ASSERT_EQ(kvltest::run(QStringLiteral("xdotool"), {"click", "1"}), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return dvd()->DvdControl->inTitle(); }, 10000));
-    form.Stop3Click();
+    form.menus().Stop3Click();
     kvl::VideoPipeline::setSinkOverrides({}, {});
 }
 

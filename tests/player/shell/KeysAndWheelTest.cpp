@@ -30,7 +30,9 @@
 #include "player/playlists/SearchFiles.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Commands.h"
+#include "player/shell/InputArea.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 #include "player/shell/Startup.h"
 #include "tests/player/settings/SettingsWindowFixture.h"
 #include "tests/player/shell/OwnWindow.h"
@@ -260,12 +262,12 @@ TEST_F(KeysAndWheelTest, DroppedFilesPlayOrJoinThePlaylist) {
     OwnWindow<TForm7> scan{ctx, Form7};  // the folder-scan window, made at start-up in the player
     // On the video panel a file plays at once and joins no playlist; with no tab none is made.
     ASSERT_EQ(form->TabControl1->count(), 0);
-    form->FormDropFiles({song}, true);
+    form->input().FormDropFiles({song}, true);
     EXPECT_EQ(form->transport().currentFile(), song);
     EXPECT_EQ(form->TabControl1->count(), 0);
     form->transport().stop();
     // On the playlist with no tab: a playlist is made, the file added and the folder scanned in.
-    form->FormDropFiles({song, folder + QStringLiteral("/inner")}, false);
+    form->input().FormDropFiles({song, folder + QStringLiteral("/inner")}, false);
     ASSERT_EQ(form->TabControl1->count(), 1);
     ASSERT_EQ(form->currentPlaylist()->count(), 2);
     EXPECT_EQ(form->currentPlaylist()->at(0).path(), song);
@@ -278,7 +280,7 @@ namespace {
 TEST_F(KeysAndWheelTest, MediaKeysReachThePlayerThroughMpris) {
     kvltest::PrivateBus bus;
     if (!bus.ok()) GTEST_SKIP() << "needs dbus-daemon";
-    shell::MprisService* service = form->mediaKeysService();
+    shell::MprisService* service = form->input().mediaKeysService();
     service->stop();
     ASSERT_TRUE(service->start(bus.connect(QStringLiteral("player"))));
     const QString name = service->serviceName();
@@ -295,7 +297,7 @@ TEST_F(KeysAndWheelTest, MediaKeysReachThePlayerThroughMpris) {
                          QStringLiteral("string:PlaybackStatus")});
     };
     QSignalSpy playPause(form->ToolButton3, &QAction::triggered);
-    QSignalSpy next(form->ToolButton5, &QAction::triggered);
+    QSignalSpy next(form->menus().ToolButton5, &QAction::triggered);
     call("PlayPause");
     call("Next");
     EXPECT_EQ(playPause.count(), 1);

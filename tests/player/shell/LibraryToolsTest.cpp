@@ -20,6 +20,7 @@
 #include "player/playlists/PlaylistEditor.h"
 #include "player/shell/Forms.h"
 #include "tests/player/shell/AudioPathFixture.h"
+#include "player/shell/MenusArea.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ TEST_F(LibraryToolsTest, TheFavoritesMenuFollowsTheOrganizerAndTheFileKeepsEvery
     addEntry(p, "same", "/m/4.mp3");
     addEntry(p, "[Live] Song", "/m/5.mp3");
     form->ListView1->selectAll();
-    form->AddtoFavorites4Click();
+    form->menus().AddtoFavorites4Click();
     EXPECT_EQ(favoriteItems(),
               (QStringList{"Same>/m/1.mp3", "named by file.mp3>/m/named by file.mp3",
                            "a-b>/m/3.mp3", "same>/m/4.mp3", "[Live] Song>/m/5.mp3"}));
@@ -256,10 +257,10 @@ TEST_F(LibraryToolsTest, TheTreeAddsAFileAsFavoriteAndNoFolder) {
 
     for (int i = 0; i < folder->childCount(); ++i) {
         form->TreeView1->setCurrentItem(folder->child(i));
-        form->AddtoFavorites2Click();
+        form->menus().AddtoFavorites2Click();
     }
     form->TreeView1->setCurrentItem(folder);
-    form->AddtoFavorites2Click();
+    form->menus().AddtoFavorites2Click();
     EXPECT_EQ(favoriteItems(), QStringList{"x-y.mp3>" + file("album/x=y.mp3")});
 }
 
@@ -271,7 +272,7 @@ TEST_F(LibraryToolsTest, ABookmarkNamesWhatPlaysAndPlaysFromItsSecond) {
                        "[bookmarks]\r\n60=/films/a.mkv\r\n60=/films/b.mkv\r\n");
 
     // Nothing open: the warning, nothing stored.
-    form->AddBookMark1Click();
+    form->menus().AddBookMark1Click();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, ctx.options().message(19));
 
@@ -279,13 +280,13 @@ TEST_F(LibraryToolsTest, ABookmarkNamesWhatPlaysAndPlaysFromItsSecond) {
     // tree) plays; the bookmark names it, and the stored ones stay.
     ASSERT_TRUE(transport().start(other, false));
     transport().seekToSeconds(4);
-    form->AddBookMark1Click();
+    form->menus().AddBookMark1Click();
     EXPECT_EQ(kvltest::readFile(TForm35::fileName()),
               QByteArray("[bookmarks]\r\n60=/films/a.mkv\r\n60=/films/b.mkv\r\n4=") +
                   other.toUtf8() + "\r\n");
 
     // Play from the window: the file starts at its second.
-    form->Stop3Click();
+    form->menus().Stop3Click();
     Form35->show();
     ASSERT_EQ(Form35->ListView1->topLevelItemCount(), 3);
     Form35->ListView1->setCurrentItem(Form35->ListView1->topLevelItem(2));
@@ -313,13 +314,13 @@ TEST_F(LibraryToolsTest, FavoritesAndBookmarksThatCannotBeWrittenKeepTheOldFileA
     kvl::connectAutoForms(ctx);
     addEntry(form->createPlaylist("Playlist 1"), "New", "/m/new.mp3");
     form->ListView1->selectAll();
-    form->AddtoFavorites4Click();
+    form->menus().AddtoFavorites4Click();
     ASSERT_EQ(favoriteItems().size(), 2);
     ASSERT_TRUE(transport().start(tone("played.wav", 2.0), false));
     boxes.clear();
 
     kvltest::withFileSizeLimit(16, [this] {
-        form->AddBookMark1Click();  // adds and stores a bookmark
+        form->menus().AddBookMark1Click();  // adds and stores a bookmark
         delete Form10;              // the exit writes the favorites
         Form10 = nullptr;
     });

@@ -27,6 +27,7 @@
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/IconLists.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 #include "player/shell/Startup.h"
 
 namespace {
@@ -193,7 +194,7 @@ TEST_F(MainWindowTest, TheOpenDialogOffersTheConfirmedMaskLists) {
     });
     {
         TForm1 form(ctx);
-        form.OpenFiles1Click();
+        form.menus().OpenFiles1Click();
     }
     kvl::setFileDialogHandler(nullptr);
     ctx.openFileTypes() = before;

@@ -614,7 +614,7 @@ TEST_F(MenusTest, ItemsFollowThePlayersStateWithoutAMenuOpening) {
     EXPECT_TRUE(form->DeletePlaylist4->isEnabled());
     EXPECT_TRUE(form->NextPlaylist2->isEnabled());
     EXPECT_FALSE(form->PreviousPlaylist2->isEnabled());
-    EXPECT_FALSE(form->Jumpto1->isEnabled());  // nothing open
+    EXPECT_FALSE(form->menus().Jumpto1->isEnabled());  // nothing open
     // "Next Playlist" has a caller now: it moves to the next tab.
     form->NextPlaylist2->trigger();
     EXPECT_EQ(form->currentTab(), 1);
@@ -675,16 +675,16 @@ TEST(MenuRules, ControlPanelArithmeticAndSmallestWindow) {
 
 TEST_F(MenusTest, TheWindowKeepsItsSmallestSizeWhileItHasABorder) {
     EXPECT_EQ(form->minimumSize(), QSize(550, 98));
-    EXPECT_FALSE(form->FormCanResize(549, 300));
+    EXPECT_FALSE(form->menus().FormCanResize(549, 300));
     form->Border2->trigger();  // off: no border
     EXPECT_EQ(form->minimumSize(), QSize(0, 0));
-    EXPECT_TRUE(form->FormCanResize(549, 50));
+    EXPECT_TRUE(form->menus().FormCanResize(549, 50));
     form->Border2->trigger();
     EXPECT_EQ(form->minimumSize(), QSize(550, 98));
     // The control panel places its parts for its width.
     form->resize(800, 500);
     form->Panel4->resize(800, form->Panel4->height());
-    form->Panel4Resize();
+    form->menus().Panel4Resize();
     EXPECT_EQ(form->Panel5->width(), 713);
     EXPECT_EQ(form->Label1->x(), 738);
     EXPECT_EQ(form->Image2->x(), 786);
@@ -844,7 +844,7 @@ TEST_F(AudioPathTest, OpenFilesFillsThePlaylistItMadeWhateverTabTheUserPicks) {
     ChosenFiles chosen({a, b}, [this] {
         QTimer::singleShot(0, form.get(), [this] { form->TabControl1->setCurrentIndex(0); });
     });
-    form->OpenFiles1Click();
+    form->menus().OpenFiles1Click();
     ASSERT_EQ(form->TabControl1->count(), 2);
     EXPECT_EQ(form->playlistTabs().playlist(0)->count(), 0);
     const Playlist* made = form->playlistTabs().playlist(1);
@@ -861,18 +861,18 @@ TEST_F(AudioPathTest, AddAndPlayStartsTheFirstAddedFileAndNothingWhenAllAreRefus
     {
         // No tab: nothing is asked, nothing made.
         ChosenFiles chosen({a});
-        form->AddandPlay3Click();
+        form->menus().AddandPlay3Click();
         EXPECT_EQ(form->TabControl1->count(), 0);
     }
     playlistOf({a});
     {
         ChosenFiles chosen({file(QStringLiteral("missing.wav"))});
-        form->AddandPlay3Click();
+        form->menus().AddandPlay3Click();
         EXPECT_EQ(form->currentPlaylist()->count(), 1);
         EXPECT_FALSE(transport().isOpen());
     }
     ChosenFiles chosen({b});
-    form->AddandPlay3Click();
+    form->menus().AddandPlay3Click();
     ASSERT_EQ(form->currentPlaylist()->count(), 2);
     EXPECT_EQ(form->selectedRows(), QList<int>{1});
     EXPECT_EQ(transport().currentFile(), b);
@@ -895,7 +895,7 @@ TEST_F(AudioPathTest, AFavoriteKeepsItsPathWhateverHappensToTheMenu) {
     Form10 = new TForm10(ctx);
     kvl::connectAutoForms(ctx);
     form->ListView1->selectAll();
-    form->AddtoFavorites4Click();
+    form->menus().AddtoFavorites4Click();
     QList<QAction*> items = form->Favorites->actions().mid(3);
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->text(), QStringLiteral("First"));
@@ -911,3 +911,4 @@ TEST_F(AudioPathTest, AFavoriteKeepsItsPathWhateverHappensToTheMenu) {
 }  // namespace
 
 #include "MenusTest.moc"
+#include "player/shell/MenusArea.h"

@@ -6,6 +6,7 @@
 #include "player/shell/InfoBar.h"
 #include "player/shell/NowPlaying.h"
 #include "tests/player/shell/AudioPathFixture.h"
+#include "player/shell/MenusArea.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST_F(AudioPathTest, CoverOfThePlayingEntryAndTheLogoAfterStop) {
     playlistOf({track});
     ASSERT_TRUE(transport().start(track, false));
     EXPECT_EQ(centreOf(form->Image1), QColor(Qt::red).rgb());
-    form->Stop3Click();
+    form->menus().Stop3Click();
     EXPECT_EQ(centreOf(form->Image1), QColor(Qt::green).rgb());
     // With covers off the logo shows for a playing entry too.
     ctx.options().setShowCover(false);

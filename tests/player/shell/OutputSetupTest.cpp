@@ -9,6 +9,7 @@
 #include "player/shell/AudioOutputBinding.h"
 #include "tests/player/shell/AudioPathFixture.h"
 #include "tests/support/PulseServer.h"
+#include "player/shell/MenusArea.h"
 
 using namespace audiotest;
 
@@ -79,7 +80,7 @@ TEST_F(AudioPathTest, PrivateServerSinkIsListedAndCarriesAStartedFile) {
             pa_simple_read(monitor, heard.data(), heard.size() * sizeof(float), &error);
             pa_simple_free(monitor);
             EXPECT_GT(rms(heard), 0.02);
-            form->Stop3Click();
+            form->menus().Stop3Click();
         }
         output.switchOff();
     }

@@ -38,6 +38,7 @@
 #include "player/playlists/ProgressWindow.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 #include "tests/player/shell/OwnWindow.h"
 
 using namespace kvl;
@@ -418,7 +419,7 @@ TEST_F(AudioPathTest, StopOnDeleteOnlyWhenThePlayingEntryGoes) {
     ctx.options().setStopWhenPlayingDeleted(true);
     form->ListView1->selectionModel()->select(
         form->ListModel->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    form->Play4Click();
+    form->menus().Play4Click();
     ASSERT_TRUE(form->transport().isOpen());
     // Another entry goes: playback goes on, and the mark stays on the playing file.
     form->ListView1->clearSelection();

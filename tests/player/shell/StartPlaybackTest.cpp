@@ -7,6 +7,7 @@
 
 #include "player/playlists/PlaylistViewModel.h"
 #include "tests/player/shell/AudioPathFixture.h"
+#include "player/shell/MenusArea.h"
 
 namespace {
 
@@ -53,16 +54,16 @@ TEST_F(AudioPathTest, PauseAndStopShowOnTheButtonsAndTheTrayItem) {
     ASSERT_TRUE(kvltest::makeTone(path, 2.0, 440));
     playlistOf({path});
     form->ListView1->setCurrentIndex(form->ListModel->index(0, 0));
-    form->Play4Click();
+    form->menus().Play4Click();
     ASSERT_TRUE(transport().clockRunning());
-    form->Pause3Click();
+    form->menus().Pause3Click();
     EXPECT_FALSE(transport().clockRunning());
-    EXPECT_TRUE(form->Pause2->isChecked());
+    EXPECT_TRUE(form->menus().Pause2->isChecked());
     EXPECT_TRUE(form->ToolButton3->property("Down").toBool());
-    form->ToolButton3Click();  // something is open: resumes
+    form->menus().ToolButton3Click();  // something is open: resumes
     EXPECT_TRUE(transport().clockRunning());
-    EXPECT_FALSE(form->Pause2->isChecked());
-    form->Stop3Click();
+    EXPECT_FALSE(form->menus().Pause2->isChecked());
+    form->menus().Stop3Click();
     EXPECT_EQ(transport().audioStream(), 0u);
     EXPECT_EQ(form->ToolButton3->property("ImageIndex").toInt(), 1);
     EXPECT_EQ(form->ToolButton3->icon().cacheKey(), form->ImageList1[1].cacheKey());
@@ -76,7 +77,7 @@ TEST_F(AudioPathTest, ThePlayButtonShowsPlayAgainAtTheEndOfThePlaylist) {
     ctx.options().setEndOfPlaylist(1);  // "Don't play next playlist": the end stops
     playlistOf({path});
     form->ListView1->setCurrentIndex(form->ListModel->index(0, 0));
-    form->Play4Click();
+    form->menus().Play4Click();
     ASSERT_TRUE(transport().isOpen());
     EXPECT_EQ(form->ToolButton3->icon().cacheKey(), form->ImageList1[2].cacheKey());
     play(2 * 44100);  // more than the whole item
@@ -88,7 +89,7 @@ TEST_F(AudioPathTest, ThePlayButtonShowsPlayAgainAtTheEndOfThePlaylist) {
 TEST_F(AudioPathTest, TheMenusChoicesReachTheTransportAndFollowIt) {
     form->RepeatAll3->setChecked(true);
     EXPECT_EQ(transport().playMode(), kvl::PlayMode::RepeatAll);
-    form->ShuffleFolders1->setChecked(true);
+    form->menus().ShuffleFolders1->setChecked(true);
     EXPECT_EQ(transport().playMode(), kvl::PlayMode::ShuffleFolders);
     form->DemoModeItems[2]->setChecked(true);  // "Play 20 Seconds"
     EXPECT_EQ(transport().demoSeconds(), 20);
@@ -97,10 +98,10 @@ TEST_F(AudioPathTest, TheMenusChoicesReachTheTransportAndFollowIt) {
     // The transport's own changes show in the menus.
     transport().setAfterPlayback(kvl::Transport::DoNothing);
     EXPECT_TRUE(form->AfterPlaybackItems[6]->isChecked());
-    form->Stopaftercurrent1->setChecked(true);
+    form->menus().Stopaftercurrent1->setChecked(true);
     EXPECT_TRUE(transport().stopAfterCurrent());
     transport().setStopAfterCurrent(false);
-    EXPECT_FALSE(form->Stopaftercurrent1->isChecked());
+    EXPECT_FALSE(form->menus().Stopaftercurrent1->isChecked());
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "player/shell/AudioOutputBinding.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 #include "player/shell/StartupSettings.h"
 #include "tests/player/core/EntryForFile.h"
 #include "tests/player/core/plugins/PluginFixture.h"
@@ -255,7 +256,7 @@ TEST_F(AudioPathTest, DspPluginChangesWhatIsPlayed) {
     EXPECT_FALSE(quarter(play(4410)));
     // A channel opened while "DSP" is on takes the module from the start.
     settings->CheckBox85->setChecked(true);
-    form->Stop3Click();
+    form->menus().Stop3Click();
     ASSERT_TRUE(transport().start(file("tone.wav"), false));
     EXPECT_TRUE(quarter(play(4410)));
     settings.reset();

@@ -1,12 +1,17 @@
 // The tray icon's menu, clicks and balloon, the track popup, the mini player and the info bar,
 // driven through the main window over the audio engine's capture device.
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSlider>
 #include <QSystemTrayIcon>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
+#include "player/shell/Commands.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/MiniPlayer.h"
 #include "player/shell/TrayPopup.h"
@@ -168,6 +173,41 @@ TEST_F(TrayAndPopupsTest, MiniPlayerFollowsThePlayStateAndComesBackToTheMainWind
     // Closing the panel with no tray to come back by brings the main window back.
     Form32->close();
     EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(TrayAndPopupsTest, MiniPlayerOpensThePlayMenuAndSnapsToTheDesktopEdges) {
+    form->SmallPanel1Click();
+    ASSERT_TRUE(Form32->isVisible());
+    // A right click on the bar (not on the panel itself) opens the main window's "Play" menu.
+    const QPoint at(5, 5);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, Form32->ToolBar1->mapToGlobal(at));
+    QApplication::sendEvent(Form32->ToolBar1, &click);
+    QMenu* play = form->commands().menu(QStringLiteral("Play"));
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(play->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), play);
+    play->close();
+
+    const QRect area = Form32->screen()->availableGeometry();
+    const QSize size = Form32->frameGeometry().size();
+    struct Case {
+        QPoint movedTo, expected;
+    };
+    const QPoint farRight(area.right() - size.width() + 1, area.bottom() - size.height() + 1);
+    const Case cases[] = {
+        {area.topLeft() + QPoint(6, 8), area.topLeft()},                       // near top left
+        {area.topLeft() + QPoint(10, 10), area.topLeft()},                     // just within reach
+        {area.topLeft() + QPoint(40, 11), area.topLeft() + QPoint(40, 11)},    // too far: stays
+        {farRight - QPoint(7, 9), farRight},                                   // near bottom right
+        {farRight + QPoint(5, -60), QPoint(farRight.x(), farRight.y() - 60)},  // past the right
+    };
+    for (const Case& c : cases) {
+        Form32->move(c.movedTo);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return Form32->frameGeometry().topLeft() == c.expected; }, 2000))
+            << "moved to " << c.movedTo.x() << "," << c.movedTo.y() << " shows at "
+            << Form32->frameGeometry().x() << "," << Form32->frameGeometry().y();
+    }
 }
 
 TEST_F(TrayAndPopupsTest, InfoBarFadesInHidesAfterItsDelayAndOnTheMouse) {

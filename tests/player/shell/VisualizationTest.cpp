@@ -7,22 +7,23 @@
 #include "AudioPathFixture.h"
 #include "player/playback/Visualization.h"
 #include "tests/support/TestSupport.h"
+#include "player/shell/MenusArea.h"
 
 TEST_F(AudioPathTest, VisualizationChangesWhileAudioPlaysAndAVideoEndsIt) {
     const QString path = dir.filePath(QStringLiteral("tone.wav"));
     ASSERT_TRUE(kvltest::makeTone(path, 2.0, 440));
     ASSERT_TRUE(form->transport().start(path, false));
     form->ShowVisualization1->trigger();
-    ASSERT_NE(form->Visualization, nullptr);
+    ASSERT_NE(form->menus().Visualization, nullptr);
     EXPECT_TRUE(form->ShowVisualization1->isChecked());
-    EXPECT_EQ(form->Visualization->parentWidget(), form->videoHost());
+    EXPECT_EQ(form->menus().Visualization->parentWidget(), form->videoHost());
 
-    const QImage first = form->Visualization->grab().toImage();
+    const QImage first = form->menus().Visualization->grab().toImage();
     QTest::qWait(100);
-    const QImage second = form->Visualization->grab().toImage();
+    const QImage second = form->menus().Visualization->grab().toImage();
     EXPECT_NE(first, second);
 
     emit form->transport().videoOpening(true);
-    EXPECT_EQ(form->Visualization, nullptr);
+    EXPECT_EQ(form->menus().Visualization, nullptr);
     EXPECT_TRUE(form->NoVisualization1->isChecked());
 }

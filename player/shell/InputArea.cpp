@@ -1,7 +1,5 @@
-// The main window's keyboard, mouse wheel, dropped files, global hotkeys and media keys: the
-// application-wide hook (ApplicationEvents1Message), the shortcut handler (FormShortCut) and the
-// hotkey handler (WMHotKey). The rules are the core's (player/core/KeyAndWheelActions.h); the
-// handlers here read the event, ask the rules and run the command.
+#include "player/shell/InputArea.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDropEvent>
@@ -27,6 +25,7 @@
 #include "player/core/KeyAndWheelActions.h"
 #include "player/core/KeyStrokes.h"
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/Transport.h"
 #include "player/playback/FullscreenWindow.h"
 #include "player/playback/ImageAdjust.h"
@@ -35,6 +34,7 @@
 #include "player/playlists/SearchFiles.h"
 #include "player/shell/Commands.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 #include "player/shell/RemoteControl.h"
 
 // The dialogs whose showing silences the table's keys and the global hotkeys.
@@ -71,25 +71,26 @@ bool isTextField(const QWidget* w) {
            qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
 }
 
-// Hands every event of the application to the main window's hook.
+// Hands every event of the application to the main window's hook. The window's filters are its
+// own children, so that it takes them down first when it goes.
 class ApplicationHook : public QObject {
 public:
-    explicit ApplicationHook(TForm1* form) : QObject(form), form_(form) {
+    ApplicationHook(QWidget* form, kvl::shell::InputArea* input) : QObject(form), input_(input) {
         setObjectName(QStringLiteral("formEventFilter"));
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        return form_->ApplicationEvents1Message(watched, event);
+        return input_->ApplicationEvents1Message(watched, event);
     }
 
 private:
-    TForm1* form_;
+    kvl::shell::InputArea* input_;
 };
 
 // The playlist view and the video panel take files dropped from the file manager.
 class DropTarget : public QObject {
 public:
-    DropTarget(TForm1* form, bool videoPanel)
-        : QObject(form), form_(form), videoPanel_(videoPanel) {
+    DropTarget(QWidget* form, kvl::shell::InputArea* input, bool videoPanel)
+        : QObject(form), input_(input), videoPanel_(videoPanel) {
         setObjectName(QStringLiteral("formEventFilter"));
     }
     bool eventFilter(QObject*, QEvent* event) override {
@@ -106,7 +107,7 @@ public:
                 const QStringList paths = localPaths(drop->mimeData());
                 if (paths.isEmpty()) return false;
                 drop->acceptProposedAction();
-                form_->FormDropFiles(paths, videoPanel_);
+                input_->FormDropFiles(paths, videoPanel_);
                 return true;
             }
             default:
@@ -124,62 +125,78 @@ private:
         return paths;
     }
 
-    TForm1* form_;
+    kvl::shell::InputArea* input_;
     bool videoPanel_;
 };
 
 }  // namespace
 
-void TForm1::buildInputHandling() {
-    qApp->installEventFilter(new ApplicationHook(this));
-    for (QWidget* target : {static_cast<QWidget*>(Panel2), ListView1->viewport(),
-                            ListStyleView ? ListStyleView->viewport() : nullptr}) {
+namespace kvl::shell {
+
+InputArea::InputArea(PlayerContext& context, TForm1& form)
+    : QObject(&form), ctx_(context), form_(form) {
+    setObjectName(QStringLiteral("InputArea"));
+    qApp->installEventFilter(new ApplicationHook(&form_, this));
+    QWidget* videoPanel = form_.Panel2;
+    for (QWidget* target : {videoPanel, form_.ListView1->viewport(),
+                            form_.ListStyleView ? form_.ListStyleView->viewport() : nullptr}) {
         if (!target) continue;
         target->setAcceptDrops(true);
-        target->installEventFilter(new DropTarget(this, target == Panel2));
+        target->installEventFilter(new DropTarget(&form_, this, target == videoPanel));
     }
-    connect(&ctx_.hotkeys(), &kvl::GlobalHotkeyTable::activated, this, &TForm1::WMHotKey);
+    connect(&ctx_.hotkeys(), &GlobalHotkeyTable::activated, this, &InputArea::WMHotKey);
+    offerMediaKeys();
+}
 
+Options& InputArea::options() const {
+    return ctx_.options();
+}
+
+Transport& InputArea::transport() const {
+    return ctx_.transport();
+}
+
+void InputArea::offerMediaKeys() {
     // The media keys arrive through the MPRIS service as the buttons' commands.
     const auto click = [this](const char* button) {
         return [this, button] {
-            if (QAction* b = commands().item(QLatin1String(button))) b->trigger();
+            if (QAction* b = form_.commands().item(QLatin1String(button))) b->trigger();
         };
     };
     kvl::shell::MprisService::Commands mediaCommands;
     mediaCommands.playPause = click("ToolButton3");
     mediaCommands.play = [this] {
-        if (transport().state() != kvl::Transport::State::Playing) ToolButton3->trigger();
+        if (transport().state() != Transport::State::Playing) form_.ToolButton3->trigger();
     };
     mediaCommands.pause = [this] {
-        if (transport().state() == kvl::Transport::State::Playing) ToolButton3->trigger();
+        if (transport().state() == Transport::State::Playing) form_.ToolButton3->trigger();
     };
     mediaCommands.stop = click("ToolButton4");
     mediaCommands.next = click("ToolButton5");
     mediaCommands.previous = click("ToolButton1");
-    mediaCommands.raise = [this] { bringToFront(); };
-    mediaCommands.quit = [this] { close(); };
-    mprisService_ = new kvl::shell::MprisService(std::move(mediaCommands), this);
-    connect(&transport(), &kvl::Transport::stateChanged, this, [this](kvl::Transport::State s) {
-        using State = kvl::Transport::State;
+    mediaCommands.raise = [this] { form_.bringToFront(); };
+    mediaCommands.quit = [this] { form_.close(); };
+    mprisService_ = new MprisService(std::move(mediaCommands), this);
+    connect(&transport(), &Transport::stateChanged, this, [this](Transport::State s) {
+        using State = Transport::State;
         mprisService_->setPlaybackStatus(s == State::Playing  ? QStringLiteral("Playing")
                                          : s == State::Paused ? QStringLiteral("Paused")
                                                               : QStringLiteral("Stopped"));
     });
-    connect(&transport(), &kvl::Transport::itemStarted, this, [this](const QString& path) {
-        const std::optional<kvl::PlaylistEntry> entry = playingEntry();
+    connect(&transport(), &Transport::itemStarted, this, [this](const QString& path) {
+        const std::optional<PlaylistEntry> entry = form_.playingEntry();
         const bool named = entry && !entry->Title.isEmpty() && entry->Title != QLatin1String("-");
         const QString title = named ? entry->Title : QFileInfo(path).completeBaseName();
         mprisService_->setTrack(title, entry ? entry->Artist : QString(),
                                 entry ? entry->Album : QString(), 0, path);
     });
-    connect(&options(), &kvl::Options::changed, this, [this](kvl::OptionId id) {
-        if (id == kvl::OptionId::multimediaKeys) applyMediaKeysService();
+    connect(&options(), &Options::changed, this, [this](OptionId id) {
+        if (id == OptionId::multimediaKeys) applyMediaKeysService();
     });
     applyMediaKeysService();
 }
 
-void TForm1::applyMediaKeysService() {
+void InputArea::applyMediaKeysService() {
     if (options().multimediaKeys())
         mprisService_->start();
     else
@@ -188,23 +205,23 @@ void TForm1::applyMediaKeysService() {
 
 // --- The application-wide hook ---
 
-bool TForm1::ApplicationEvents1Message(QObject* watched, QEvent* event) {
+bool InputArea::ApplicationEvents1Message(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonDblClick: {
-            if (watched != TabControl1) return false;
+            if (watched != form_.TabControl1) return false;
             if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
             if (options().closeTabOnDoubleClick())
-                DeletePlaylist2Click();
+                form_.DeletePlaylist2Click();
             else
-                RenamePlaylist3Click();
+                form_.RenamePlaylist3Click();
             return true;
         }
         case QEvent::MouseButtonPress: {
             // A click anywhere but the rename box ends a tab rename.
             const auto button = static_cast<QMouseEvent*>(event)->button();
-            if (Edit2->isVisible() && watched->isWidgetType() && watched != Edit2 &&
+            if (form_.Edit2->isVisible() && watched->isWidgetType() && watched != form_.Edit2 &&
                 (button == Qt::LeftButton || button == Qt::RightButton))
-                Edit2KeyEnter();
+                form_.Edit2KeyEnter();
             return false;
         }
         case QEvent::Wheel: {
@@ -213,32 +230,32 @@ bool TForm1::ApplicationEvents1Message(QObject* watched, QEvent* event) {
             const auto* entered = qobject_cast<const QWindow*>(watched);
             QWidget* host = entered ? QWidget::find(entered->winId()) : nullptr;
             if (!Form3 || !host) return false;
-            if (host->window() != this && !(Form8 && host->window() == Form8)) return false;
+            if (host->window() != &form_ && !(Form8 && host->window() == Form8)) return false;
             auto* wheel = static_cast<QWheelEvent*>(event);
             QWidget* under = host->childAt(wheel->position().toPoint());
             if (!under) under = host;
             const QPoint angle = wheel->angleDelta();
             const int delta = angle.y() != 0 ? angle.y() : angle.x();
             if (delta == 0) return false;
-            if (within(under, TabControl1)) {
+            if (within(under, form_.TabControl1)) {
                 if (delta > 0)
-                    NextPlaylist2Click();
+                    form_.NextPlaylist2Click();
                 else
-                    PreviousPlaylist2Click();
+                    form_.PreviousPlaylist2Click();
                 return true;
             }
-            const kvl::Options& o = options();
-            const kvl::input::WheelSettings settings{o.wheelAction(), o.altWheelAction(),
-                                                     o.ctrlWheelAction(), o.shiftWheelAction(),
-                                                     o.invertWheel()};
-            if (!kvl::input::wheelActs(settings) || !transport().isOpen()) return false;
-            if (within(under, ListView1) || within(under, ListStyleView) ||
-                within(under, TreeView1))
+            const Options& o = options();
+            const input::WheelSettings settings{o.wheelAction(), o.altWheelAction(),
+                                                o.ctrlWheelAction(), o.shiftWheelAction(),
+                                                o.invertWheel()};
+            if (!input::wheelActs(settings) || !transport().isOpen()) return false;
+            if (within(under, form_.ListView1) || within(under, form_.ListStyleView) ||
+                within(under, form_.TreeView1))
                 return false;
-            if (isVisible()) Panel5->setFocus();
-            const int forward = kvl::input::wheelForward(settings, delta) ? 1 : -1;
+            if (form_.isVisible()) form_.Panel5->setFocus();
+            const int forward = input::wheelForward(settings, delta) ? 1 : -1;
             // The wheel actions, in the order of the settings' items.
-            switch (kvl::input::wheelAction(settings, kvl::keys::modifiersOf(wheel->modifiers()))) {
+            switch (input::wheelAction(settings, keys::modifiersOf(wheel->modifiers()))) {
                 case 0:
                     SeekByWheel(forward);
                     return true;
@@ -264,7 +281,7 @@ bool TForm1::ApplicationEvents1Message(QObject* watched, QEvent* event) {
             if (!target) return false;
             QWidget* focus = QApplication::focusWidget();
             if (target != (focus ? focus : target->window())) return false;
-            if (target->window() != this && !(Form8 && target->window() == Form8)) return false;
+            if (target->window() != &form_ && !(Form8 && target->window() == Form8)) return false;
             return FormShortCut(*static_cast<QKeyEvent*>(event));
         }
         default:
@@ -274,56 +291,56 @@ bool TForm1::ApplicationEvents1Message(QObject* watched, QEvent* event) {
 
 // --- The shortcut handler ---
 
-bool TForm1::FormShortCut(const QKeyEvent& event) {
-    const KeyStroke stroke = kvl::keys::strokeOf(event);
-    const bool ctrl = stroke.modifiers & kvl::keys::Ctrl;
+bool InputArea::FormShortCut(const QKeyEvent& event) {
+    const KeyStroke stroke = keys::strokeOf(event);
+    const bool ctrl = stroke.modifiers & keys::Ctrl;
     if (ctrl && stroke.keysym == 'q') {
         if (Form20 && Form20->isVisible())
             Form20->close();
         else if (Form20)
-            Form20->showAt(this, ToolBar1->widgetForAction(ToolButton21), true);
+            Form20->showAt(&form_, form_.ToolBar1->widgetForAction(form_.ToolButton21), true);
         return true;
     }
-    if (stroke.keysym == kvl::keys::sym::Escape && Form8 && Form8->isVisible()) {
+    if (stroke.keysym == keys::sym::Escape && Form8 && Form8->isVisible()) {
         Form8->Fullscreen1Click();
         return true;
     }
     if (ctrl && stroke.keysym == 'w') {
         // The playing entry comes near the top of the view.
-        const kvl::Playlist* playlist = currentPlaylist();
+        const Playlist* playlist = form_.currentPlaylist();
         if (playlist && playlist->currentIndex() > 0 &&
             playlist->currentIndex() < playlist->count())
-            ListView1->scrollTo(ListModel->index(playlist->currentIndex() - 1, 0),
-                                QAbstractItemView::PositionAtTop);
+            form_.ListView1->scrollTo(form_.ListModel->index(playlist->currentIndex() - 1, 0),
+                                      QAbstractItemView::PositionAtTop);
         return true;
     }
-    if (Edit2->hasFocus() || isTextField(QApplication::focusWidget())) return false;
-    if (kvl::keys::isModifierKey(stroke.keysym)) return false;
+    if (form_.Edit2->hasFocus() || isTextField(QApplication::focusWidget())) return false;
+    if (keys::isModifierKey(stroke.keysym)) return false;
     if (hotkeyCommandsBlocked()) return false;
 
-    std::array<QString, kvl::hotkeys::kActionCount> rows;
-    for (int i = 0; i < kvl::hotkeys::kActionCount; ++i)
+    std::array<QString, hotkeys::kActionCount> rows;
+    for (int i = 0; i < hotkeys::kActionCount; ++i)
         rows[static_cast<size_t>(i)] = options().hotkey(i);
-    const kvl::input::KeyCommand command = kvl::input::keyCommand(
-        stroke, rows, kvl::input::timeJumpSeconds(options().ctrlAltJump(), kCtrlAltJumpDefault),
-        kvl::input::timeJumpSeconds(options().shiftAltJump(), kShiftAltJumpDefault));
+    const input::KeyCommand command = input::keyCommand(
+        stroke, rows, input::timeJumpSeconds(options().ctrlAltJump(), kCtrlAltJumpDefault),
+        input::timeJumpSeconds(options().shiftAltJump(), kShiftAltJumpDefault));
     switch (command.kind) {
-        case kvl::input::KeyCommand::SizePreset:
-            applySizePreset(command.value);
+        case input::KeyCommand::SizePreset:
+            form_.applySizePreset(command.value);
             return true;
-        case kvl::input::KeyCommand::Seek:
-            SeekBySeconds(command.value, command.backward);
+        case input::KeyCommand::Seek:
+            form_.menus().SeekBySeconds(command.value, command.backward);
             return true;
-        case kvl::input::KeyCommand::Action:
+        case input::KeyCommand::Action:
             runHotkeyAction(command.value);
             return true;
-        case kvl::input::KeyCommand::None:
+        case input::KeyCommand::None:
             break;
     }
     return false;
 }
 
-bool TForm1::hotkeyCommandsBlocked() const {
+bool InputArea::hotkeyCommandsBlocked() const {
     const std::array<const QWidget*, 15> dialogs = {Form5,  Form12, Form3,  Form24, Form22,
                                                     Form19, Form10, Form28, Form18, Form29,
                                                     Form25, Form27, Form23, Form33, Form26};
@@ -332,76 +349,81 @@ bool TForm1::hotkeyCommandsBlocked() const {
     }
     // A folder-tree label being edited: its editor has the focus.
     const QWidget* focus = QApplication::focusWidget();
-    return within(focus, TreeView1) && isTextField(focus);
+    return within(focus, form_.TreeView1) && isTextField(focus);
 }
 
-void TForm1::runHotkeyAction(int action) {
-    const kvl::remote::CommandBinding* binding = kvl::remote::hotkeyBinding(action);
+void InputArea::runHotkeyAction(int action) {
+    const remote::CommandBinding* binding = remote::hotkeyBinding(action);
     if (!binding) return;
     // The layout commands act only while the "Layout" menu shows.
-    if (binding->onlyWithLayoutMenu && !(Layout2 && Layout2->menuAction()->isVisible())) return;
-    runMenuCommand(commands().item(QLatin1String(binding->item)));
+    if (binding->onlyWithLayoutMenu && !(form_.Layout2 && form_.Layout2->menuAction()->isVisible()))
+        return;
+    menus::Commands::run(form_.commands().item(QLatin1String(binding->item)));
 }
 
 // --- Global hotkeys and the media keys ---
 
-void TForm1::WMHotKey(int id, quint32 keysym) {
-    namespace sym = kvl::keys::sym;
+void InputArea::WMHotKey(int id, quint32 keysym) {
+    namespace sym = keys::sym;
     struct MediaButton {
         quint32 keysym;
         const char* button;
     };
     static constexpr MediaButton kButtons[] = {
-        {sym::AudioMute, "ToolButton6"},         {sym::AudioLowerVolume, "ToolButton20"},
-        {sym::AudioRaiseVolume, "ToolButton21"}, {sym::AudioNext, "ToolButton5"},
-        {sym::AudioPrev, "ToolButton1"},         {sym::AudioStop, "ToolButton4"},
-        {sym::AudioPlay, "ToolButton3"},         {sym::AudioPause, "ToolButton3"},
+        {sym::AudioMute, "ToolButton6"},
+        {sym::AudioLowerVolume, "ToolButton20"},
+        {sym::AudioRaiseVolume, "form_.ToolButton21"},
+        {sym::AudioNext, "ToolButton5"},
+        {sym::AudioPrev, "ToolButton1"},
+        {sym::AudioStop, "ToolButton4"},
+        {sym::AudioPlay, "ToolButton3"},
+        {sym::AudioPause, "ToolButton3"},
     };
     for (const MediaButton& b : kButtons) {
         if (b.keysym != keysym) continue;
-        if (QAction* button = commands().item(QLatin1String(b.button))) button->trigger();
+        if (QAction* button = form_.commands().item(QLatin1String(b.button))) button->trigger();
     }
-    if (id < 0 || Edit2->hasFocus() || hotkeyCommandsBlocked()) return;
+    if (id < 0 || form_.Edit2->hasFocus() || hotkeyCommandsBlocked()) return;
     runHotkeyAction(id);
 }
 
 // --- Wheel actions ---
 
-void TForm1::SeekByWheel(int delta) {
+void InputArea::SeekByWheel(int delta) {
     if (transport().isCueTrack()) return;
-    SeekBySeconds(5, delta < 0);
+    form_.menus().SeekBySeconds(5, delta < 0);
 }
 
-void TForm1::VolumeByWheel(int delta) {
-    if (isVisible()) Panel5->setFocus();
+void InputArea::VolumeByWheel(int delta) {
+    if (form_.isVisible()) form_.Panel5->setFocus();
     if (delta > 0)
-        Up1Click();
+        form_.Up1Click();
     else
-        Down1Click();
+        form_.Down1Click();
 }
 
-void TForm1::WindowSizeByWheel(int delta) {
+void InputArea::WindowSizeByWheel(int delta) {
     const int step = delta > 0 ? 5 : -5;
-    resize(width() + step, height() + step);
+    form_.resize(form_.width() + step, form_.height() + step);
 }
 
-void TForm1::BrightnessByWheel(int delta) {
+void InputArea::BrightnessByWheel(int delta) {
     if (Form4) Form4->TrackBar1->setValue(Form4->TrackBar1->value() + (delta > 0 ? 1 : -1));
 }
 
-void TForm1::ContrastByWheel(int delta) {
+void InputArea::ContrastByWheel(int delta) {
     if (Form4) Form4->TrackBar2->setValue(Form4->TrackBar2->value() + (delta > 0 ? 1 : -1));
 }
 
 // --- Dropped files ---
 
-void TForm1::FormDropFiles(const QStringList& paths, bool onVideoPanel) {
+void InputArea::FormDropFiles(const QStringList& paths, bool onVideoPanel) {
     if (paths.isEmpty()) return;
     if (onVideoPanel && !QFileInfo(paths.first()).isDir()) {
         transport().start(paths.first(), false);
         return;
     }
-    if (TabControl1->count() == 0) NewPlaylist6Click();
+    if (form_.TabControl1->count() == 0) form_.NewPlaylist6Click();
     for (const QString& path : paths) {
         if (QFileInfo(path).isDir()) {
             if (!Form7) continue;
@@ -410,8 +432,10 @@ void TForm1::FormDropFiles(const QStringList& paths, bool onVideoPanel) {
             Form7->close();
             Form7->hide();
         } else {
-            AddFileToPlaylist(path);
+            form_.AddFileToPlaylist(path);
         }
     }
-    ListView1Change();
+    form_.ListView1Change();
 }
+
+}  // namespace kvl::shell
