@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "platform/core/Drives.h"
+#include "platform/dialogs/MessageBox.h"
 #include "platform/shell/FileClipboard.h"
 #include "platform/shell/FileManager.h"
 #include "player/core/CompanionLaunch.h"
@@ -93,9 +94,9 @@ bool confirmDeletion(QWidget* parent, const QStringList& paths, bool* outright) 
     const QString text =
         *outright ? QStringLiteral("Delete %1 for good? This cannot be undone.").arg(what)
                   : QStringLiteral("Move %1 to the Trash?").arg(what);
-    return QMessageBox::question(parent, QStringLiteral("Kelvo Media Player"), text,
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return kvl::showMessageBox(parent, text, QStringLiteral("Kelvo Media Player"),
+                               kvl::MB_YESNO | kvl::MB_ICONWARNING | kvl::MB_DEFBUTTON2) ==
+           kvl::IDYES;
 }
 
 class TreeEvents : public QObject {
@@ -584,9 +585,12 @@ void TForm1::Delete3Click() {
     for (int row : rows)
         if (row < playlist->count()) paths << playlist->at(row).path();
     if (paths.isEmpty()) return;
+    // The entries leave by the rules of Delete Selected; its question comes first, so that "No"
+    // keeps the files as well as the entries.
+    if (!confirmEntryRemoval()) return;
     bool outright = false;
     if (!confirmDeletion(this, paths, &outright)) return;
-    reportLines(kvl::deleteEntryFiles(*playlist, rows, outright));
-    ListView1Change();
-    startSizeCalculator();
+    bool playingWent = false;
+    reportLines(kvl::deleteEntryFiles(*playlist, rows, outright, &playingWent));
+    entriesRemoved(*playlist, playingWent);
 }

@@ -200,8 +200,9 @@ public:
     QListView* ListStyleView = nullptr;  // the List style, on the same model
     // Sorts the current playlist by the column with this tag, switching the direction.
     void ListView1ColumnClick(int tag);
-    // The "Sort by ..." items: the column is found by its tag, wherever the user moved it.
-    void sortByMenuItem(int tag);
+    // The "Sort by ..." items: the column at this position of the column list, which is the
+    // column of that tag while the columns stand in design order.
+    void sortByMenuItem(int position);
     void PopupMenu2Popup();
     void ColumnMenuItemClick(int tag, bool checked);
     void Report1Click();
@@ -216,8 +217,10 @@ public:
     void ListView1SelectItem();
     void ListView1Change();  // the entry-count label
     QList<int> selectedRows() const;
-    // Starts a totals worker on the current playlist (Label3).
+    // Starts a totals worker on the current playlist (Label3); empties it for no entries.
     void startSizeCalculator();
+    // The entry count and the size total follow the shown playlist's entries.
+    void followEntryTotals();
 
     // --- Playlist tabs (player/shell/PlaylistTabsArea.cpp) ---
     QMenu* PopupMenu9 = nullptr;  // tab menu
@@ -650,6 +653,10 @@ public:
     void Copy1Click();
     void Paste1Click();
     void DeleteSelected4Click();
+    // The rules every removal of selected entries keeps: the "Do You really want..." question
+    // when the settings ask for it, and "Stop playback when current file is deleted".
+    bool confirmEntryRemoval();
+    void entriesRemoved(const kvl::Playlist& playlist, bool playingWent);
     void ClearListBeforeSelected1Click();
     void RemoveDeadItems3Click();
     void RemoveDuplicates2Click();

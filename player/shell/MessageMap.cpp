@@ -185,8 +185,7 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
                 if (tabCaption(i) == name) found = i;
             }
             if (found >= 0) {
-                TabControl1->setCurrentIndex(found);
-                TabControl1Change();
+                activatePlaylist(found);  // the tab-change handling runs once
             } else {
                 createPlaylist(name);
             }

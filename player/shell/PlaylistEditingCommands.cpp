@@ -180,12 +180,20 @@ void TForm1::Paste1Click() {
 
 // --- Deleting and clearing ---
 
+bool TForm1::confirmEntryRemoval() {
+    return !options().confirmDelete() ||
+           askYes(this, QStringLiteral("Do You really want to delete the selected file(s)?"));
+}
+
+void TForm1::entriesRemoved(const kvl::Playlist& playlist, bool playingWent) {
+    if (options().stopWhenPlayingDeleted() && playingWent && &playlist == playlistTabs().playing())
+        Stop3Click();
+}
+
 void TForm1::DeleteSelected4Click() {
     if (refusesRemoval(*this)) return;
+    if (!confirmEntryRemoval()) return;
     const kvl::Options& options = this->options();
-    if (options.confirmDelete() &&
-        !askYes(this, QStringLiteral("Do You really want to delete the selected file(s)?")))
-        return;
     kvl::Playlist* playlist = currentPlaylist();
     if (!playlist) return;
     QList<int> rows = kvl::validRows(*playlist, selectedRows());
@@ -210,11 +218,7 @@ void TForm1::DeleteSelected4Click() {
         rows = gone;
     }
     // The removed rows leave the selection with their entries.
-    const bool playingWent = kvl::removeRowsKeepingCurrent(*playlist, rows);
-    ListView1Change();
-    if (options.stopWhenPlayingDeleted() && playingWent && playlist == playlistTabs().playing())
-        Stop3Click();
-    startSizeCalculator();
+    entriesRemoved(*playlist, kvl::removeRowsKeepingCurrent(*playlist, rows));
 }
 
 void TForm1::ClearAll2Click() {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTabBar>
 #include <QTreeView>
 
@@ -22,10 +23,55 @@
 
 namespace {
 
+// The insertion marker over the tab strip while a tab is dragged: a 3-pixel vertical line at
+// the side of the tab under the cursor where the dragged tab would go, with a short bar on top.
+class TabDropMark : public QWidget {
+public:
+    explicit TabDropMark(QTabBar* bar) : QWidget(bar), bar_(bar) {
+        setObjectName(QStringLiteral("TabDropMark"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+    // Marks the first tab other than the selected one under pos; no such tab clears the mark.
+    void follow(const QPoint& pos) {
+        const int tab = bar_->tabAt(pos);
+        if (tab < 0 || tab == bar_->currentIndex()) {
+            clear();
+            return;
+        }
+        const QRect r = bar_->tabRect(tab);
+        x_ = kvl::tabs::dropMarkX(pos.x(), r.left(), r.right());
+        bottom_ = r.bottom();
+        setGeometry(bar_->rect());
+        raise();
+        show();
+        update();
+    }
+    void clear() {
+        hide();
+        bar_->update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(QPen(Qt::black, 3));
+        painter.drawLine(x_, 2, x_, bottom_);
+        painter.drawLine(x_ - 3, 2, x_ + 3, 2);
+    }
+
+private:
+    QTabBar* bar_;
+    int x_ = 0;
+    int bottom_ = 0;
+};
+
 // Mouse events of the tab strip: the tab menu, and dragging the selected tab onto another.
 class TabStripEvents : public QObject {
 public:
-    explicit TabStripEvents(TForm1* form) : QObject(form), form_(form) {
+    explicit TabStripEvents(TForm1* form)
+        : QObject(form), form_(form), mark_(new TabDropMark(form->TabControl1)) {
         setObjectName(QStringLiteral("formEventFilter"));
     }
     bool eventFilter(QObject*, QEvent* event) override {
@@ -48,7 +94,10 @@ public:
                 auto* me = static_cast<QMouseEvent*>(event);
                 if (pressed_ && (me->position().toPoint() - pressPos_).manhattanLength() >= 4)
                     dragging_ = true;
-                if (dragging_) bar->setCursor(Qt::SizeHorCursor);
+                if (dragging_) {
+                    bar->setCursor(Qt::SizeHorCursor);
+                    mark_->follow(me->position().toPoint());
+                }
                 return dragging_;
             }
             case QEvent::MouseButtonRelease: {
@@ -56,6 +105,7 @@ public:
                 const bool dropped = dragging_;
                 pressed_ = dragging_ = false;
                 bar->unsetCursor();
+                if (dropped) mark_->clear();
                 if (dropped) {
                     form_->dropTab(me->position().toPoint());
                     return true;
@@ -69,6 +119,7 @@ public:
 
 private:
     TForm1* form_;
+    TabDropMark* mark_;
     QPoint pressPos_;
     bool pressed_ = false;
     bool dragging_ = false;
@@ -144,7 +195,13 @@ QString TForm1::tabCaption(int index) const {
 }
 
 kvl::Playlist* TForm1::createPlaylist(const QString& name) {
-    return playlistTabs().add(name);
+    // The new tab is selected without the tab-change handling: a load or a hand-over fills it
+    // first, so "Start playback when pressing a tab" has nothing to start here.
+    switchingTabs_ = true;
+    kvl::Playlist* playlist = playlistTabs().add(name);
+    switchingTabs_ = false;
+    Label4->clear();
+    return playlist;
 }
 
 void TForm1::AppendTrack(const QString& title, const QString& artist, const QString& album,
@@ -198,13 +255,6 @@ void TForm1::DeletePlaylist2Click() {
     playlistTabs().remove(tab);
     switchingTabs_ = false;
     Label4->clear();
-    if (playlistTabs().isEmpty()) {
-        Label2->clear();
-        Label3->clear();
-    } else {
-        ListView1Change();
-        startSizeCalculator();
-    }
 }
 
 void TForm1::Delete4Click() {
@@ -310,15 +360,8 @@ void TForm1::PopupMenu9Popup(const QPoint& tabBarPos) {
 void TForm1::TabControl1Changing() {}
 
 void TForm1::TabControl1Change() {
+    // The entry count and the size total follow the shown playlist by themselves.
     if (isVisible()) ListView1->setFocus();
-    const kvl::Playlist* playlist = currentPlaylist();
-    if (playlist && !playlist->isEmpty()) {
-        ListView1Change();
-        startSizeCalculator();
-    } else {
-        Label2->clear();
-        Label3->clear();
-    }
     if (options().playOnTabPress()) Play4Click();
     Label4->clear();
 }

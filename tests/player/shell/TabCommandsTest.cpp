@@ -1,12 +1,15 @@
 // The tab commands of the main window: default names, blocked playlists, the playing playlist
-// following its object, the name prompt, the rename box, the sort menu and late totals.
+// following its object, the name prompt, the rename box, the sort menu, dragging tabs, the
+// selection size and late totals.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -141,17 +144,85 @@ TEST_F(TabCommandsTest, RenameBoxDropsForbiddenCharacters) {
     EXPECT_EQ(captions(), QStringList{"abc"});
 }
 
-TEST_F(TabCommandsTest, SortByMenuFindsTheColumnByItsTag) {
+TEST_F(TabCommandsTest, SortByMenuTakesTheColumnAtItsPosition) {
     form->createPlaylist("P");
-    for (const char* t : {"b", "c", "a"})
-        form->AppendTrack("t", t, "", "", "", 1, "", 0, "", "", "");
-    // The user moved the Artist column to the front; the menu item still sorts by Artist.
-    form->ListView1->header()->moveSection(form->ListView1->header()->visualIndex(3), 1);
-    form->sortByMenuItem(3);
+    // Titles in another order than the artists, so the two sorts differ.
+    for (const auto& [title, artist] : {std::pair{"x", "b"}, {"y", "c"}, {"z", "a"}})
+        form->AppendTrack(title, artist, "", "", "", 1, "", 0, "", "", "");
+    // In design order "by Artist" sorts by the Artist column.
+    form->menuItem("byArtist2")->trigger();
     EXPECT_EQ(column(*form->currentPlaylist(), 3), (QStringList{"a", "b", "c"}));
-    form->ListView1ColumnClick(2);  // "#" sorts nothing and keeps the direction
-    form->ListView1ColumnClick(3);
+    // The user moved the Artist column to the front: "by Title" now sorts by the column there,
+    // and "by Artist" by the "#" column that came to stand third, which sorts nothing.
+    QHeaderView* header = form->ListView1->header();
+    header->moveSection(header->visualIndex(3), 1);
+    form->menuItem("byTitle2")->trigger();
     EXPECT_EQ(column(*form->currentPlaylist(), 3), (QStringList{"c", "b", "a"}));
+    form->menuItem("byArtist2")->trigger();
+    EXPECT_EQ(form->SortColumn, 3);
+    form->ListView1ColumnClick(3);  // the direction switched only with the sorts
+    EXPECT_EQ(column(*form->currentPlaylist(), 3), (QStringList{"a", "b", "c"}));
+}
+
+// A mouse event sent to a widget as the window system would deliver it.
+void sendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+    QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+TEST_F(TabCommandsTest, DraggingATabMarksWhereItWouldGo) {
+    for (const char* caption : {"First playlist", "Second playlist", "Third playlist"})
+        form->createPlaylist(QString::fromLatin1(caption));
+    form->TabControl1->setCurrentIndex(0);
+    form->resize(900, 600);
+    form->show();
+    QTabBar* bar = form->TabControl1;
+    const QRect third = bar->tabRect(2);
+    ASSERT_GT(third.width(), 60);
+    const auto black = [bar](QPoint p) { return bar->grab().toImage().pixel(p) == qRgb(0, 0, 0); };
+    const QPoint leftSide(third.left(), third.center().y());
+    const QPoint rightSide(third.right(), third.center().y());
+    ASSERT_FALSE(black(leftSide));
+    ASSERT_FALSE(black(rightSide));
+
+    sendMouse(bar, QEvent::MouseButtonPress, bar->tabRect(0).center(), Qt::LeftButton);
+    // Over the left part of a tab: the marker stands at its left edge, its bar on top.
+    sendMouse(bar, QEvent::MouseMove, third.center(), Qt::LeftButton);
+    EXPECT_TRUE(black(leftSide));
+    EXPECT_TRUE(black({third.left() + 3, 2}));
+    EXPECT_FALSE(black(rightSide));
+    // Over its rightmost 25 pixels: at its right edge.
+    sendMouse(bar, QEvent::MouseMove, {third.right() - 5, third.center().y()}, Qt::LeftButton);
+    EXPECT_TRUE(black(rightSide));
+    EXPECT_FALSE(black(leftSide));
+    // Over the dragged tab itself nothing is marked.
+    sendMouse(bar, QEvent::MouseMove, bar->tabRect(0).center(), Qt::LeftButton);
+    EXPECT_FALSE(black(rightSide));
+    // The drop moves the tab and takes the marker away.
+    sendMouse(bar, QEvent::MouseMove, {third.right() - 5, third.center().y()}, Qt::LeftButton);
+    sendMouse(bar, QEvent::MouseButtonRelease, {third.right() - 5, third.center().y()},
+              Qt::LeftButton);
+    EXPECT_EQ(captions(), (QStringList{"Second playlist", "Third playlist", "First playlist"}));
+    const QRect last = bar->tabRect(2);
+    EXPECT_FALSE(black({last.left(), last.center().y()}));
+    EXPECT_FALSE(black({bar->tabRect(1).right(), last.center().y()}));
+}
+
+TEST_F(TabCommandsTest, AClickWithoutASelectedRowEmptiesTheSelectionSize) {
+    form->createPlaylist("P");
+    add("one");
+    QWidget* viewport = form->ListView1->viewport();
+    form->ListView1->selectAll();
+    form->Label4->setText(QStringLiteral("1.00 KB"));
+    sendMouse(viewport, QEvent::MouseButtonRelease, {2, 2}, Qt::RightButton);
+    EXPECT_EQ(form->Label4->text(), QStringLiteral("1.00 KB"));
+    form->ListView1->clearSelection();
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        form->Label4->setText(QStringLiteral("1.00 KB"));
+        sendMouse(viewport, QEvent::MouseButtonRelease, {2, 2}, button);
+        EXPECT_TRUE(form->Label4->text().isEmpty()) << button;
+    }
 }
 
 TEST_F(TabCommandsTest, LateTotalIsDropped) {
