@@ -6,6 +6,7 @@
 #include "player/playback/AudioCdDialog.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistTabsArea.h"
 
 void TForm1::connectAudioCdDialog() {
     if (!Form16) return;
@@ -13,10 +14,8 @@ void TForm1::connectAudioCdDialog() {
     a.hasCurrentTab = [this] { return currentTab() >= 0; };
     a.addFile = [this](const QString& track) { AddFileToPlaylist(track); };
     a.newPlaylist = [this] {
-        switchingTabs_ = true;
         cdPreviousTab_ = playlistTabs().currentTab();
-        cdPlaylist_ = playlistTabs().add(kvl::tabs::defaultName(playlistTabs().count() + 1));
-        switchingTabs_ = false;
+        cdPlaylist_ = createPlaylist(kvl::tabs::defaultName(playlistTabs().count() + 1));
         if (TabControl1) TabControl1->setVisible(true);
     };
     // A disc without tracks: its tab goes again and the tab shown before it comes back.
@@ -24,11 +23,11 @@ void TForm1::connectAudioCdDialog() {
         const int tab = playlistTabs().indexOf(cdPlaylist_);
         cdPlaylist_ = nullptr;
         if (tab < 0) return;
-        switchingTabs_ = true;
-        playlistTabs().remove(tab);
-        if (cdPreviousTab_ >= 0 && cdPreviousTab_ < playlistTabs().count())
-            playlistTabs().setCurrentTab(cdPreviousTab_);
-        switchingTabs_ = false;
+        tabsArea_->withoutTabChange([this, tab] {
+            playlistTabs().remove(tab);
+            if (cdPreviousTab_ >= 0 && cdPreviousTab_ < playlistTabs().count())
+                playlistTabs().setCurrentTab(cdPreviousTab_);
+        });
     };
     a.play = [this] {
         cdPlaylist_ = nullptr;

@@ -35,6 +35,7 @@
 #include "player/playlists/SearchFiles.h"
 #include "player/shell/Commands.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistTabsArea.h"
 #include "player/shell/RemoteControl.h"
 
 // The dialogs whose showing silences the table's keys and the global hotkeys.
@@ -194,17 +195,18 @@ bool TForm1::ApplicationEvents1Message(QObject* watched, QEvent* event) {
             if (watched != TabControl1) return false;
             if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
             if (options().closeTabOnDoubleClick())
-                DeletePlaylist2Click();
+                tabsArea_->DeletePlaylist2Click();
             else
-                RenamePlaylist3Click();
+                tabsArea_->RenamePlaylist3Click();
             return true;
         }
         case QEvent::MouseButtonPress: {
             // A click anywhere but the rename box ends a tab rename.
             const auto button = static_cast<QMouseEvent*>(event)->button();
-            if (Edit2->isVisible() && watched->isWidgetType() && watched != Edit2 &&
+            const QLineEdit* renameBox = tabsArea_->Edit2;
+            if (renameBox->isVisible() && watched->isWidgetType() && watched != renameBox &&
                 (button == Qt::LeftButton || button == Qt::RightButton))
-                Edit2KeyEnter();
+                tabsArea_->Edit2KeyEnter();
             return false;
         }
         case QEvent::Wheel: {
@@ -222,9 +224,9 @@ bool TForm1::ApplicationEvents1Message(QObject* watched, QEvent* event) {
             if (delta == 0) return false;
             if (within(under, TabControl1)) {
                 if (delta > 0)
-                    NextPlaylist2Click();
+                    tabsArea_->NextPlaylist2Click();
                 else
-                    PreviousPlaylist2Click();
+                    tabsArea_->PreviousPlaylist2Click();
                 return true;
             }
             const kvl::Options& o = options();
@@ -297,7 +299,7 @@ bool TForm1::FormShortCut(const QKeyEvent& event) {
                                 QAbstractItemView::PositionAtTop);
         return true;
     }
-    if (Edit2->hasFocus() || isTextField(QApplication::focusWidget())) return false;
+    if (tabsArea_->Edit2->hasFocus() || isTextField(QApplication::focusWidget())) return false;
     if (kvl::keys::isModifierKey(stroke.keysym)) return false;
     if (hotkeyCommandsBlocked()) return false;
 
@@ -361,7 +363,7 @@ void TForm1::WMHotKey(int id, quint32 keysym) {
         if (b.keysym != keysym) continue;
         if (QAction* button = commands().item(QLatin1String(b.button))) button->trigger();
     }
-    if (id < 0 || Edit2->hasFocus() || hotkeyCommandsBlocked()) return;
+    if (id < 0 || tabsArea_->Edit2->hasFocus() || hotkeyCommandsBlocked()) return;
     runHotkeyAction(id);
 }
 

@@ -50,7 +50,8 @@ class Commands;
 }
 namespace shell {
 class MprisService;
-}
+class PlaylistTabsArea;
+}  // namespace shell
 }  // namespace kvl
 class QKeyEvent;
 
@@ -222,36 +223,10 @@ public:
     // The entry count and the size total follow the shown playlist's entries.
     void followEntryTotals();
 
-    // --- Playlist tabs (player/shell/PlaylistTabsArea.cpp) ---
-    QMenu* PopupMenu9 = nullptr;  // tab menu
-    QLineEdit* Edit2 = nullptr;   // the rename box
-    QPoint TabPopupPoint;
-    QAction* MoveLeft1 = nullptr;
-    QAction* MoveRight1 = nullptr;
-    QAction* BlockPlaylist = nullptr;
-    QAction* Excludefromshuffle1 = nullptr;
+    // --- Playlist tabs (player/shell/PlaylistTabsArea.h): the tab strip, its menu, the rename box
+    //     and the tab commands ---
+    kvl::shell::PlaylistTabsArea& tabsArea() const { return *tabsArea_; }
     void NewPlaylist6Click();
-    void DeletePlaylist2Click();
-    void Delete4Click();
-    void RenamePlaylist3Click();
-    void Edit2KeyEnter();
-    void NextPlaylist2Click();
-    void PreviousPlaylist2Click();
-    void MoveLeft1Click();
-    void MoveRight1Click();
-    void SortTabs2Click();
-    void BlockPlaylistClick();
-    void Excludefromshuffle1Click();
-    void PopupMenu9Popup(const QPoint& tabBarPos);
-    void TabControl1Changing();
-    void TabControl1Change();
-    // Drops the selected tab at pos (tab-strip coordinates).
-    void dropTab(const QPoint& pos);
-    // Puts the tabs in a new order (order[i] = the tab that comes to place i); the playing
-    // playlist and the selection follow their playlists.
-    void applyTabOrder(const std::vector<int>& order);
-    // True while a folder scan or a playlist load runs (tab deletion waits).
-    bool longCommandRunning() const;
 
     // --- Messages ---
     // (player/shell/MessageMap.cpp)
@@ -845,11 +820,7 @@ private:
     void writeOwnKeys(kvl::IniFile& ini);
     void restoreAutosavedPlaylists();
     void saveAutosavedPlaylists();
-    // The tab strip and the view follow the tabs' playlists.
-    void followPlaylistTabs();
-    void onCurrentTabChanged(int index);
     void buildPlaylistView();
-    void buildTabMenu();
     void buildMessageHandling();
     // The main window's steps around the video engine's item (player/shell/VideoMenu.cpp).
     void followVideoEngine();
@@ -863,7 +834,7 @@ private:
     void createTrayIcon();
     quint64 sizeRequest_ = 0;
     quint64 selectionRequest_ = 0;
-    bool switchingTabs_ = false;
+    kvl::shell::PlaylistTabsArea* tabsArea_ = nullptr;
 
     QPixmap panelPicture_;  // what Image1 shows, at its own size
     // [Positions] P1 and P2 as read: written back while the layout hides the panel they size.

@@ -14,6 +14,7 @@
 #include "player/playlists/Favorites.h"
 #include "player/playlists/PlaylistEditor.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistTabsArea.h"
 
 namespace {
 // The "Favorites" menu's fixed items before the favorites: "Add to Favorites", "Organize
@@ -52,12 +53,7 @@ void TForm1::connectLibraryTools() {
 }
 
 void TForm1::addPlaylistQuietly(const QString& name) {
-    switchingTabs_ = true;
-    playlistTabs().add(name);
-    switchingTabs_ = false;
-    Label2->clear();
-    Label3->clear();
-    Label4->clear();
+    createPlaylist(name);
 }
 
 void TForm1::addFileAndCount(const QString& path) {
@@ -67,19 +63,13 @@ void TForm1::addFileAndCount(const QString& path) {
 
 void TForm1::activatePlaylist(int tab) {
     if (tab < 0 || tab >= playlistTabs().count()) return;
-    TabControl1Changing();
-    if (tab == currentTab())
-        TabControl1Change();
-    else
-        playlistTabs().setCurrentTab(tab);
+    tabsArea_->activateTab(tab);
 }
 
 void TForm1::deletePlaylistAt(int tab) {
     if (tab < 0 || tab >= playlistTabs().count()) return;
-    switchingTabs_ = true;
-    playlistTabs().setCurrentTab(tab);
-    switchingTabs_ = false;
-    DeletePlaylist2Click();
+    tabsArea_->withoutTabChange([this, tab] { playlistTabs().setCurrentTab(tab); });
+    tabsArea_->DeletePlaylist2Click();
 }
 
 // --- Favorites ---

@@ -26,6 +26,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistTabsArea.h"
 #include "player/shell/RemoteControl.h"
 #include "player/shell/Startup.h"
 
@@ -272,9 +273,7 @@ void TForm1::ClampToWorkArea() {
 
 void TForm1::SwitcherClick(int index, bool fromTray) {
     if (index < 0 || index >= TabControl1->count()) return;
-    TabControl1Changing();
-    TabControl1->setCurrentIndex(index);
-    TabControl1Change();
+    tabsArea_->activateTab(index);  // the tab-change handling runs once
     if (fromTray && !runMenuCommand(Play4)) Play4Click();
 }
 

@@ -18,6 +18,7 @@
 #include "player/playlists/SearchFiles.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistTabsArea.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ void TForm1::LoadCueSheet(const QString& cueFile) {
     }
     currentPlaylist()->append(kvl::cueSheetEntries(cueFile, options().normalizeCueSheets()));
     // With its tracks in place, the sheet's playlist is taken up as a selected tab is.
-    TabControl1Change();
+    tabsArea_->TabControl1Change();
 }
 
 void TForm1::RescanTags1Click() {

@@ -20,6 +20,7 @@
 #include "platform/shell/FileManager.h"
 #include "player/core/Options.h"
 #include "player/core/PlaylistSort.h"
+#include "player/core/PlaylistTabs.h"
 #include "player/playlists/PlaylistRowDelegate.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SizeCalc.h"
@@ -115,6 +116,9 @@ void TForm1::buildPlaylistView() {
     }
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { ListView1SelectItem(); });
+    // The view shows the current tab's playlist.
+    connect(&playlistTabs(), &kvl::PlaylistTabs::currentChanged, this,
+            [this] { ListModel->setPlaylist(playlistTabs().current()); });
     followEntryTotals();
 
     // The column menu's items look their columns up by tag.

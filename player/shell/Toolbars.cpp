@@ -19,6 +19,7 @@
 #include "player/shell/Commands.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenuRules.h"
+#include "player/shell/PlaylistTabsArea.h"
 
 namespace {
 
@@ -170,8 +171,8 @@ void TForm1::bindToolbarCommands() {
         {"ToolButton6", [this] { Mute2Click(); }},
         // The playlist toolbar
         {"ToolButton7", [this] { NewPlaylist6Click(); }},
-        {"ToolButton8", [this] { DeletePlaylist2Click(); }},
-        {"ToolButton9", [this] { RenamePlaylist3Click(); }},
+        {"ToolButton8", [this] { tabsArea_->DeletePlaylist2Click(); }},
+        {"ToolButton9", [this] { tabsArea_->RenamePlaylist3Click(); }},
         {"ToolButton10", [this] { OpenFiles1Click(); }},
         {"ToolButton15", [this] { AddFiles4Click(); }},
         {"ToolButton12", [this] { AddFolder3Click(); }},

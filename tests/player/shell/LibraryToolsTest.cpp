@@ -19,6 +19,7 @@
 #include "player/playlists/Favorites.h"
 #include "player/playlists/PlaylistEditor.h"
 #include "player/shell/Forms.h"
+#include "player/shell/PlaylistTabsArea.h"
 #include "tests/player/shell/AudioPathFixture.h"
 
 namespace {
@@ -134,7 +135,7 @@ TEST_F(LibraryToolsTest, TheEditorsRowsFollowTheTabs) {
     EXPECT_TRUE(Form25->BlockPlaylist1->isChecked());
 
     // Move: the main window moves tab 1 to the right.
-    form->applyTabOrder({0, 2, 1, 3});
+    form->tabsArea().applyTabOrder({0, 2, 1, 3});
     EXPECT_EQ(editorColumn(0), (QStringList{"abc", "#Three", "Two", "Renamed"}));
     EXPECT_EQ(editorColumn(1), (QStringList{"0", "0", "1", "0"}));
 
@@ -309,8 +310,8 @@ TEST_F(LibraryToolsTest, FavoritesAndBookmarksThatCannotBeWrittenKeepTheOldFileA
     delete Form10;  // writes its empty list
     ASSERT_TRUE(kvltest::writeFile(TForm10::fileName(), favorites));
     ASSERT_TRUE(kvltest::writeFile(TForm35::fileName(), bookmarks));
-    Form10 = new TForm10();
-    kvl::connectAutoForms();
+    Form10 = new TForm10(ctx);
+    kvl::connectAutoForms(ctx);
     addEntry(form->createPlaylist("Playlist 1"), "New", "/m/new.mp3");
     form->ListView1->selectAll();
     form->AddtoFavorites4Click();

@@ -30,6 +30,7 @@
 #include "player/settings/Settings.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistTabsArea.h"
 #include "player/shell/Startup.h"
 #include "tests/player/playlists/PlaylistFixtures.h"
 #include "tests/player/shell/OwnWindow.h"
@@ -344,7 +345,7 @@ TEST_F(PlaylistCommands, LoadedEntriesShowTheirCountAndSize) {
     const QString a = touch(QStringLiteral("a.mp3")), b = touch(QStringLiteral("b.mp3"));
     for (const TwoEntryList& list : twoEntryLists(a, b)) {
         SCOPED_TRACE(list.name);
-        form->Delete4Click();
+        form->tabsArea().Delete4Click();
         EXPECT_TRUE(form->Label2->text().isEmpty());
         EXPECT_TRUE(form->Label3->text().isEmpty());
         // A sheet goes into the playlist shown, and takes it up as a selected tab is.
@@ -374,7 +375,7 @@ TEST_F(PlaylistCommands, LoadsAskTheNameOfTheirPlaylistWhenNewPlaylistWould) {
     const QString a = touch(QStringLiteral("a.mp3")), b = touch(QStringLiteral("b.mp3"));
     for (const TwoEntryList& list : twoEntryLists(a, b)) {
         SCOPED_TRACE(list.name);
-        form->Delete4Click();
+        form->tabsArea().Delete4Click();
         const QString file = tmp.filePath(QLatin1String(list.name));
         ASSERT_TRUE(kvltest::writeFile(file, list.text));
         choose(file, list.filter);
@@ -388,7 +389,7 @@ TEST_F(PlaylistCommands, LoadsAskTheNameOfTheirPlaylistWhenNewPlaylistWould) {
         EXPECT_EQ(form->currentPlaylist()->count(), 2);
         // Closed without a name: no playlist, and nothing lands in the one shown before.
         QTimer::singleShot(0, [] { Form29->reject(); });
-        form->Delete4Click();
+        form->tabsArea().Delete4Click();
         form->LoadPlaylist4Click();
         EXPECT_TRUE(form->Playlists.empty());
         EXPECT_FALSE(form->playlistLoadRunning);
@@ -413,7 +414,7 @@ TEST_F(PlaylistCommands, LoadsAndHandOversStartNothingOnTheirNewTab) {
         EXPECT_FALSE(ctx.transport().isOpen());
     }
     // A file handed over by a second start makes its playlist the same way.
-    form->Delete4Click();
+    form->tabsArea().Delete4Click();
     form->WMCopyData(kvl::CopyDataFile, ("\"" + a + "\"").toUtf8());
     EXPECT_EQ(form->currentPlaylist()->count(), 1);
     EXPECT_EQ(form->Label2->text(), QStringLiteral("1"));

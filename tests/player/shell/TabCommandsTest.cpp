@@ -25,6 +25,7 @@
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistTabsArea.h"
 
 using namespace kvl;
 
@@ -58,7 +59,7 @@ protected:
 TEST_F(TabCommandsTest, DefaultNamesCountPlaylists) {
     for (int i = 0; i < 3; ++i) form->NewPlaylist6Click();
     form->TabControl1->setCurrentIndex(1);
-    form->DeletePlaylist2Click();
+    form->tabsArea().DeletePlaylist2Click();
     form->NewPlaylist6Click();
     EXPECT_EQ(captions(), (QStringList{"Playlist 1", "Playlist 3", "Playlist 3"}));
     EXPECT_EQ(form->currentTab(), 2);
@@ -69,12 +70,12 @@ TEST_F(TabCommandsTest, BlockedPlaylistRefusesDeleteRenameAndDeleteAll) {
     form->createPlaylist("#Kept");
     form->createPlaylist("Other");
     form->TabControl1->setCurrentIndex(0);
-    form->DeletePlaylist2Click();
-    form->RenamePlaylist3Click();
-    form->Delete4Click();
+    form->tabsArea().DeletePlaylist2Click();
+    form->tabsArea().RenamePlaylist3Click();
+    form->tabsArea().Delete4Click();
     EXPECT_EQ(captions(), (QStringList{"#Kept", "Other"}));
     EXPECT_EQ(Form39 ? Form39->lines().count(QStringLiteral("Playlist is blocked.")) : 3, 3);
-    EXPECT_FALSE(form->Edit2->isVisible());
+    EXPECT_FALSE(form->tabsArea().Edit2->isVisible());
 }
 
 TEST_F(TabCommandsTest, PlayingPlaylistFollowsItsObject) {
@@ -87,7 +88,7 @@ TEST_F(TabCommandsTest, PlayingPlaylistFollowsItsObject) {
     form->Playlists[1]->setCurrentIndex(0);
     form->PlayingPlaylist = 1;
     const Playlist* playing = form->Playlists[1].get();
-    form->SortTabs2Click();
+    form->tabsArea().SortTabs2Click();
     EXPECT_EQ(captions(), (QStringList{"A", "Same", "Same"}));
     EXPECT_EQ(form->Playlists[static_cast<size_t>(form->PlayingPlaylist)].get(), playing);
     EXPECT_EQ(form->Playlists[static_cast<size_t>(form->PlayingPlaylist)]->at(0).title(),
@@ -96,11 +97,11 @@ TEST_F(TabCommandsTest, PlayingPlaylistFollowsItsObject) {
 
     ASSERT_EQ(form->PlayingPlaylist, 2);  // equal captions keep their order
     // Move Left on the playing tab, then on the tab right of it: it goes left, then back right.
-    form->TabPopupPoint = form->TabControl1->tabRect(2).center();
-    form->MoveLeft1Click();
+    form->tabsArea().TabPopupPoint = form->TabControl1->tabRect(2).center();
+    form->tabsArea().MoveLeft1Click();
     EXPECT_EQ(form->PlayingPlaylist, 1);
-    form->TabPopupPoint = form->TabControl1->tabRect(2).center();
-    form->MoveLeft1Click();
+    form->tabsArea().TabPopupPoint = form->TabControl1->tabRect(2).center();
+    form->tabsArea().MoveLeft1Click();
     EXPECT_EQ(form->PlayingPlaylist, 2);
     EXPECT_EQ(form->Playlists[static_cast<size_t>(form->PlayingPlaylist)].get(), playing);
 }
@@ -109,10 +110,10 @@ TEST_F(TabCommandsTest, DeletingThePlayingLastTabLeavesANumberThatNamesNone) {
     form->createPlaylist("A");
     form->createPlaylist("B");
     form->PlayingPlaylist = 1;
-    form->DeletePlaylist2Click();
+    form->tabsArea().DeletePlaylist2Click();
     EXPECT_EQ(form->PlayingPlaylist, 1);
     EXPECT_EQ(form->Playlists.size(), 1u);
-    form->DeletePlaylist2Click();
+    form->tabsArea().DeletePlaylist2Click();
     EXPECT_FALSE(form->TabControl1->isVisibleTo(form.get()));
 }
 
@@ -136,11 +137,11 @@ TEST_F(TabCommandsTest, NamePromptWithoutANameAddsNothing) {
 
 TEST_F(TabCommandsTest, RenameBoxDropsForbiddenCharacters) {
     form->createPlaylist("Old");
-    form->RenamePlaylist3Click();
-    EXPECT_EQ(form->Edit2->text(), QStringLiteral("Old"));
-    form->Edit2->clear();
-    QTest::keyClicks(form->Edit2, "a|b:c");
-    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    form->tabsArea().RenamePlaylist3Click();
+    EXPECT_EQ(form->tabsArea().Edit2->text(), QStringLiteral("Old"));
+    form->tabsArea().Edit2->clear();
+    QTest::keyClicks(form->tabsArea().Edit2, "a|b:c");
+    QTest::keyClick(form->tabsArea().Edit2, Qt::Key_Return);
     EXPECT_EQ(captions(), QStringList{"abc"});
 }
 
