@@ -275,13 +275,11 @@ void TForm1::SendTreeSelectionToPlaylist() {
     if (path.isEmpty() || !currentPlaylist()) return;
     if (!QFileInfo(path).isDir()) {
         AddFileToPlaylist(path);
-        ListView1Change();
     } else if (Form7 && !Form7->isVisible()) {
         Form7->show();
         Form7->ScanFolder(path, -1, 0, QString());
         Form7->hide();
     }
-    startSizeCalculator();
 }
 
 void TForm1::runTreeMiddleButtonAction() {

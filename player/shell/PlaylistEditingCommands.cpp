@@ -160,8 +160,6 @@ void TForm1::Cut1Click() {
     const QList<int> rows = selectedRows();
     ListView1->clearSelection();
     setTrackClipboard(kvl::cutRows(*playlist, rows));
-    ListView1Change();
-    startSizeCalculator();
 }
 
 void TForm1::Copy1Click() {
@@ -174,8 +172,6 @@ void TForm1::Paste1Click() {
     kvl::Playlist* playlist = currentPlaylist();
     if (trackClipboard().isEmpty() || !playlist || playlistCommandRunning) return;
     playlist->appendLines(trackClipboard());
-    ListView1Change();
-    startSizeCalculator();
 }
 
 // --- Deleting and clearing ---
@@ -230,8 +226,6 @@ void TForm1::ClearAll2Click() {
     if (!playlist) return;
     playlist->clear();
     playlist->setCurrentIndex(-1);
-    ListView1Change();
-    Label3->clear();
 }
 
 void TForm1::ClearListBeforeSelected1Click() {
@@ -239,8 +233,6 @@ void TForm1::ClearListBeforeSelected1Click() {
     const QList<int> rows = selectedRows();
     if (!playlist || rows.isEmpty() || playlistCommandRunning) return;
     kvl::clearBefore(*playlist, rows.first());
-    ListView1Change();
-    startSizeCalculator();
 }
 
 void TForm1::RemoveDeadItems3Click() {
@@ -275,8 +267,6 @@ void TForm1::RemoveDeadItems3Click() {
     if (Form17) Form17->close();
     if (!dead) return;
     kvl::removeEntriesWithPaths(*playlist, *dead);
-    ListView1Change();
-    startSizeCalculator();
 }
 
 void TForm1::RemoveDuplicates2Click() {
@@ -284,8 +274,6 @@ void TForm1::RemoveDuplicates2Click() {
     kvl::Playlist* playlist = currentPlaylist();
     if (!playlist) return;
     if (kvl::removeDuplicates(*playlist) == 0) return;
-    ListView1Change();
-    startSizeCalculator();
 }
 
 void TForm1::Randomize2Click() {
@@ -304,8 +292,6 @@ void TForm1::ShowFileswithMissingTags1Click() {
     kvl::Playlist* made = newPlaylistPrompted();
     if (!made) return;
     made->appendLines(lines);
-    ListView1Change();
-    startSizeCalculator();
 }
 
 // --- Selection ---
