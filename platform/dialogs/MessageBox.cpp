@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace kvl {
 
@@ -43,6 +44,10 @@ void setUp(QMessageBox& box, const MessageBoxCall& call) {
         default:
             box.setStandardButtons(QMessageBox::Ok);
             break;
+    }
+    if (call.flags & MB_DEFBUTTON2) {
+        const QList<QAbstractButton*> buttons = box.buttons();
+        if (buttons.size() > 1) box.setDefaultButton(qobject_cast<QPushButton*>(buttons.at(1)));
     }
 }
 

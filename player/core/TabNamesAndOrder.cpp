@@ -57,14 +57,25 @@ std::optional<std::vector<int>> moveOrder(int count, int index, int direction) {
     return order;
 }
 
+namespace {
+// The rightmost 25 pixels of a tab stand for its right side.
+bool onLeftPart(int x, int tabRight) {
+    return x <= tabRight - 25;
+}
+}  // namespace
+
 std::optional<std::vector<int>> dropOrder(int count, int s, int t, int dropX, int tabRight) {
     if (s < 0 || t < 0 || s >= count || t >= count || s == t) return std::nullopt;
-    const bool leftPart = dropX <= tabRight - 25;
+    const bool leftPart = onLeftPart(dropX, tabRight);
     if (!((t < s && leftPart) || (t > s && !leftPart))) return std::nullopt;
     std::vector<int> order = identity(count);
     order.erase(order.begin() + s);
     order.insert(order.begin() + t, s);
     return order;
+}
+
+int dropMarkX(int cursorX, int tabLeft, int tabRight) {
+    return onLeftPart(cursorX, tabRight) ? tabLeft : tabRight;
 }
 
 int newIndexOf(const std::vector<int>& order, int oldIndex) {

@@ -28,6 +28,9 @@ std::optional<std::vector<int>> moveOrder(int count, int index, int direction);
 // Dropping the dragged tab s on tab t: to the left when the drop point is not in the rightmost
 // 25 pixels of t, to the right when it is; nullopt when nothing moves.
 std::optional<std::vector<int>> dropOrder(int count, int s, int t, int dropX, int tabRight);
+// Where the insertion marker stands while a dragged tab is over a tab: at its left edge over its
+// left part, at its right edge over its rightmost 25 pixels (the sides dropOrder tells apart).
+int dropMarkX(int cursorX, int tabLeft, int tabRight);
 // Where the tab that stood at oldIndex stands in order; -1 when oldIndex is none of them.
 int newIndexOf(const std::vector<int>& order, int oldIndex);
 // The playing playlist's number after tab deleted was removed.

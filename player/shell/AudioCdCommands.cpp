@@ -7,6 +7,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaylistTabsArea.h"
 
 using kvl::shell::MenusArea;
 
@@ -16,10 +17,8 @@ void MenusArea::connectAudioCdDialog() {
     a.hasCurrentTab = [this] { return form_.currentTab() >= 0; };
     a.addFile = [this](const QString& track) { form_.AddFileToPlaylist(track); };
     a.newPlaylist = [this] {
-        form_.switchingTabs_ = true;
         cdPreviousTab_ = playlistTabs().currentTab();
-        cdPlaylist_ = playlistTabs().add(kvl::tabs::defaultName(playlistTabs().count() + 1));
-        form_.switchingTabs_ = false;
+        cdPlaylist_ = form_.createPlaylist(kvl::tabs::defaultName(playlistTabs().count() + 1));
         if (form_.TabControl1) form_.TabControl1->setVisible(true);
     };
     // A disc without tracks: its tab goes again and the tab shown before it comes back.
@@ -27,11 +26,11 @@ void MenusArea::connectAudioCdDialog() {
         const int tab = playlistTabs().indexOf(cdPlaylist_);
         cdPlaylist_ = nullptr;
         if (tab < 0) return;
-        form_.switchingTabs_ = true;
-        playlistTabs().remove(tab);
-        if (cdPreviousTab_ >= 0 && cdPreviousTab_ < playlistTabs().count())
-            playlistTabs().setCurrentTab(cdPreviousTab_);
-        form_.switchingTabs_ = false;
+        form_.tabsArea().withoutTabChange([this, tab] {
+            playlistTabs().remove(tab);
+            if (cdPreviousTab_ >= 0 && cdPreviousTab_ < playlistTabs().count())
+                playlistTabs().setCurrentTab(cdPreviousTab_);
+        });
     };
     a.play = [this] {
         cdPlaylist_ = nullptr;

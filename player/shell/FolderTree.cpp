@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "platform/core/Drives.h"
+#include "platform/dialogs/MessageBox.h"
 #include "platform/shell/FileClipboard.h"
 #include "platform/shell/FileManager.h"
 #include "player/core/CompanionLaunch.h"
@@ -94,9 +95,9 @@ bool confirmDeletion(QWidget* parent, const QStringList& paths, bool* outright) 
     const QString text =
         *outright ? QStringLiteral("Delete %1 for good? This cannot be undone.").arg(what)
                   : QStringLiteral("Move %1 to the Trash?").arg(what);
-    return QMessageBox::question(parent, QStringLiteral("Kelvo Media Player"), text,
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return kvl::showMessageBox(parent, text, QStringLiteral("Kelvo Media Player"),
+                               kvl::MB_YESNO | kvl::MB_ICONWARNING | kvl::MB_DEFBUTTON2) ==
+           kvl::IDYES;
 }
 
 class TreeEvents : public QObject {
@@ -275,13 +276,11 @@ void TForm1::SendTreeSelectionToPlaylist() {
     if (path.isEmpty() || !currentPlaylist()) return;
     if (!QFileInfo(path).isDir()) {
         AddFileToPlaylist(path);
-        ListView1Change();
     } else if (Form7 && !Form7->isVisible()) {
         Form7->show();
         Form7->ScanFolder(path, -1, 0, QString());
         Form7->hide();
     }
-    startSizeCalculator();
 }
 
 void TForm1::runTreeMiddleButtonAction() {
@@ -585,9 +584,12 @@ void TForm1::Delete3Click() {
     for (int row : rows)
         if (row < playlist->count()) paths << playlist->at(row).path();
     if (paths.isEmpty()) return;
+    // The entries leave by the rules of Delete Selected; its question comes first, so that "No"
+    // keeps the files as well as the entries.
+    if (!confirmEntryRemoval()) return;
     bool outright = false;
     if (!confirmDeletion(this, paths, &outright)) return;
-    reportLines(kvl::deleteEntryFiles(*playlist, rows, outright));
-    ListView1Change();
-    startSizeCalculator();
+    bool playingWent = false;
+    reportLines(kvl::deleteEntryFiles(*playlist, rows, outright, &playingWent));
+    entriesRemoved(*playlist, playingWent);
 }

@@ -35,6 +35,7 @@
 #include "player/shell/Commands.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaylistTabsArea.h"
 #include "player/shell/RemoteControl.h"
 
 // The dialogs whose showing silences the table's keys and the global hotkeys.
@@ -211,17 +212,18 @@ bool InputArea::ApplicationEvents1Message(QObject* watched, QEvent* event) {
             if (watched != form_.TabControl1) return false;
             if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
             if (options().closeTabOnDoubleClick())
-                form_.DeletePlaylist2Click();
+                form_.tabsArea().DeletePlaylist2Click();
             else
-                form_.RenamePlaylist3Click();
+                form_.tabsArea().RenamePlaylist3Click();
             return true;
         }
         case QEvent::MouseButtonPress: {
             // A click anywhere but the rename box ends a tab rename.
             const auto button = static_cast<QMouseEvent*>(event)->button();
-            if (form_.Edit2->isVisible() && watched->isWidgetType() && watched != form_.Edit2 &&
+            const QLineEdit* renameBox = form_.tabsArea().Edit2;
+            if (renameBox->isVisible() && watched->isWidgetType() && watched != renameBox &&
                 (button == Qt::LeftButton || button == Qt::RightButton))
-                form_.Edit2KeyEnter();
+                form_.tabsArea().Edit2KeyEnter();
             return false;
         }
         case QEvent::Wheel: {
@@ -239,9 +241,9 @@ bool InputArea::ApplicationEvents1Message(QObject* watched, QEvent* event) {
             if (delta == 0) return false;
             if (within(under, form_.TabControl1)) {
                 if (delta > 0)
-                    form_.NextPlaylist2Click();
+                    form_.tabsArea().NextPlaylist2Click();
                 else
-                    form_.PreviousPlaylist2Click();
+                    form_.tabsArea().PreviousPlaylist2Click();
                 return true;
             }
             const Options& o = options();
@@ -314,8 +316,8 @@ bool InputArea::FormShortCut(const QKeyEvent& event) {
                                       QAbstractItemView::PositionAtTop);
         return true;
     }
-    if (form_.Edit2->hasFocus() || isTextField(QApplication::focusWidget())) return false;
-    if (keys::isModifierKey(stroke.keysym)) return false;
+    if (form_.tabsArea().Edit2->hasFocus() || isTextField(QApplication::focusWidget())) return false;
+    if (kvl::keys::isModifierKey(stroke.keysym)) return false;
     if (hotkeyCommandsBlocked()) return false;
 
     std::array<QString, hotkeys::kActionCount> rows;
@@ -383,7 +385,7 @@ void InputArea::WMHotKey(int id, quint32 keysym) {
         if (b.keysym != keysym) continue;
         if (QAction* button = form_.commands().item(QLatin1String(b.button))) button->trigger();
     }
-    if (id < 0 || form_.Edit2->hasFocus() || hotkeyCommandsBlocked()) return;
+    if (id < 0 || form_.tabsArea().Edit2->hasFocus() || hotkeyCommandsBlocked()) return;
     runHotkeyAction(id);
 }
 

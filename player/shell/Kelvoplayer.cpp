@@ -38,6 +38,7 @@
 #include "player/shell/IconLists.h"
 #include "player/shell/InputArea.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaylistTabsArea.h"
 
 TForm1* Form1 = nullptr;
 
@@ -122,8 +123,7 @@ TForm1::TForm1(kvl::PlayerContext& context, QWidget* parent)
     createTrayIcon();
     menus_->buildToolbars();
     buildPlaylistView();
-    buildTabMenu();
-    followPlaylistTabs();
+    tabsArea_ = new kvl::shell::PlaylistTabsArea(ctx_, *this, TabControl1, *commands_);
     buildMessageHandling();
     loadImageLists();
     ListModel->setPlayingIcons(ImageList1.value(1), ImageList1.value(2));
@@ -278,9 +278,7 @@ void TForm1::readOwnKeys(const kvl::IniFile& ini) {
 
 void TForm1::restoreAutosavedPlaylists() {
     // Restoring is no tab change by the user: nothing else runs for it.
-    switchingTabs_ = true;
-    playlistTabs().restore(kvl::autosaveFolder());
-    switchingTabs_ = false;
+    tabsArea_->withoutTabChange([this] { playlistTabs().restore(kvl::autosaveFolder()); });
 }
 
 void TForm1::FormShow() {

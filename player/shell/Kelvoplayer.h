@@ -51,13 +51,12 @@ class Commands;
 namespace shell {
 class InputArea;
 class MenusArea;
-}
+class PlaylistTabsArea;
+}  // namespace shell
 }  // namespace kvl
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
-    // The menus' commands that make a playlist current without the tab-change handling.
-    friend class kvl::shell::MenusArea;
     // The player's shared objects; declared first, so that the names below can be bound to them.
     kvl::PlayerContext& ctx_;
 
@@ -205,8 +204,9 @@ public:
     QListView* ListStyleView = nullptr;  // the List style, on the same model
     // Sorts the current playlist by the column with this tag, switching the direction.
     void ListView1ColumnClick(int tag);
-    // The "Sort by ..." items: the column is found by its tag, wherever the user moved it.
-    void sortByMenuItem(int tag);
+    // The "Sort by ..." items: the column at this position of the column list, which is the
+    // column of that tag while the columns stand in design order.
+    void sortByMenuItem(int position);
     void PopupMenu2Popup();
     void ColumnMenuItemClick(int tag, bool checked);
     void Report1Click();
@@ -221,39 +221,15 @@ public:
     void ListView1SelectItem();
     void ListView1Change();  // the entry-count label
     QList<int> selectedRows() const;
-    // Starts a totals worker on the current playlist (Label3).
+    // Starts a totals worker on the current playlist (Label3); empties it for no entries.
     void startSizeCalculator();
+    // The entry count and the size total follow the shown playlist's entries.
+    void followEntryTotals();
 
-    // --- Playlist tabs (player/shell/PlaylistTabsArea.cpp) ---
-    QMenu* PopupMenu9 = nullptr;  // tab menu
-    QLineEdit* Edit2 = nullptr;   // the rename box
-    QPoint TabPopupPoint;
-    QAction* MoveLeft1 = nullptr;
-    QAction* MoveRight1 = nullptr;
-    QAction* BlockPlaylist = nullptr;
-    QAction* Excludefromshuffle1 = nullptr;
+    // --- Playlist tabs (player/shell/PlaylistTabsArea.h): the tab strip, its menu, the rename box
+    //     and the tab commands ---
+    kvl::shell::PlaylistTabsArea& tabsArea() const { return *tabsArea_; }
     void NewPlaylist6Click();
-    void DeletePlaylist2Click();
-    void Delete4Click();
-    void RenamePlaylist3Click();
-    void Edit2KeyEnter();
-    void NextPlaylist2Click();
-    void PreviousPlaylist2Click();
-    void MoveLeft1Click();
-    void MoveRight1Click();
-    void SortTabs2Click();
-    void BlockPlaylistClick();
-    void Excludefromshuffle1Click();
-    void PopupMenu9Popup(const QPoint& tabBarPos);
-    void TabControl1Changing();
-    void TabControl1Change();
-    // Drops the selected tab at pos (tab-strip coordinates).
-    void dropTab(const QPoint& pos);
-    // Puts the tabs in a new order (order[i] = the tab that comes to place i); the playing
-    // playlist and the selection follow their playlists.
-    void applyTabOrder(const std::vector<int>& order);
-    // True while a folder scan or a playlist load runs (tab deletion waits).
-    bool longCommandRunning() const;
 
     // --- Messages ---
     // (player/shell/MessageMap.cpp)
@@ -509,6 +485,10 @@ public:
     void Copy1Click();
     void Paste1Click();
     void DeleteSelected4Click();
+    // The rules every removal of selected entries keeps: the "Do You really want..." question
+    // when the settings ask for it, and "Stop playback when current file is deleted".
+    bool confirmEntryRemoval();
+    void entriesRemoved(const kvl::Playlist& playlist, bool playingWent);
     void ClearListBeforeSelected1Click();
     void RemoveDeadItems3Click();
     void RemoveDuplicates2Click();
@@ -654,11 +634,7 @@ private:
     void writeOwnKeys(kvl::IniFile& ini);
     void restoreAutosavedPlaylists();
     void saveAutosavedPlaylists();
-    // The tab strip and the view follow the tabs' playlists.
-    void followPlaylistTabs();
-    void onCurrentTabChanged(int index);
     void buildPlaylistView();
-    void buildTabMenu();
     void buildMessageHandling();
     // The main window's steps around the video engine's item (player/shell/VideoMenu.cpp).
     void followVideoEngine();
@@ -673,7 +649,7 @@ private:
     void createTrayIcon();
     quint64 sizeRequest_ = 0;
     quint64 selectionRequest_ = 0;
-    bool switchingTabs_ = false;
+    kvl::shell::PlaylistTabsArea* tabsArea_ = nullptr;
 
     QPixmap panelPicture_;  // what Image1 shows, at its own size
     // [Positions] P1 and P2 as read: written back while the layout hides the panel they size.

@@ -15,6 +15,7 @@
 #include "player/playlists/PlaylistEditor.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaylistTabsArea.h"
 
 using kvl::shell::MenusArea;
 
@@ -57,12 +58,7 @@ void MenusArea::connectLibraryTools() {
 }
 
 void MenusArea::addPlaylistQuietly(const QString& name) {
-    form_.switchingTabs_ = true;
-    playlistTabs().add(name);
-    form_.switchingTabs_ = false;
-    form_.Label2->clear();
-    form_.Label3->clear();
-    form_.Label4->clear();
+    form_.createPlaylist(name);
 }
 
 void MenusArea::addFileAndCount(const QString& path) {
@@ -72,19 +68,13 @@ void MenusArea::addFileAndCount(const QString& path) {
 
 void MenusArea::activatePlaylist(int tab) {
     if (tab < 0 || tab >= playlistTabs().count()) return;
-    form_.TabControl1Changing();
-    if (tab == form_.currentTab())
-        form_.TabControl1Change();
-    else
-        playlistTabs().setCurrentTab(tab);
+    form_.tabsArea().activateTab(tab);
 }
 
 void MenusArea::deletePlaylistAt(int tab) {
     if (tab < 0 || tab >= playlistTabs().count()) return;
-    form_.switchingTabs_ = true;
-    playlistTabs().setCurrentTab(tab);
-    form_.switchingTabs_ = false;
-    form_.DeletePlaylist2Click();
+    form_.tabsArea().withoutTabChange([this, tab] { playlistTabs().setCurrentTab(tab); });
+    form_.tabsArea().DeletePlaylist2Click();
 }
 
 // --- Favorites ---

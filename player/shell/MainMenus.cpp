@@ -295,8 +295,8 @@ void TForm1::takeMenuItems() {
     // The menus and items that the window's own code names, found by their names.
     const std::pair<const char*, QMenu**> menus[] = {
         {"PopupMenu1", &PopupMenu1}, {"PopupMenu3", &PopupMenu3}, {"PopupMenu5", &PopupMenu5},
-        {"PopupMenu7", &PopupMenu7}, {"PopupMenu9", &PopupMenu9}, {"PopupMenu12", &PopupMenu12},
-        {"PopupMenu2", &PopupMenu2}, {"Favorites", &Favorites},   {"View", &View},
+        {"PopupMenu7", &PopupMenu7}, {"PopupMenu12", &PopupMenu12}, {"PopupMenu2", &PopupMenu2},
+        {"Favorites", &Favorites},   {"View", &View},
         {"Filters", &Filters},
     };
     for (const auto& [name, menu] : menus) *menu = commands_->menu(QLatin1String(name));
@@ -313,10 +313,6 @@ void TForm1::takeMenuItems() {
         {"AlwaysonTop2", &AlwaysonTop2},
         {"MainMenu1", &MainMenu1},
         {"ShowVolume1", &ShowVolume1},
-        {"MoveLeft1", &MoveLeft1},
-        {"MoveRight1", &MoveRight1},
-        {"BlockPlaylist", &BlockPlaylist},
-        {"Excludefromshuffle1", &Excludefromshuffle1},
         {"Paste1", &Paste1},
         {"Paste3", &Paste3},
         {"DeletePlaylist4", &DeletePlaylist4},
@@ -546,22 +542,9 @@ void TForm1::bindMenuCommands() {
         {"Properties1", [this] { Properties1Click(); }},
         // Playlist tabs
         {"Newplaylist4", [this] { Newplaylist4Click(); }},
-        {"RenamePlaylist2", [this] { RenamePlaylist3Click(); }},
-        {"Delete2", [this] { DeletePlaylist2Click(); }},
         {"NewPlaylist2", [this] { NewPlaylist6Click(); }},
-        {"SortTabs2", [this] { SortTabs2Click(); }},
-        {"MoveLeft1", [this] { MoveLeft1Click(); }},
-        {"MoveRight1", [this] { MoveRight1Click(); }},
-        {"BlockPlaylist", [this] { BlockPlaylistClick(); }},
-        {"Excludefromshuffle1", [this] { Excludefromshuffle1Click(); }},
-        {"Delete4", [this] { Delete4Click(); }},
         {"NewPlaylist3", [this] { NewPlaylist6Click(); }},
-        {"DeletePlaylist4", [this] { DeletePlaylist2Click(); }},
         {"NewPlaylist6", [this] { NewPlaylist6Click(); }},
-        {"DeletePlaylist2", [this] { DeletePlaylist2Click(); }},
-        {"RenamePlaylist3", [this] { RenamePlaylist3Click(); }},
-        {"NextPlaylist2", [this] { NextPlaylist2Click(); }},
-        {"PreviousPlaylist2", [this] { PreviousPlaylist2Click(); }},
         // Volume
         {"Mute1", [this] { Mute2Click(); }},
         {"ShowVolume1", [this] { ShowVolume1Click(); }},

@@ -28,6 +28,7 @@
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaylistTabsArea.h"
 #include "player/shell/RemoteControl.h"
 #include "player/shell/Startup.h"
 
@@ -187,8 +188,7 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
                 if (tabCaption(i) == name) found = i;
             }
             if (found >= 0) {
-                TabControl1->setCurrentIndex(found);
-                TabControl1Change();
+                tabsArea_->activateTab(found);  // the tab-change handling runs once
             } else {
                 createPlaylist(name);
             }
@@ -275,9 +275,7 @@ void TForm1::ClampToWorkArea() {
 
 void TForm1::SwitcherClick(int index, bool fromTray) {
     if (index < 0 || index >= TabControl1->count()) return;
-    TabControl1Changing();
-    TabControl1->setCurrentIndex(index);
-    TabControl1Change();
+    tabsArea_->activateTab(index);  // the tab-change handling runs once
     if (fromTray && !runMenuCommand(Play4)) menus().Play4Click();
 }
 

@@ -1,7 +1,8 @@
-// New Playlist with its name prompt, and the commands that send entries into a new playlist or
-// into another tab. Every command that fills a new playlist goes through newPlaylistPrompted()
-// and stops when the user closed the prompt without a name, so nothing lands in the playlist that
-// was shown before.
+// The playlist services of the main window that the rest of the player calls (the current
+// playlist, a new playlist, appending entries), New Playlist with its name prompt, and the
+// commands that send entries into a new playlist or into another tab. Every command that fills a
+// new playlist goes through newPlaylistPrompted() and stops when the user closed the prompt
+// without a name, so nothing lands in the playlist that was shown before.
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -10,9 +11,52 @@
 #include "player/core/PlaylistEditOperations.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/TabNamesAndOrder.h"
+#include "player/playlists/AddFiles.h"
 #include "player/playlists/PlaylistNamePrompt.h"
+#include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaylistTabsArea.h"
+
+kvl::Playlist* TForm1::currentPlaylist() const {
+    return playlistTabs().current();
+}
+
+int TForm1::currentTab() const {
+    return playlistTabs().currentTab();
+}
+
+QString TForm1::tabCaption(int index) const {
+    return playlistTabs().caption(index);
+}
+
+kvl::Playlist* TForm1::createPlaylist(const QString& name) {
+    // The new tab is selected without the tab-change handling: a load or a hand-over fills it
+    // first, so "Start playback when pressing a tab" has nothing to start here.
+    kvl::Playlist* playlist = nullptr;
+    tabsArea_->withoutTabChange([&] { playlist = playlistTabs().add(name); });
+    Label4->clear();
+    return playlist;
+}
+
+void TForm1::AppendTrack(const QString& title, const QString& artist, const QString& album,
+                         const QString& track, const QString& year, qint64 seconds,
+                         const QString& genre, int bitrate, const QString& fileName,
+                         const QString& path, const QString& extension) {
+    if (kvl::Playlist* playlist = currentPlaylist()) {
+        kvl::appendTrack(*playlist, title, artist, album, track, year, seconds, genre, bitrate,
+                         fileName, path, extension);
+    }
+}
+
+void TForm1::AddFileToPlaylist(const QString& path) {
+    kvl::addFileToPlaylist(ctx_, this, path,
+                           [this](const QString& cueFile) { LoadCueSheet(cueFile); });
+}
+
+void TForm1::blockedRefusal() {
+    if (Form39) Form39->addLine(QStringLiteral("Playlist is blocked."));
+}
 
 kvl::Playlist* TForm1::newPlaylistPrompted() {
     QString name = kvl::tabs::defaultName(playlistTabs().count() + 1);
@@ -37,7 +81,7 @@ void TForm1::Newplaylist4Click() {
 void TForm1::SendSelectionToTab(int tab) {
     if (tab < 0 || tab >= playlistTabs().count()) return;
     Copy1Click();
-    TabControl1Changing();
+    tabsArea_->TabControl1Changing();
     playlistTabs().setCurrentTab(tab);
     Paste1Click();
 }

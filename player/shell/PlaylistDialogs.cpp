@@ -118,7 +118,6 @@ void TForm1::ReplaceitemwithFile1Click() {
     AddFileToPlaylist(files.first());
     // A file that gives no entry, or several (a playlist or a CUE sheet), replaces nothing.
     kvl::replaceWithAppended(*playlist, rows.first(), before);
-    ListView1Change();
 }
 
 // --- Floating playlist window ---

@@ -161,8 +161,6 @@ void TForm1::Cut1Click() {
     const QList<int> rows = selectedRows();
     ListView1->clearSelection();
     setTrackClipboard(kvl::cutRows(*playlist, rows));
-    ListView1Change();
-    startSizeCalculator();
 }
 
 void TForm1::Copy1Click() {
@@ -175,18 +173,24 @@ void TForm1::Paste1Click() {
     kvl::Playlist* playlist = currentPlaylist();
     if (trackClipboard().isEmpty() || !playlist || playlistCommandRunning) return;
     playlist->appendLines(trackClipboard());
-    ListView1Change();
-    startSizeCalculator();
 }
 
 // --- Deleting and clearing ---
 
+bool TForm1::confirmEntryRemoval() {
+    return !options().confirmDelete() ||
+           askYes(this, QStringLiteral("Do You really want to delete the selected file(s)?"));
+}
+
+void TForm1::entriesRemoved(const kvl::Playlist& playlist, bool playingWent) {
+    if (options().stopWhenPlayingDeleted() && playingWent && &playlist == playlistTabs().playing())
+        menus().Stop3Click();
+}
+
 void TForm1::DeleteSelected4Click() {
     if (refusesRemoval(*this)) return;
+    if (!confirmEntryRemoval()) return;
     const kvl::Options& options = this->options();
-    if (options.confirmDelete() &&
-        !askYes(this, QStringLiteral("Do You really want to delete the selected file(s)?")))
-        return;
     kvl::Playlist* playlist = currentPlaylist();
     if (!playlist) return;
     QList<int> rows = kvl::validRows(*playlist, selectedRows());
@@ -211,11 +215,7 @@ void TForm1::DeleteSelected4Click() {
         rows = gone;
     }
     // The removed rows leave the selection with their entries.
-    const bool playingWent = kvl::removeRowsKeepingCurrent(*playlist, rows);
-    ListView1Change();
-    if (options.stopWhenPlayingDeleted() && playingWent && playlist == playlistTabs().playing())
-        menus().Stop3Click();
-    startSizeCalculator();
+    entriesRemoved(*playlist, kvl::removeRowsKeepingCurrent(*playlist, rows));
 }
 
 void TForm1::ClearAll2Click() {
@@ -227,8 +227,6 @@ void TForm1::ClearAll2Click() {
     if (!playlist) return;
     playlist->clear();
     playlist->setCurrentIndex(-1);
-    ListView1Change();
-    Label3->clear();
 }
 
 void TForm1::ClearListBeforeSelected1Click() {
@@ -236,8 +234,6 @@ void TForm1::ClearListBeforeSelected1Click() {
     const QList<int> rows = selectedRows();
     if (!playlist || rows.isEmpty() || playlistCommandRunning) return;
     kvl::clearBefore(*playlist, rows.first());
-    ListView1Change();
-    startSizeCalculator();
 }
 
 void TForm1::RemoveDeadItems3Click() {
@@ -272,8 +268,6 @@ void TForm1::RemoveDeadItems3Click() {
     if (Form17) Form17->close();
     if (!dead) return;
     kvl::removeEntriesWithPaths(*playlist, *dead);
-    ListView1Change();
-    startSizeCalculator();
 }
 
 void TForm1::RemoveDuplicates2Click() {
@@ -281,8 +275,6 @@ void TForm1::RemoveDuplicates2Click() {
     kvl::Playlist* playlist = currentPlaylist();
     if (!playlist) return;
     if (kvl::removeDuplicates(*playlist) == 0) return;
-    ListView1Change();
-    startSizeCalculator();
 }
 
 void TForm1::Randomize2Click() {
@@ -301,8 +293,6 @@ void TForm1::ShowFileswithMissingTags1Click() {
     kvl::Playlist* made = newPlaylistPrompted();
     if (!made) return;
     made->appendLines(lines);
-    ListView1Change();
-    startSizeCalculator();
 }
 
 // --- Selection ---

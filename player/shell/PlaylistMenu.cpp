@@ -18,14 +18,9 @@
 #include "player/playlists/SearchFiles.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistTabsArea.h"
 
 namespace {
-
-// New Playlist as the loads run it: a playlist with the default name, appended and selected.
-void newPlaylistForLoad(TForm1& form) {
-    form.createPlaylist(QStringLiteral("Playlist ") +
-                        QString::number(static_cast<int>(form.Playlists.size()) + 1));
-}
 
 // Adds each path (only files that exist when onlyFiles is set), letting the user act between.
 void addEachFile(TForm1& form, const QStringList& paths, bool onlyFiles) {
@@ -47,9 +42,9 @@ void TForm1::LoadPlaylist4Click() {
     playlistLoadRunning = true;
     switch (OpenDialog3.FilterIndex) {
         case kvl::KvlFilter:
-            // The own format is read again from its media files: only the paths are used.
-            newPlaylistForLoad(*this);
-            addEachFile(*this, kvl::readKvlPaths(file), true);
+            // The own format is read again from its media files: only the paths are used. The
+            // new playlist is made as New Playlist makes it, with the name prompt when asked for.
+            if (newPlaylistPrompted()) addEachFile(*this, kvl::readKvlPaths(file), true);
             break;
         case kvl::M3uFilter:
         case kvl::PlsFilter: {
@@ -57,7 +52,10 @@ void TForm1::LoadPlaylist4Click() {
                                           ? kvl::LoadM3uPlaylist(file)
                                           : kvl::LoadPlsPlaylist(file);
             if (!paths.isEmpty()) {
-                newPlaylistForLoad(*this);
+                if (!newPlaylistPrompted()) {
+                    playlistLoadRunning = false;
+                    return;
+                }
                 addEachFile(*this, paths, false);
             }
             playlistLoadRunning = false;
@@ -97,13 +95,15 @@ void TForm1::CSV2Click() {
 }
 
 void TForm1::LoadCueSheet(const QString& cueFile) {
-    if (!currentPlaylist()) newPlaylistForLoad(*this);
+    if (!currentPlaylist() && !newPlaylistPrompted()) return;
     if (kvl::countCueFileLines(cueFile) > 1 && !(Form7 && Form7->isVisible())) {
         // A sheet of several audio files: its folder's media files are added instead.
         if (Form7) Form7->ScanFolder(QFileInfo(cueFile).absolutePath(), -1, 0, QString());
         return;
     }
     currentPlaylist()->append(kvl::cueSheetEntries(cueFile, options().normalizeCueSheets()));
+    // With its tracks in place, the sheet's playlist is taken up as a selected tab is.
+    tabsArea_->TabControl1Change();
 }
 
 void TForm1::RescanTags1Click() {

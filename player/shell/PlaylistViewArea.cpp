@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QTreeView>
 #include <array>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include "platform/shell/FileManager.h"
 #include "player/core/Options.h"
 #include "player/core/PlaylistSort.h"
+#include "player/core/PlaylistTabs.h"
 #include "player/playlists/PlaylistRowDelegate.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SizeCalc.h"
@@ -48,6 +50,9 @@ public:
                 form_->ListView1MiddleButton(me->position().toPoint(), me->modifiers());
                 return true;
             }
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            // After any button, a list without a selected row shows no selection size.
+            if (form_->selectedRows().isEmpty()) form_->Label4->clear();
         } else if (event->type() == QEvent::ContextMenu) {
             auto* ce = static_cast<QContextMenuEvent*>(event);
             QMenu* menu = form_->selectedRows().isEmpty() ? form_->PopupMenu12 : form_->PopupMenu3;
@@ -112,13 +117,17 @@ void TForm1::buildPlaylistView() {
     }
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { ListView1SelectItem(); });
+    // The view shows the current tab's playlist.
+    connect(&playlistTabs(), &kvl::PlaylistTabs::currentChanged, this,
+            [this] { ListModel->setPlaylist(playlistTabs().current()); });
+    followEntryTotals();
 
     // The column menu's items look their columns up by tag.
     for (int tag = 1; tag < kColumnCount; ++tag) {
         connect(ColumnItems[static_cast<size_t>(tag - 1)], &QAction::triggered, this,
                 [this, tag](bool on) { ColumnMenuItemClick(tag, on); });
     }
-    // The "Sort" items: the tag of the column each sorts by.
+    // The "Sort" items: the position in the column list of the column each sorts by.
     static constexpr std::array<std::pair<const char*, int>, 10> kSortItems = {{
         {"byTitle2", 1},
         {"byArtist2", 3},
@@ -131,10 +140,33 @@ void TForm1::buildPlaylistView() {
         {"byFilePath1", 11},
         {"byExt1", 12},
     }};
-    for (const auto& [name, tag] : kSortItems) {
+    for (const auto& [name, position] : kSortItems) {
         connect(menuItem(QString::fromLatin1(name)), &QAction::triggered, this,
-                [this, tag = tag] { sortByMenuItem(tag); });
+                [this, position = position] { sortByMenuItem(position); });
     }
+}
+
+void TForm1::followEntryTotals() {
+    // The size total is counted again once the entries have come to rest: a load or a scan
+    // adds them one by one, and each count runs over the whole playlist.
+    auto* totals = new QTimer(this);
+    totals->setObjectName(QStringLiteral("totalsTimer"));
+    totals->setSingleShot(true);
+    totals->setInterval(100);
+    connect(totals, &QTimer::timeout, this, &TForm1::startSizeCalculator);
+    const auto follow = [this, totals] {
+        ListView1Change();
+        const kvl::Playlist* playlist = currentPlaylist();
+        if (playlist && !playlist->isEmpty()) {
+            totals->start();
+        } else {
+            totals->stop();
+            startSizeCalculator();  // empties the label
+        }
+    };
+    connect(ListModel, &QAbstractItemModel::rowsInserted, this, follow);
+    connect(ListModel, &QAbstractItemModel::rowsRemoved, this, follow);
+    connect(ListModel, &QAbstractItemModel::modelReset, this, follow);
 }
 
 QList<int> TForm1::selectedRows() const {
@@ -159,8 +191,10 @@ void TForm1::ListView1ColumnClick(int tag) {
     kvl::sortPlaylistByTag(*playlist, tag, SortDirection == 1, options().ignoreArticleThe());
 }
 
-void TForm1::sortByMenuItem(int tag) {
-    ListView1ColumnClick(tag);
+void TForm1::sortByMenuItem(int position) {
+    // The column standing at that place now, wherever the user moved the columns.
+    const int tag = ListView1->header()->logicalIndex(position);
+    if (tag >= 0) ListView1ColumnClick(tag);
 }
 
 void TForm1::PopupMenu2Popup() {
@@ -285,7 +319,8 @@ void TForm1::ListView1Change() {
 
 void TForm1::startSizeCalculator() {
     const kvl::Playlist* playlist = currentPlaylist();
-    if (!playlist) {
+    if (!playlist || playlist->isEmpty()) {
+        ++sizeRequest_;  // a count still running is dropped
         Label3->clear();
         return;
     }

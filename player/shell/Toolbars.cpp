@@ -20,6 +20,7 @@
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenuRules.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaylistTabsArea.h"
 
 using kvl::shell::MenusArea;
 
@@ -173,8 +174,8 @@ void MenusArea::bindToolbarCommands() {
         {"ToolButton6", [this] { form_.Mute2Click(); }},
         // The playlist toolbar
         {"ToolButton7", [this] { form_.NewPlaylist6Click(); }},
-        {"ToolButton8", [this] { form_.DeletePlaylist2Click(); }},
-        {"ToolButton9", [this] { form_.RenamePlaylist3Click(); }},
+        {"ToolButton8", [this] { form_.tabsArea().DeletePlaylist2Click(); }},
+        {"ToolButton9", [this] { form_.tabsArea().RenamePlaylist3Click(); }},
         {"ToolButton10", [this] { OpenFiles1Click(); }},
         {"ToolButton15", [this] { AddFiles4Click(); }},
         {"ToolButton12", [this] { AddFolder3Click(); }},

@@ -15,6 +15,7 @@
 #include "player/playlists/MpegAudioInfo.h"
 #include "player/playlists/ScanReaders.h"
 #include "player/tags/ID3v2Library.h"
+#include "player/tags/Mlp.h"
 #include "tests/player/playlists/ScanFixtures.h"
 
 using namespace kvl;
@@ -179,14 +180,32 @@ TEST_F(ScanReadersTest, Id3GenreNumbersAreNamed) {
     EXPECT_EQ(t.Genre, "Rock");
 }
 
-TEST_F(ScanReadersTest, FilesOfNoFormatNameOnly) {
-    ASSERT_TRUE(kvltest::writeFile(path("a.dsf"), "DSD "));
-    ScanTrack t;
-    ASSERT_EQ(readers.readByExtension(fileAt(path("a.dsf")), &t), ScanReaders::Outcome::Added);
-    EXPECT_EQ(t.Title, "a.dsf");
-    EXPECT_EQ(t.Genre, "-");
-    EXPECT_EQ(t.Duration, 0);
-    EXPECT_EQ(t.Bitrate, 0);
+TEST_F(ScanReadersTest, DsdAndMlpFilesAreNamedNotMeasured) {
+    // A DSD file whose ID3v2 tag another reader would take, and a real MLP stream when ffmpeg
+    // can make one: each row is its file name, "-" for the tags and no length.
+    const QByteArray title = QByteArray("\0Tagged", 7);
+    QByteArray id3 = QByteArray("ID3\x03\0\0\0\0\0", 10) + "TIT2" + QByteArray(3, '\0') +
+                     char(title.size()) + QByteArray(2, '\0') + title;
+    id3[9] = char(id3.size() - 10);
+    ASSERT_TRUE(kvltest::writeFile(path("a.dsf"), "DSD " + QByteArray(24, '\0') + id3));
+    ASSERT_TRUE(kvltest::writeFile(path("a.dff"), "FRM8" + QByteArray(8, '\0') + "DSD " + id3));
+    QStringList names{"a.dsf", "a.dff"};
+    if (kvltest::haveProgram("ffmpeg") &&
+        kvltest::makeTone(path("a.mlp"), 1, 440, {"-c:a", "mlp", "-strict", "-2"}, 48000))
+        names << "a.mlp";
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        ScanTrack t;
+        const QString file = tmp.filePath(name);
+        ASSERT_EQ(readers.readByExtension(fileAt(file), &t), ScanReaders::Outcome::Added);
+        EXPECT_EQ(t.Title, name);
+        for (const QString& text : {t.Artist, t.Album, t.Track, t.Year, t.Genre})
+            EXPECT_EQ(text, "-");
+        EXPECT_EQ(t.Duration, 0);
+        EXPECT_EQ(t.Bitrate, name.endsWith("mlp") ? GetMlpBitrate(file) : 0);
+        EXPECT_EQ(t.FileName, name);
+        EXPECT_EQ(t.Extension, name.right(3));
+    }
 }
 
 TEST(MpegFrames, HeadersAndTagSizes) {

@@ -33,6 +33,7 @@
 #include "player/shell/InputArea.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaylistTabsArea.h"
 #include "player/shell/Startup.h"
 #include "tests/player/settings/SettingsWindowFixture.h"
 #include "tests/player/shell/OwnWindow.h"
@@ -210,11 +211,11 @@ TEST_F(KeysAndWheelTest, ADoubleClickOnATabRenamesOrClosesIt) {
     form->createPlaylist(QStringLiteral("B"));
     QTabBar* tabs = form->TabControl1;
     QTest::mouseDClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-    ASSERT_TRUE(form->Edit2->isVisible());
-    form->Edit2->setText(QStringLiteral("Renamed"));
+    ASSERT_TRUE(form->tabsArea().Edit2->isVisible());
+    form->tabsArea().Edit2->setText(QStringLiteral("Renamed"));
     // A click anywhere else ends the rename with the box's text.
     QTest::mouseClick(form->ListView1->viewport(), Qt::LeftButton);
-    EXPECT_FALSE(form->Edit2->isVisible());
+    EXPECT_FALSE(form->tabsArea().Edit2->isVisible());
     EXPECT_EQ(form->tabCaption(1), QStringLiteral("Renamed"));
     // "Close playlist by double click at the tab".
     ctx.options().setCloseTabOnDoubleClick(true);

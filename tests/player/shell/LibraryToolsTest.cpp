@@ -19,6 +19,7 @@
 #include "player/playlists/Favorites.h"
 #include "player/playlists/PlaylistEditor.h"
 #include "player/shell/Forms.h"
+#include "player/shell/PlaylistTabsArea.h"
 #include "tests/player/shell/AudioPathFixture.h"
 #include "player/shell/MenusArea.h"
 
@@ -135,7 +136,7 @@ TEST_F(LibraryToolsTest, TheEditorsRowsFollowTheTabs) {
     EXPECT_TRUE(Form25->BlockPlaylist1->isChecked());
 
     // Move: the main window moves tab 1 to the right.
-    form->applyTabOrder({0, 2, 1, 3});
+    form->tabsArea().applyTabOrder({0, 2, 1, 3});
     EXPECT_EQ(editorColumn(0), (QStringList{"abc", "#Three", "Two", "Renamed"}));
     EXPECT_EQ(editorColumn(1), (QStringList{"0", "0", "1", "0"}));
 

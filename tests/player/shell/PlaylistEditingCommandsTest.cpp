@@ -437,4 +437,46 @@ TEST_F(AudioPathTest, StopOnDeleteOnlyWhenThePlayingEntryGoes) {
     EXPECT_EQ(p->currentIndex(), -1);
 }
 
+TEST_F(AudioPathTest, FileOperationsDeleteKeepsTheRulesOfDeleteSelected) {
+    QTemporaryDir music, dataHome;
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    QStringList files;
+    for (const char* name : {"a.wav", "b.wav"}) {
+        files << music.filePath(name);
+        ASSERT_TRUE(kvltest::makeTone(files.last(), 2.0, 440));
+    }
+    Playlist* p = form->createPlaylist("P");
+    for (const QString& f : files) form->AddFileToPlaylist(f);
+    ASSERT_EQ(p->count(), 2);
+    ctx.options().setConfirmDelete(true);  // "Display delete confirmation dialog"
+    ctx.options().setStopWhenPlayingDeleted(true);
+    form->ListView1->selectionModel()->select(
+        form->ListModel->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    form->menus().Play4Click();
+    ASSERT_TRUE(form->transport().isOpen());
+    QStringList asked;
+    int answer = IDNO;
+    struct Restore {
+        MessageBoxHandler previous;
+        ~Restore() { setMessageBoxHandler(previous); }
+    } restore{setMessageBoxHandler([&](const MessageBoxCall& call) {
+        asked << call.text;
+        return answer;
+    })};
+    // "No" to the settings' question keeps the files and the entries.
+    form->Delete3Click();
+    EXPECT_EQ(asked, QStringList{"Do You really want to delete the selected file(s)?"});
+    EXPECT_TRUE(QFile::exists(files[1]));
+    EXPECT_EQ(p->count(), 2);
+    EXPECT_TRUE(form->transport().isOpen());
+    // "Yes" to both: the playing file goes to the Trash, its entry leaves and playback stops.
+    answer = IDYES;
+    form->Delete3Click();
+    EXPECT_EQ(asked.size(), 3);
+    EXPECT_FALSE(QFile::exists(files[1]));
+    EXPECT_EQ(p->count(), 1);
+    EXPECT_FALSE(form->transport().isOpen());
+    qunsetenv("XDG_DATA_HOME");
+}
+
 }  // namespace

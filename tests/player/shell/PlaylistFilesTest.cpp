@@ -6,9 +6,13 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "platform/dialogs/FileDialog.h"
@@ -16,13 +20,18 @@
 #include "player/core/CueSheet.h"
 #include "player/core/KvlFile.h"
 #include "player/core/Options.h"
+#include "player/core/PlayQueueRows.h"
 #include "player/core/PlayerContext.h"
+#include "player/core/Transport.h"
 #include "player/playlists/PlaylistFiles.h"
+#include "player/playlists/PlaylistNamePrompt.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SearchFiles.h"
 #include "player/settings/Settings.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistTabsArea.h"
+#include "player/shell/Startup.h"
 #include "tests/player/playlists/PlaylistFixtures.h"
 #include "tests/player/shell/OwnWindow.h"
 
@@ -309,4 +318,119 @@ TEST_F(PlaylistCommands, AddingAPlaylistFileAddsWhatItLists) {
     EXPECT_EQ(paths(0), (QStringList{a, a}));
     form->AddFileToPlaylist(own);
     EXPECT_EQ(paths(0), (QStringList{a, a, a}));
+}
+
+namespace {
+
+// A list of two media files in each format Load Playlist reads.
+struct TwoEntryList {
+    int filter;
+    const char* name;
+    QByteArray text;
+};
+
+QList<TwoEntryList> twoEntryLists(const QString& a, const QString& b) {
+    return {
+        {KvlFilter, "two.kvl", kvlBlock(QStringLiteral("A"), a) + kvlBlock(QStringLiteral("B"), b)},
+        {M3uFilter, "two.m3u", "#EXTM3U\na.mp3\nb.mp3\n"},
+        {PlsFilter, "two.pls", "[playlist]\nFile1=a.mp3\nFile2=b.mp3\n"},
+        {CueFilter, "two.cue",
+         "FILE \"a.mp3\" MP3\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
+         "TRACK 02 AUDIO\nINDEX 01 00:00:00\n"}};
+}
+
+}  // namespace
+
+TEST_F(PlaylistCommands, LoadedEntriesShowTheirCountAndSize) {
+    const QString a = touch(QStringLiteral("a.mp3")), b = touch(QStringLiteral("b.mp3"));
+    for (const TwoEntryList& list : twoEntryLists(a, b)) {
+        SCOPED_TRACE(list.name);
+        form->tabsArea().Delete4Click();
+        EXPECT_TRUE(form->Label2->text().isEmpty());
+        EXPECT_TRUE(form->Label3->text().isEmpty());
+        // A sheet goes into the playlist shown, and takes it up as a selected tab is.
+        if (list.filter == CueFilter) form->createPlaylist(QStringLiteral("P"));
+        const QString file = tmp.filePath(QLatin1String(list.name));
+        ASSERT_TRUE(kvltest::writeFile(file, list.text));
+        form->Label4->setText(QStringLiteral("stale"));
+        choose(file, list.filter);
+        form->LoadPlaylist4Click();
+        ASSERT_EQ(form->currentPlaylist()->count(), 2);
+        EXPECT_EQ(form->Label2->text(), QStringLiteral("2"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Label3->text().isEmpty(); }, 10000));
+        EXPECT_TRUE(form->Label4->text().isEmpty());
+    }
+    // A change the tab strip never saw (another window, a message) shows all the same.
+    form->currentPlaylist()->append(form->currentPlaylist()->entry(0));
+    EXPECT_EQ(form->Label2->text(), QStringLiteral("3"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Label3->text().isEmpty(); }, 10000));
+    form->currentPlaylist()->clear();
+    EXPECT_TRUE(form->Label2->text().isEmpty());
+    EXPECT_TRUE(form->Label3->text().isEmpty());
+}
+
+TEST_F(PlaylistCommands, LoadsAskTheNameOfTheirPlaylistWhenNewPlaylistWould) {
+    OwnWindow<TForm29> prompt{ctx, Form29};
+    ctx.options().setAskPlaylistName(true);  // "Ask name of playlist on its creation"
+    const QString a = touch(QStringLiteral("a.mp3")), b = touch(QStringLiteral("b.mp3"));
+    for (const TwoEntryList& list : twoEntryLists(a, b)) {
+        SCOPED_TRACE(list.name);
+        form->tabsArea().Delete4Click();
+        const QString file = tmp.filePath(QLatin1String(list.name));
+        ASSERT_TRUE(kvltest::writeFile(file, list.text));
+        choose(file, list.filter);
+        QTimer::singleShot(0, [] {
+            Form29->Edit1->setText(QStringLiteral("Named"));
+            Form29->Button1->click();
+        });
+        form->LoadPlaylist4Click();
+        ASSERT_EQ(form->Playlists.size(), 1u);
+        EXPECT_EQ(form->tabCaption(0), QStringLiteral("Named"));
+        EXPECT_EQ(form->currentPlaylist()->count(), 2);
+        // Closed without a name: no playlist, and nothing lands in the one shown before.
+        QTimer::singleShot(0, [] { Form29->reject(); });
+        form->tabsArea().Delete4Click();
+        form->LoadPlaylist4Click();
+        EXPECT_TRUE(form->Playlists.empty());
+        EXPECT_FALSE(form->playlistLoadRunning);
+    }
+}
+
+TEST_F(PlaylistCommands, LoadsAndHandOversStartNothingOnTheirNewTab) {
+    ctx.options().setPlayOnTabPress(true);  // "Start playback when pressing a tab"
+    const QString a = touch(QStringLiteral("a.mp3")), b = touch(QStringLiteral("b.mp3"));
+    PlayQueue& queue = ctx.transport().queue();
+    queue.append({QStringLiteral("q"), QStringLiteral("P"), tmp.filePath(QStringLiteral("q.mp3")),
+                  QStringLiteral("00:01")});
+    for (const TwoEntryList& list : twoEntryLists(a, b)) {
+        if (list.filter == CueFilter) continue;  // a sheet is taken up as a selected tab
+        SCOPED_TRACE(list.name);
+        const QString file = tmp.filePath(QLatin1String(list.name));
+        ASSERT_TRUE(kvltest::writeFile(file, list.text));
+        choose(file, list.filter);
+        form->LoadPlaylist4Click();
+        EXPECT_EQ(form->currentPlaylist()->count(), 2);
+        EXPECT_EQ(queue.count(), 1);
+        EXPECT_FALSE(ctx.transport().isOpen());
+    }
+    // A file handed over by a second start makes its playlist the same way.
+    form->tabsArea().Delete4Click();
+    form->WMCopyData(kvl::CopyDataFile, ("\"" + a + "\"").toUtf8());
+    EXPECT_EQ(form->currentPlaylist()->count(), 1);
+    EXPECT_EQ(form->Label2->text(), QStringLiteral("1"));
+    EXPECT_EQ(queue.count(), 1);
+    EXPECT_FALSE(ctx.transport().isOpen());
+    // Sent to a named playlist that exists: that tab is taken up once, and plays the queue's head.
+    ctx.options().setSendToNamedPlaylist(true);
+    ctx.options().setNamedPlaylist(QStringLiteral("Named"));
+    form->createPlaylist(QStringLiteral("Named"));
+    form->TabControl1->setCurrentIndex(0);  // the user picks the first tab: the head plays
+    ASSERT_EQ(queue.count(), 0);
+    const QueueRow row{QStringLiteral("q"), QStringLiteral("P"),
+                       tmp.filePath(QStringLiteral("q.mp3")), QStringLiteral("00:01")};
+    queue.append(row);
+    queue.append(row);
+    form->WMCopyData(kvl::CopyDataFile, ("\"" + b + "\"").toUtf8());
+    EXPECT_EQ(form->tabCaption(form->currentTab()), QStringLiteral("Named"));
+    EXPECT_EQ(queue.count(), 1);
 }

@@ -1,12 +1,15 @@
 // The tab commands of the main window: default names, blocked playlists, the playing playlist
-// following its object, the name prompt, the rename box, the sort menu and late totals.
+// following its object, the name prompt, the rename box, the sort menu, dragging tabs, the
+// selection size and late totals.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -22,6 +25,7 @@
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistTabsArea.h"
 
 using namespace kvl;
 
@@ -55,7 +59,7 @@ protected:
 TEST_F(TabCommandsTest, DefaultNamesCountPlaylists) {
     for (int i = 0; i < 3; ++i) form->NewPlaylist6Click();
     form->TabControl1->setCurrentIndex(1);
-    form->DeletePlaylist2Click();
+    form->tabsArea().DeletePlaylist2Click();
     form->NewPlaylist6Click();
     EXPECT_EQ(captions(), (QStringList{"Playlist 1", "Playlist 3", "Playlist 3"}));
     EXPECT_EQ(form->currentTab(), 2);
@@ -66,12 +70,12 @@ TEST_F(TabCommandsTest, BlockedPlaylistRefusesDeleteRenameAndDeleteAll) {
     form->createPlaylist("#Kept");
     form->createPlaylist("Other");
     form->TabControl1->setCurrentIndex(0);
-    form->DeletePlaylist2Click();
-    form->RenamePlaylist3Click();
-    form->Delete4Click();
+    form->tabsArea().DeletePlaylist2Click();
+    form->tabsArea().RenamePlaylist3Click();
+    form->tabsArea().Delete4Click();
     EXPECT_EQ(captions(), (QStringList{"#Kept", "Other"}));
     EXPECT_EQ(Form39 ? Form39->lines().count(QStringLiteral("Playlist is blocked.")) : 3, 3);
-    EXPECT_FALSE(form->Edit2->isVisible());
+    EXPECT_FALSE(form->tabsArea().Edit2->isVisible());
 }
 
 TEST_F(TabCommandsTest, PlayingPlaylistFollowsItsObject) {
@@ -84,7 +88,7 @@ TEST_F(TabCommandsTest, PlayingPlaylistFollowsItsObject) {
     form->Playlists[1]->setCurrentIndex(0);
     form->PlayingPlaylist = 1;
     const Playlist* playing = form->Playlists[1].get();
-    form->SortTabs2Click();
+    form->tabsArea().SortTabs2Click();
     EXPECT_EQ(captions(), (QStringList{"A", "Same", "Same"}));
     EXPECT_EQ(form->Playlists[static_cast<size_t>(form->PlayingPlaylist)].get(), playing);
     EXPECT_EQ(form->Playlists[static_cast<size_t>(form->PlayingPlaylist)]->at(0).title(),
@@ -93,11 +97,11 @@ TEST_F(TabCommandsTest, PlayingPlaylistFollowsItsObject) {
 
     ASSERT_EQ(form->PlayingPlaylist, 2);  // equal captions keep their order
     // Move Left on the playing tab, then on the tab right of it: it goes left, then back right.
-    form->TabPopupPoint = form->TabControl1->tabRect(2).center();
-    form->MoveLeft1Click();
+    form->tabsArea().TabPopupPoint = form->TabControl1->tabRect(2).center();
+    form->tabsArea().MoveLeft1Click();
     EXPECT_EQ(form->PlayingPlaylist, 1);
-    form->TabPopupPoint = form->TabControl1->tabRect(2).center();
-    form->MoveLeft1Click();
+    form->tabsArea().TabPopupPoint = form->TabControl1->tabRect(2).center();
+    form->tabsArea().MoveLeft1Click();
     EXPECT_EQ(form->PlayingPlaylist, 2);
     EXPECT_EQ(form->Playlists[static_cast<size_t>(form->PlayingPlaylist)].get(), playing);
 }
@@ -106,10 +110,10 @@ TEST_F(TabCommandsTest, DeletingThePlayingLastTabLeavesANumberThatNamesNone) {
     form->createPlaylist("A");
     form->createPlaylist("B");
     form->PlayingPlaylist = 1;
-    form->DeletePlaylist2Click();
+    form->tabsArea().DeletePlaylist2Click();
     EXPECT_EQ(form->PlayingPlaylist, 1);
     EXPECT_EQ(form->Playlists.size(), 1u);
-    form->DeletePlaylist2Click();
+    form->tabsArea().DeletePlaylist2Click();
     EXPECT_FALSE(form->TabControl1->isVisibleTo(form.get()));
 }
 
@@ -133,25 +137,93 @@ TEST_F(TabCommandsTest, NamePromptWithoutANameAddsNothing) {
 
 TEST_F(TabCommandsTest, RenameBoxDropsForbiddenCharacters) {
     form->createPlaylist("Old");
-    form->RenamePlaylist3Click();
-    EXPECT_EQ(form->Edit2->text(), QStringLiteral("Old"));
-    form->Edit2->clear();
-    QTest::keyClicks(form->Edit2, "a|b:c");
-    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    form->tabsArea().RenamePlaylist3Click();
+    EXPECT_EQ(form->tabsArea().Edit2->text(), QStringLiteral("Old"));
+    form->tabsArea().Edit2->clear();
+    QTest::keyClicks(form->tabsArea().Edit2, "a|b:c");
+    QTest::keyClick(form->tabsArea().Edit2, Qt::Key_Return);
     EXPECT_EQ(captions(), QStringList{"abc"});
 }
 
-TEST_F(TabCommandsTest, SortByMenuFindsTheColumnByItsTag) {
+TEST_F(TabCommandsTest, SortByMenuTakesTheColumnAtItsPosition) {
     form->createPlaylist("P");
-    for (const char* t : {"b", "c", "a"})
-        form->AppendTrack("t", t, "", "", "", 1, "", 0, "", "", "");
-    // The user moved the Artist column to the front; the menu item still sorts by Artist.
-    form->ListView1->header()->moveSection(form->ListView1->header()->visualIndex(3), 1);
-    form->sortByMenuItem(3);
+    // Titles in another order than the artists, so the two sorts differ.
+    for (const auto& [title, artist] : {std::pair{"x", "b"}, {"y", "c"}, {"z", "a"}})
+        form->AppendTrack(title, artist, "", "", "", 1, "", 0, "", "", "");
+    // In design order "by Artist" sorts by the Artist column.
+    form->menuItem("byArtist2")->trigger();
     EXPECT_EQ(column(*form->currentPlaylist(), 3), (QStringList{"a", "b", "c"}));
-    form->ListView1ColumnClick(2);  // "#" sorts nothing and keeps the direction
-    form->ListView1ColumnClick(3);
+    // The user moved the Artist column to the front: "by Title" now sorts by the column there,
+    // and "by Artist" by the "#" column that came to stand third, which sorts nothing.
+    QHeaderView* header = form->ListView1->header();
+    header->moveSection(header->visualIndex(3), 1);
+    form->menuItem("byTitle2")->trigger();
     EXPECT_EQ(column(*form->currentPlaylist(), 3), (QStringList{"c", "b", "a"}));
+    form->menuItem("byArtist2")->trigger();
+    EXPECT_EQ(form->SortColumn, 3);
+    form->ListView1ColumnClick(3);  // the direction switched only with the sorts
+    EXPECT_EQ(column(*form->currentPlaylist(), 3), (QStringList{"a", "b", "c"}));
+}
+
+// A mouse event sent to a widget as the window system would deliver it.
+void sendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+    QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+TEST_F(TabCommandsTest, DraggingATabMarksWhereItWouldGo) {
+    for (const char* caption : {"First playlist", "Second playlist", "Third playlist"})
+        form->createPlaylist(QString::fromLatin1(caption));
+    form->TabControl1->setCurrentIndex(0);
+    form->resize(900, 600);
+    form->show();
+    QTabBar* bar = form->TabControl1;
+    const QRect third = bar->tabRect(2);
+    ASSERT_GT(third.width(), 60);
+    const auto black = [bar](QPoint p) { return bar->grab().toImage().pixel(p) == qRgb(0, 0, 0); };
+    const QPoint leftSide(third.left(), third.center().y());
+    const QPoint rightSide(third.right(), third.center().y());
+    ASSERT_FALSE(black(leftSide));
+    ASSERT_FALSE(black(rightSide));
+
+    sendMouse(bar, QEvent::MouseButtonPress, bar->tabRect(0).center(), Qt::LeftButton);
+    // Over the left part of a tab: the marker stands at its left edge, its bar on top.
+    sendMouse(bar, QEvent::MouseMove, third.center(), Qt::LeftButton);
+    EXPECT_TRUE(black(leftSide));
+    EXPECT_TRUE(black({third.left() + 3, 2}));
+    EXPECT_FALSE(black(rightSide));
+    // Over its rightmost 25 pixels: at its right edge.
+    sendMouse(bar, QEvent::MouseMove, {third.right() - 5, third.center().y()}, Qt::LeftButton);
+    EXPECT_TRUE(black(rightSide));
+    EXPECT_FALSE(black(leftSide));
+    // Over the dragged tab itself nothing is marked.
+    sendMouse(bar, QEvent::MouseMove, bar->tabRect(0).center(), Qt::LeftButton);
+    EXPECT_FALSE(black(rightSide));
+    // The drop moves the tab and takes the marker away.
+    sendMouse(bar, QEvent::MouseMove, {third.right() - 5, third.center().y()}, Qt::LeftButton);
+    sendMouse(bar, QEvent::MouseButtonRelease, {third.right() - 5, third.center().y()},
+              Qt::LeftButton);
+    EXPECT_EQ(captions(), (QStringList{"Second playlist", "Third playlist", "First playlist"}));
+    const QRect last = bar->tabRect(2);
+    EXPECT_FALSE(black({last.left(), last.center().y()}));
+    EXPECT_FALSE(black({bar->tabRect(1).right(), last.center().y()}));
+}
+
+TEST_F(TabCommandsTest, AClickWithoutASelectedRowEmptiesTheSelectionSize) {
+    form->createPlaylist("P");
+    add("one");
+    QWidget* viewport = form->ListView1->viewport();
+    form->ListView1->selectAll();
+    form->Label4->setText(QStringLiteral("1.00 KB"));
+    sendMouse(viewport, QEvent::MouseButtonRelease, {2, 2}, Qt::RightButton);
+    EXPECT_EQ(form->Label4->text(), QStringLiteral("1.00 KB"));
+    form->ListView1->clearSelection();
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        form->Label4->setText(QStringLiteral("1.00 KB"));
+        sendMouse(viewport, QEvent::MouseButtonRelease, {2, 2}, button);
+        EXPECT_TRUE(form->Label4->text().isEmpty()) << button;
+    }
 }
 
 TEST_F(TabCommandsTest, LateTotalIsDropped) {

@@ -17,6 +17,7 @@
 #include "player/core/PlaylistSort.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistTabsArea.h"
 
 using namespace kvl;
 
@@ -140,10 +141,10 @@ TEST_F(ViewFollowsPlaylist, PlayingMarkAndDeletedTabs) {
     shown->setCurrentIndex(-1);
     EXPECT_FALSE(model->index(1, 5).data(Qt::BackgroundRole).isValid());
     // Deleting the shown tab shows the one that takes its place.
-    form->DeletePlaylist2Click();
+    form->tabsArea().DeletePlaylist2Click();
     EXPECT_EQ(model->playlist(), hidden);
     EXPECT_EQ(titlesShown(), titles(*hidden));
-    form->DeletePlaylist2Click();
+    form->tabsArea().DeletePlaylist2Click();
     EXPECT_EQ(model->rowCount(), 0);
     EXPECT_TRUE(gModelTestMessages.isEmpty()) << gModelTestMessages.join('\n').toStdString();
 }
