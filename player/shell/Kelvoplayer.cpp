@@ -31,8 +31,10 @@
 #include "player/core/Options.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
+#include "player/playback/VideoPlacement.h"
 #include "player/playlists/PlaylistView.h"
 #include "player/playlists/PlaylistViewModel.h"
+#include "player/shell/DvdArea.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/IconLists.h"
 
@@ -129,7 +131,8 @@ TForm1::TForm1(kvl::PlayerContext& context, QWidget* parent)
     buildTransportControls();
     buildInputHandling();
     followVideoEngine();
-    followDvd();
+    dvdArea_ = new kvl::shell::DvdArea(ctx_, *this, *commands_, FileOpenDialog2,
+                                       [this] { return videoPlacement().surface(); });
     messageWindow_ = new kvl::MessageWindow(
         QStringLiteral("TForm1"), windowTitle(),
         [this](const kvl::WindowMessage& m) { return Dispatch(m); }, this);

@@ -139,7 +139,6 @@ void TForm1::buildMenus() {
 
     takeMenuItems();
     ToolButton32 = commands_->item(QStringLiteral("ToolButton32"));
-    ToolButton2 = commands_->item(QStringLiteral("ToolButton2"));
     Layout2 = commands_->menu(QStringLiteral("Layout2"));
     Jumpto1 = commands_->item(QStringLiteral("Jumpto1"));
     static constexpr std::array<const char*, 12> kColumnItems = {
@@ -391,20 +390,6 @@ void TForm1::bindMenuCommands() {
         {"AddandPlay3", [this] { AddandPlay3Click(); }},
         {"Search2", [this] { Search2Click(); }},
         {"Exit4", [this] { Exit4Click(); }},
-        // DVD and Blu-ray
-        {"FromDriver1", [this] { FromDrive2Click(); }},
-        {"FromFolder2", [this] { FromFolder3Click(); }},
-        {"RootMenu1", [this] { RootMenu1Click(); }},
-        {"itleMenu1", [this] { itleMenu1Click(); }},
-        {"SubtitleMenu1", [this] { SubtitleMenu1Click(); }},
-        {"AudioMenu1", [this] { AudioMenu1Click(); }},
-        {"AngleMenu1", [this] { AngleMenu1Click(); }},
-        {"ChapterMenu1", [this] { ChapterMenu1Click(); }},
-        {"Resume1", [this] { Resume1Click(); }},
-        {"FromFolder1", [this] { FromFolder1Click(); }},
-        {"FromFile1", [this] { FromFile1Click(); }},
-        {"FromDrive2", [this] { FromDrive2Click(); }},
-        {"FromFolder3", [this] { FromFolder3Click(); }},
         // Video panel, layouts and video menus
         {"Fullscreen1", [this] { Fullscreen1Click(); }},
         {"FullSize2", [this] { VideoMode1Click(); }},

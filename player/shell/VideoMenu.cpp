@@ -32,6 +32,7 @@
 #include "player/playback/VideoWindow.h"
 #include "player/playlists/FloatingPlaylist.h"
 #include "player/playlists/FolderTreeWindow.h"
+#include "player/shell/DvdArea.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MiniPlayer.h"
@@ -58,11 +59,12 @@ protected:
                 // A left press works a DVD menu's button, or drags the window by its video.
                 const auto* mouse = static_cast<QMouseEvent*>(event);
                 if (mouse->button() == Qt::LeftButton)
-                    owner_->Image1Click(mouse->position().toPoint());
+                    owner_->dvdArea().Image1Click(mouse->position().toPoint());
                 break;
             }
             case QEvent::MouseMove:
-                owner_->Image1MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
+                owner_->dvdArea().Image1MouseMove(
+                    static_cast<QMouseEvent*>(event)->position().toPoint());
                 break;
             case QEvent::MouseButtonDblClick:
                 owner_->Panel2DblClick();
