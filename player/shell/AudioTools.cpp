@@ -85,6 +85,6 @@ void TForm1::NoVisualization1Click() {
     Timer2->stop();
     delete Visualization;
     Visualization = nullptr;
-    if (Image1) Image1->show();
+    Panel2CanResize();
     if (Panel2) Panel2->update();
 }

@@ -245,7 +245,9 @@ void TForm1::readOwnKeys(const kvl::IniFile& ini) {
     placedAt_ = QPoint(left, top);
 
     for (const OptionKey& k : kOptionKeys) {
-        menuItem(S(k.item))->setChecked(ini.readBool(QStringLiteral("Options"), S(k.key), false));
+        // An absent key keeps the item's check from the menu's design.
+        QAction* item = menuItem(S(k.item));
+        item->setChecked(ini.readBool(QStringLiteral("Options"), S(k.key), item->isChecked()));
     }
     const int p1 = storedLength(ini, pos, QStringLiteral("P1"), 100);
     storedTreeWidth_ = p1;
@@ -357,6 +359,8 @@ void TForm1::FormClose() {
             valid ? Playlists[static_cast<size_t>(PlayingPlaylist)]->currentIndex() : -1);
     }
     ini.flush();
+    // Stop as the command does: a DVD that plays keeps its scene for the next open.
+    Stop3Click();
 }
 
 void TForm1::FormDestroy() {

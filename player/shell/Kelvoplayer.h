@@ -342,6 +342,8 @@ public:
     void Explorer2Click();
     void Playlist1Click();
     void Controls1Click();
+    // Paints the whole window anew after a command rearranged it.
+    void repaintAfterRearranging();
     void SmallPanel1Click();
     void Hide3Click();
     void NormalSize2Click();
@@ -352,6 +354,8 @@ public:
     void MoveUp2Click();
     void MoveDown2Click();
     void MoveCenter1Click();
+    // The cover shows while the video panel has room for it and no visualisation runs.
+    void Panel2CanResize();
     void Panel2DblClick();
     void Fullscreen1Click();
     void PopupMenu1Popup();

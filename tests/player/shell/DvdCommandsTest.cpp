@@ -181,6 +181,43 @@ TEST_F(DvdCommandsTest, ResumeReturnsToTheStoppedSceneOfThatDiscOnly) {
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(DvdCommandsTest, ExitDuringPlaybackKeepsTheSceneForTheNextOpen) {
+    ctx.options().setDvdResume(1);
+    ctx.options().setRememberPosition(true);
+    openFromFolder(kvltest::dvdDiscs().disc);
+    ASSERT_TRUE(waitFor([&] { return position() > 0; }));
+    dvd()->SetPosition(40 * kSecond);
+    ASSERT_TRUE(waitFor([&] { return position() >= 40 * kSecond; }));
+    transport().tick();
+    const QString bookmark = kvl::dataFolder() + QStringLiteral("/DVD.bmk");
+    ASSERT_FALSE(QFileInfo::exists(bookmark));
+
+    form->close();  // the window's close: the resume record, then Stop
+    EXPECT_FALSE(transport().isOpen());
+    EXPECT_TRUE(QFileInfo::exists(bookmark));
+    // The record was written before Stop took the position back to the start.
+    kvl::IniFile ini(kvl::dataFile(QStringLiteral("options.ini")));
+    EXPECT_NEAR(ini.readInteger(QStringLiteral("PlaybackPos"), QStringLiteral("Time"), -1), 40, 2);
+
+    openFromFolder(kvltest::dvdDiscs().disc);
+    ASSERT_NE(dvd(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return position() >= 38 * kSecond; }));
+    EXPECT_NEAR(double(position()) / kSecond, 40.0, 2.0);
+}
+
+TEST_F(DvdCommandsTest, PositionQueryAnswersTheTimeTheClockShows) {
+    openFromFolder(kvltest::dvdDiscs().disc);
+    ASSERT_TRUE(waitFor([&] { return position() > 0; }));
+    // Past the chapter mark at 20 s: the clock counts the title's time, not the chapter's.
+    dvd()->SetPosition(31 * kSecond);
+    ASSERT_TRUE(waitFor([&] { return position() >= 31 * kSecond; }));
+    dvd()->Pause();
+    transport().tick();
+    const qint64 clockMs = transport().position() / 10000;
+    ASSERT_GE(clockMs, 30000);
+    EXPECT_NEAR(double(form->HandleRemoteQuery(0, 105)), double(clockMs), 1000.0);
+}
+
 TEST_F(DvdCommandsTest, PromptBeforeResumingAsksAndCancelStartsFromTheBeginning) {
     ctx.options().setDvdResume(2);
     openFromFolder(kvltest::dvdDiscs().disc);
