@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <functional>
 
 #include "player/core/Options.h"
