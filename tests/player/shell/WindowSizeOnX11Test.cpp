@@ -92,7 +92,9 @@ int stalePixels(TForm1& form) {
 TEST_F(OnX11Window, CommandsThatRearrangeTheWindowLeaveNoStalePaint) {
     TForm1& form = *window;
     kvl::menus::Commands& commands = form.commands();
-    if (form.VideoMode1->isChecked()) ASSERT_TRUE(commands.run(QStringLiteral("VideoMode1")));
+    if (form.VideoMode1->isChecked()) {
+        ASSERT_TRUE(commands.run(QStringLiteral("VideoMode1")));
+    }
     // Each "Show" switch off and on again, the layouts, and Video Mode in and out.
     const char* items[] = {"Controls1",  "Controls1",  "oolbar1",   "oolbar1",   "StatusBar1",
                            "StatusBar1", "Single2",    "LDual2",    "RDual2",    "Right2",
