@@ -73,7 +73,9 @@ std::optional<PlaylistEntry> Transport::playingEntry() const {
 }
 
 qint64 Transport::positionMs() const {
-    if (player_) return player_->Graph ? player_->Graph->position() / 10000 : -1;
+    // The engine's position as the clock reads it: on a DVD the time within the title, not the
+    // pipeline's time within the chapter.
+    if (player_) return player_->Graph ? player_->GetPosition() / 10000 : -1;
     if (audioStream_ != 0) {
         const qint64 bytes = audio::ChannelGetPosition(audioStream_);
         const double seconds = audio::ChannelBytes2Seconds(audioStream_, bytes);

@@ -89,6 +89,6 @@ void MenusArea::NoVisualization1Click() {
     Timer2->stop();
     delete Visualization;
     Visualization = nullptr;
-    if (form_.Image1) form_.Image1->show();
+    form_.Panel2CanResize();
     if (form_.Panel2) form_.Panel2->update();
 }

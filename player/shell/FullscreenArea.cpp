@@ -13,6 +13,7 @@
 #include "player/playback/FullscreenWindow.h"
 #include "player/playback/SeekBar.h"
 #include "player/playback/VideoWindow.h"
+#include "player/shell/DvdArea.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
@@ -47,8 +48,9 @@ void TForm1::connectFullscreenWindow() {
     connect(f, &TForm8::dockRequested, this, &TForm1::fullscreenDockClick);
     connect(f, &TForm8::streamItemsWanted, this, &TForm1::fillFullscreenStreamItems);
     // Its picture works a DVD's menu buttons as the video panel does.
-    connect(f, &TForm8::pictureMouseMoved, this, &TForm1::Image1MouseMove);
-    connect(f, &TForm8::pictureClicked, this, [this](const QPoint& pos) { dvdPictureClick(pos); });
+    connect(f, &TForm8::pictureMouseMoved, dvdArea_, &kvl::shell::DvdArea::Image1MouseMove);
+    connect(f, &TForm8::pictureClicked, dvdArea_,
+            [this](const QPoint& pos) { dvdArea_->dvdPictureClick(pos); });
 }
 
 void TForm1::Fullscreen3Click() {

@@ -31,9 +31,11 @@
 #include "player/core/Options.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
+#include "player/playback/VideoPlacement.h"
 #include "player/playlists/PlaylistView.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/Commands.h"
+#include "player/shell/DvdArea.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/IconLists.h"
 #include "player/shell/InputArea.h"
@@ -135,7 +137,8 @@ TForm1::TForm1(kvl::PlayerContext& context, QWidget* parent)
     menus_->buildTransportControls();
     input_ = new kvl::shell::InputArea(ctx_, *this);
     followVideoEngine();
-    followDvd();
+    dvdArea_ = new kvl::shell::DvdArea(ctx_, *this, *commands_, FileOpenDialog2,
+                                       [this] { return videoPlacement().surface(); });
     messageWindow_ = new kvl::MessageWindow(
         QStringLiteral("TForm1"), windowTitle(),
         [this](const kvl::WindowMessage& m) { return Dispatch(m); }, this);
@@ -248,7 +251,9 @@ void TForm1::readOwnKeys(const kvl::IniFile& ini) {
     placedAt_ = QPoint(left, top);
 
     for (const OptionKey& k : kOptionKeys) {
-        menuItem(S(k.item))->setChecked(ini.readBool(QStringLiteral("Options"), S(k.key), false));
+        // An absent key keeps the item's check from the menu's design.
+        QAction* item = menuItem(S(k.item));
+        item->setChecked(ini.readBool(QStringLiteral("Options"), S(k.key), item->isChecked()));
     }
     const int p1 = storedLength(ini, pos, QStringLiteral("P1"), 100);
     storedTreeWidth_ = p1;
@@ -360,6 +365,8 @@ void TForm1::FormClose() {
             valid ? Playlists[static_cast<size_t>(PlayingPlaylist)]->currentIndex() : -1);
     }
     ini.flush();
+    // Stop as the command does: a DVD that plays keeps its scene for the next open.
+    menus().Stop3Click();
 }
 
 void TForm1::FormDestroy() {

@@ -49,6 +49,7 @@ namespace menus {
 class Commands;
 }
 namespace shell {
+class DvdArea;
 class InputArea;
 class MenusArea;
 class PlaylistTabsArea;
@@ -70,6 +71,8 @@ public:
     kvl::PlayerContext& context() const { return ctx_; }
     // The window's commands by name: every menu, item and button (player/shell/Commands.h).
     kvl::menus::Commands& commands() const { return *commands_; }
+    // The window's areas.
+    kvl::shell::DvdArea& dvdArea() const { return *dvdArea_; }
 
     // --- Playlists: the names under which the rest of the player finds the tabs' playlists ---
     kvl::PlaylistTabs& playlistTabs() const { return ctx_.tabs(); }
@@ -319,6 +322,8 @@ public:
     void Explorer2Click();
     void Playlist1Click();
     void Controls1Click();
+    // Paints the whole window anew after a command rearranged it.
+    void repaintAfterRearranging();
     void SmallPanel1Click();
     void Hide3Click();
     void NormalSize2Click();
@@ -329,6 +334,8 @@ public:
     void MoveUp2Click();
     void MoveDown2Click();
     void MoveCenter1Click();
+    // The cover shows while the video panel has room for it and no visualisation runs.
+    void Panel2CanResize();
     void Panel2DblClick();
     void Fullscreen1Click();
     void PopupMenu1Popup();
@@ -406,7 +413,6 @@ public:
     QMenu* PopupMenu5 = nullptr;   // the tray icon's menu
     QMenu* PopupMenu7 = nullptr;   // the folder tree's menu
     QMenu* Favorites = nullptr;    // the favorites follow its first three items
-    QAction* ToolButton2 = nullptr;  // the "Navigate" menu-bar button
     QWidget* Panel5 = nullptr;       // the seek bar's place in the control panel
     QLabel* Label1 = nullptr;        // the time
     QLabel* Image2 = nullptr;        // the small picture at the control panel's right end
@@ -445,35 +451,6 @@ public:
     void setupSubtitles();
     // Puts the cue of the current position (with the settings' offset) into the subtitle window.
     void showSubtitleAt();
-
-    // --- DVD and Blu-ray (player/shell/DvdCommands.cpp) ---
-    // "Open DVD" > "From Folder": a file of the disc's VIDEO_TS folder; the disc's folder opens.
-    kvl::FileDialog FileOpenDialog3{kvl::FileDialog::Open, QStringLiteral("DVD File|*.ifo")};
-    // "Open BD" > "Open File": a Blu-ray index file.
-    kvl::FileDialog FileOpenDialog4{kvl::FileDialog::Open, QStringLiteral("BD|index.bdmv")};
-    void FromDrive2Click();
-    void FromFolder3Click();
-    void FromFolder1Click();
-    void FromFile1Click();
-    void RootMenu1Click();
-    void itleMenu1Click();
-    void SubtitleMenu1Click();
-    void AudioMenu1Click();
-    void AngleMenu1Click();
-    void ChapterMenu1Click();
-    void Resume1Click();
-    // The mouse over the picture (in the video panel's coordinates): over a DVD's menu it
-    // highlights the button under it; a left press activates that button, or else drags the
-    // window by its picture.
-    void Image1MouseMove(QPoint position);
-    bool Image1Click(QPoint position);
-    // A click on the picture of any video host (its coordinates) over a DVD's menu: works the
-    // button there; false when no menu shows.
-    bool dvdPictureClick(QPoint position);
-    // "Navigate" shows while a DVD plays.
-    void followDvd();
-    // Opens a DVD at a location (empty: a drive) and sets its languages; resume is the caller's.
-    bool openDvd(const QString& location);
 
     // --- Commands of the snapshot, subtitle, audio-tool and library areas; each is defined in its
     //     area's file ---
@@ -665,6 +642,7 @@ private:
     kvl::VideoPlacement* videoPlacement_ = nullptr;
     kvl::shell::InputArea* input_ = nullptr;
     kvl::shell::MenusArea* menus_ = nullptr;
+    kvl::shell::DvdArea* dvdArea_ = nullptr;
     bool closed_ = false;
 };
 

@@ -419,7 +419,6 @@ void TForm1::takeMenuItems() {
     };
     for (const auto& [name, item] : items) *item = commands_->item(QLatin1String(name));
     ToolButton32 = commands_->item(QStringLiteral("ToolButton32"));
-    ToolButton2 = commands_->item(QStringLiteral("ToolButton2"));
     Layout2 = commands_->menu(QStringLiteral("Layout2"));
     static constexpr std::array<const char*, 12> kColumnItems = {
         "itle1",     "ItemIndex1", "Artist1",  "Album1",    "rack1",     "Year1",
@@ -431,20 +430,6 @@ void TForm1::takeMenuItems() {
 void TForm1::bindMenuCommands() {
     // What each item's click runs, by the part of the window that owns the command.
     const std::pair<const char*, kvl::menus::Commands::Handler> handlers[] = {
-        // DVD and Blu-ray
-        {"FromDriver1", [this] { FromDrive2Click(); }},
-        {"FromFolder2", [this] { FromFolder3Click(); }},
-        {"RootMenu1", [this] { RootMenu1Click(); }},
-        {"itleMenu1", [this] { itleMenu1Click(); }},
-        {"SubtitleMenu1", [this] { SubtitleMenu1Click(); }},
-        {"AudioMenu1", [this] { AudioMenu1Click(); }},
-        {"AngleMenu1", [this] { AngleMenu1Click(); }},
-        {"ChapterMenu1", [this] { ChapterMenu1Click(); }},
-        {"Resume1", [this] { Resume1Click(); }},
-        {"FromFolder1", [this] { FromFolder1Click(); }},
-        {"FromFile1", [this] { FromFile1Click(); }},
-        {"FromDrive2", [this] { FromDrive2Click(); }},
-        {"FromFolder3", [this] { FromFolder3Click(); }},
         // Video panel, layouts and video menus
         {"Fullscreen1", [this] { Fullscreen1Click(); }},
         {"FullSize2", [this] { VideoMode1Click(); }},

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QLabel>
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,6 +33,7 @@
 #include "player/playback/VideoWindow.h"
 #include "player/playlists/FloatingPlaylist.h"
 #include "player/playlists/FolderTreeWindow.h"
+#include "player/shell/DvdArea.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
@@ -59,15 +61,19 @@ protected:
                 // A left press works a DVD menu's button, or drags the window by its video.
                 const auto* mouse = static_cast<QMouseEvent*>(event);
                 if (mouse->button() == Qt::LeftButton)
-                    owner_->Image1Click(mouse->position().toPoint());
+                    owner_->dvdArea().Image1Click(mouse->position().toPoint());
                 break;
             }
             case QEvent::MouseMove:
-                owner_->Image1MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
+                owner_->dvdArea().Image1MouseMove(
+                    static_cast<QMouseEvent*>(event)->position().toPoint());
                 break;
             case QEvent::MouseButtonDblClick:
                 owner_->Panel2DblClick();
                 return true;
+            case QEvent::Resize:
+                owner_->Panel2CanResize();
+                break;
             case QEvent::ContextMenu:
                 owner_->PopupMenu1Popup();
                 owner_->PopupMenu1->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
@@ -130,6 +136,15 @@ void TForm1::buildVideoControls() {
     for (QAction* a : {SourceAspectRatio1, DisplayAspectRatio1, N13343TV1, N1781169HDTV1,
                        N1851WideScreen1, N2351CinemaScope1})
         connect(a, &QAction::triggered, this, &TForm1::refitVideo);
+    // The "Show" switches, the layouts and Video Mode rearrange the window: it paints anew after
+    // each, however the item was reached (menu, key, remote command).
+    static constexpr std::array<const char*, 13> kRearranging = {
+        "oolbar1", "StatusBar1", "Border2", "Explorer2", "Playlist1", "Controls1", "Single2",
+        "LDual2",  "RDual2",     "Left2",   "Right2",    "VDual2",    "VideoMode1"};
+    for (const char* name : kRearranging) {
+        connect(menuItem(S(name)), &QAction::triggered, this, &TForm1::repaintAfterRearranging,
+                Qt::QueuedConnection);
+    }
     PopupMenu1FixedItems = static_cast<int>(PopupMenu1->actions().size());
 }
 
@@ -273,7 +288,10 @@ void TForm1::Explorer2Click() {
         dockInto(Form36, TreeArea);
         return;
     }
+    // Back home the tree stays hidden while Video Mode gives the window to the video, however the
+    // floating window was closed (this item, its close button, a layout).
     UpSplitter2->insertWidget(0, TreeArea);
+    TreeArea->setVisible(!VideoMode1->isChecked());
     if (Form36) Form36->close();
 }
 
@@ -288,7 +306,25 @@ void TForm1::Playlist1Click() {
 }
 
 void TForm1::Controls1Click() {
-    ToolBar1->setVisible(Controls1->isChecked());
+    // The control panel grows by the toolbar's row when it shows and shrinks by it when it hides,
+    // so that no empty band stays where the buttons were.
+    const bool shown = Controls1->isChecked();
+    if (ToolBar1->isHidden() != shown) return;
+    ToolBar1->setVisible(shown);
+    const int seekRow = ToolBar1->y();  // the toolbar's row lies under the seek bar's
+    if (seekRow > 0) Panel4->setFixedHeight(shown ? seekRow + ToolBar1->height() : seekRow);
+}
+
+void TForm1::repaintAfterRearranging() {
+    // The video panel is a native window, and so are the widgets around it: when a command moves
+    // or hides them, parts of the window could keep what they showed before (two rows of buttons,
+    // pieces of columns) until the next resize. The whole window paints anew once the new
+    // arrangement is in place.
+    if (!isVisible()) return;
+    update();
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->internalWinId() && w->isVisible()) w->update();
+    }
 }
 
 void TForm1::Border2Click() {
@@ -433,6 +469,17 @@ void TForm1::moveVideoTo(QWidget* host) {
 
 // --- Video panel ---
 
+void TForm1::Panel2CanResize() {
+    // The cover needs room: a panel under 130 x 110 hides it. A running visualisation owns the
+    // panel, and the cover stays as the visualisation left it.
+    if (!Image1) return;
+    const bool roomy = Panel2->width() >= 130 && Panel2->height() >= 110;
+    if (!roomy)
+        Image1->hide();
+    else if (!menus().Visualization)
+        Image1->show();
+}
+
 void TForm1::Panel2DblClick() {
     Fullscreen1Click();
 }
@@ -450,9 +497,14 @@ QString menuCaption(const QString& text) {
 }
 
 // Appends one item per audio and subtitle stream of the engine; each carries its kind and number.
+// A kind with a single stream offers no choice and gets no item.
 void appendStreamItems(TForm1* form, QMenu* menu, const Playercore& player) {
     if (!menu) return;
-    for (const kvl::MediaStream& s : player.streams()) {
+    const QList<kvl::MediaStream> streams = player.streams();
+    std::array<int, 2> perKind{};
+    for (const kvl::MediaStream& s : streams) ++perKind[static_cast<size_t>(s.kind)];
+    for (const kvl::MediaStream& s : streams) {
+        if (perKind[static_cast<size_t>(s.kind)] < 2) continue;
         QAction* item = menu->addAction(menuCaption(s.name));
         item->setObjectName(QStringLiteral("StreamItem"));
         item->setData(QVariantList{static_cast<int>(s.kind), s.number, s.name});

@@ -20,6 +20,8 @@
 #include "player/playback/FullscreenWindow.h"
 #include "player/playback/VideoPlacement.h"
 #include "player/settings/Settings.h"
+#include "player/shell/Commands.h"
+#include "player/shell/DvdArea.h"
 #include "player/shell/RenderFailureWindow.h"
 #include "tests/player/shell/AudioPathFixture.h"
 #include "tests/support/DvdFixture.h"
@@ -55,7 +57,7 @@ protected:
     // "Open DVD" > "From Folder" answered with a file of the disc's VIDEO_TS.
     void openFromFolder(const QString& disc) {
         answers = {disc + QStringLiteral("/VIDEO_TS/VIDEO_TS.IFO")};
-        form->FromFolder3Click();
+        form->dvdArea().FromFolder3Click();
     }
     qint64 position() const { return dvd() ? dvd()->GetPosition() : -1; }
     static bool waitFor(const std::function<bool()>& condition, int ms = 15000) {
@@ -67,20 +69,20 @@ protected:
 };
 
 TEST_F(DvdCommandsTest, NavigateShowsWhileTheDiscPlaysAndItsCommandsWorkIt) {
-    EXPECT_FALSE(form->ToolButton2->isVisible());
+    EXPECT_FALSE(form->dvdArea().navigateButton()->isVisible());
     openFromFolder(kvltest::dvdDiscs().disc);
     EXPECT_EQ(dialogs, QStringList{QStringLiteral("DVD File|*.ifo")});
     ASSERT_NE(dvd(), nullptr);
     // The disc's folder opens, not the file that was chosen.
     EXPECT_EQ(dvd()->DvdControl->location(), kvltest::dvdDiscs().disc);
-    ASSERT_TRUE(waitFor([&] { return form->ToolButton2->isVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return form->dvdArea().navigateButton()->isVisible(); }));
     ASSERT_TRUE(waitFor([&] { return position() > 0; }));
 
     // "Next Chapter" passes the chapter mark at 20 s and keeps the disc open.
     form->findChild<QAction*>(QStringLiteral("NextChapter1"))->trigger();
     ASSERT_TRUE(waitFor([&] { return position() >= 20 * kSecond; }));
     EXPECT_LT(position(), 26 * kSecond);
-    EXPECT_TRUE(form->ToolButton2->isVisible());
+    EXPECT_TRUE(form->dvdArea().navigateButton()->isVisible());
     // The clock shows the title's time and length.
     ASSERT_TRUE(waitFor([&] { return transport().duration() > 40 * kSecond; }));
     EXPECT_TRUE(waitFor([&] { return transport().positionSeconds() >= 20; }));
@@ -92,14 +94,14 @@ TEST_F(DvdCommandsTest, NavigateShowsWhileTheDiscPlaysAndItsCommandsWorkIt) {
     ASSERT_TRUE(waitFor([&] { return dvd()->DvdControl->inTitle(); }));
     EXPECT_EQ(dvd()->DvdPlace().chapter, 2);
     // "Resume Playback" from the menu goes back to where the title was left.
-    form->RootMenu1Click();
+    form->dvdArea().RootMenu1Click();
     ASSERT_TRUE(waitFor([&] { return !dvd()->DvdControl->inTitle(); }));
     form->findChild<QAction*>(QStringLiteral("Resume1"))->trigger();
     ASSERT_TRUE(waitFor([&] { return dvd()->DvdControl->inTitle(); }));
     EXPECT_GE(position(), 20 * kSecond);
 
     form->menus().Stop3Click();
-    EXPECT_FALSE(form->ToolButton2->isVisible());
+    EXPECT_FALSE(form->dvdArea().navigateButton()->isVisible());
     EXPECT_EQ(transport().player(), nullptr);
 }
 
@@ -107,7 +109,7 @@ TEST_F(DvdCommandsTest, AClickOnTheMenuButtonsPlaceActivatesItWithoutDraggingThe
     openFromFolder(kvltest::dvdDiscs().disc);
     ASSERT_NE(dvd(), nullptr);
     ASSERT_TRUE(waitFor([&] { return position() > 0; }));
-    form->RootMenu1Click();
+    form->dvdArea().RootMenu1Click();
     ASSERT_TRUE(waitFor([&] { return dvd()->HasButtons() && !dvd()->DvdControl->inTitle(); }));
     // The panel's surface shows the 720 x 576 menu; the button stands at 100..300 x 100..200.
     form->resize(900, 700);
@@ -123,11 +125,11 @@ TEST_F(DvdCommandsTest, AClickOnTheMenuButtonsPlaceActivatesItWithoutDraggingThe
         return surface->mapTo(form->Panel2,
                               QPoint(surface->width() * x / 720, surface->height() * y / 576));
     };
-    EXPECT_TRUE(form->Image1Click(onPanel(600, 500)));  // a menu takes the click: no drag
+    EXPECT_TRUE(form->dvdArea().Image1Click(onPanel(600, 500)));  // a menu takes the click: no drag
     QTest::qWait(300);
     EXPECT_FALSE(dvd()->DvdControl->inTitle());
-    form->Image1MouseMove(onPanel(200, 150));
-    EXPECT_TRUE(form->Image1Click(onPanel(200, 150)));
+    form->dvdArea().Image1MouseMove(onPanel(200, 150));
+    EXPECT_TRUE(form->dvdArea().Image1Click(onPanel(200, 150)));
     EXPECT_TRUE(waitFor([&] { return dvd()->DvdControl->inTitle(); }));
 }
 
@@ -136,7 +138,7 @@ TEST_F(DvdCommandsTest, TheFullScreenPictureWorksTheMenuButtonsToo) {
     openFromFolder(kvltest::dvdDiscs().disc);
     ASSERT_NE(dvd(), nullptr);
     ASSERT_TRUE(waitFor([&] { return position() > 0; }));
-    form->RootMenu1Click();
+    form->dvdArea().RootMenu1Click();
     ASSERT_TRUE(waitFor([&] { return dvd()->HasButtons() && !dvd()->DvdControl->inTitle(); }));
     form->Fullscreen3Click();
     ASSERT_TRUE(waitFor([&] {
@@ -178,6 +180,43 @@ TEST_F(DvdCommandsTest, ResumeReturnsToTheStoppedSceneOfThatDiscOnly) {
     QTest::qWait(500);
     EXPECT_LT(position(), 5 * kSecond);
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(DvdCommandsTest, ExitDuringPlaybackKeepsTheSceneForTheNextOpen) {
+    ctx.options().setDvdResume(1);
+    ctx.options().setRememberPosition(true);
+    openFromFolder(kvltest::dvdDiscs().disc);
+    ASSERT_TRUE(waitFor([&] { return position() > 0; }));
+    dvd()->SetPosition(40 * kSecond);
+    ASSERT_TRUE(waitFor([&] { return position() >= 40 * kSecond; }));
+    transport().tick();
+    const QString bookmark = kvl::dataFolder() + QStringLiteral("/DVD.bmk");
+    ASSERT_FALSE(QFileInfo::exists(bookmark));
+
+    form->close();  // the window's close: the resume record, then Stop
+    EXPECT_FALSE(transport().isOpen());
+    EXPECT_TRUE(QFileInfo::exists(bookmark));
+    // The record was written before Stop took the position back to the start.
+    kvl::IniFile ini(kvl::dataFile(QStringLiteral("options.ini")));
+    EXPECT_NEAR(ini.readInteger(QStringLiteral("PlaybackPos"), QStringLiteral("Time"), -1), 40, 2);
+
+    openFromFolder(kvltest::dvdDiscs().disc);
+    ASSERT_NE(dvd(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return position() >= 38 * kSecond; }));
+    EXPECT_NEAR(double(position()) / kSecond, 40.0, 2.0);
+}
+
+TEST_F(DvdCommandsTest, PositionQueryAnswersTheTimeTheClockShows) {
+    openFromFolder(kvltest::dvdDiscs().disc);
+    ASSERT_TRUE(waitFor([&] { return position() > 0; }));
+    // Past the chapter mark at 20 s: the clock counts the title's time, not the chapter's.
+    dvd()->SetPosition(31 * kSecond);
+    ASSERT_TRUE(waitFor([&] { return position() >= 31 * kSecond; }));
+    dvd()->Pause();
+    transport().tick();
+    const qint64 clockMs = transport().position() / 10000;
+    ASSERT_GE(clockMs, 30000);
+    EXPECT_NEAR(double(form->HandleRemoteQuery(0, 105)), double(clockMs), 1000.0);
 }
 
 TEST_F(DvdCommandsTest, PromptBeforeResumingAsksAndCancelStartsFromTheBeginning) {
@@ -255,7 +294,7 @@ TEST_F(DvdCommandsTest, FromDriveOpensTheEnteredLocationAndAnEmptyOneLooksForADr
     Form3 = settings.get();
     settings->RadioButton3->setChecked(true);  // "Enter a specific location"
     ctx.options().setDvdLocation(kvltest::dvdDiscs().disc);
-    form->FromDrive2Click();
+    form->dvdArea().FromDrive2Click();
     ASSERT_NE(dvd(), nullptr);
     EXPECT_EQ(dvd()->DvdControl->location(), kvltest::dvdDiscs().disc);
     EXPECT_TRUE(form->isEnabled());
@@ -265,11 +304,11 @@ TEST_F(DvdCommandsTest, FromDriveOpensTheEnteredLocationAndAnEmptyOneLooksForADr
     if (!QDir(QStringLiteral("/dev")).entryList({QStringLiteral("sr*")}, QDir::System).isEmpty())
         GTEST_SKIP() << "this machine has an optical drive";
     ctx.options().setDvdLocation(QString());
-    form->FromDrive2Click();
+    form->dvdArea().FromDrive2Click();
     EXPECT_EQ(dvd(), nullptr);
     EXPECT_EQ(failures, QStringList{QStringLiteral("No DVD drive was found.")});
     EXPECT_TRUE(form->isEnabled());
-    EXPECT_FALSE(form->ToolButton2->isVisible());
+    EXPECT_FALSE(form->dvdArea().navigateButton()->isVisible());
 }
 
 TEST_F(DvdCommandsTest, OpenBdOnAFolderWithoutAnIndexDoesNothingAndPlaybackGoesOn) {
@@ -281,7 +320,7 @@ TEST_F(DvdCommandsTest, OpenBdOnAFolderWithoutAnIndexDoesNothingAndPlaybackGoesO
     QDir().mkpath(file(QStringLiteral("halfbd/BDMV")));
     for (const QString& folder : {file(QStringLiteral("nobd")), file(QStringLiteral("halfbd"))}) {
         answers = {folder};
-        form->FromFolder1Click();
+        form->dvdArea().FromFolder1Click();
         EXPECT_EQ(transport().currentFile(), tone);
         EXPECT_TRUE(transport().isPlaying());
     }
@@ -291,6 +330,50 @@ TEST_F(DvdCommandsTest, OpenBdOnAFolderWithoutAnIndexDoesNothingAndPlaybackGoesO
 
 // On a real X11 window the sink takes the pointer over the picture and reports it in the video's
 // pixels: a click on the button's place activates it.
+// The area on a context and a registry of its own, without the main window: its items run its
+// commands, the window is given back enabled, and "Navigate" follows the disc.
+TEST(DvdAreaOnItsOwn, FromFolderOpensTheDiscAndNavigateFollowsIt) {
+    if (!kvltest::dvdDiscs().made) GTEST_SKIP() << "ffmpeg, spumux or dvdauthor is missing";
+    QDir(kvl::dataFolder()).removeRecursively();
+    QDir().mkpath(kvl::dataFolder());
+    kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink sync=true"),
+                                         QStringLiteral("fakesink sync=true"));
+    kvl::PlayerContext ctx;
+    QWidget window;
+    kvl::menus::Commands commands;
+    for (const char* name : {"ToolButton2", "FromDriver1", "FromFolder2", "RootMenu1", "itleMenu1",
+                             "SubtitleMenu1", "AudioMenu1", "AngleMenu1", "ChapterMenu1", "Resume1",
+                             "FromFolder1", "FromFile1", "FromDrive2", "FromFolder3"}) {
+        auto* item = new QAction(&window);
+        item->setObjectName(QLatin1String(name));
+        commands.add(item);
+    }
+    QAction* navigate = commands.item(QStringLiteral("ToolButton2"));
+    navigate->setVisible(false);
+    kvl::FileDialog folders{kvl::FileDialog::Folder};
+    kvl::shell::DvdArea area(ctx, window, commands, folders, [] { return nullptr; });
+    EXPECT_EQ(area.navigateButton(), navigate);
+    QStringList filters;
+    kvl::setFileDialogHandler([&filters](kvl::FileDialog& dialog) {
+        filters << dialog.Filter;
+        dialog.FileName = kvltest::dvdDiscs().disc + QStringLiteral("/VIDEO_TS/VIDEO_TS.IFO");
+        return true;
+    });
+
+    ASSERT_TRUE(commands.run(QStringLiteral("FromFolder3")));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("DVD File|*.ifo")});
+    Playercore* p = ctx.transport().player();
+    ASSERT_TRUE(p && p->DvdControl);
+    EXPECT_EQ(p->DvdControl->location(), kvltest::dvdDiscs().disc);
+    EXPECT_TRUE(window.isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigate->isVisible(); }, 15000));
+
+    ctx.transport().stop();
+    EXPECT_FALSE(navigate->isVisible());
+    kvl::setFileDialogHandler(nullptr);
+    kvl::VideoPipeline::setSinkOverrides({}, {});
+}
+
 TEST(OnX11, AClickOnADvdMenuButtonInTheRealWindowActivatesIt) {
     kvl::PlayerContext ctx;
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -308,7 +391,7 @@ TEST(OnX11, AClickOnADvdMenuButtonInTheRealWindowActivatesIt) {
     ASSERT_TRUE(form.transport().start(disc, true));
     const auto dvd = [&] { return form.transport().player(); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return dvd() && dvd()->GetPosition() > 0; }, 15000));
-    form.RootMenu1Click();
+    form.dvdArea().RootMenu1Click();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return dvd()->HasButtons() && !dvd()->DvdControl->inTitle(); }, 15000));
     QWidget* surface = form.videoPlacement().surface();

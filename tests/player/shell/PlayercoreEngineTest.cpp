@@ -120,6 +120,40 @@ TEST_F(PlayercoreWindowTest, StreamItemsCarryTheirKindAndNumber) {
     EXPECT_EQ(Form1->PopupMenu1->actions().size(), Form1->PopupMenu1FixedItems + 4);
 }
 
+TEST_F(PlayercoreWindowTest, AKindOfStreamGetsItemsOnlyWhenItOffersAChoice) {
+    struct Cut {
+        const char* name;
+        QStringList maps;  // the clip's streams kept
+        QStringList items;
+    };
+    const Cut cuts[] = {
+        {"one.mp3", {"0:a:0"}, {}},
+        {"one-audio.mkv", {"0:v", "0:a:0"}, {}},
+        {"one-of-each.mkv", {"0:v", "0:a:0", "0:s:0"}, {}},
+        {"two-audio.mkv", {"0:v", "0:a", "0:s:1"}, {"English", "German"}},
+        {"two-subtitles.mkv", {"0:v", "0:a:1", "0:s"}, {"English subtitles", "German subtitles"}},
+    };
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.name);
+        const QString path = dir_->filePath(QString::fromLatin1(cut.name));
+        QStringList args = {"-nostdin", "-v", "error", "-y", "-i", clip_};
+        for (const QString& map : cut.maps) args << "-map" << map;
+        if (!path.endsWith(QStringLiteral(".mp3")))
+            args << "-c"
+                 << "copy";
+        args << path;
+        ASSERT_EQ(kvltest::run(QStringLiteral("ffmpeg"), args), 0);
+        Playercore* p = openAndWait(path);
+        ASSERT_TRUE(p);
+        Form1->PopupMenu1Popup();
+        QStringList items;
+        for (QAction* a : Form1->PopupMenu1->actions().mid(Form1->PopupMenu1FixedItems))
+            items << a->text();
+        EXPECT_EQ(items, cut.items);
+        transport().stop();
+    }
+}
+
 TEST_F(PlayercoreWindowTest, RandomBytesAreReportedAsARenderFailure) {
     QSignalSpy failed(&transport(), &kvl::Transport::renderFailed);
     transport().start(noise_, false);

@@ -13,6 +13,8 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <functional>
 
 #include "player/core/Options.h"
 #include "player/core/PlayerContext.h"
@@ -21,7 +23,10 @@
 #include "player/playback/ImageAdjust.h"
 #include "player/playback/VideoPlacement.h"
 #include "player/playback/VideoWindow.h"
+#include "player/playlists/FolderTreeWindow.h"
+#include "player/shell/Commands.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenusArea.h"
 #include "tests/platform/video/VideoFixtures.h"
 
 namespace {
@@ -32,10 +37,13 @@ protected:
     void SetUp() override {
         Form4 = new TForm4(ctx);
         Form13 = new TForm13(ctx);
+        Form36 = new TForm36(ctx);
         Form1 = new TForm1(ctx);
     }
     void TearDown() override {
         delete Form1;
+        delete Form36;
+        Form36 = nullptr;
         delete Form13;
         delete Form4;
         Form1 = nullptr;
@@ -106,6 +114,80 @@ TEST_F(VideoWindowsTest, VideoModeGivesTheWindowToTheVideoAndBack) {
     EXPECT_TRUE(Form1->Layout2->menuAction()->isVisible());
     EXPECT_FALSE(Form1->Explorer2->isVisible());
     EXPECT_GE(Form1->centralWidget()->height(), 280);
+}
+
+TEST_F(VideoWindowsTest, InVideoModeTheTreeStaysHiddenHoweverTheFloatingExplorerCloses) {
+    Form1->show();
+    if (!Form1->VideoMode1->isChecked()) Form1->VideoMode1Click();
+    ASSERT_TRUE(Form1->TreeArea->isHidden());
+    kvl::menus::Commands& commands = Form1->commands();
+    // The window's own close (its title bar's button) and the item, as a key or a remote command
+    // runs it.
+    const std::pair<const char*, std::function<void()>> closings[] = {
+        {"the window closed", [] { Form36->close(); }},
+        {"the item run", [&] { commands.run(QStringLiteral("Explorer2")); }},
+    };
+    for (const auto& [name, close] : closings) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(commands.run(QStringLiteral("Explorer2")));
+        ASSERT_TRUE(Form36->isVisible());
+        ASSERT_EQ(Form1->TreeArea->window(), Form36);
+        close();
+        EXPECT_FALSE(Form36->isVisible());
+        EXPECT_FALSE(Form1->Explorer2->isChecked());
+        EXPECT_EQ(Form1->TreeArea->window(), Form1);
+        EXPECT_TRUE(Form1->TreeArea->isHidden());
+    }
+    // Leaving Video Mode gives the tree its place again.
+    Form1->VideoMode1Click();
+    EXPECT_FALSE(Form1->TreeArea->isHidden());
+}
+
+TEST_F(VideoWindowsTest, TheCoverShowsOnlyInARoomyPanelWithoutAVisualisation) {
+    Form1->show();
+    Form1->applyVideoMode(false);
+    Form1->applyLayout(4);
+    QWidget* panel = Form1->Panel2;
+    QLabel* cover = Form1->Image1;
+    struct Size {
+        int width, height;
+        bool shown;
+    };
+    const Size sizes[] = {
+        {129, 300, false}, {300, 109, false}, {130, 110, true}, {60, 40, false}, {400, 300, true}};
+    for (const Size& s : sizes) {
+        panel->resize(s.width, s.height);
+        EXPECT_EQ(!cover->isHidden(), s.shown) << s.width << " x " << s.height;
+    }
+
+    // A visualisation owns the panel: a roomy panel leaves the cover as it was, a small one hides
+    // it, and the end of the visualisation shows it only where there is room.
+    Form1->menus().ShowVisualization1Click();
+    ASSERT_NE(Form1->menus().Visualization, nullptr);
+    EXPECT_TRUE(cover->isHidden());
+    panel->resize(500, 400);
+    EXPECT_TRUE(cover->isHidden());
+    panel->resize(100, 80);
+    Form1->menus().NoVisualization1Click();
+    EXPECT_TRUE(cover->isHidden());
+    panel->resize(300, 200);
+    EXPECT_FALSE(cover->isHidden());
+}
+
+TEST_F(VideoWindowsTest, ControlsTakesTheButtonsRowAwayAndBack) {
+    Form1->show();
+    QWidget* bar = Form1->Panel4;
+    const int full = bar->height();
+    const int row = Form1->ToolBar1->height();
+    ASSERT_GT(row, 0);
+    QAction* controls = Form1->Controls1;
+    controls->trigger();
+    EXPECT_FALSE(controls->isChecked());
+    EXPECT_TRUE(Form1->ToolBar1->isHidden());
+    EXPECT_EQ(bar->height(), full - row);  // no empty band where the buttons were
+    controls->trigger();
+    EXPECT_FALSE(Form1->ToolBar1->isHidden());
+    EXPECT_EQ(bar->height(), full);
 }
 
 TEST_F(VideoWindowsTest, FreeVideoWindowTakesTheVideoAndGivesItBack) {

@@ -6,7 +6,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "platform/core/Paths.h"
 #include "platform/dialogs/FileDialog.h"
+#include "platform/ini/IniFile.h"
 #include "player/core/Playercore.h"
 #include "player/playback/FullscreenWindow.h"
 #include "player/playback/SubtitleWindow.h"
@@ -19,8 +21,7 @@ class SubtitleDisplayTest : public AudioPathTest {
 protected:
     void SetUp() override {
         AudioPathTest::SetUp();
-        Form6 = new TForm6(ctx);
-        form->ShowSubtitles2->setChecked(true);  // [Options] ShowSubtitles is off by default
+        Form6 = new TForm6(ctx);  // "Show Subtitles" is ticked on a first start
     }
     void TearDown() override {
         kvl::setFileDialogHandler(nullptr);
@@ -157,6 +158,36 @@ TEST_F(SubtitleDisplayTest, TheWindowShowsTheCueOfTheVideoItemsPosition) {
     }
     transport().stop();
     kvl::VideoPipeline::setSinkOverrides({}, {});
+}
+
+TEST_F(SubtitleDisplayTest, AFirstStartShowsLoadedCuesAndAStoredChoiceIsKept) {
+    // No options.ini yet: the item keeps its designed check, and a load shows its cues at once.
+    ASSERT_FALSE(kvl::IniFile(kvl::dataFile(QStringLiteral("options.ini")))
+                     .valueExists(QStringLiteral("Options"), QStringLiteral("ShowSubtitles")));
+    EXPECT_TRUE(form->ShowSubtitles2->isChecked());
+    const QString tone = file("tone.wav");
+    ASSERT_TRUE(kvltest::makeTone(tone, 10));
+    playlistOf({tone});
+    ASSERT_TRUE(transport().start(tone, false));
+    load(QStringLiteral("first.srt"), "1\n00:00:02,000 --> 00:00:04,000\nFirst\n\n");
+    EXPECT_TRUE(Form6->isVisible());
+    EXPECT_EQ(shownAt(3), QStringLiteral("First"));
+    form->menus().Stop3Click();
+    delete Form6;  // it sits on the main window now
+    Form6 = nullptr;
+
+    // A stored 0 (the user unticked it) still unticks it at the next start, and a stored 1 ticks
+    // it.
+    for (const bool stored : {false, true}) {
+        form.reset();
+        {
+            kvl::IniFile ini(kvl::dataFile(QStringLiteral("options.ini")));
+            ini.writeBool(QStringLiteral("Options"), QStringLiteral("ShowSubtitles"), stored);
+            ASSERT_TRUE(ini.flush());
+        }
+        form = std::make_unique<TForm1>(ctx);
+        EXPECT_EQ(form->ShowSubtitles2->isChecked(), stored);
+    }
 }
 
 TEST_F(SubtitleDisplayTest, AFileOverTheLimitIsRefusedWithAMessageAndTheCuesStay) {
