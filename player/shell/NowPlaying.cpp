@@ -160,7 +160,9 @@ void TForm1::showLogoFile() {
 }
 
 std::optional<kvl::PlaylistEntry> TForm1::playingEntry() const {
-    return transport().playingEntry();
+    // What the transport plays, whichever command started it: not the playing playlist's entry,
+    // which a queued file, Play File or the folder tree leave where it was.
+    return transport().startedEntry();
 }
 
 void TForm1::UpdateTrackInfo() {
