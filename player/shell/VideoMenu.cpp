@@ -333,11 +333,12 @@ void TForm1::Hide3Click() {
 // --- Window size presets ---
 
 void TForm1::applySizePreset(int preset) {
-    const QSize work = screen() ? screen()->availableGeometry().size() : QSize(1280, 1024);
-    const QRect now(frameGeometry().topLeft(), size());
-    const QRect r = kvl::windowSizePreset(static_cast<kvl::SizePreset>(preset), now, work);
-    resize(r.size());
-    move(r.topLeft());
+    const QRect work = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 1024);
+    // The frame with the window manager's decorations stays inside the work area.
+    const kvl::PlacedWindow placed = kvl::placeSizePreset(
+        static_cast<kvl::SizePreset>(preset), frameGeometry(), size(), minimumSize(), work);
+    resize(placed.inner);
+    move(placed.frameTopLeft);
     if (preset >= static_cast<int>(kvl::SizePreset::Grow)) repaint();
 }
 
