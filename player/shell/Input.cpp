@@ -36,6 +36,7 @@
 #include "player/shell/Commands.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/RemoteControl.h"
+#include "player/shell/VolumeArea.h"
 
 // The dialogs whose showing silences the table's keys and the global hotkeys.
 #include "player/playback/AddSilence.h"
@@ -375,9 +376,9 @@ void TForm1::SeekByWheel(int delta) {
 void TForm1::VolumeByWheel(int delta) {
     if (isVisible()) Panel5->setFocus();
     if (delta > 0)
-        Up1Click();
+        volume().Up1Click();
     else
-        Down1Click();
+        volume().Down1Click();
 }
 
 void TForm1::WindowSizeByWheel(int delta) {

@@ -35,6 +35,7 @@
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/IconLists.h"
+#include "player/shell/VolumeArea.h"
 
 TForm1* Form1 = nullptr;
 
@@ -125,7 +126,7 @@ TForm1::TForm1(kvl::PlayerContext& context, QWidget* parent)
     buildFolderTreeView();
     buildNowPlayingControls();
     buildSeekBar();
-    buildVolumeControls();
+    volume_->build();
     buildTransportControls();
     buildInputHandling();
     followVideoEngine();
@@ -203,8 +204,7 @@ void TForm1::buildControls() {
 
     setCentralWidget(central);
 
-    Label5 = new QLabel(QStringLiteral("100%"), this);
-    Label5->setObjectName(QStringLiteral("Label5"));
+    volume_ = new kvl::shell::VolumeArea(ctx_, *this);
 
     ToolBar3 = new QMenuBar(this);
     ToolBar3->setObjectName(QStringLiteral("ToolBar3"));
@@ -261,7 +261,7 @@ void TForm1::readOwnKeys(const kvl::IniFile& ini) {
     ToolBar2->setVisible(bar);
     const bool volume = ini.readBool(QStringLiteral("View"), QStringLiteral("Volume"), false);
     ShowVolume1->setChecked(volume);
-    ShowVolume1Click();
+    volume_->ShowVolume1Click();
     const bool menu = ini.readBool(QStringLiteral("View"), QStringLiteral("Menu"), true);
     MainMenu1->setChecked(menu);
     ToolBar3->setVisible(menu);

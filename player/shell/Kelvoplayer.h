@@ -50,7 +50,8 @@ class Commands;
 }
 namespace shell {
 class MprisService;
-}
+class VolumeArea;
+}  // namespace shell
 }  // namespace kvl
 class QKeyEvent;
 
@@ -67,6 +68,8 @@ public:
     ~TForm1() override;
 
     kvl::PlayerContext& context() const { return ctx_; }
+    // The window's areas (player/shell/<Area>.h).
+    kvl::shell::VolumeArea& volume() const { return *volume_; }
     // The window's commands by name: every menu, item and button (player/shell/Commands.h).
     kvl::menus::Commands& commands() const { return *commands_; }
 
@@ -96,7 +99,6 @@ public:
     QToolBar* ToolBar2 = nullptr;  // control toolbar
     QMenuBar* ToolBar3 = nullptr;  // the menu bar
     QStatusBar* StatusBar = nullptr;
-    QLabel* Label5 = nullptr;         // volume label
     QSplitter* Splitter1 = nullptr;   // Panel1 | playlist side
     QSplitter* Splitter2 = nullptr;   // Panel2 over the playlist
     QList<QIcon> ImageList1;          // control icons (controls.dat)
@@ -365,28 +367,6 @@ public:
     // The video surface and its placement in the host.
     kvl::VideoPlacement& videoPlacement() const { return *videoPlacement_; }
 
-    // --- Volume (player/shell/VolumeControls.cpp) ---
-    QTimer* Timer3 = nullptr;         // volume buttons' auto-repeat (40 ms)
-    int volumeRepeatTicks = 0;        // was Timer3's Tag: ticks while a volume button is held
-    QTimer* Timer8 = nullptr;         // ends the volume hint (1000 ms)
-    QAction* ToolButton20 = nullptr;  // "Volume Down"
-    QLabel* HintWindow = nullptr;     // the volume and seek hint, when shown
-
-    void buildVolumeControls();
-    void ToolButton21Click();
-    void ToolButton20Click();
-    void VolumeButtonMouseDown(bool up, bool rightButton);
-    void VolumeButtonMouseUp();
-    void Timer3Timer();
-    void Timer8Timer();
-    void ShowVolume1Click();
-    void Mute2Click();
-    void Up1Click();
-    void Down1Click();
-    // The level as a percentage in the volume label and, after a volume button, in the hint.
-    void showVolume();
-    void showMute(bool muted);
-
     // --- Now playing: the status panel's text and the cover (player/shell/NowPlaying.cpp) ---
     QTimer* Timer4 = nullptr;  // the status panel's marquee (250 ms)
     QLabel* Panel7 = nullptr;  // the status panel with the now-playing text
@@ -403,7 +383,7 @@ public:
     // Shows a picture in Image1, fitted anew whenever the video panel's size changes.
     void showPanelPicture(const QPixmap& picture);
     const QPixmap& panelPicture() const { return panelPicture_; }
-    // The playing entry, or nothing.
+    // The entry of the item that plays, or nothing.
     std::optional<kvl::PlaylistEntry> playingEntry() const;
 
     // --- The transport commands and what the main window shows of playback
@@ -726,7 +706,6 @@ public:
     void OpenURL2Click();
     void Checkfornewversion2Click();
     void PopupMenu5Popup();
-    void TrayVolClick();
     void Customize1Click();
 
     // --- Seek bar, time display and full-screen window (player/shell/SeekBarArea.cpp,
@@ -871,6 +850,7 @@ private:
     kvl::MessageWindow* messageWindow_ = nullptr;
     kvl::VideoPlacement* videoPlacement_ = nullptr;
     kvl::shell::MprisService* mprisService_ = nullptr;
+    kvl::shell::VolumeArea* volume_ = nullptr;
     bool closed_ = false;
 };
 

@@ -518,14 +518,6 @@ void TForm1::bindMenuCommands() {
         {"RenamePlaylist3", [this] { RenamePlaylist3Click(); }},
         {"NextPlaylist2", [this] { NextPlaylist2Click(); }},
         {"PreviousPlaylist2", [this] { PreviousPlaylist2Click(); }},
-        // Volume
-        {"Mute1", [this] { Mute2Click(); }},
-        {"ShowVolume1", [this] { ShowVolume1Click(); }},
-        {"Up1", [this] { Up1Click(); }},
-        {"Down1", [this] { Down1Click(); }},
-        {"Mute2", [this] { Mute2Click(); }},
-        // Tray
-        {"TrayVol", [this] { TrayVolClick(); }},
         // Seek bar and clock
         {"Nowplaying1", [this] { Panel7DblClick(); }},
         {"ShowCurrent1", [this] { Panel7DblClick(); }},

@@ -107,11 +107,6 @@ void TForm1::followTransport() {
         return rows.isEmpty() ? -1 : rows.first();
     });
 
-    connect(&t, &kvl::Transport::volumeChanged, this, &TForm1::showVolume);
-    connect(&t, &kvl::Transport::muteChanged, this, &TForm1::showMute);
-    // The level and mute state the transport took from the settings.
-    showVolume();
-    showMute(t.isMuted());
     connect(&t, &kvl::Transport::stateChanged, this,
             [this](kvl::Transport::State s) { showPlayState(static_cast<int>(s)); });
     connect(&t, &kvl::Transport::positionChanged, this,

@@ -19,6 +19,7 @@
 #include "player/shell/Commands.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenuRules.h"
+#include "player/shell/VolumeArea.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ void TForm1::buildToolbars() {
     indent->setObjectName(QStringLiteral("ToolBar1Indent"));
     ToolBar1->addWidget(indent);
     for (const Button& b : kControlButtons) addButton(*commands_, ToolBar1, b);
-    ToolBar1->addWidget(Label5);
+    ToolBar1->addWidget(volume().Label5);
     Panel4->installEventFilter(new ControlPanelResize(this));
 
     // The playlist toolbar under the menu bar.
@@ -150,8 +151,7 @@ void TForm1::buildToolbars() {
     const std::pair<const char*, QAction**> kept[] = {
         {"ToolButton1", &ToolButton1},   {"ToolButton5", &ToolButton5},
         {"ToolButton4", &ToolButton4},   {"ToolButton3", &ToolButton3},
-        {"ToolButton20", &ToolButton20}, {"ToolButton21", &ToolButton21},
-        {"ToolButton6", &ToolButton6},
+        {"ToolButton21", &ToolButton21}, {"ToolButton6", &ToolButton6},
     };
     for (const auto& [name, button] : kept) *button = commands_->item(QLatin1String(name));
     bindToolbarCommands();
@@ -167,7 +167,6 @@ void TForm1::bindToolbarCommands() {
         {"ToolButton5", [this] { Next3Click(); }},
         {"ToolButton4", [this] { Stop3Click(); }},
         {"ToolButton3", [this] { ToolButton3Click(); }},
-        {"ToolButton6", [this] { Mute2Click(); }},
         // The playlist toolbar
         {"ToolButton7", [this] { NewPlaylist6Click(); }},
         {"ToolButton8", [this] { DeletePlaylist2Click(); }},

@@ -22,6 +22,7 @@
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MiniPlayer.h"
 #include "player/shell/TrayPopup.h"
+#include "player/shell/VolumeArea.h"
 
 using kvl::popups::TrayAction;
 
@@ -121,16 +122,7 @@ void TForm1::runTrayAction(int action) {
             activateWindow();
             break;
         case TrayAction::VolumeControl:
-            if (!Form20) break;
-            if (Form20->isVisible()) {
-                Form20->close();
-            } else if (QScreen* s = QGuiApplication::screenAt(QCursor::pos())
-                                        ? QGuiApplication::screenAt(QCursor::pos())
-                                        : QGuiApplication::primaryScreen()) {
-                Form20->show();
-                Form20->move(QCursor::pos().x() - 15,
-                             s->availableGeometry().bottom() + 1 - Form20->height() - 5);
-            }
+            volume().toggleTrayPopup();
             break;
         case TrayAction::NextTrack:
             Next3Click();
@@ -142,7 +134,7 @@ void TForm1::runTrayAction(int action) {
             Previous3Click();
             break;
         case TrayAction::MuteUnmute:
-            Mute2Click();
+            volume().Mute2Click();
             break;
     }
 }
@@ -179,12 +171,4 @@ void TForm1::PopupMenu5Popup() {
             }
         }
     }
-}
-
-void TForm1::TrayVolClick() {
-    if (!Form20) return;
-    QScreen* s = QGuiApplication::screenAt(QCursor::pos());
-    if (!s) s = QGuiApplication::primaryScreen();
-    Form20->show();
-    if (s) Form20->move(QCursor::pos().x(), s->availableGeometry().bottom() + 1 - Form20->height());
 }
