@@ -35,6 +35,7 @@
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/IconLists.h"
+#include "player/shell/TrayArea.h"
 #include "player/shell/VolumeArea.h"
 
 TForm1* Form1 = nullptr;
@@ -114,7 +115,7 @@ TForm1::TForm1(kvl::PlayerContext& context, QWidget* parent)
     QLocale::setDefault(QLocale::c());
     buildControls();
     buildMenus();
-    createTrayIcon();
+    tray_ = new kvl::shell::TrayArea(ctx_, *this);
     buildToolbars();
     buildPlaylistView();
     buildTabMenu();

@@ -50,6 +50,7 @@ class Commands;
 }
 namespace shell {
 class MprisService;
+class TrayArea;
 class VolumeArea;
 }  // namespace shell
 }  // namespace kvl
@@ -70,6 +71,7 @@ public:
     kvl::PlayerContext& context() const { return ctx_; }
     // The window's areas (player/shell/<Area>.h).
     kvl::shell::VolumeArea& volume() const { return *volume_; }
+    kvl::shell::TrayArea& tray() const { return *tray_; }
     // The window's commands by name: every menu, item and button (player/shell/Commands.h).
     kvl::menus::Commands& commands() const { return *commands_; }
 
@@ -705,7 +707,6 @@ public:
     void VideoConverter2Click();
     void OpenURL2Click();
     void Checkfornewversion2Click();
-    void PopupMenu5Popup();
     void Customize1Click();
 
     // --- Seek bar, time display and full-screen window (player/shell/SeekBarArea.cpp,
@@ -734,21 +735,6 @@ public:
     // The file-information window takes the path and the entry's index (-1: no entry of the
     // current playlist) and shows.
     void showFileInformation(const QString& path, int entryIndex);
-
-    // --- Tray icon and popups (player/shell/TrayIcon.cpp) ---
-    QSystemTrayIcon* TrayIcon1 = nullptr;
-    QTimer* Timer5 = nullptr;  // the balloon's time-out, each second
-    int BalloonElapsed = 0;    // milliseconds since the balloon was shown
-    // Shows the balloon with the tray texts, for the settings' delay.
-    void showBalloon(const QString& title, const QString& text);
-    // Whether a tray icon is there to come back by (a tray host runs and the icon shows).
-    bool trayIconReachable() const;
-    void TrayIcon1MouseDown(Qt::MouseButton button);
-    void TrayIcon1MouseMove();
-    void TrayIcon1BalloonClick();
-    void Timer5Timer();
-    void runTrayAction(int action);
-    void showTrackPopup();
 
     // --- Folder tree, folder filter list and file operations (player/shell/FolderTree.cpp) ---
     QTreeWidget* TreeView1 = nullptr;  // each node keeps its path as data
@@ -832,7 +818,6 @@ private:
     void applyToolbarColours();
     void applySplitterColour();
     void applyFonts();
-    void createTrayIcon();
     quint64 sizeRequest_ = 0;
     quint64 selectionRequest_ = 0;
     bool switchingTabs_ = false;
@@ -851,6 +836,7 @@ private:
     kvl::VideoPlacement* videoPlacement_ = nullptr;
     kvl::shell::MprisService* mprisService_ = nullptr;
     kvl::shell::VolumeArea* volume_ = nullptr;
+    kvl::shell::TrayArea* tray_ = nullptr;
     bool closed_ = false;
 };
 

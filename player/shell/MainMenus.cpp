@@ -525,7 +525,6 @@ void TForm1::bindMenuCommands() {
     for (const auto& [name, handler] : handlers) commands_->bind(QLatin1String(name), handler);
     // What runs before a menu shows.
     const std::pair<const char*, kvl::menus::Commands::Handler> openers[] = {
-        {"PopupMenu5", [this] { PopupMenu5Popup(); }},
         {"PopupMenu7", [this] { PopupMenu7Popup(); }},
         {"Help", [this] { HelpPopup(); }},
         {"Tools", [this] { ToolsPopup(); }},

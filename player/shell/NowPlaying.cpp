@@ -21,6 +21,7 @@
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MiniPlayer.h"
+#include "player/shell/TrayArea.h"
 
 namespace kvl {
 
@@ -190,14 +191,14 @@ void TForm1::UpdateTrackInfo() {
         Form32->setWindowTitle(entry->Artist + QStringLiteral(" - ") + entry->Title +
                                QStringLiteral("   "));
     transport().setNowPlayingText(nowPlaying);
-    if (auto* tray = findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"))) {
+    if (auto* icon = findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"))) {
         if (s.trayBalloon()) {
             const kvl::TrayTexts t =
                 kvl::trayTexts(s.trayFormat(), *entry, tabCaption(PlayingPlaylist));
-            tray->setToolTip(t.title);
-            showBalloon(t.title, t.text);
+            icon->setToolTip(t.title);
+            tray().showBalloon(t.title, t.text);
         } else {
-            tray->setToolTip(nowPlaying);
+            icon->setToolTip(nowPlaying);
         }
     }
 }

@@ -36,6 +36,7 @@
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MiniPlayer.h"
 #include "player/shell/RenderFailureWindow.h"
+#include "player/shell/TrayArea.h"
 
 namespace {
 
@@ -323,8 +324,8 @@ void TForm1::SmallPanel1Click() {
 
 void TForm1::Hide3Click() {
     // Without a tray host there is no icon to come back by: the window is minimised instead.
-    if (TrayIcon1) TrayIcon1->show();
-    if (trayIconReachable())
+    if (tray().TrayIcon1) tray().TrayIcon1->show();
+    if (tray().trayIconReachable())
         hide();
     else
         showMinimized();
