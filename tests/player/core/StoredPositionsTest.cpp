@@ -79,7 +79,7 @@ TEST_F(StoredPositions, AudioSeeksOnlyWithinTheItem) {
 TEST_F(StoredPositions, VideoTakesTheLargestPositionWithoutOverflow) {
     kvl::VideoPipeline::setSinkOverrides(QStringLiteral("fakesink sync=false"),
                                          QStringLiteral("fakesink sync=false"));
-    kvl::options().setUseEngine(false);
+    ctx.options().setUseEngine(false);
     for (const char* text : {"300000000000000", "1e300"}) {
         SCOPED_TRACE(text);
         playBookmarkLine(text);

@@ -310,8 +310,8 @@ TEST_F(LibraryToolsTest, FavoritesAndBookmarksThatCannotBeWrittenKeepTheOldFileA
     delete Form10;  // writes its empty list
     ASSERT_TRUE(kvltest::writeFile(TForm10::fileName(), favorites));
     ASSERT_TRUE(kvltest::writeFile(TForm35::fileName(), bookmarks));
-    Form10 = new TForm10();
-    kvl::connectAutoForms();
+    Form10 = new TForm10(ctx);
+    kvl::connectAutoForms(ctx);
     addEntry(form->createPlaylist("Playlist 1"), "New", "/m/new.mp3");
     form->ListView1->selectAll();
     form->AddtoFavorites4Click();

@@ -11,6 +11,7 @@
 
 #include "platform/messaging/WindowMessages.h"
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/Playercore.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
@@ -28,10 +29,9 @@ constexpr qint64 kNext = 40048;
 class SubtitledVideoInTheWindow {
 public:
     SubtitledVideoInTheWindow() {
-        kvl::options().resetAll();
-        Form39 = new TForm39();
-        Form4 = new TForm4();
-        Form1 = new TForm1();
+        Form39 = new TForm39(ctx_);
+        Form4 = new TForm4(ctx_);
+        Form1 = new TForm1(ctx_);
         Form1->setGeometry(40, 40, 700, 500);
         Form1->show();
         Form1->applyVideoMode(false);
@@ -44,7 +44,6 @@ public:
         Form4 = nullptr;
         delete Form39;
         Form39 = nullptr;
-        kvl::options().resetAll();
     }
 
     // Waits until the playing video is past its first cues; the pipeline's release is watched.
@@ -69,6 +68,9 @@ public:
         kvltest::Watchdog watchdog(name, 10);
         Form1->Dispatch(m);
     }
+
+private:
+    kvl::PlayerContext ctx_;
 };
 
 }  // namespace
