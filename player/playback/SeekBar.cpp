@@ -78,6 +78,7 @@ void SeekBar::mousePressEvent(QMouseEvent* event) {
     // A press that the owner took (it placed the fill there) goes on as a drag, as a press on the
     // thumb does; a refused press (a paused channel, nothing open) moves nothing.
     barDragging_ = placed_;
+    barMoved_ = false;
     if (barDragging_) dragging_ = true;
 }
 
@@ -85,6 +86,7 @@ void SeekBar::mouseMoveEvent(QMouseEvent* event) {
     if (barDragging_ && (event->buttons() & Qt::LeftButton)) {
         // The bar keeps the mouse from the press on: the fill follows the pointer to either end.
         placeAt(event->position().toPoint().x());
+        barMoved_ = true;
         emit dragMoved(fill_->width());
     } else if (fill_->geometry().contains(event->position().toPoint())) {
         showThumb();
@@ -96,7 +98,8 @@ void SeekBar::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !barDragging_) return;
     barDragging_ = false;
     dragging_ = false;
-    emit dragReleased(fill_->width());
+    // A click without a move has seeked with its press already.
+    if (barMoved_) emit dragReleased(fill_->width());
 }
 
 void SeekBar::enterEvent(QEnterEvent* event) {

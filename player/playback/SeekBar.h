@@ -64,5 +64,6 @@ private:
     bool dragging_ = false;     // was the thumb's Tag (1 while dragged)
     bool barDragging_ = false;  // a press on the bar itself is being dragged
     bool placed_ = false;       // placeAt() ran since the last press
+    bool barMoved_ = false;     // the drag from the bar has moved
     std::function<bool()> thumbAllowed_;
 };
