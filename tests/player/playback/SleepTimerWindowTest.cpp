@@ -171,6 +171,16 @@ TEST_F(SleepTimerWindow, TimeFieldsRefuseWhatTheFilterRefuses) {
     QTest::keyClicks(hours, "3");
     EXPECT_EQ(hours->text(), "23");
 
+    // Select All takes the whole field, wherever the caret stood, and typing fills it from the
+    // start.
+    for (QLineEdit* field : {window.Edit3, window.Edit4}) {
+        field->setFocus();
+        field->setCursorPosition(2);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, "15");
+        EXPECT_EQ(field->text(), "15") << field->objectName().toStdString();
+    }
+
     // A paste or a drop goes past the key filter but not past the field's validator.
     window.Edit4->selectAll();
     window.Edit4->insert("75");
