@@ -171,6 +171,14 @@ TEST_F(SleepTimerWindow, TimeFieldsRefuseWhatTheFilterRefuses) {
     QTest::keyClicks(hours, "3");
     EXPECT_EQ(hours->text(), "23");
 
+    // A paste or a drop goes past the key filter but not past the field's validator.
+    window.Edit4->selectAll();
+    window.Edit4->insert("75");
+    EXPECT_EQ(window.Edit4->text(), "00");
+    window.Edit5->selectAll();
+    window.Edit5->insert("4a");
+    EXPECT_EQ(window.Edit5->text(), "00");
+
     // Select All takes the whole field, wherever the caret stood, and typing fills it from the
     // start.
     for (QLineEdit* field : {window.Edit3, window.Edit4}) {
@@ -180,12 +188,4 @@ TEST_F(SleepTimerWindow, TimeFieldsRefuseWhatTheFilterRefuses) {
         QTest::keyClicks(field, "15");
         EXPECT_EQ(field->text(), "15") << field->objectName().toStdString();
     }
-
-    // A paste or a drop goes past the key filter but not past the field's validator.
-    window.Edit4->selectAll();
-    window.Edit4->insert("75");
-    EXPECT_EQ(window.Edit4->text(), "00");
-    window.Edit5->selectAll();
-    window.Edit5->insert("4a");
-    EXPECT_EQ(window.Edit5->text(), "00");
 }
