@@ -3,6 +3,8 @@
 // its chapters, the seeks go through its navigator, and Stop stores its resume bookmark.
 #include "player/core/Transport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include "player/core/PlaylistTabs.h"
 #include "player/core/SeekBarArithmetic.h"
 #include "player/core/VideoMasksAndWindowSizes.h"
+#include "player/tags/AddFile.h"
 
 namespace kvl {
 
@@ -72,6 +75,11 @@ std::optional<PlaylistEntry> Transport::playingEntry() const {
     return p->entry(p->currentIndex());
 }
 
+std::optional<PlaylistEntry> Transport::startedEntry() const {
+    if (!isOpen()) return std::nullopt;
+    return startedEntry_;
+}
+
 qint64 Transport::positionMs() const {
     // The engine's position as the clock reads it: on a DVD the time within the title, not the
     // pipeline's time within the chapter.
@@ -120,7 +128,38 @@ void Transport::readCueTrackTimes(QString& path, const PlaylistEntry* entry) {
     path = GetCueAudioFile(path, false);
 }
 
+PlaylistEntry Transport::entryOfItem(const QString& path, bool dvd,
+                                     const PlaylistEntry* entry) const {
+    if (entry) return *entry;
+    // Started again from the playing entry (a resume, a repeat) without naming it.
+    if (const std::optional<PlaylistEntry> playing = playingEntry();
+        playing && playing->Path == path)
+        return *playing;
+    // A file played from outside the playlists (a queued file, Play File, the folder tree, the
+    // search, a favorite, a bookmark): its own tags, as adding it would read them. Addresses and
+    // discs are not read here; they show their name.
+    if (!dvd && QFileInfo(path).isFile()) {
+        const AddFileResult read = readFileForPlaylist(
+            path, AddFileSettings{options_.videoMasks(), options_.audioMasks(), nullptr});
+        if (read.Action == AddAction::Entry) {
+            const TrackFields& f = read.Fields;
+            return makeTrackEntry(f.Title, f.Artist, f.Album, f.Track, f.Year, f.Duration, f.Genre,
+                                  f.Bitrate, f.FileName, f.Path, f.Extension, 1);
+        }
+    }
+    PlaylistEntry e;
+    for (int i = 0; i < PlaylistEntry::FieldCount; ++i) e.field(i) = QStringLiteral("-");
+    const QString name = fileNameOfPath(QDir::fromNativeSeparators(path));
+    e.Title =
+        QFileInfo(name).completeBaseName().isEmpty() ? path : QFileInfo(name).completeBaseName();
+    e.FileName = name;
+    e.Path = path;
+    e.Extension = GetFileExtension(path);
+    return e;
+}
+
 bool Transport::start(const QString& requestedPath, bool dvd, const PlaylistEntry* entry) {
+    startedEntry_ = entryOfItem(requestedPath, dvd, entry);
     QString path = requestedPath;
     // Release what the last item left.
     stopClock();

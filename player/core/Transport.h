@@ -86,6 +86,10 @@ public:
     const QString& currentFile() const { return currentFile_; }
     // The playing playlist's current entry, or nothing.
     std::optional<PlaylistEntry> playingEntry() const;
+    // The entry of the item that plays, whichever command started it: the playlist entry it was
+    // started from, else the file's own (its tags, or its name for an address or a disc); nothing
+    // while nothing is open. What the windows show of the playing item follows this one.
+    std::optional<PlaylistEntry> startedEntry() const;
     // The position in milliseconds, -1 when nothing is open.
     qint64 positionMs() const;
     // The clock's text ("00:00:00") and the whole seconds it shows.
@@ -244,6 +248,7 @@ private:
     bool openVideo(const QString& path, bool dvd, const QString& extension,
                    const PlaylistEntry* entry);
     void readCueTrackTimes(QString& path, const PlaylistEntry* entry);
+    PlaylistEntry entryOfItem(const QString& path, bool dvd, const PlaylistEntry* entry) const;
     void attachEffects();
     void attachDspModules();
     bool skipAfterFailure();
@@ -292,6 +297,7 @@ private:
     int cueStart_ = 0;
     int cueLength_ = 0;
     QString currentFile_;
+    PlaylistEntry startedEntry_;  // what start() was last asked to play
     QString nowPlayingText_;
     qint64 resumePosition_ = 0;
     bool resumePending_ = false;

@@ -51,6 +51,25 @@ QRect windowSizePreset(SizePreset preset, QRect window, QSize workArea) {
     return r;
 }
 
+QRect keepInsideWorkArea(QRect r, const QRect& area) {
+    if (r.right() > area.right()) r.moveRight(area.right());
+    if (r.bottom() > area.bottom()) r.moveBottom(area.bottom());
+    if (r.left() < area.left()) r.moveLeft(area.left());
+    if (r.top() < area.top()) r.moveTop(area.top());
+    return r;
+}
+
+PlacedWindow placeSizePreset(SizePreset preset, const QRect& frame, QSize inner, QSize least,
+                             const QRect& area) {
+    const QSize decorations = frame.size() - inner;
+    const QRect sized =
+        windowSizePreset(preset, QRect(frame.topLeft() - area.topLeft(), inner), area.size());
+    const QSize newInner = sized.size().expandedTo(least);
+    if (preset == SizePreset::Mini) return {newInner, frame.topLeft()};
+    const QRect placed(area.topLeft() + sized.topLeft(), newInner + decorations);
+    return {newInner, keepInsideWorkArea(placed, area).topLeft()};
+}
+
 QRect snapToEdges(QRect r, const QRect& area, int distance) {
     const auto near = [distance](int a, int b) { return std::abs(a - b) <= distance; };
     if (near(r.left(), area.left())) {

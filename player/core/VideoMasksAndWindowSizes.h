@@ -18,6 +18,20 @@ enum class SizePreset { Mini, X03, X04, X05, X06, X07, X08, X09, Grow, Shrink };
 // every preset but Mini keeps the window inside it.
 QRect windowSizePreset(SizePreset preset, QRect window, QSize workArea);
 
+// A window's frame (the window manager's decorations included) moved inside the work area, keeping
+// its size; a frame larger than the area keeps its left and top edges on the area's.
+QRect keepInsideWorkArea(QRect frame, const QRect& workArea);
+
+// Where a size preset puts a window whose frame is `frame` around an inner area `inner`: the new
+// inner size (the preset's, at least `least`) and the frame's new top-left corner, so that the
+// whole frame stays inside the work area, wherever that area begins. Mini keeps the place.
+struct PlacedWindow {
+    QSize inner;
+    QPoint frameTopLeft;
+};
+PlacedWindow placeSizePreset(SizePreset preset, const QRect& frame, QSize inner, QSize least,
+                             const QRect& workArea);
+
 // How near an edge of the work area a moved window's edge must come to snap to it, in pixels.
 inline constexpr int kSnapDistance = 10;
 

@@ -90,18 +90,41 @@ void SeekBar::showPosition(qint64 position, qint64 duration) {
 }
 
 void SeekBar::placeAt(int x) {
+    placed_ = true;
     x = std::clamp(x, 0, width());
     fill_->resize(x, height());
     setThumbLeft(thumbLeftFor(x));
 }
 
 void SeekBar::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) emit pressed(event->position().toPoint().x());
+    if (event->button() != Qt::LeftButton) return;
+    placed_ = false;
+    emit pressed(event->position().toPoint().x());
+    // A press that the owner took (it placed the fill there) goes on as a drag, as a press on the
+    // thumb does; a refused press (a paused channel, nothing open) moves nothing.
+    barDragging_ = placed_;
+    barMoved_ = false;
+    if (barDragging_) dragging_ = true;
 }
 
 void SeekBar::mouseMoveEvent(QMouseEvent* event) {
-    if (fill_->geometry().contains(event->position().toPoint())) showThumb();
+    if (barDragging_ && (event->buttons() & Qt::LeftButton)) {
+        // The bar keeps the mouse from the press on: the fill follows the pointer to either end.
+        placeAt(event->position().toPoint().x());
+        barMoved_ = true;
+        emit dragMoved(fill_->width());
+    } else if (fill_->geometry().contains(event->position().toPoint())) {
+        showThumb();
+    }
     emit hovered(event->position().toPoint().x(), event->globalPosition().toPoint());
+}
+
+void SeekBar::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !barDragging_) return;
+    barDragging_ = false;
+    dragging_ = false;
+    // A click without a move has seeked with its press already.
+    if (barMoved_) emit dragReleased(fill_->width());
 }
 
 void SeekBar::enterEvent(QEnterEvent* event) {

@@ -40,7 +40,8 @@ signals:
     void hovered(int x, QPoint global);
     void entered();
     void left();
-    // The thumb moved to make the fill `fill` wide; the button was released with the fill there.
+    // The thumb, or the pointer after a press on the bar, moved to make the fill `fill` wide; the
+    // button was released with the fill there.
     void dragMoved(int fill);
     void dragReleased(int fill);
 
@@ -48,6 +49,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -63,6 +65,9 @@ private:
     QWidget* fill_ = nullptr;
     QPushButton* thumb_ = nullptr;
     int thumbShift_ = 2;
-    bool dragging_ = false;  // was the thumb's Tag (1 while dragged)
+    bool dragging_ = false;     // was the thumb's Tag (1 while dragged)
+    bool barDragging_ = false;  // a press on the bar itself is being dragged
+    bool placed_ = false;       // placeAt() ran since the last press
+    bool barMoved_ = false;     // the drag from the bar has moved
     std::function<bool()> thumbAllowed_;
 };

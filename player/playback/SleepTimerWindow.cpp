@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -427,6 +428,11 @@ void TForm12::selectAt(QLineEdit* field, int caret) {
 
 bool TForm12::timeFieldKey(int index, QKeyEvent* key) {
     QLineEdit* field = timeField(index);
+    // Select All takes the whole field: the digits typed next fill it from its first place.
+    if (key->matches(QKeySequence::SelectAll)) {
+        field->selectAll();
+        return true;
+    }
     const int caret = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
     if (key->key() == Qt::Key_Right) {
         if (caret == 0)

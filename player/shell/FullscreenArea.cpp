@@ -17,6 +17,7 @@
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/VolumeArea.h"
 
 void TForm1::connectFullscreenWindow() {
     if (fullscreenConnected_ || !Form8) return;
@@ -42,8 +43,8 @@ void TForm1::connectFullscreenWindow() {
     connect(f, &TForm8::snapshotRequested, this, &TForm1::Snapshot1Click);
     connect(f, &TForm8::imageAdjustmentRequested, this, &TForm1::ImageAdjustment2Click);
     connect(f, &TForm8::volumeStepRequested, this,
-            [this](bool up) { up ? ToolButton21Click() : ToolButton20Click(); });
-    connect(f, &TForm8::muteRequested, this, &TForm1::Mute2Click);
+            [this](bool up) { up ? volume().ToolButton21Click() : volume().ToolButton20Click(); });
+    connect(f, &TForm8::muteRequested, &volume(), &kvl::shell::VolumeArea::Mute2Click);
     connect(&transport(), &kvl::Transport::muteChanged, f, &TForm8::setMutePicture);
     connect(f, &TForm8::dockRequested, this, &TForm1::fullscreenDockClick);
     connect(f, &TForm8::streamItemsWanted, this, &TForm1::fillFullscreenStreamItems);

@@ -37,6 +37,7 @@
 #include "player/shell/MenusArea.h"
 #include "player/shell/PlaylistTabsArea.h"
 #include "player/shell/RemoteControl.h"
+#include "player/shell/VolumeArea.h"
 
 // The dialogs whose showing silences the table's keys and the global hotkeys.
 #include "player/playback/AddSilence.h"
@@ -399,9 +400,9 @@ void InputArea::SeekByWheel(int delta) {
 void InputArea::VolumeByWheel(int delta) {
     if (form_.isVisible()) form_.Panel5->setFocus();
     if (delta > 0)
-        form_.Up1Click();
+        form_.volume().Up1Click();
     else
-        form_.Down1Click();
+        form_.volume().Down1Click();
 }
 
 void InputArea::WindowSizeByWheel(int delta) {

@@ -41,6 +41,8 @@
 #include "player/shell/InputArea.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/PlaylistTabsArea.h"
+#include "player/shell/TrayArea.h"
+#include "player/shell/VolumeArea.h"
 
 TForm1* Form1 = nullptr;
 
@@ -122,7 +124,7 @@ TForm1::TForm1(kvl::PlayerContext& context, QWidget* parent)
     commands_ = &menus_->commands();
     takeMenuItems();
     bindMenuCommands();
-    createTrayIcon();
+    tray_ = new kvl::shell::TrayArea(ctx_, *this);
     menus_->buildToolbars();
     buildPlaylistView();
     tabsArea_ = new kvl::shell::PlaylistTabsArea(ctx_, *this, TabControl1, *commands_);
@@ -133,7 +135,7 @@ TForm1::TForm1(kvl::PlayerContext& context, QWidget* parent)
     buildFolderTreeView();
     buildNowPlayingControls();
     buildSeekBar();
-    buildVolumeControls();
+    volume_->build();
     menus_->buildTransportControls();
     input_ = new kvl::shell::InputArea(ctx_, *this);
     followVideoEngine();
@@ -212,8 +214,7 @@ void TForm1::buildControls() {
 
     setCentralWidget(central);
 
-    Label5 = new QLabel(QStringLiteral("100%"), this);
-    Label5->setObjectName(QStringLiteral("Label5"));
+    volume_ = new kvl::shell::VolumeArea(ctx_, *this);
 
     ToolBar3 = new QMenuBar(this);
     ToolBar3->setObjectName(QStringLiteral("ToolBar3"));
@@ -272,7 +273,7 @@ void TForm1::readOwnKeys(const kvl::IniFile& ini) {
     ToolBar2->setVisible(bar);
     const bool volume = ini.readBool(QStringLiteral("View"), QStringLiteral("Volume"), false);
     ShowVolume1->setChecked(volume);
-    ShowVolume1Click();
+    volume_->ShowVolume1Click();
     const bool menu = ini.readBool(QStringLiteral("View"), QStringLiteral("Menu"), true);
     MainMenu1->setChecked(menu);
     ToolBar3->setVisible(menu);

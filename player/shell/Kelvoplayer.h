@@ -53,6 +53,8 @@ class DvdArea;
 class InputArea;
 class MenusArea;
 class PlaylistTabsArea;
+class TrayArea;
+class VolumeArea;
 }  // namespace shell
 }  // namespace kvl
 
@@ -69,6 +71,9 @@ public:
     ~TForm1() override;
 
     kvl::PlayerContext& context() const { return ctx_; }
+    // The window's areas (player/shell/<Area>.h).
+    kvl::shell::VolumeArea& volume() const { return *volume_; }
+    kvl::shell::TrayArea& tray() const { return *tray_; }
     // The window's commands by name: every menu, item and button (player/shell/Commands.h).
     kvl::menus::Commands& commands() const { return *commands_; }
     // The window's areas.
@@ -103,7 +108,6 @@ public:
     QToolBar* ToolBar2 = nullptr;  // control toolbar
     QMenuBar* ToolBar3 = nullptr;  // the menu bar
     QStatusBar* StatusBar = nullptr;
-    QLabel* Label5 = nullptr;         // volume label
     QSplitter* Splitter1 = nullptr;   // Panel1 | playlist side
     QSplitter* Splitter2 = nullptr;   // Panel2 over the playlist
     QList<QIcon> ImageList1;          // control icons (controls.dat)
@@ -352,28 +356,6 @@ public:
     // The video surface and its placement in the host.
     kvl::VideoPlacement& videoPlacement() const { return *videoPlacement_; }
 
-    // --- Volume (player/shell/VolumeControls.cpp) ---
-    QTimer* Timer3 = nullptr;         // volume buttons' auto-repeat (40 ms)
-    int volumeRepeatTicks = 0;        // was Timer3's Tag: ticks while a volume button is held
-    QTimer* Timer8 = nullptr;         // ends the volume hint (1000 ms)
-    QAction* ToolButton20 = nullptr;  // "Volume Down"
-    QLabel* HintWindow = nullptr;     // the volume and seek hint, when shown
-
-    void buildVolumeControls();
-    void ToolButton21Click();
-    void ToolButton20Click();
-    void VolumeButtonMouseDown(bool up, bool rightButton);
-    void VolumeButtonMouseUp();
-    void Timer3Timer();
-    void Timer8Timer();
-    void ShowVolume1Click();
-    void Mute2Click();
-    void Up1Click();
-    void Down1Click();
-    // The level as a percentage in the volume label and, after a volume button, in the hint.
-    void showVolume();
-    void showMute(bool muted);
-
     // --- Now playing: the status panel's text and the cover (player/shell/NowPlaying.cpp) ---
     QTimer* Timer4 = nullptr;  // the status panel's marquee (250 ms)
     QLabel* Panel7 = nullptr;  // the status panel with the now-playing text
@@ -390,7 +372,7 @@ public:
     // Shows a picture in Image1, fitted anew whenever the video panel's size changes.
     void showPanelPicture(const QPixmap& picture);
     const QPixmap& panelPicture() const { return panelPicture_; }
-    // The playing entry, or nothing.
+    // The entry of the item that plays, or nothing.
     std::optional<kvl::PlaylistEntry> playingEntry() const;
 
     // --- The transport commands and what the main window shows of playback
@@ -526,8 +508,6 @@ public:
     void Delete3Click();
     void OpeninanexternalApp3Click();
     void OpeninanexternalApp1Click();
-    void PopupMenu5Popup();
-    void TrayVolClick();
 
     // --- Seek bar, time display and full-screen window (player/shell/SeekBarArea.cpp,
     //     player/shell/FullscreenArea.cpp) ---
@@ -552,21 +532,6 @@ public:
     void fillFullscreenStreamItems(QMenu* menu);
     bool fullscreenConnected_ = false;
     bool playlistShownBeforeDocking_ = false;  // was the full-screen Button2's Tag
-
-    // --- Tray icon and popups (player/shell/TrayIcon.cpp) ---
-    QSystemTrayIcon* TrayIcon1 = nullptr;
-    QTimer* Timer5 = nullptr;  // the balloon's time-out, each second
-    int BalloonElapsed = 0;    // milliseconds since the balloon was shown
-    // Shows the balloon with the tray texts, for the settings' delay.
-    void showBalloon(const QString& title, const QString& text);
-    // Whether a tray icon is there to come back by (a tray host runs and the icon shows).
-    bool trayIconReachable() const;
-    void TrayIcon1MouseDown(Qt::MouseButton button);
-    void TrayIcon1MouseMove();
-    void TrayIcon1BalloonClick();
-    void Timer5Timer();
-    void runTrayAction(int action);
-    void showTrackPopup();
 
     // --- Folder tree, folder filter list and file operations (player/shell/FolderTree.cpp) ---
     QTreeWidget* TreeView1 = nullptr;  // each node keeps its path as data
@@ -623,7 +588,6 @@ private:
     void applyToolbarColours();
     void applySplitterColour();
     void applyFonts();
-    void createTrayIcon();
     quint64 sizeRequest_ = 0;
     quint64 selectionRequest_ = 0;
     kvl::shell::PlaylistTabsArea* tabsArea_ = nullptr;
@@ -643,6 +607,8 @@ private:
     kvl::shell::InputArea* input_ = nullptr;
     kvl::shell::MenusArea* menus_ = nullptr;
     kvl::shell::DvdArea* dvdArea_ = nullptr;
+    kvl::shell::VolumeArea* volume_ = nullptr;
+    kvl::shell::TrayArea* tray_ = nullptr;
     bool closed_ = false;
 };
 

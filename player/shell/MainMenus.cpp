@@ -530,14 +530,6 @@ void TForm1::bindMenuCommands() {
         {"NewPlaylist2", [this] { NewPlaylist6Click(); }},
         {"NewPlaylist3", [this] { NewPlaylist6Click(); }},
         {"NewPlaylist6", [this] { NewPlaylist6Click(); }},
-        // Volume
-        {"Mute1", [this] { Mute2Click(); }},
-        {"ShowVolume1", [this] { ShowVolume1Click(); }},
-        {"Up1", [this] { Up1Click(); }},
-        {"Down1", [this] { Down1Click(); }},
-        {"Mute2", [this] { Mute2Click(); }},
-        // Tray
-        {"TrayVol", [this] { TrayVolClick(); }},
         // Seek bar and clock
         {"Nowplaying1", [this] { Panel7DblClick(); }},
         {"ShowCurrent1", [this] { Panel7DblClick(); }},
@@ -547,7 +539,6 @@ void TForm1::bindMenuCommands() {
     commands_->bind(QStringLiteral("HTML1"), [this] { HTML1Click(HTML1); });
     // What runs before a menu shows.
     const std::pair<const char*, kvl::menus::Commands::Handler> openers[] = {
-        {"PopupMenu5", [this] { PopupMenu5Popup(); }},
         {"PopupMenu7", [this] { PopupMenu7Popup(); }},
         {"SendtoNewplaylist1", [this] { SendtoNewplaylist1Click(); }},
         {"AddtoNewplaylist1", [this] { AddtoNewplaylist1Click(); }},

@@ -22,6 +22,7 @@
 #include "player/shell/Commands.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/TrayArea.h"
 
 TForm32* Form32 = nullptr;
 
@@ -163,7 +164,7 @@ void TForm32::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     // Closed by the window manager while the main window is hidden: the main window comes back,
     // so the player never runs on without a window or an icon.
-    if (!exiting_ && Form1 && !Form1->isVisible() && !Form1->trayIconReachable())
+    if (!exiting_ && Form1 && !Form1->isVisible() && !Form1->tray().trayIconReachable())
         ToolButton6Click();
 }
 

@@ -21,6 +21,7 @@
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MiniPlayer.h"
+#include "player/shell/TrayArea.h"
 
 namespace kvl {
 
@@ -160,7 +161,9 @@ void TForm1::showLogoFile() {
 }
 
 std::optional<kvl::PlaylistEntry> TForm1::playingEntry() const {
-    return transport().playingEntry();
+    // What the transport plays, whichever command started it: not the playing playlist's entry,
+    // which a queued file, Play File or the folder tree leave where it was.
+    return transport().startedEntry();
 }
 
 void TForm1::UpdateTrackInfo() {
@@ -188,14 +191,14 @@ void TForm1::UpdateTrackInfo() {
         Form32->setWindowTitle(entry->Artist + QStringLiteral(" - ") + entry->Title +
                                QStringLiteral("   "));
     transport().setNowPlayingText(nowPlaying);
-    if (auto* tray = findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"))) {
+    if (auto* icon = findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"))) {
         if (s.trayBalloon()) {
             const kvl::TrayTexts t =
                 kvl::trayTexts(s.trayFormat(), *entry, tabCaption(PlayingPlaylist));
-            tray->setToolTip(t.title);
-            showBalloon(t.title, t.text);
+            icon->setToolTip(t.title);
+            tray().showBalloon(t.title, t.text);
         } else {
-            tray->setToolTip(nowPlaying);
+            icon->setToolTip(nowPlaying);
         }
     }
 }

@@ -112,11 +112,6 @@ void MenusArea::followTransport() {
         return rows.isEmpty() ? -1 : rows.first();
     });
 
-    connect(&t, &kvl::Transport::volumeChanged, &form_, &TForm1::showVolume);
-    connect(&t, &kvl::Transport::muteChanged, &form_, &TForm1::showMute);
-    // The level and mute state the transport took from the settings.
-    form_.showVolume();
-    form_.showMute(t.isMuted());
     connect(&t, &kvl::Transport::stateChanged, this,
             [this](kvl::Transport::State s) { showPlayState(static_cast<int>(s)); });
     connect(&t, &kvl::Transport::positionChanged, this,

@@ -26,6 +26,7 @@
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/VolumeArea.h"
 
 namespace {
 
@@ -137,14 +138,14 @@ void TForm1::Panel5MouseMove(int x, const QPoint& global) {
     if (!t.isOpen() || t.duration() <= 0) return;
     const int w = seekBar()->width();
     if (options().timeInTooltip()) {
-        if (!HintWindow) {
-            HintWindow = new QLabel(nullptr, Qt::ToolTip);
-            HintWindow->setObjectName(QStringLiteral("HintWindow"));
+        if (!volume().HintWindow) {
+            volume().HintWindow = new QLabel(nullptr, Qt::ToolTip);
+            volume().HintWindow->setObjectName(QStringLiteral("HintWindow"));
         }
-        HintWindow->setText(kvl::seekHintText(t.duration(), x, w, videoUnits()));
-        HintWindow->adjustSize();
-        HintWindow->move(global.x(), global.y() - 25);
-        HintWindow->show();
+        volume().HintWindow->setText(kvl::seekHintText(t.duration(), x, w, videoUnits()));
+        volume().HintWindow->adjustSize();
+        volume().HintWindow->move(global.x(), global.y() - 25);
+        volume().HintWindow->show();
     }
     if (Form34 && Form34->isVisible()) {
         Form34->setWindowTitle(kvl::seekTimeText(t.duration(), x, w, true));
@@ -156,8 +157,8 @@ void TForm1::Panel5MouseMove(int x, const QPoint& global) {
 }
 
 void TForm1::Panel5MouseEnter() {
-    delete HintWindow;
-    HintWindow = nullptr;
+    delete volume().HintWindow;
+    volume().HintWindow = nullptr;
     kvl::Transport& t = transport();
     // Only a video file on the video engine has frames to show.
     if (Form34 && options().seekBarThumbnails() && t.player() &&
@@ -166,8 +167,8 @@ void TForm1::Panel5MouseEnter() {
 }
 
 void TForm1::Panel5MouseLeave() {
-    delete HintWindow;
-    HintWindow = nullptr;
+    delete volume().HintWindow;
+    volume().HintWindow = nullptr;
     if (Form34) Form34->hide();
 }
 

@@ -21,6 +21,7 @@
 #include "player/shell/MenuRules.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/PlaylistTabsArea.h"
+#include "player/shell/VolumeArea.h"
 
 using kvl::shell::MenusArea;
 
@@ -120,7 +121,7 @@ void MenusArea::buildToolbars() {
     indent->setObjectName(QStringLiteral("ToolBar1Indent"));
     form_.ToolBar1->addWidget(indent);
     for (const Button& b : kControlButtons) addButton(*commands_, form_.ToolBar1, b);
-    form_.ToolBar1->addWidget(form_.Label5);
+    form_.ToolBar1->addWidget(form_.volume().Label5);
     form_.Panel4->installEventFilter(new ControlPanelResize(&form_, this));
 
     // The playlist toolbar under the menu bar.
@@ -152,10 +153,9 @@ void MenusArea::buildToolbars() {
     form_.Label4 = form_.ToolBar2->findChild<QLabel*>(QStringLiteral("Label4"));
 
     const std::pair<const char*, QAction**> kept[] = {
-        {"ToolButton1", &ToolButton1},         {"ToolButton5", &ToolButton5},
-        {"ToolButton4", &ToolButton4},         {"ToolButton3", &form_.ToolButton3},
-        {"ToolButton20", &form_.ToolButton20}, {"ToolButton21", &form_.ToolButton21},
-        {"ToolButton6", &form_.ToolButton6},
+        {"ToolButton1", &ToolButton1},           {"ToolButton5", &ToolButton5},
+        {"ToolButton4", &ToolButton4},           {"ToolButton3", &form_.ToolButton3},
+        {"ToolButton21", &form_.ToolButton21}, {"ToolButton6", &form_.ToolButton6},
     };
     for (const auto& [name, button] : kept) *button = commands_->item(QLatin1String(name));
     bindToolbarCommands();
@@ -171,7 +171,6 @@ void MenusArea::bindToolbarCommands() {
         {"ToolButton5", [this] { Next3Click(); }},
         {"ToolButton4", [this] { Stop3Click(); }},
         {"ToolButton3", [this] { ToolButton3Click(); }},
-        {"ToolButton6", [this] { form_.Mute2Click(); }},
         // The playlist toolbar
         {"ToolButton7", [this] { form_.NewPlaylist6Click(); }},
         {"ToolButton8", [this] { form_.tabsArea().DeletePlaylist2Click(); }},

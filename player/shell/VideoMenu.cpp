@@ -39,6 +39,7 @@
 #include "player/shell/MenusArea.h"
 #include "player/shell/MiniPlayer.h"
 #include "player/shell/RenderFailureWindow.h"
+#include "player/shell/TrayArea.h"
 
 namespace {
 
@@ -360,8 +361,8 @@ void TForm1::SmallPanel1Click() {
 
 void TForm1::Hide3Click() {
     // Without a tray host there is no icon to come back by: the window is minimised instead.
-    if (TrayIcon1) TrayIcon1->show();
-    if (trayIconReachable())
+    if (tray().TrayIcon1) tray().TrayIcon1->show();
+    if (tray().trayIconReachable())
         hide();
     else
         showMinimized();
@@ -370,11 +371,12 @@ void TForm1::Hide3Click() {
 // --- Window size presets ---
 
 void TForm1::applySizePreset(int preset) {
-    const QSize work = screen() ? screen()->availableGeometry().size() : QSize(1280, 1024);
-    const QRect now(frameGeometry().topLeft(), size());
-    const QRect r = kvl::windowSizePreset(static_cast<kvl::SizePreset>(preset), now, work);
-    resize(r.size());
-    move(r.topLeft());
+    const QRect work = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 1024);
+    // The frame with the window manager's decorations stays inside the work area.
+    const kvl::PlacedWindow placed = kvl::placeSizePreset(
+        static_cast<kvl::SizePreset>(preset), frameGeometry(), size(), minimumSize(), work);
+    resize(placed.inner);
+    move(placed.frameTopLeft);
     if (preset >= static_cast<int>(kvl::SizePreset::Grow)) repaint();
 }
 

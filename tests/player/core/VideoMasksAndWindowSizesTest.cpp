@@ -59,6 +59,44 @@ TEST(VideoWindowRules, SizePresets) {
     }
 }
 
+// The window manager's decorations (a 24-pixel title and 4-pixel borders here) count: the whole
+// frame stays inside a work area that begins under a 30-pixel top panel, and the inner size is the
+// preset's.
+TEST(VideoWindowRules, SizePresetsKeepTheFrameInsideTheWorkArea) {
+    const QRect area(0, 30, 1920, 1040);
+    const QSize inner(800, 600);
+    const auto frameAt = [&](QPoint topLeft) { return QRect(topLeft, inner + QSize(8, 28)); };
+    struct Case {
+        SizePreset preset;
+        QPoint frameTopLeft;
+        QSize least;
+        QSize expectedInner;
+        QPoint expectedTopLeft;
+    } const cases[] = {
+        // At the bottom-right corner: moved up and left by the decorations too.
+        {SizePreset::X09, {900, 400}, {}, {1728, 936}, {1920 - 1736, 30 + 1040 - 964}},
+        {SizePreset::Grow, {1112, 442}, {}, {804, 604}, {1920 - 812, 30 + 1040 - 632}},
+        // Above the panel: moved under it.
+        {SizePreset::X05, {100, 0}, {}, {960, 520}, {100, 30}},
+        // A least size larger than the preset's is kept inside as well.
+        {SizePreset::X04, {1500, 600}, {1000, 500}, {1000, 500}, {1920 - 1008, 30 + 1040 - 528}},
+        // Mini keeps its place, inside or not.
+        {SizePreset::Mini, {1800, 1000}, {}, {550, 98}, {1800, 1000}},
+    };
+    for (const Case& c : cases) {
+        const kvl::PlacedWindow placed =
+            kvl::placeSizePreset(c.preset, frameAt(c.frameTopLeft), inner, c.least, area);
+        EXPECT_EQ(placed.inner, c.expectedInner) << static_cast<int>(c.preset);
+        EXPECT_EQ(placed.frameTopLeft, c.expectedTopLeft) << static_cast<int>(c.preset);
+        if (c.preset != SizePreset::Mini) {
+            EXPECT_TRUE(area.contains(QRect(placed.frameTopLeft, placed.inner + QSize(8, 28))))
+                << static_cast<int>(c.preset);
+        }
+    }
+    // A frame larger than the area keeps its top-left corner on the area's.
+    EXPECT_EQ(kvl::keepInsideWorkArea(QRect(-5, 900, 2000, 1200), area).topLeft(), area.topLeft());
+}
+
 TEST(VideoWindowRules, SnapToDesktopEdges) {
     const QRect area(0, 0, 1280, 1000);
     struct Case {

@@ -178,4 +178,14 @@ TEST_F(SleepTimerWindow, TimeFieldsRefuseWhatTheFilterRefuses) {
     window.Edit5->selectAll();
     window.Edit5->insert("4a");
     EXPECT_EQ(window.Edit5->text(), "00");
+
+    // Select All takes the whole field, wherever the caret stood, and typing fills it from the
+    // start.
+    for (QLineEdit* field : {window.Edit3, window.Edit4}) {
+        field->setFocus();
+        field->setCursorPosition(2);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, "15");
+        EXPECT_EQ(field->text(), "15") << field->objectName().toStdString();
+    }
 }

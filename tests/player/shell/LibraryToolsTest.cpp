@@ -20,6 +20,7 @@
 #include "player/playlists/PlaylistEditor.h"
 #include "player/shell/Forms.h"
 #include "player/shell/PlaylistTabsArea.h"
+#include "player/shell/TrayArea.h"
 #include "tests/player/shell/AudioPathFixture.h"
 #include "player/shell/MenusArea.h"
 
@@ -222,7 +223,7 @@ TEST_F(LibraryToolsTest, TheFavoritesMenuFollowsTheOrganizerAndTheFileKeepsEvery
     EXPECT_EQ(favoriteItems()[1], "Same>/m/1.mp3");
 
     // The tray menu lists the same favorites.
-    form->PopupMenu5Popup();
+    form->tray().PopupMenu5Popup();
     const QMenu* tray = form->PopupMenu5->findChild<QMenu*>("Favorites1");
     ASSERT_TRUE(tray);
     EXPECT_EQ(tray->actions().size(), 5);

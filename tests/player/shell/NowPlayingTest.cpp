@@ -4,6 +4,7 @@
 
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/InfoBar.h"
+#include "player/shell/MiniPlayer.h"
 #include "player/shell/NowPlaying.h"
 #include "tests/player/shell/AudioPathFixture.h"
 #include "player/shell/MenusArea.h"
@@ -139,11 +140,14 @@ TEST_F(AudioPathTest, SelectingARowShowsItsCoverWhenThatIsOn) {
 
 TEST_F(AudioPathTest, TrackInfoFillsTheStatusPanelAndInfoBarText) {
     Form15 = new TForm15(ctx);
+    // The texts are those of the item the transport plays.
+    kvl::PlaylistEntry e = sampleEntry();
+    e.Path = file(QStringLiteral("y.wav"));
+    ASSERT_TRUE(kvltest::makeTone(e.Path, 1.0, 440));
     kvl::Playlist* p = form->createPlaylist(QStringLiteral("Playlist 1"));
-    p->append(sampleEntry());
-    p->setCurrentIndex(0);
-    form->PlayingPlaylist = 0;
+    p->append(e);
     ctx.options().setStatusBarTitle(true);
+    ASSERT_TRUE(transport().play(0, 0));
     form->UpdateTrackInfo();
     EXPECT_EQ(transport().nowPlayingText(), QStringLiteral("X :: Y :: Z"));
     EXPECT_EQ(form->Panel7->text(), QStringLiteral(" X :: Y :: Z "));
@@ -157,6 +161,49 @@ TEST_F(AudioPathTest, TrackInfoFillsTheStatusPanelAndInfoBarText) {
     form->Panel7->setFixedWidth(20);
     form->Timer4Timer();
     EXPECT_EQ(form->Panel7->text(), QStringLiteral("a rather long title that does not fit  "));
+    delete Form15;
+    Form15 = nullptr;
+}
+
+// Whatever command starts an item (a playlist entry, a file played by its path as Play File, the
+// folder tree, the search, a favorite or a bookmark do, the queue's head taken by Next), the status
+// panel, the info bar's text and the mini player's caption show that item, and nothing after Stop.
+TEST_F(AudioPathTest, NowPlayingTextFollowsWhatTheTransportPlays) {
+    Form15 = new TForm15(ctx);
+    Form32 = new TForm32(ctx);
+    const QString listed = file(QStringLiteral("listed.wav"));
+    const QString other = file(QStringLiteral("other.wav"));
+    const QString queued = file(QStringLiteral("queued.wav"));
+    for (const QString& path : {listed, other, queued})
+        ASSERT_TRUE(kvltest::makeTone(path, 2.0, 440));
+    kvl::Playlist* p = playlistOf({listed, queued});
+    kvl::PlaylistEntry e = sampleEntry();
+    e.Path = listed;
+    p->replace(0, e);
+    ASSERT_TRUE(transport().play(0, 0));
+    EXPECT_EQ(form->Panel7->text(), QStringLiteral(" X :: Y :: Z "));
+    EXPECT_EQ(Form32->windowTitle(), QStringLiteral("X - Y   "));
+
+    const auto shows = [&](const char* name) {
+        const QString text = form->Panel7->text();
+        EXPECT_TRUE(text.contains(QLatin1String(name))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String(":: Y ::"))) << text.toStdString();
+        EXPECT_TRUE(Form15->Label1->text().contains(QLatin1String(name)));
+        EXPECT_TRUE(Form32->windowTitle().contains(QLatin1String(name)));
+    };
+    ASSERT_TRUE(transport().start(other, false));
+    shows("other");
+    transport().queue().queueEntries(*p, {1}, QStringLiteral("Playlist 1"));
+    form->menus().Next3Click();
+    ASSERT_EQ(transport().currentFile(), queued);
+    shows("queued");
+    // Back to the entry it was started from.
+    ASSERT_TRUE(transport().play(0, 0));
+    EXPECT_EQ(form->Panel7->text(), QStringLiteral(" X :: Y :: Z "));
+    form->menus().Stop3Click();
+    EXPECT_EQ(form->Panel7->text(), QStringLiteral("  "));
+    delete Form32;
+    Form32 = nullptr;
     delete Form15;
     Form15 = nullptr;
 }

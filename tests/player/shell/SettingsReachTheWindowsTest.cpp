@@ -37,6 +37,7 @@
 #include "player/shell/Forms.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/VolumeArea.h"
 #include "tests/player/settings/SettingsWindowFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -168,7 +169,7 @@ TEST_F(SettingsWithMainWindowTest, StartValuesReachTheMainWindow) {
         "szTabcontrol=12\nGrid=1\n");
     TForm3& f = open();
     EXPECT_EQ(main_->transport().volumeLevel(), 37);
-    EXPECT_EQ(main_->Label5->text(), "37.00%");
+    EXPECT_EQ(main_->volume().Label5->text(), "37.00%");
     EXPECT_TRUE(main_->Mute2->isChecked());
     EXPECT_FALSE(main_->AutosavePlaylists);
     EXPECT_EQ(main_->TabControl1->height(), 26);

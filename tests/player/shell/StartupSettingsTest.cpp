@@ -28,6 +28,7 @@
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/StartupSettings.h"
+#include "player/shell/VolumeArea.h"
 #include "tests/player/core/EntryForFile.h"
 #include "tests/player/core/plugins/PluginFixture.h"
 #include "tests/player/settings/SettingsWindowFixture.h"
@@ -133,7 +134,7 @@ TEST_F(StartupSettingsTest, StoredVolumeIsTheLevelWhateverTheSensitivity) {
         SetUp();
         start(c.ini);
         EXPECT_EQ(transport().volumeLevel(), c.level) << c.ini;
-        EXPECT_EQ(main_->Label5->text(), c.text) << c.ini;
+        EXPECT_EQ(main_->volume().Label5->text(), c.text) << c.ini;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "player/shell/Commands.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/MiniPlayer.h"
+#include "player/shell/TrayArea.h"
 #include "player/shell/TrayPopup.h"
 #include "tests/player/shell/AudioPathFixture.h"
 #include "tests/support/TestSupport.h"
@@ -62,12 +63,12 @@ protected:
 TEST_F(TrayAndPopupsTest, TrayMenuIsRebuiltOnOpening) {
     form->createPlaylist(QStringLiteral("Rock & Roll"));
     form->createPlaylist(QStringLiteral("Jazz"));
-    form->PopupMenu5Popup();
+    form->tray().PopupMenu5Popup();
     EXPECT_EQ(submenu("Playlist2"), (QStringList{"Rock && Roll", "Jazz"}));
     EXPECT_EQ(submenu("Favorites1"), QStringList{"..."});
     QAction* favorite = form->Favorites->addAction(QStringLiteral("Live & Loud"));
     favorite->setData(QStringLiteral("/music/live.mp3"));
-    form->PopupMenu5Popup();  // emptied first: no item twice
+    form->tray().PopupMenu5Popup();  // emptied first: no item twice
     EXPECT_EQ(submenu("Favorites1"), QStringList{"Live && Loud"});
     EXPECT_EQ(form->PopupMenu5->findChild<QMenu*>(QStringLiteral("Favorites1"))
                   ->actions()
@@ -79,12 +80,12 @@ TEST_F(TrayAndPopupsTest, TrayMenuIsRebuiltOnOpening) {
 TEST_F(TrayAndPopupsTest, DefaultButtonsLeftDoesNothingMiddleRestores) {
     form->hide();
     Form32->show();
-    form->TrayIcon1MouseDown(Qt::LeftButton);
+    form->tray().TrayIcon1MouseDown(Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(Form32->isVisible());
-    form->TrayIcon1MouseDown(Qt::RightButton);
+    form->tray().TrayIcon1MouseDown(Qt::RightButton);
     EXPECT_FALSE(form->isVisible());
-    form->TrayIcon1MouseDown(Qt::MiddleButton);
+    form->tray().TrayIcon1MouseDown(Qt::MiddleButton);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->WindowRestored);
     EXPECT_FALSE(Form32->isVisible());
@@ -92,17 +93,17 @@ TEST_F(TrayAndPopupsTest, DefaultButtonsLeftDoesNothingMiddleRestores) {
 
 TEST_F(TrayAndPopupsTest, TrackInfoShowsThePlayingEntryAsPlainTextAndToggles) {
     ctx.options().setTrayLeftButton(6);
-    form->TrayIcon1MouseDown(Qt::LeftButton);  // nothing open: stays hidden
+    form->tray().TrayIcon1MouseDown(Qt::LeftButton);  // nothing open: stays hidden
     EXPECT_FALSE(Form38->isVisible());
     playMinute();
-    form->TrayIcon1MouseDown(Qt::LeftButton);
+    form->tray().TrayIcon1MouseDown(Qt::LeftButton);
     ASSERT_TRUE(Form38->isVisible());
     EXPECT_EQ(Form38->Label1->text(), QStringLiteral("<b>Bold</b>"));
     EXPECT_EQ(Form38->Label1->textFormat(), Qt::PlainText);
     EXPECT_EQ(Form38->Label2->text(), QStringLiteral("Tom & Jerry"));
     EXPECT_EQ(Form38->Label4->text(), QStringLiteral("01:00, 1411, wav"));
     EXPECT_TRUE(Form38->Timer1->isActive());
-    form->TrayIcon1MouseDown(Qt::LeftButton);
+    form->tray().TrayIcon1MouseDown(Qt::LeftButton);
     EXPECT_FALSE(Form38->isVisible());
 }
 
@@ -110,11 +111,11 @@ TEST_F(TrayAndPopupsTest, BalloonTimeOutEndsOnceTheDelayHasPassed) {
     for (const auto& [delay, ticks] :
          std::vector<std::pair<int, int>>{{3000, 3}, {1500, 2}, {0, 1}}) {
         ctx.options().setTrayBalloonDelay(delay);
-        form->showBalloon(QStringLiteral("T"), QStringLiteral("<i>x</i>"));
-        ASSERT_TRUE(form->Timer5->isActive());
-        for (int i = 0; i < ticks; ++i) form->Timer5Timer();
-        EXPECT_FALSE(form->Timer5->isActive()) << delay;
-        EXPECT_EQ(form->BalloonElapsed, 0);
+        form->tray().showBalloon(QStringLiteral("T"), QStringLiteral("<i>x</i>"));
+        ASSERT_TRUE(form->tray().Timer5->isActive());
+        for (int i = 0; i < ticks; ++i) form->tray().Timer5Timer();
+        EXPECT_FALSE(form->tray().Timer5->isActive()) << delay;
+        EXPECT_EQ(form->tray().BalloonElapsed, 0);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/StartupSettings.h"
+#include "player/shell/TrayArea.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -42,8 +43,8 @@ TEST(OnX11, ToTrayAtStartKeepsTheWindowInARealTray) {
         kvl::runStartupSteps(ctx, main, settings);
         EXPECT_FALSE(kvl::mainWindowShowsAtStart());
         EXPECT_FALSE(main.isVisible());
-        ASSERT_NE(main.TrayIcon1, nullptr);
-        EXPECT_TRUE(main.TrayIcon1->isVisible());
+        ASSERT_NE(main.tray().TrayIcon1, nullptr);
+        EXPECT_TRUE(main.tray().TrayIcon1->isVisible());
         ctx.audioOutput().switchOff();
     }
     kvl::setMessageBoxHandler(nullptr);

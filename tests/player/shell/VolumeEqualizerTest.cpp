@@ -1,12 +1,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QLabel>
+#include <QScreen>
 #include <QSlider>
+#include <QTest>
 #include <QTimer>
 
 #include "platform/ini/IniFile.h"
 #include "player/playback/VolumePopup.h"
+#include "player/shell/VolumeArea.h"
 #include "tests/player/shell/AudioPathFixture.h"
 
 using namespace audiotest;
@@ -21,18 +25,18 @@ TEST_F(AudioPathTest, VolumeStepsApplyToThePlayingChannel) {
     ASSERT_TRUE(transport().start(path, false));
     const double full = rms(play(4410));
     ctx.options().setVolumeStep(10);
-    for (int i = 0; i < 5; ++i) form->ToolButton20Click();  // down five steps of 10
+    for (int i = 0; i < 5; ++i) form->volume().ToolButton20Click();  // down five steps of 10
     EXPECT_EQ(transport().volumeLevel(), 50);
     EXPECT_EQ(transport().volumeText(), QStringLiteral("50.00%"));
-    EXPECT_EQ(form->Label5->text(), QStringLiteral("50.00%"));
+    EXPECT_EQ(form->volume().Label5->text(), QStringLiteral("50.00%"));
     EXPECT_EQ(transport().playerVolume(), -2500);
     EXPECT_NEAR(rms(play(4410)) / full, 0.5, 1e-3);
     // The hint shows the level and goes after its timer.
-    ASSERT_NE(form->HintWindow, nullptr);
-    EXPECT_EQ(form->HintWindow->text(), QStringLiteral("50.00%"));
-    EXPECT_TRUE(form->Timer8->isActive());
-    form->Timer8Timer();
-    EXPECT_EQ(form->HintWindow, nullptr);
+    ASSERT_NE(form->volume().HintWindow, nullptr);
+    EXPECT_EQ(form->volume().HintWindow->text(), QStringLiteral("50.00%"));
+    EXPECT_TRUE(form->volume().Timer8->isActive());
+    form->volume().Timer8Timer();
+    EXPECT_EQ(form->volume().HintWindow, nullptr);
     // Mute starts a new channel silent, and the mute items and button show it.
     form->Mute2->trigger();
     EXPECT_TRUE(form->Mute2->isChecked());
@@ -41,8 +45,8 @@ TEST_F(AudioPathTest, VolumeStepsApplyToThePlayingChannel) {
     ASSERT_TRUE(transport().start(path, false));
     EXPECT_EQ(rms(play(4410)), 0.0);
     // Pressing a volume button ends the mute.
-    form->VolumeButtonMouseDown(true, false);
-    form->VolumeButtonMouseUp();
+    form->volume().VolumeButtonMouseDown(true, false);
+    form->volume().VolumeButtonMouseUp();
     EXPECT_FALSE(form->Mute2->isChecked());
     EXPECT_EQ(form->ToolButton6->property("ImageIndex").toInt(), 5);
     EXPECT_GT(rms(play(4410)), 0.0);
@@ -52,23 +56,23 @@ TEST_F(AudioPathTest, DirectLevelsKeepTheirValueAndRepeatWaitsFiveTicks) {
     transport().setVolumeDirection(false);
     transport().setVolumeLevel(37);
     EXPECT_EQ(transport().volumeLevel(), 37);  // no extra step: a stored level survives a restart
-    EXPECT_EQ(form->Label5->text(), QStringLiteral("37.00%"));
+    EXPECT_EQ(form->volume().Label5->text(), QStringLiteral("37.00%"));
     transport().setVolumeLevel(500);
     EXPECT_EQ(transport().volumeLevel(), 100);
     transport().setVolumeLevel(40);
-    form->VolumeButtonMouseDown(true, false);
-    for (int tick = 0; tick < 5; ++tick) form->Timer3Timer();
+    form->volume().VolumeButtonMouseDown(true, false);
+    for (int tick = 0; tick < 5; ++tick) form->volume().Timer3Timer();
     EXPECT_EQ(transport().volumeLevel(), 40);
-    form->Timer3Timer();
-    form->Timer3Timer();
+    form->volume().Timer3Timer();
+    form->volume().Timer3Timer();
     EXPECT_EQ(transport().volumeLevel(), 42);
-    form->VolumeButtonMouseUp();
-    EXPECT_FALSE(form->Timer3->isActive());
-    EXPECT_EQ(form->volumeRepeatTicks, 0);
+    form->volume().VolumeButtonMouseUp();
+    EXPECT_FALSE(form->volume().Timer3->isActive());
+    EXPECT_EQ(form->volume().volumeRepeatTicks, 0);
     // With "Show Volume" checked no hint is shown.
     form->ShowVolume1->setChecked(true);
-    form->ToolButton21Click();
-    EXPECT_FALSE(form->HintWindow->isVisible());
+    form->volume().ToolButton21Click();
+    EXPECT_FALSE(form->volume().HintWindow->isVisible());
 }
 
 TEST_F(AudioPathTest, AStoredLevelShowsOnTheControlToolbarAtStart) {
@@ -81,11 +85,11 @@ TEST_F(AudioPathTest, AStoredLevelShowsOnTheControlToolbarAtStart) {
     form = std::make_unique<TForm1>(ctx);
     form->show();
     QApplication::processEvents();  // the toolbar lays its widgets out from the event loop
-    EXPECT_TRUE(form->Label5->isVisible());
-    EXPECT_EQ(form->Label5->text(), QStringLiteral("37.00%"));
+    EXPECT_TRUE(form->volume().Label5->isVisible());
+    EXPECT_EQ(form->volume().Label5->text(), QStringLiteral("37.00%"));
     form->ShowVolume1->trigger();
     QApplication::processEvents();
-    EXPECT_FALSE(form->Label5->isVisible());
+    EXPECT_FALSE(form->volume().Label5->isVisible());
 }
 
 TEST_F(AudioPathTest, PopupSliderSetsTheLevelItShows) {
@@ -100,6 +104,35 @@ TEST_F(AudioPathTest, PopupSliderSetsTheLevelItShows) {
     popup.TrackBar1->setValue(25);
     EXPECT_EQ(transport().volumeLevel(), 75);
     EXPECT_FALSE(form->Mute2->isChecked());
+}
+
+// The popup's openers: a click on the volume label, the tray menu's "Volume" and the tray click.
+// The tray's opening puts it at the cursor above the bottom of the work area, and its frame never
+// passes the work area's edges, even with the cursor at the screen's corner.
+TEST_F(AudioPathTest, VolumePopupOpensFromTheLabelAndTheTrayInsideTheWorkArea) {
+    Form20 = new TForm20(ctx);
+    form->show();
+    QApplication::processEvents();
+    QTest::mouseClick(form->volume().Label5, Qt::LeftButton);
+    EXPECT_TRUE(Form20->isVisible());
+    Form20->hide();
+    QScreen* screen = form->screen();
+    ASSERT_NE(screen, nullptr);
+    const QRect work = screen->availableGeometry();
+    for (const QPoint cursor : {work.center(), work.bottomRight(), work.topLeft()}) {
+        QCursor::setPos(cursor);
+        form->volume().TrayVolClick();
+        EXPECT_TRUE(Form20->isVisible());
+        EXPECT_TRUE(work.contains(Form20->frameGeometry())) << cursor.x() << "," << cursor.y();
+        EXPECT_EQ(Form20->frameGeometry().bottom(), work.bottom());
+        Form20->hide();
+        form->volume().toggleTrayPopup();
+        EXPECT_TRUE(work.contains(Form20->frameGeometry())) << cursor.x() << "," << cursor.y();
+        form->volume().toggleTrayPopup();
+        EXPECT_FALSE(Form20->isVisible());
+    }
+    delete Form20;
+    Form20 = nullptr;
 }
 
 TEST_F(AudioPathTest, EqualizerBandLiftsThePlayingChannelAndOffRemovesIt) {

@@ -1,9 +1,5 @@
-// The main window's tray icon, its menu, its balloon and its click actions.
-//
-// The icon is a QSystemTrayIcon: on X11 it lives in the desktop's system tray (the XEmbed tray or
-// a StatusNotifier host), which reports clicks (left, middle, right for the menu) but not the
-// mouse moving over the icon, so nothing runs on a move. A desktop without a tray host shows no
-// icon: every command that would hide the player to the tray minimises its window instead.
+#include "player/shell/TrayArea.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
@@ -19,21 +15,28 @@
 #include "player/core/Transport.h"
 #include "player/core/TrayAndPopupBehaviour.h"
 #include "player/playback/VolumePopup.h"
+#include "player/shell/Commands.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/MiniPlayer.h"
 #include "player/shell/TrayPopup.h"
+#include "player/shell/VolumeArea.h"
 
-using kvl::popups::TrayAction;
+namespace kvl::shell {
 
-void TForm1::createTrayIcon() {
-    TrayIcon1 = new QSystemTrayIcon(this);
+using popups::TrayAction;
+
+TrayArea::TrayArea(PlayerContext& context, TForm1& form)
+    : QObject(&form), ctx_(context), form_(form) {
+    setObjectName(QStringLiteral("TrayArea"));
+    // The icon is the window's child: the window and its settings find it by name.
+    TrayIcon1 = new QSystemTrayIcon(&form);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     // Until the settings window hands its chosen icon over, the player's own.
-    TrayIcon1->setIcon(windowIcon().isNull() ? style()->standardIcon(QStyle::SP_MediaPlay)
-                                             : windowIcon());
-    TrayIcon1->setToolTip(QString::fromLatin1(kCaption));
-    TrayIcon1->setContextMenu(PopupMenu5);
+    TrayIcon1->setIcon(form.windowIcon().isNull() ? form.style()->standardIcon(QStyle::SP_MediaPlay)
+                                                  : form.windowIcon());
+    TrayIcon1->setToolTip(QString::fromLatin1(TForm1::kCaption));
+    TrayIcon1->setContextMenu(form.PopupMenu5);
     connect(TrayIcon1, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 switch (reason) {
@@ -50,19 +53,24 @@ void TForm1::createTrayIcon() {
                         break;
                 }
             });
-    connect(TrayIcon1, &QSystemTrayIcon::messageClicked, this, &TForm1::TrayIcon1BalloonClick);
-    Timer5 = new QTimer(this);
+    connect(TrayIcon1, &QSystemTrayIcon::messageClicked, this, &TrayArea::TrayIcon1BalloonClick);
+    Timer5 = new QTimer(&form);
     Timer5->setObjectName(QStringLiteral("Timer5"));
     Timer5->setInterval(1000);
-    connect(Timer5, &QTimer::timeout, this, &TForm1::Timer5Timer);
+    connect(Timer5, &QTimer::timeout, this, &TrayArea::Timer5Timer);
     TrayIcon1->setVisible(options().trayIconAlwaysShown());
+    form.commands().bindOpener(QStringLiteral("PopupMenu5"), this, [this] { PopupMenu5Popup(); });
 }
 
-bool TForm1::trayIconReachable() const {
+Options& TrayArea::options() const {
+    return ctx_.options();
+}
+
+bool TrayArea::trayIconReachable() const {
     return TrayIcon1 && TrayIcon1->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-void TForm1::showBalloon(const QString& title, const QString& text) {
+void TrayArea::showBalloon(const QString& title, const QString& text) {
     // Notification services read the text as markup: a tag's "<" stays a "<".
     // It lives until the time-out's tick that ends it: at least one second.
     const int delay = options().trayBalloonDelay();
@@ -72,7 +80,7 @@ void TForm1::showBalloon(const QString& title, const QString& text) {
     Timer5->start();
 }
 
-void TForm1::Timer5Timer() {
+void TrayArea::Timer5Timer() {
     BalloonElapsed += 1000;
     if (!kvl::popups::balloonExpired(BalloonElapsed, options().trayBalloonDelay())) return;
     // The balloon was shown for its delay and ends by itself: an empty balloon would only show a
@@ -81,7 +89,7 @@ void TForm1::Timer5Timer() {
     Timer5->stop();
 }
 
-void TForm1::TrayIcon1MouseDown(Qt::MouseButton button) {
+void TrayArea::TrayIcon1MouseDown(Qt::MouseButton button) {
     if (Form32 && Form32->isVisible()) Form32->raise();
     const kvl::Options& o = options();
     if (button == Qt::LeftButton)
@@ -91,83 +99,76 @@ void TForm1::TrayIcon1MouseDown(Qt::MouseButton button) {
     // The right button opens the menu, which the tray does by itself.
 }
 
-void TForm1::TrayIcon1MouseMove() {
+void TrayArea::TrayIcon1MouseMove() {
     // The tray reports no moves over the icon on this platform; kept for callers that do.
     if (Form32 && Form32->isVisible()) {
-        raise();
-        activateWindow();
+        form_.raise();
+        form_.activateWindow();
     }
 }
 
-void TForm1::TrayIcon1BalloonClick() {
-    menus().FileInfo3Click();
+void TrayArea::TrayIcon1BalloonClick() {
+    form_.menus().FileInfo3Click();
 }
 
-void TForm1::runTrayAction(int action) {
+void TrayArea::runTrayAction(int action) {
     switch (kvl::popups::trayAction(action)) {
         case TrayAction::Disable:
             break;
         case TrayAction::PlayPause:
-            menus().Pause3Click();
+            form_.menus().Pause3Click();
             break;
         case TrayAction::FileProperties:
-            menus().FileInfo3Click();
+            form_.menus().FileInfo3Click();
             break;
         case TrayAction::Restore:
-            WindowRestored = true;
+            form_.WindowRestored = true;
             if (Form32) Form32->hide();
-            show();
-            showNormal();
-            raise();
-            activateWindow();
+            form_.show();
+            form_.showNormal();
+            form_.raise();
+            form_.activateWindow();
             break;
         case TrayAction::VolumeControl:
-            if (!Form20) break;
-            if (Form20->isVisible()) {
-                Form20->close();
-            } else if (QScreen* s = QGuiApplication::screenAt(QCursor::pos())
-                                        ? QGuiApplication::screenAt(QCursor::pos())
-                                        : QGuiApplication::primaryScreen()) {
-                Form20->show();
-                Form20->move(QCursor::pos().x() - 15,
-                             s->availableGeometry().bottom() + 1 - Form20->height() - 5);
-            }
+            form_.volume().toggleTrayPopup();
             break;
         case TrayAction::NextTrack:
-            menus().Next3Click();
+            form_.menus().Next3Click();
             break;
         case TrayAction::ShowTrackInfo:
             showTrackPopup();
             break;
         case TrayAction::PreviousTrack:
-            menus().Previous3Click();
+            form_.menus().Previous3Click();
             break;
         case TrayAction::MuteUnmute:
-            Mute2Click();
+            form_.volume().Mute2Click();
             break;
     }
 }
 
-void TForm1::showTrackPopup() {
+void TrayArea::showTrackPopup() {
     if (!Form38) return;
-    if (Form38->isVisible() || !transport().isOpen()) {
+    if (Form38->isVisible() || !ctx_.transport().isOpen()) {
         Form38->hide();
         return;
     }
-    if (const std::optional<kvl::PlaylistEntry> entry = playingEntry()) Form38->showEntry(*entry);
+    if (const std::optional<kvl::PlaylistEntry> entry = form_.playingEntry())
+        Form38->showEntry(*entry);
 }
 
-void TForm1::PopupMenu5Popup() {
-    if (auto* playlists = PopupMenu5->findChild<QMenu*>(QStringLiteral("Playlist2"))) {
+void TrayArea::PopupMenu5Popup() {
+    if (auto* playlists = form_.PopupMenu5->findChild<QMenu*>(QStringLiteral("Playlist2"))) {
         playlists->clear();
-        for (int i = 0; i < TabControl1->count(); ++i) {
-            QAction* a = playlists->addAction(kvl::popups::menuCaption(tabCaption(i)));
-            connect(a, &QAction::triggered, this, [this, i] { SwitcherClick(i, true); });
+        for (int i = 0; i < form_.TabControl1->count(); ++i) {
+            QAction* a = playlists->addAction(kvl::popups::menuCaption(form_.tabCaption(i)));
+            connect(a, &QAction::triggered, this, [this, i] { form_.SwitcherClick(i, true); });
         }
     }
-    if (auto* favorites = PopupMenu5->findChild<QMenu*>(QStringLiteral("Favorites1"))) {
+    if (auto* favorites = form_.PopupMenu5->findChild<QMenu*>(QStringLiteral("Favorites1"))) {
         favorites->clear();
-        const QList<QAction*> items = Favorites ? Favorites->actions() : QList<QAction*>();
+        const QList<QAction*> items =
+            form_.Favorites ? form_.Favorites->actions() : QList<QAction*>();
         if (items.size() < 4) {
             favorites->addAction(QStringLiteral("..."));
         } else {
@@ -176,16 +177,10 @@ void TForm1::PopupMenu5Popup() {
                 QAction* source = items[i];
                 QAction* a = favorites->addAction(kvl::popups::menuCaption(source->text()));
                 a->setData(source->data());
-                connect(a, &QAction::triggered, this, [this, a] { menus().Favorites1Click(a); });
+                connect(a, &QAction::triggered, this, [this, a] { form_.menus().Favorites1Click(a); });
             }
         }
     }
 }
 
-void TForm1::TrayVolClick() {
-    if (!Form20) return;
-    QScreen* s = QGuiApplication::screenAt(QCursor::pos());
-    if (!s) s = QGuiApplication::primaryScreen();
-    Form20->show();
-    if (s) Form20->move(QCursor::pos().x(), s->availableGeometry().bottom() + 1 - Form20->height());
-}
+}  // namespace kvl::shell
