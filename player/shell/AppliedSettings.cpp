@@ -1,28 +1,31 @@
 // The settings the main window applies to itself. The settings window only edits the options
 // store; the main window follows the store's changed signal, so that a setting changed there, by a
-// remote command or at start-up shows at once. The colours, the fonts and the logo are applied when
-// the window is made as well, as the window shows them from the start; the rest changes the window
-// only when its setting changes, as the settings' own handlers did.
+// remote command or at start-up shows at once. The colours and the fonts are applied when the
+// window is made as well, as the window shows them from the start; the rest changes the window
+// only when its setting changes, as the settings' own handlers did. The status and seek areas
+// apply their own settings.
 #include <QApplication>
-#include <QLabel>
 #include <QSplitter>
 #include <QSystemTrayIcon>
 #include <QTabBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <algorithm>
 
 #include "player/core/Options.h"
 #include "player/core/SettingsConversions.h"
-#include "player/playback/SeekBar.h"
 #include "player/playlists/PlaylistView.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/SeekArea.h"
+#include "player/shell/StatusArea.h"
+#include "player/shell/WidgetColours.h"
 
 namespace rules = kvl::settings;
 using kvl::OptionId;
+using kvl::shell::setBackground;
+using kvl::shell::setTextColour;
 
 namespace {
 
@@ -35,23 +38,6 @@ bool skinned() {
     return !qApp->styleSheet().isEmpty();
 }
 
-void setBackground(QWidget* widget, const QColor& colour) {
-    if (!widget) return;
-    QPalette p = widget->palette();
-    p.setColor(QPalette::Window, colour);
-    p.setColor(QPalette::Base, colour);
-    widget->setPalette(p);
-    widget->setAutoFillBackground(true);
-}
-
-void setTextColour(QWidget* widget, const QColor& colour) {
-    if (!widget) return;
-    QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, colour);
-    p.setColor(QPalette::Text, colour);
-    widget->setPalette(p);
-}
-
 }  // namespace
 
 void TForm1::followSettings() {
@@ -59,7 +45,6 @@ void TForm1::followSettings() {
     applyToolWindow();
     AutosavePlaylists = options().autosavePlaylists();
     applyColours();
-    showLogoFile();
 }
 
 // The colours stored as system colours follow the application's palette, which a skin sets: they
@@ -67,15 +52,16 @@ void TForm1::followSettings() {
 void TForm1::applyColours() {
     for (OptionId id :
          {OptionId::playlistBackground, OptionId::explorerBackground,
-          OptionId::controlBarStartColour, OptionId::statusBarColour, OptionId::splitterColour,
-          OptionId::seekBarColour, OptionId::selectionColour}) {
+          OptionId::controlBarStartColour, OptionId::splitterColour, OptionId::selectionColour}) {
         applySetting(id);
     }
+    status().applyLook();
+    seek().applyLook();
     applyFonts();
 }
 
-// Parts of the window that are not built yet (the folder tree, the seek bar's panel and its text)
-// are found by name, so that they take their look once they exist.
+// Parts of the window that are not built yet (the folder tree) are found by name, so that they take
+// their look once they exist.
 void TForm1::applySetting(OptionId id) {
     const kvl::Options& o = options();
     switch (id) {
@@ -112,15 +98,8 @@ void TForm1::applySetting(OptionId id) {
         case OptionId::toolbarEndColour:
             applyToolbarColours();
             break;
-        case OptionId::statusBarColour:
-            setBackground(Panel7, colourOf(o.statusBarColour()));
-            break;
         case OptionId::splitterColour:
             applySplitterColour();
-            break;
-        case OptionId::seekBarColour:
-            if (auto* bar = findChild<SeekBar*>(QStringLiteral("Panel5")))
-                bar->setFillColour(colourOf(o.seekBarColour()));
             break;
         case OptionId::selectionColour:
             // "Selections": the playing row's background.
@@ -140,25 +119,7 @@ void TForm1::applySetting(OptionId id) {
         case OptionId::explorerFontColour:
         case OptionId::explorerFontSize:
         case OptionId::explorerFontStyle:
-        case OptionId::statusBarFontName:
-        case OptionId::statusBarFontColour:
-        case OptionId::statusBarFontSize:
-        case OptionId::statusBarFontStyle:
             applyFonts();
-            break;
-        case OptionId::logoFile:
-            showLogoFile();
-            break;
-        case OptionId::statusBarAlignment:
-            if (const auto align = rules::statusBarAlignment(o.statusBarAlignment()))
-                Panel7->setAlignment(*align);
-            break;
-        case OptionId::scrollTitles:
-            if (o.scrollTitles()) {
-                Timer4->start(250);
-            } else {
-                Timer4->stop();
-            }
             break;
         case OptionId::autosavePlaylists:
             AutosavePlaylists = o.autosavePlaylists();
@@ -266,12 +227,4 @@ void TForm1::applyFonts() {
                                            o.explorerFontStyle()));
         setTextColour(tree, colourOf(o.explorerFontColour()));
     }
-    Panel7->setFont(
-        rules::fontFromParts(o.statusBarFontName(), o.statusBarFontSize(), o.statusBarFontStyle()));
-    setTextColour(Panel7, colourOf(o.statusBarFontColour()));
-    setTextColour(findChild<QWidget*>(QStringLiteral("Label1")), colourOf(o.statusBarFontColour()));
-}
-
-void TForm1::showLogo(const QPixmap& picture) {
-    showPanelPicture(picture);
 }

@@ -13,6 +13,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/StatusArea.h"
 
 using kvl::shell::MenusArea;
 
@@ -62,7 +63,7 @@ void MenusArea::ShowVisualization1Click() {
     }
     if (!Visualization) {
         Visualization = new kvl::VisualizationView(form_.videoHost());
-        if (form_.Image1) form_.Image1->hide();
+        form_.status().Image1->hide();
     }
     Visualization->follow(form_.videoHost());
     Visualization->step();

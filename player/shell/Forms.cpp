@@ -45,6 +45,7 @@
 #include "player/shell/MiniPlayer.h"
 #include "player/shell/RenderFailureWindow.h"
 #include "player/shell/StartupSettings.h"
+#include "player/shell/StatusArea.h"
 #include "player/shell/TrayPopup.h"
 #include "player/tags/TagsInfo.h"
 
@@ -108,7 +109,8 @@ void connectAutoForms(PlayerContext& context) {
     if (Form3 && Form15)
         QObject::connect(Form3, &TForm3::infoBarPreviewRequested, Form15, &TForm15::preview, once);
     if (Form3 && Form1)
-        QObject::connect(Form3, &TForm3::logoChosen, Form1, &TForm1::showLogo, once);
+        QObject::connect(Form3, &TForm3::logoChosen, &Form1->status(),
+                         &kvl::shell::StatusArea::showLogo, once);
     if (Form28 && Form1) {
         QObject::connect(Form28, &TForm28::newPlaylistRequested, Form1, &TForm1::NewPlaylist6Click,
                          once);

@@ -29,6 +29,7 @@
 #include "player/core/Transport.h"
 #include "player/playback/FullscreenWindow.h"
 #include "player/playback/ImageAdjust.h"
+#include "player/playback/SeekBar.h"
 #include "player/playback/VolumePopup.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SearchFiles.h"
@@ -37,6 +38,8 @@
 #include "player/shell/MenusArea.h"
 #include "player/shell/PlaylistTabsArea.h"
 #include "player/shell/RemoteControl.h"
+#include "player/shell/SeekArea.h"
+#include "player/shell/StatusArea.h"
 #include "player/shell/VolumeArea.h"
 
 // The dialogs whose showing silences the table's keys and the global hotkeys.
@@ -186,7 +189,7 @@ void InputArea::offerMediaKeys() {
                                                               : QStringLiteral("Stopped"));
     });
     connect(&transport(), &Transport::itemStarted, this, [this](const QString& path) {
-        const std::optional<PlaylistEntry> entry = form_.playingEntry();
+        const std::optional<PlaylistEntry> entry = form_.status().playingEntry();
         const bool named = entry && !entry->Title.isEmpty() && entry->Title != QLatin1String("-");
         const QString title = named ? entry->Title : QFileInfo(path).completeBaseName();
         mprisService_->setTrack(title, entry ? entry->Artist : QString(),
@@ -255,7 +258,7 @@ bool InputArea::ApplicationEvents1Message(QObject* watched, QEvent* event) {
             if (within(under, form_.ListView1) || within(under, form_.ListStyleView) ||
                 within(under, form_.TreeView1))
                 return false;
-            if (form_.isVisible()) form_.Panel5->setFocus();
+            if (form_.isVisible()) form_.seek().Panel5->setFocus();
             const int forward = input::wheelForward(settings, delta) ? 1 : -1;
             // The wheel actions, in the order of the settings' items.
             switch (input::wheelAction(settings, keys::modifiersOf(wheel->modifiers()))) {
@@ -398,7 +401,7 @@ void InputArea::SeekByWheel(int delta) {
 }
 
 void InputArea::VolumeByWheel(int delta) {
-    if (form_.isVisible()) form_.Panel5->setFocus();
+    if (form_.isVisible()) form_.seek().Panel5->setFocus();
     if (delta > 0)
         form_.volume().Up1Click();
     else

@@ -41,6 +41,8 @@
 #include "player/shell/InputArea.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/PlaylistTabsArea.h"
+#include "player/shell/SeekArea.h"
+#include "player/shell/StatusArea.h"
 #include "player/shell/TrayArea.h"
 #include "player/shell/VolumeArea.h"
 
@@ -133,8 +135,8 @@ TForm1::TForm1(kvl::PlayerContext& context, QWidget* parent)
     ListModel->setPlayingIcons(ImageList1.value(1), ImageList1.value(2));
     buildVideoControls();
     buildFolderTreeView();
-    buildNowPlayingControls();
-    buildSeekBar();
+    status_->build();
+    seek_->build();
     volume_->build();
     menus_->buildTransportControls();
     input_ = new kvl::shell::InputArea(ctx_, *this);
@@ -219,9 +221,8 @@ void TForm1::buildControls() {
     ToolBar3 = new QMenuBar(this);
     ToolBar3->setObjectName(QStringLiteral("ToolBar3"));
     setMenuBar(ToolBar3);
-    StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar1Bar"));
-    setStatusBar(StatusBar);
+    status_ = new kvl::shell::StatusArea(ctx_, *this);
+    seek_ = new kvl::shell::SeekArea(ctx_, *this);
 }
 
 void TForm1::loadImageLists() {
@@ -279,7 +280,7 @@ void TForm1::readOwnKeys(const kvl::IniFile& ini) {
     ToolBar3->setVisible(menu);
     const bool status = ini.readBool(QStringLiteral("View"), QStringLiteral("StatusBar"), true);
     StatusBar1->setChecked(status);
-    StatusBar->setVisible(status);
+    status_->StatusBar->setVisible(status);
 }
 
 void TForm1::restoreAutosavedPlaylists() {

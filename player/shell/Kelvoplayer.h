@@ -27,7 +27,6 @@ class QMenu;
 class QMenuBar;
 class QSplitter;
 class QSystemTrayIcon;
-class QStatusBar;
 class QTabBar;
 class QTimer;
 class QTreeWidget;
@@ -35,7 +34,6 @@ class QTreeWidgetItem;
 class QToolBar;
 class QTreeView;
 class PlaylistViewModel;
-class SeekBar;
 
 namespace kvl {
 class IniFile;
@@ -53,6 +51,8 @@ class DvdArea;
 class InputArea;
 class MenusArea;
 class PlaylistTabsArea;
+class SeekArea;
+class StatusArea;
 class TrayArea;
 class VolumeArea;
 }  // namespace shell
@@ -74,6 +74,8 @@ public:
     // The window's areas (player/shell/<Area>.h).
     kvl::shell::VolumeArea& volume() const { return *volume_; }
     kvl::shell::TrayArea& tray() const { return *tray_; }
+    kvl::shell::StatusArea& status() const { return *status_; }
+    kvl::shell::SeekArea& seek() const { return *seek_; }
     // The window's commands by name: every menu, item and button (player/shell/Commands.h).
     kvl::menus::Commands& commands() const { return *commands_; }
     // The window's areas.
@@ -107,7 +109,6 @@ public:
     QToolBar* ToolBar1 = nullptr;  // bottom control bar
     QToolBar* ToolBar2 = nullptr;  // control toolbar
     QMenuBar* ToolBar3 = nullptr;  // the menu bar
-    QStatusBar* StatusBar = nullptr;
     QSplitter* Splitter1 = nullptr;   // Panel1 | playlist side
     QSplitter* Splitter2 = nullptr;   // Panel2 over the playlist
     QList<QIcon> ImageList1;          // control icons (controls.dat)
@@ -133,12 +134,10 @@ public:
     std::array<QAction*, 12> ColumnItems{};  // "Title" (itle1) ... "Extension" (Extension1)
 
     // --- Settings the main window applies to itself (player/shell/AppliedSettings.cpp): the
-    //     colours, fonts and logo at creation, and each of them whenever the options store
-    //     changes it (the transparency, "Tool window", the splitters, the caption, the marquee,
-    //     the status alignment, the tray icon, autosave, the stored volume and mute) ---
+    //     colours and fonts at creation, and each of them whenever the options store
+    //     changes it (the transparency, "Tool window", the splitters, the caption, the tray icon,
+    //     autosave, the stored volume and mute) ---
     void applySetting(kvl::OptionId id);
-    // A logo picture just chosen in the settings, shown at once.
-    void showLogo(const QPixmap& picture);
 
     // --- Life cycle ---
     void FormCreate();
@@ -356,48 +355,20 @@ public:
     // The video surface and its placement in the host.
     kvl::VideoPlacement& videoPlacement() const { return *videoPlacement_; }
 
-    // --- Now playing: the status panel's text and the cover (player/shell/NowPlaying.cpp) ---
-    QTimer* Timer4 = nullptr;  // the status panel's marquee (250 ms)
-    QLabel* Panel7 = nullptr;  // the status panel with the now-playing text
-    QLabel* Image1 = nullptr;  // the cover picture beside the playlist
-    int NowPlayingTextWidth = 0;
-
-    void buildNowPlayingControls();
-    void UpdateTrackInfo();
-    void ShowNowPlayingText();
-    void Timer4Timer();
-    void ShowCoverArt(int mode);
-    // The logo file named in the settings, in Image1.
-    void showLogoFile();
-    // Shows a picture in Image1, fitted anew whenever the video panel's size changes.
-    void showPanelPicture(const QPixmap& picture);
-    const QPixmap& panelPicture() const { return panelPicture_; }
-    // The entry of the item that plays, or nothing.
-    std::optional<kvl::PlaylistEntry> playingEntry() const;
-
     // --- The transport commands and what the main window shows of playback
-    //     (player/shell/PlaybackMenu.cpp and PlaybackClock.cpp) ---
+    //     (player/shell/PlaybackMenu.cpp) ---
     QAction* Play4 = nullptr;
     QAction* Pause3 = nullptr;
     QAction* Stop3 = nullptr;
     QAction* Next3 = nullptr;
     QAction* Previous3 = nullptr;
-    QAction* Mute1 = nullptr;   // the tray menu's "Mute"
-    std::array<QAction*, 7> DemoModeItems{};       // "Play 5 Seconds" ... "Play 3 Minute"
-    std::array<QAction*, 7> AfterPlaybackItems{};  // "Log Off" ... "Do Nothing", in test order
-
-    void showClockText(const QString& text);
-    void sendDemoSeconds();
-    void sendAfterPlayback();
+    QAction* Mute1 = nullptr;  // the tray menu's "Mute"
 
     // --- Menus and controls of the menus and toolbars that other areas name (the menus, the
     //     toolbars and their commands are MenusArea's; the table of every item in MenuTable.cpp) ---
     QMenu* PopupMenu5 = nullptr;   // the tray icon's menu
     QMenu* PopupMenu7 = nullptr;   // the folder tree's menu
     QMenu* Favorites = nullptr;    // the favorites follow its first three items
-    QWidget* Panel5 = nullptr;       // the seek bar's place in the control panel
-    QLabel* Label1 = nullptr;        // the time
-    QLabel* Image2 = nullptr;        // the small picture at the control panel's right end
     // Items that the command table, the enabling rules or the handlers name.
     QAction *OpenFiles1 = nullptr, *OpenCD2 = nullptr, *AddFiles4 = nullptr, *AddFolder3 = nullptr,
             *AddandPlay3 = nullptr, *LoadSubtitles3 = nullptr, *Exit4 = nullptr;
@@ -509,22 +480,7 @@ public:
     void OpeninanexternalApp3Click();
     void OpeninanexternalApp1Click();
 
-    // --- Seek bar, time display and full-screen window (player/shell/SeekBarArea.cpp,
-    //     player/shell/FullscreenArea.cpp) ---
-    void buildSeekBar();
-    SeekBar* seekBar() const;
-    QLabel* Image3 = nullptr;  // skip back, at the control panel's left end (Image2 skips forward)
-    void Panel5MouseDown(int x);
-    void Panel5MouseMove(int x, const QPoint& global);
-    void Panel5MouseEnter();
-    void Panel5MouseLeave();
-    void Button2MouseMove(int fill);
-    void Button2MouseUp(int fill);
-    void Label1Click();
-    void Image3Click();
-    void Image2Click();
-    void Panel7DblClick();
-    void Panel7MouseDown();
+    // --- Full-screen window (player/shell/FullscreenArea.cpp) ---
     void Fullscreen3Click();
     void connectFullscreenWindow();
     void FullscreenWindowClosed();
@@ -592,7 +548,6 @@ private:
     quint64 selectionRequest_ = 0;
     kvl::shell::PlaylistTabsArea* tabsArea_ = nullptr;
 
-    QPixmap panelPicture_;  // what Image1 shows, at its own size
     // [Positions] P1 and P2 as read: written back while the layout hides the panel they size.
     int storedTreeWidth_ = 100;
     int storedVideoPanelHeight_ = 100;
@@ -609,6 +564,8 @@ private:
     kvl::shell::DvdArea* dvdArea_ = nullptr;
     kvl::shell::VolumeArea* volume_ = nullptr;
     kvl::shell::TrayArea* tray_ = nullptr;
+    kvl::shell::StatusArea* status_ = nullptr;
+    kvl::shell::SeekArea* seek_ = nullptr;
     bool closed_ = false;
 };
 

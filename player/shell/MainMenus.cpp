@@ -22,6 +22,7 @@
 #include "player/shell/MenuRules.h"
 #include "player/shell/MenuTable.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/StatusArea.h"
 
 using kvl::shell::MenusArea;
 
@@ -530,9 +531,6 @@ void TForm1::bindMenuCommands() {
         {"NewPlaylist2", [this] { NewPlaylist6Click(); }},
         {"NewPlaylist3", [this] { NewPlaylist6Click(); }},
         {"NewPlaylist6", [this] { NewPlaylist6Click(); }},
-        // Seek bar and clock
-        {"Nowplaying1", [this] { Panel7DblClick(); }},
-        {"ShowCurrent1", [this] { Panel7DblClick(); }},
     };
     for (const auto& [name, handler] : handlers) commands_->bind(QLatin1String(name), handler);
     // "HTML" tells the export which of the two items started it.
@@ -549,7 +547,7 @@ void TForm1::bindMenuCommands() {
 void MenusArea::buildBarMenus() {
     auto* menus = new BarMenus(&form_, this);
     for (QWidget* w : {static_cast<QWidget*>(form_.ToolBar2), static_cast<QWidget*>(form_.ToolBar1),
-                       form_.Panel4, static_cast<QWidget*>(form_.StatusBar)})
+                       form_.Panel4, static_cast<QWidget*>(form_.status().StatusBar)})
         w->installEventFilter(menus);
 }
 

@@ -45,6 +45,7 @@
 #include "player/shell/MenuRules.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/MiniPlayer.h"
+#include "player/shell/StatusArea.h"
 
 using kvl::shell::MenusArea;
 
@@ -116,7 +117,7 @@ void MenusArea::MainMenu1Click() {
 
 void MenusArea::StatusBar1Click() {
     // The status panel is the window's status bar: it always stays under the control panel.
-    form_.StatusBar->setVisible(form_.StatusBar1->isChecked());
+    form_.status().StatusBar->setVisible(form_.StatusBar1->isChecked());
 }
 
 // --- Window commands ---
@@ -162,7 +163,6 @@ void MenusArea::PlayFile5Click() {
     if (files.isEmpty()) return;
     // Played as it is: no playlist changes.
     transport().setNowPlayingText(QString());
-    form_.ShowNowPlayingText();
     transport().start(files.first(), false);
 }
 

@@ -113,12 +113,17 @@ public:
     void Increase2Click();
     void Decrease2Click();
     void Reset2Click();
-    // The window follows the transport: the play state, the clock's text, started and failed
-    // items, effect editors, the choices the transport changes itself.
+    // The window follows the transport: the play state, failed items, effect editors, the choices
+    // the transport changes itself.
     void followTransport();
     void showPlayState(int state);
     // The menus' choices go to the transport as they change.
     void sendPlayMode();
+    // "Demo Mode" and "After Playback", which the clock applies at the end of an item.
+    std::array<QAction*, 7> DemoModeItems{};       // "Play 5 Seconds" ... "Play 3 Minute"
+    std::array<QAction*, 7> AfterPlaybackItems{};  // "Log Off" ... "Do Nothing", in test order
+    void sendDemoSeconds();
+    void sendAfterPlayback();
 
     // --- Bars, layout, window, File and Tools commands and window openers (MenuCommands.cpp) ---
     void oolbar1Click();

@@ -2,8 +2,8 @@
 // Stop, Next, Previous, the relative seeks, the jumps in the playing list, "Playback Follows
 // Cursor", the playback speed, the repeat and shuffle modes, "Demo Mode" and "After Playback".
 // Each handler calls the transport; the window shows what the transport reports: the play state
-// on the play/pause button and the tray's "Pause", the cover and track information of a started
-// item, the failures in the message windows, the effect editors of the open channel.
+// on the play/pause button and the tray's "Pause", the failures in the message windows, the effect
+// editors of the open channel (the status and seek areas follow it for themselves).
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
@@ -44,15 +44,15 @@ void MenusArea::buildTransportControls() {
         "Play5Seconds2", "Play5Seconds3", "Play5Seconds4", "Play5Seconds5",
         "Play1Minute2",  "Play1Minute3",  "Play1Minute4"};
     for (size_t k = 0; k < kDemo.size(); ++k) {
-        form_.DemoModeItems[k] = commands().item(QString::fromLatin1(kDemo[k]));
-        connect(form_.DemoModeItems[k], &QAction::toggled, &form_, &TForm1::sendDemoSeconds);
+        DemoModeItems[k] = commands().item(QString::fromLatin1(kDemo[k]));
+        connect(DemoModeItems[k], &QAction::toggled, this, &MenusArea::sendDemoSeconds);
     }
     // In the order of the transport's after-playback actions.
     static constexpr std::array<const char*, 7> kAfter = {
         "LogOff2", "Lock2", "Close2", "Hibernate2", "Shutdown2", "urnofftheMonitor1", "DoNothing1"};
     for (size_t k = 0; k < kAfter.size(); ++k) {
-        form_.AfterPlaybackItems[k] = commands().item(QString::fromLatin1(kAfter[k]));
-        connect(form_.AfterPlaybackItems[k], &QAction::toggled, &form_, &TForm1::sendAfterPlayback);
+        AfterPlaybackItems[k] = commands().item(QString::fromLatin1(kAfter[k]));
+        connect(AfterPlaybackItems[k], &QAction::toggled, this, &MenusArea::sendAfterPlayback);
     }
     connect(Stopaftercurrent1, &QAction::toggled, this,
             [this](bool on) { transport().setStopAfterCurrent(on); });
@@ -81,6 +81,26 @@ void MenusArea::sendPlayMode() {
     transport().setPlayMode(mode);
 }
 
+void MenusArea::sendDemoSeconds() {
+    int seconds = 0;
+    for (size_t k = 0; k < DemoModeItems.size(); ++k) {
+        if (DemoModeItems[k] && DemoModeItems[k]->isChecked()) {
+            seconds = kvl::kDemoSeconds[k];
+            break;
+        }
+    }
+    transport().setDemoSeconds(seconds);
+}
+
+void MenusArea::sendAfterPlayback() {
+    for (size_t k = 0; k < AfterPlaybackItems.size(); ++k) {
+        if (AfterPlaybackItems[k] && AfterPlaybackItems[k]->isChecked()) {
+            transport().setAfterPlayback(static_cast<kvl::Transport::AfterPlayback>(k));
+            return;
+        }
+    }
+}
+
 // --- What the transport reports ---
 
 void MenusArea::showPlayState(int state) {
@@ -90,9 +110,7 @@ void MenusArea::showPlayState(int state) {
     form_.ToolButton3->setProperty("Down", paused);
     kvl::setButtonImage(form_.ToolButton3, s == kvl::Transport::State::Playing ? 2 : 1,
                         form_.ImageList1);
-    form_.ShowNowPlayingText();
     if (s != kvl::Transport::State::Stopped) return;
-    form_.ShowCoverArt(-1);
     if (form_.Whileplaying2 && form_.Whileplaying2->isChecked() &&
         form_.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
         form_.setWindowFlag(Qt::WindowStaysOnTopHint, false);
@@ -103,8 +121,8 @@ void MenusArea::showPlayState(int state) {
 void MenusArea::followTransport() {
     kvl::Transport& t = transport();
     sendPlayMode();
-    form_.sendDemoSeconds();
-    form_.sendAfterPlayback();
+    sendDemoSeconds();
+    sendAfterPlayback();
     t.setStopAfterCurrent(Stopaftercurrent1->isChecked());
     t.setFollowsCursor(PlaybackFollowsCursor2->isChecked());
     t.setCursorRowSource([this] {
@@ -114,13 +132,6 @@ void MenusArea::followTransport() {
 
     connect(&t, &kvl::Transport::stateChanged, this,
             [this](kvl::Transport::State s) { showPlayState(static_cast<int>(s)); });
-    connect(&t, &kvl::Transport::positionChanged, this,
-            [this] { form_.showClockText(transport().positionText()); });
-    connect(&t, &kvl::Transport::itemStarted, this, [this] {
-        form_.ShowCoverArt(1);
-        form_.UpdateTrackInfo();
-    });
-    connect(&t, &kvl::Transport::nowPlayingTextChanged, &form_, &TForm1::ShowNowPlayingText);
     connect(&t, &kvl::Transport::openFailed, this, [](const QString& path, int code) {
         if (!Form39) return;
         Form39->addLine(QStringLiteral("File:") + path);
@@ -140,7 +151,7 @@ void MenusArea::followTransport() {
             });
     connect(&t, &kvl::Transport::afterPlaybackChanged, this,
             [this](kvl::Transport::AfterPlayback action) {
-                form_.AfterPlaybackItems[static_cast<size_t>(action)]->setChecked(true);
+                AfterPlaybackItems[static_cast<size_t>(action)]->setChecked(true);
             });
     connect(&t, &kvl::Transport::stopAfterCurrentChanged, Stopaftercurrent1, &QAction::setChecked);
     connect(&t, &kvl::Transport::closeRequested, &form_, &QWidget::close);

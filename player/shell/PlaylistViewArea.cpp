@@ -26,6 +26,7 @@
 #include "player/playlists/SizeCalc.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/StatusArea.h"
 
 namespace {
 
@@ -292,7 +293,7 @@ void TForm1::runMiddleButtonAction(int action, int row) {
 }
 
 void TForm1::ListView1SelectItem() {
-    if (options().coverOnSelect()) ShowCoverArt(3);
+    if (options().coverOnSelect()) status().ShowCoverArt(3);
     if (!options().showSelectionSize() || !(QApplication::mouseButtons() & Qt::LeftButton)) return;
     kvl::Playlist* playlist = currentPlaylist();
     if (!playlist) return;

@@ -5,7 +5,6 @@
 // window's width and the smallest size the window takes.
 #include <QAction>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
@@ -21,6 +20,7 @@
 #include "player/shell/MenuRules.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/PlaylistTabsArea.h"
+#include "player/shell/SeekArea.h"
 #include "player/shell/VolumeArea.h"
 
 using kvl::shell::MenusArea;
@@ -63,8 +63,6 @@ constexpr std::array<Button, 22> kPlaylistButtons = {{
 constexpr int kSeekRowHeight = 18;
 constexpr int kToolbarRowHeight = 28;
 constexpr int kSeekBarLeft = 20;
-// From the time label's place to the picture's.
-constexpr int kTimeWidth = 48;
 
 // The control panel places its parts itself whenever its width changes.
 class ControlPanelResize : public QObject {
@@ -99,20 +97,8 @@ void MenusArea::buildToolbars() {
     form_.Panel4->setFixedHeight(kSeekRowHeight + kToolbarRowHeight);
     form_.Panel4->setAutoFillBackground(true);
     form_.centralWidget()->layout()->addWidget(form_.Panel4);
-    // The seek bar with its fill and thumb (the main window's own: clHotLight fill).
-    form_.Panel5 = new SeekBar(form_.Panel4, QStringLiteral("Panel5"), QStringLiteral("Panel6"),
-                               QStringLiteral("Button2"), 2, QColor(0x00, 0x66, 0xcc));
-    form_.Label1 = new QLabel(QStringLiteral("00:00:00"), form_.Panel4);
-    form_.Label1->setObjectName(QStringLiteral("Label1"));
-    // The time fits between its place and the picture's: a smaller font where it would not.
-    QFont timeFont = form_.Label1->font();
-    while (QFontMetrics(timeFont).horizontalAdvance(QStringLiteral("00:00:00")) > kTimeWidth &&
-           timeFont.pointSizeF() > 6) {
-        timeFont.setPointSizeF(timeFont.pointSizeF() - 0.5);
-    }
-    form_.Label1->setFont(timeFont);
-    form_.Image2 = new QLabel(form_.Panel4);
-    form_.Image2->setObjectName(QStringLiteral("Image2"));
+    // The seek bar, the time and the forward picture.
+    form_.seek().makeControls(form_.Panel4);
     form_.ToolBar1 = new QToolBar(form_.Panel4);
     form_.ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     form_.ToolBar1->setMovable(false);
@@ -207,9 +193,10 @@ QList<QAction*> MenusArea::playlistToolbarButtons() const {
 void MenusArea::Panel4Resize() {
     const int w = form_.Panel4->width();
     const kvl::menus::ControlPanelLayout l = kvl::menus::controlPanelLayout(w);
-    form_.Panel5->setGeometry(kSeekBarLeft, 3, std::max(l.seekBarWidth, 0), kSeekRowHeight - 6);
-    form_.Label1->setGeometry(l.timeLabelLeft, 0, l.pictureLeft - l.timeLabelLeft, kSeekRowHeight);
-    form_.Image2->setGeometry(l.pictureLeft, 3, 12, 12);
+    kvl::shell::SeekArea& seek = form_.seek();
+    seek.Panel5->setGeometry(kSeekBarLeft, 3, std::max(l.seekBarWidth, 0), kSeekRowHeight - 6);
+    seek.Label1->setGeometry(l.timeLabelLeft, 0, l.pictureLeft - l.timeLabelLeft, kSeekRowHeight);
+    seek.Image2->setGeometry(l.pictureLeft, 3, 12, 12);
     form_.ToolBar1->setGeometry(0, kSeekRowHeight, w, kToolbarRowHeight);
     if (auto* indent = form_.ToolBar1->findChild<QWidget*>(QStringLiteral("ToolBar1Indent")))
         indent->setFixedWidth(std::max(l.toolbarIndent, 0));

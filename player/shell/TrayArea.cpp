@@ -19,6 +19,7 @@
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/MiniPlayer.h"
+#include "player/shell/StatusArea.h"
 #include "player/shell/TrayPopup.h"
 #include "player/shell/VolumeArea.h"
 
@@ -153,7 +154,7 @@ void TrayArea::showTrackPopup() {
         Form38->hide();
         return;
     }
-    if (const std::optional<kvl::PlaylistEntry> entry = form_.playingEntry())
+    if (const std::optional<kvl::PlaylistEntry> entry = form_.status().playingEntry())
         Form38->showEntry(*entry);
 }
 

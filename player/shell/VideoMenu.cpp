@@ -39,6 +39,7 @@
 #include "player/shell/MenusArea.h"
 #include "player/shell/MiniPlayer.h"
 #include "player/shell/RenderFailureWindow.h"
+#include "player/shell/StatusArea.h"
 #include "player/shell/TrayArea.h"
 
 namespace {
@@ -474,12 +475,13 @@ void TForm1::moveVideoTo(QWidget* host) {
 void TForm1::Panel2CanResize() {
     // The cover needs room: a panel under 130 x 110 hides it. A running visualisation owns the
     // panel, and the cover stays as the visualisation left it.
-    if (!Image1) return;
+    QLabel* cover = status_ ? status().Image1 : nullptr;
+    if (!cover) return;
     const bool roomy = Panel2->width() >= 130 && Panel2->height() >= 110;
     if (!roomy)
-        Image1->hide();
+        cover->hide();
     else if (!menus().Visualization)
-        Image1->show();
+        cover->show();
 }
 
 void TForm1::Panel2DblClick() {

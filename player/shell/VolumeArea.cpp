@@ -17,6 +17,7 @@
 #include "player/shell/Commands.h"
 #include "player/shell/IconLists.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/StatusArea.h"
 
 namespace kvl::shell {
 
@@ -183,7 +184,7 @@ void VolumeArea::ToolButton20Click() {
 
 void VolumeArea::VolumeButtonMouseDown(bool up, bool rightButton) {
     replaceHintWindow();
-    form_.Timer4->stop();
+    form_.status().Timer4->stop();
     transport().setVolumeDirection(up);
     Timer3->start();
     // Pressing a volume button ends a mute: the level is heard again.
@@ -195,7 +196,7 @@ void VolumeArea::VolumeButtonMouseDown(bool up, bool rightButton) {
 void VolumeArea::VolumeButtonMouseUp() {
     Timer3->stop();
     volumeRepeatTicks = 0;
-    if (options().scrollTitles()) form_.Timer4->start();
+    if (options().scrollTitles()) form_.status().Timer4->start();
 }
 
 void VolumeArea::Timer3Timer() {

@@ -27,6 +27,7 @@
 #include "player/core/KeyAndWheelActions.h"
 #include "player/core/Options.h"
 #include "player/core/Transport.h"
+#include "player/playback/SeekBar.h"
 #include "player/playlists/SearchFiles.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Commands.h"
@@ -34,7 +35,9 @@
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/PlaylistTabsArea.h"
+#include "player/shell/SeekArea.h"
 #include "player/shell/Startup.h"
+#include "player/shell/StatusArea.h"
 #include "tests/player/settings/SettingsWindowFixture.h"
 #include "tests/player/shell/OwnWindow.h"
 
@@ -231,7 +234,7 @@ TEST_F(KeysAndWheelTest, TheWheelRunsTheSettingOfItsModifier) {
     ASSERT_TRUE(kvltest::makeTone(tone, 30.0, 440, {}, 8000, 1));
     ASSERT_TRUE(form->transport().start(tone, false));
     // Somewhere over the window that is neither the playlist, the tree nor the tabs.
-    QWidget* over = form->Panel5;
+    QWidget* over = form->seek().Panel5;
     ASSERT_TRUE(over->isVisible());
     // Alt+wheel changes the window's size, the plain wheel (seek) is left to its own setting.
     ctx.options().setAltWheelAction(input::WheelWindowSize);

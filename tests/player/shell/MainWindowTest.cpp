@@ -29,6 +29,7 @@
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/Startup.h"
+#include "player/shell/StatusArea.h"
 
 namespace {
 
@@ -287,7 +288,7 @@ TEST_F(MainWindowTest, AFirstStartShowsTheStatusTextAndTheShippedLogo) {
     TForm1 form(ctx);
     form.show();
     QApplication::processEvents();
-    const QPalette status = form.Panel7->palette();
+    const QPalette status = form.status().Panel7->palette();
     EXPECT_EQ(status.color(QPalette::Window), kvl::settings::colourFromValue(-16777201));
     EXPECT_NE(status.color(QPalette::Window), status.color(QPalette::WindowText));
 
@@ -296,8 +297,8 @@ TEST_F(MainWindowTest, AFirstStartShowsTheStatusTextAndTheShippedLogo) {
     ASSERT_TRUE(form.VideoMode1->isChecked());
     // The picture fills the panel one way and fits it the other.
     const auto fillsThePanel = [&form] {
-        const QSize shown = form.Image1->pixmap().size();
-        return form.Image1->geometry() == form.Panel2->rect() && !shown.isEmpty() &&
+        const QSize shown = form.status().Image1->pixmap().size();
+        return form.status().Image1->geometry() == form.Panel2->rect() && !shown.isEmpty() &&
                shown == shown.scaled(form.Panel2->size(), Qt::KeepAspectRatio);
     };
     EXPECT_TRUE(fillsThePanel());

@@ -28,6 +28,7 @@
 #include "player/core/PlayerContext.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/playback/ImageAdjust.h"
+#include "player/playback/SeekBar.h"
 #include "player/playback/SleepTimerWindow.h"
 #include "player/playlists/AdvancedSearch.h"
 #include "player/playlists/Bookmarks.h"
@@ -685,9 +686,9 @@ TEST_F(MenusTest, TheWindowKeepsItsSmallestSizeWhileItHasABorder) {
     form->resize(800, 500);
     form->Panel4->resize(800, form->Panel4->height());
     form->menus().Panel4Resize();
-    EXPECT_EQ(form->Panel5->width(), 713);
-    EXPECT_EQ(form->Label1->x(), 738);
-    EXPECT_EQ(form->Image2->x(), 786);
+    EXPECT_EQ(form->seek().Panel5->width(), 713);
+    EXPECT_EQ(form->seek().Label1->x(), 738);
+    EXPECT_EQ(form->seek().Image2->x(), 786);
 }
 
 // Each forwarder shows the same window as the item it stands for, and the remote command or key
@@ -777,7 +778,7 @@ TEST_F(MenusTest, BarTogglesShowAndHideTheirBars) {
     form->MainMenu1->trigger();
     EXPECT_TRUE(form->ToolBar3->isVisible());
     form->StatusBar1->trigger();
-    EXPECT_FALSE(form->StatusBar->isVisible());
+    EXPECT_FALSE(form->status().StatusBar->isVisible());
     // "Always on Top" of the bar menu goes through View's "On Top" items.
     form->AlwaysonTop2->trigger();
     EXPECT_TRUE(form->Allways1->isChecked());
@@ -912,3 +913,5 @@ TEST_F(AudioPathTest, AFavoriteKeepsItsPathWhateverHappensToTheMenu) {
 
 #include "MenusTest.moc"
 #include "player/shell/MenusArea.h"
+#include "player/shell/SeekArea.h"
+#include "player/shell/StatusArea.h"

@@ -4,10 +4,11 @@
 
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/InfoBar.h"
+#include "player/shell/MenusArea.h"
 #include "player/shell/MiniPlayer.h"
 #include "player/shell/NowPlaying.h"
+#include "player/shell/StatusArea.h"
 #include "tests/player/shell/AudioPathFixture.h"
-#include "player/shell/MenusArea.h"
 
 namespace {
 
@@ -106,13 +107,13 @@ TEST_F(AudioPathTest, CoverOfThePlayingEntryAndTheLogoAfterStop) {
     form->Panel2->resize(64, 64);
     playlistOf({track});
     ASSERT_TRUE(transport().start(track, false));
-    EXPECT_EQ(centreOf(form->Image1), QColor(Qt::red).rgb());
+    EXPECT_EQ(centreOf(form->status().Image1), QColor(Qt::red).rgb());
     form->menus().Stop3Click();
-    EXPECT_EQ(centreOf(form->Image1), QColor(Qt::green).rgb());
+    EXPECT_EQ(centreOf(form->status().Image1), QColor(Qt::green).rgb());
     // With covers off the logo shows for a playing entry too.
     ctx.options().setShowCover(false);
     ASSERT_TRUE(transport().start(track, false));
-    EXPECT_EQ(centreOf(form->Image1), QColor(Qt::green).rgb());
+    EXPECT_EQ(centreOf(form->status().Image1), QColor(Qt::green).rgb());
 }
 
 TEST_F(AudioPathTest, SelectingARowShowsItsCoverWhenThatIsOn) {
@@ -131,11 +132,11 @@ TEST_F(AudioPathTest, SelectingARowShowsItsCoverWhenThatIsOn) {
     };
     ctx.options().setCoverOnSelect(false);
     select();
-    EXPECT_NE(centreOf(form->Image1), QColor(Qt::red).rgb());
+    EXPECT_NE(centreOf(form->status().Image1), QColor(Qt::red).rgb());
     selection->clearSelection();
     ctx.options().setCoverOnSelect(true);
     select();
-    EXPECT_EQ(centreOf(form->Image1), QColor(Qt::red).rgb());
+    EXPECT_EQ(centreOf(form->status().Image1), QColor(Qt::red).rgb());
 }
 
 TEST_F(AudioPathTest, TrackInfoFillsTheStatusPanelAndInfoBarText) {
@@ -148,19 +149,20 @@ TEST_F(AudioPathTest, TrackInfoFillsTheStatusPanelAndInfoBarText) {
     p->append(e);
     ctx.options().setStatusBarTitle(true);
     ASSERT_TRUE(transport().play(0, 0));
-    form->UpdateTrackInfo();
+    form->status().UpdateTrackInfo();
     EXPECT_EQ(transport().nowPlayingText(), QStringLiteral("X :: Y :: Z"));
-    EXPECT_EQ(form->Panel7->text(), QStringLiteral(" X :: Y :: Z "));
+    EXPECT_EQ(form->status().Panel7->text(), QStringLiteral(" X :: Y :: Z "));
     EXPECT_EQ(Form15->Label1->text(), QStringLiteral("X :: Y :: Z"));
     ctx.options().setStatusBarTitle(false);
-    form->UpdateTrackInfo();
-    EXPECT_EQ(form->Panel7->text(), QStringLiteral("  "));
+    form->status().UpdateTrackInfo();
+    EXPECT_EQ(form->status().Panel7->text(), QStringLiteral("  "));
     EXPECT_TRUE(Form15->Label1->text().isEmpty());
     // The marquee turns a caption wider than the panel one character at a time.
     transport().setNowPlayingText(QStringLiteral("a rather long title that does not fit"));
-    form->Panel7->setFixedWidth(20);
-    form->Timer4Timer();
-    EXPECT_EQ(form->Panel7->text(), QStringLiteral("a rather long title that does not fit  "));
+    form->status().Panel7->setFixedWidth(20);
+    form->status().Timer4Timer();
+    EXPECT_EQ(form->status().Panel7->text(),
+              QStringLiteral("a rather long title that does not fit  "));
     delete Form15;
     Form15 = nullptr;
 }
@@ -181,11 +183,11 @@ TEST_F(AudioPathTest, NowPlayingTextFollowsWhatTheTransportPlays) {
     e.Path = listed;
     p->replace(0, e);
     ASSERT_TRUE(transport().play(0, 0));
-    EXPECT_EQ(form->Panel7->text(), QStringLiteral(" X :: Y :: Z "));
+    EXPECT_EQ(form->status().Panel7->text(), QStringLiteral(" X :: Y :: Z "));
     EXPECT_EQ(Form32->windowTitle(), QStringLiteral("X - Y   "));
 
     const auto shows = [&](const char* name) {
-        const QString text = form->Panel7->text();
+        const QString text = form->status().Panel7->text();
         EXPECT_TRUE(text.contains(QLatin1String(name))) << text.toStdString();
         EXPECT_FALSE(text.contains(QLatin1String(":: Y ::"))) << text.toStdString();
         EXPECT_TRUE(Form15->Label1->text().contains(QLatin1String(name)));
@@ -199,9 +201,9 @@ TEST_F(AudioPathTest, NowPlayingTextFollowsWhatTheTransportPlays) {
     shows("queued");
     // Back to the entry it was started from.
     ASSERT_TRUE(transport().play(0, 0));
-    EXPECT_EQ(form->Panel7->text(), QStringLiteral(" X :: Y :: Z "));
+    EXPECT_EQ(form->status().Panel7->text(), QStringLiteral(" X :: Y :: Z "));
     form->menus().Stop3Click();
-    EXPECT_EQ(form->Panel7->text(), QStringLiteral("  "));
+    EXPECT_EQ(form->status().Panel7->text(), QStringLiteral("  "));
     delete Form32;
     Form32 = nullptr;
     delete Form15;

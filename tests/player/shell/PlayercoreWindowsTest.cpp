@@ -27,6 +27,7 @@
 #include "player/shell/Commands.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/StatusArea.h"
 #include "tests/platform/video/VideoFixtures.h"
 
 namespace {
@@ -148,7 +149,7 @@ TEST_F(VideoWindowsTest, TheCoverShowsOnlyInARoomyPanelWithoutAVisualisation) {
     Form1->applyVideoMode(false);
     Form1->applyLayout(4);
     QWidget* panel = Form1->Panel2;
-    QLabel* cover = Form1->Image1;
+    QLabel* cover = Form1->status().Image1;
     struct Size {
         int width, height;
         bool shown;

@@ -6,13 +6,14 @@
 
 #include "player/core/SeekBarArithmetic.h"
 #include "player/playback/SeekBar.h"
+#include "player/shell/SeekArea.h"
 #include "tests/player/shell/AudioPathFixture.h"
 
 namespace {
 
 class SeekBarAreaTest : public AudioPathTest {
 protected:
-    SeekBar* bar() const { return form->seekBar(); }
+    SeekBar* bar() const { return form->seek().seekBar(); }
     // Seconds into the playing file, as the channel reports them.
     qint64 fileSeconds() const { return transport().positionMs() / 1000; }
     void moveWithButtonHeld(int x) {
@@ -46,7 +47,8 @@ TEST_F(SeekBarAreaTest, ADragFromAnyPointOfTheBarFollowsThePointer) {
         EXPECT_EQ(fileSeconds(), pressSeconds);
         moveWithButtonHeld(to);
         EXPECT_EQ(bar()->fillWidth(), to);
-        EXPECT_EQ(form->Label1->text(), kvl::seekTimeText(transport().duration(), to, w, false));
+        EXPECT_EQ(form->seek().Label1->text(),
+                  kvl::seekTimeText(transport().duration(), to, w, false));
         EXPECT_EQ(fileSeconds(), onRelease ? pressSeconds : dropSeconds);
         // Past the bar's end the fill stops at the end.
         moveWithButtonHeld(w + 50);

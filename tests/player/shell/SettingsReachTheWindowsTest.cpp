@@ -37,6 +37,7 @@
 #include "player/shell/Forms.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/StatusArea.h"
 #include "player/shell/VolumeArea.h"
 #include "tests/player/settings/SettingsWindowFixture.h"
 #include "tests/support/TestSupport.h"
@@ -202,7 +203,7 @@ TEST_F(SettingsWithMainWindowTest, TheStoreAloneStylesTheMainWindow) {
     EXPECT_TRUE(m.ListView1->styleSheet().contains("#102030"));
     EXPECT_EQ(m.Panel3->palette().color(QPalette::Window), QColor(0x10, 0x20, 0x30));
     o.setStatusBarColour(0x000000FF);
-    EXPECT_EQ(m.Panel7->palette().color(QPalette::Window), QColor(Qt::red));
+    EXPECT_EQ(m.status().Panel7->palette().color(QPalette::Window), QColor(Qt::red));
     o.setSplitterColour(0x0000FF00);
     EXPECT_EQ(m.Splitter1->handle(1)->palette().color(QPalette::Window), QColor(Qt::green));
     o.setControlPanelGradient(false);
@@ -214,18 +215,18 @@ TEST_F(SettingsWithMainWindowTest, TheStoreAloneStylesTheMainWindow) {
     o.setStatusBarFontSize(11);
     o.setStatusBarFontStyle(2);
     o.setStatusBarFontColour(0x000000FF);
-    EXPECT_EQ(m.Panel7->font().pointSize(), 11);
-    EXPECT_TRUE(m.Panel7->font().italic());
-    EXPECT_EQ(m.Panel7->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(m.status().Panel7->font().pointSize(), 11);
+    EXPECT_TRUE(m.status().Panel7->font().italic());
+    EXPECT_EQ(m.status().Panel7->palette().color(QPalette::WindowText), QColor(Qt::red));
     o.setTabFontSize(-3);
     EXPECT_EQ(m.TabControl1->height(), 22);
 
     o.setStatusBarAlignment(2);
-    EXPECT_EQ(m.Panel7->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(m.status().Panel7->alignment(), Qt::AlignRight | Qt::AlignVCenter);
     o.setScrollTitles(true);
-    EXPECT_TRUE(m.Timer4->isActive());
+    EXPECT_TRUE(m.status().Timer4->isActive());
     o.setScrollTitles(false);
-    EXPECT_FALSE(m.Timer4->isActive());
+    EXPECT_FALSE(m.status().Timer4->isActive());
 }
 
 // A main window made after the store was read shows the stored colours and fonts from the start.
@@ -297,7 +298,7 @@ TEST_F(SettingsWithMainWindowTest, InfoBarFollowsItsSettingsAndTheActionsReachTh
     f.Button32->click();
     EXPECT_EQ(f.Edit17->text(), logo);
     EXPECT_EQ(ctx.options().logoFile(), logo);
-    const QImage shown = main_->Image1->pixmap().toImage();
+    const QImage shown = main_->status().Image1->pixmap().toImage();
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::yellow));
     drop();

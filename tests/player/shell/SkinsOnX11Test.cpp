@@ -28,6 +28,7 @@
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/SeekArea.h"
 
 namespace {
 
@@ -138,7 +139,8 @@ TEST(OnX11, EveryShippedSkinKeepsTheWindowReadable) {
             QTabBar* tabs = form.TabControl1;
             EXPECT_GE(textContrast(shot, inWindow(tabs, tabs->tabRect(tabs->currentIndex()))), 3.0)
                 << "tab";
-            EXPECT_GE(textContrast(shot, inWindow(form.Label1, form.Label1->rect())), 3.0)
+            EXPECT_GE(textContrast(shot, inWindow(form.seek().Label1, form.seek().Label1->rect())),
+                      3.0)
                 << "time";
             // The fill against the empty part of the bar.
             const QRect barArea = inWindow(bar, bar->rect().adjusted(2, 2, -2, -2));

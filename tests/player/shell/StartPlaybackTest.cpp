@@ -91,13 +91,13 @@ TEST_F(AudioPathTest, TheMenusChoicesReachTheTransportAndFollowIt) {
     EXPECT_EQ(transport().playMode(), kvl::PlayMode::RepeatAll);
     form->menus().ShuffleFolders1->setChecked(true);
     EXPECT_EQ(transport().playMode(), kvl::PlayMode::ShuffleFolders);
-    form->DemoModeItems[2]->setChecked(true);  // "Play 20 Seconds"
+    form->menus().DemoModeItems[2]->setChecked(true);  // "Play 20 Seconds"
     EXPECT_EQ(transport().demoSeconds(), 20);
-    form->AfterPlaybackItems[3]->setChecked(true);  // "Hibernate"
+    form->menus().AfterPlaybackItems[3]->setChecked(true);  // "Hibernate"
     EXPECT_EQ(transport().afterPlayback(), kvl::Transport::Hibernate);
     // The transport's own changes show in the menus.
     transport().setAfterPlayback(kvl::Transport::DoNothing);
-    EXPECT_TRUE(form->AfterPlaybackItems[6]->isChecked());
+    EXPECT_TRUE(form->menus().AfterPlaybackItems[6]->isChecked());
     form->menus().Stopaftercurrent1->setChecked(true);
     EXPECT_TRUE(transport().stopAfterCurrent());
     transport().setStopAfterCurrent(false);

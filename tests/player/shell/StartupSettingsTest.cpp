@@ -28,6 +28,7 @@
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/StartupSettings.h"
+#include "player/shell/StatusArea.h"
 #include "player/shell/VolumeArea.h"
 #include "tests/player/core/EntryForFile.h"
 #include "tests/player/core/plugins/PluginFixture.h"
@@ -110,7 +111,7 @@ TEST_F(StartupSettingsTest, StoredColoursAndVolumeReachTheMainWindow) {
         << main_->ListView1->styleSheet().toStdString();
     const kvl::Options defaults;
     EXPECT_EQ(ctx.options().statusBarColour(), defaults.statusBarColour());
-    EXPECT_EQ(main_->Panel7->palette().color(QPalette::Window),
+    EXPECT_EQ(main_->status().Panel7->palette().color(QPalette::Window),
               kvl::settings::colourFromValue(defaults.statusBarColour()));
 }
 

@@ -1,0 +1,304 @@
+#include "player/shell/StatusArea.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QListView>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTabBar>
+#include <QTimer>
+#include <QTreeView>
+#include <QWindow>
+
+#include "player/core/Options.h"
+#include "player/core/PlaylistTabs.h"
+#include "player/core/SettingsConversions.h"
+#include "player/core/Transport.h"
+#include "player/playback/FullscreenWindow.h"
+#include "player/playlists/PlaylistViewModel.h"
+#include "player/shell/Commands.h"
+#include "player/shell/InfoBar.h"
+#include "player/shell/Kelvoplayer.h"
+#include "player/shell/MiniPlayer.h"
+#include "player/shell/NowPlaying.h"
+#include "player/shell/TrayArea.h"
+#include "player/shell/WidgetColours.h"
+
+namespace kvl::shell {
+
+namespace {
+
+// Fits the picture anew whenever the video panel changes its size.
+class PanelResizeHook : public QObject {
+public:
+    PanelResizeHook(StatusArea* area, QWidget* panel) : QObject(area), area_(area), panel_(panel) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && watched == panel_) {
+            area_->Image1->setGeometry(panel_->rect());
+            area_->showPanelPicture(area_->panelPicture());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    StatusArea* area_;
+    QWidget* panel_;
+};
+
+// Hands the status panel's left clicks to the area's handlers. Named so that the main window
+// removes it before its children go.
+class StatusPanelEvents : public QObject {
+public:
+    StatusPanelEvents(StatusArea* area, QObject* owner) : QObject(owner), area_(area) {
+        setObjectName(QStringLiteral("formEventFilter"));
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto type = event->type();
+        if (watched != area_->Panel7 ||
+            (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) ||
+            static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return false;
+        if (type == QEvent::MouseButtonDblClick) {
+            area_->Panel7DblClick();
+            return true;
+        }
+        area_->Panel7MouseDown();
+        return false;
+    }
+
+private:
+    StatusArea* area_;
+};
+
+}  // namespace
+
+StatusArea::StatusArea(PlayerContext& context, TForm1& form)
+    : QObject(&form), ctx_(context), form_(form) {
+    setObjectName(QStringLiteral("StatusArea"));
+    StatusBar = new QStatusBar(&form);
+    StatusBar->setObjectName(QStringLiteral("StatusBar1Bar"));
+    form.setStatusBar(StatusBar);
+}
+
+Options& StatusArea::options() const {
+    return ctx_.options();
+}
+
+Transport& StatusArea::transport() const {
+    return ctx_.transport();
+}
+
+void StatusArea::build() {
+    Timer4 = new QTimer(&form_);
+    Timer4->setObjectName(QStringLiteral("Timer4"));
+    Timer4->setInterval(250);
+    connect(Timer4, &QTimer::timeout, this, &StatusArea::Timer4Timer);
+
+    Panel7 = new QLabel(&form_);
+    Panel7->setObjectName(QStringLiteral("Panel7"));
+    Panel7->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Panel7->setMinimumWidth(0);
+    Panel7->setCursor(Qt::ArrowCursor);
+    Panel7->installEventFilter(new StatusPanelEvents(this, &form_));
+    StatusBar->addWidget(Panel7, 1);
+
+    Image1 = new QLabel(form_.Panel2);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setGeometry(form_.Panel2->rect());
+    // The picture fills the video panel, whatever size the panel takes.
+    form_.Panel2->installEventFilter(new PanelResizeHook(this, form_.Panel2));
+
+    for (const char* name : {"Nowplaying1", "ShowCurrent1"})
+        form_.commands().bind(QLatin1String(name), [this] { Panel7DblClick(); });
+
+    Transport& t = transport();
+    connect(&t, &Transport::stateChanged, this, [this](Transport::State s) {
+        ShowNowPlayingText();
+        if (s == Transport::State::Stopped) ShowCoverArt(-1);
+    });
+    connect(&t, &Transport::itemStarted, this, [this] {
+        ShowCoverArt(1);
+        UpdateTrackInfo();
+    });
+    connect(&t, &Transport::nowPlayingTextChanged, this, &StatusArea::ShowNowPlayingText);
+    connect(&options(), &Options::changed, this, &StatusArea::applySetting);
+    showLogoFile();
+}
+
+void StatusArea::applyLook() {
+    for (OptionId id : {OptionId::statusBarColour, OptionId::statusBarFontName}) applySetting(id);
+}
+
+void StatusArea::applySetting(OptionId id) {
+    const Options& o = options();
+    switch (id) {
+        case OptionId::statusBarColour:
+            setBackground(Panel7, settings::colourFromValue(o.statusBarColour()));
+            break;
+        case OptionId::statusBarFontName:
+        case OptionId::statusBarFontColour:
+        case OptionId::statusBarFontSize:
+        case OptionId::statusBarFontStyle:
+            Panel7->setFont(settings::fontFromParts(o.statusBarFontName(), o.statusBarFontSize(),
+                                                    o.statusBarFontStyle()));
+            setTextColour(Panel7, settings::colourFromValue(o.statusBarFontColour()));
+            break;
+        case OptionId::statusBarAlignment:
+            if (const auto align = settings::statusBarAlignment(o.statusBarAlignment()))
+                Panel7->setAlignment(*align);
+            break;
+        case OptionId::scrollTitles:
+            if (o.scrollTitles()) {
+                Timer4->start(250);
+            } else {
+                Timer4->stop();
+            }
+            break;
+        case OptionId::logoFile:
+            showLogoFile();
+            break;
+        default:
+            break;
+    }
+}
+
+void StatusArea::showPanelPicture(const QPixmap& picture) {
+    panelPicture_ = picture;
+    if (picture.isNull() || Image1->size().isEmpty()) {
+        Image1->setPixmap(picture);
+        return;
+    }
+    Image1->setPixmap(
+        picture.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void StatusArea::showLogo(const QPixmap& picture) {
+    showPanelPicture(picture);
+}
+
+void StatusArea::showLogoFile() {
+    // A missing or unreadable logo leaves the picture empty.
+    Image1->clear();
+    showPanelPicture(QPixmap(options().logoFile()));
+}
+
+std::optional<PlaylistEntry> StatusArea::playingEntry() const {
+    // What the transport plays, whichever command started it: not the playing playlist's entry,
+    // which a queued file, Play File or the folder tree leave where it was.
+    return transport().startedEntry();
+}
+
+void StatusArea::UpdateTrackInfo() {
+    const Options& s = options();
+    const std::optional<PlaylistEntry> entry = playingEntry();
+    if (Form15) Form15->Label1->clear();
+    if (!entry) {
+        transport().setNowPlayingText(QString());
+        return;
+    }
+    QString nowPlaying;
+    if (s.statusBarTitle() || s.showInfoBar() || s.fullscreenTopBar()) {
+        const QString text = expandTemplate(s.infoBarFormat(), *entry);
+        if (Form15) Form15->Label1->setText(text);
+        if (s.statusBarTitle()) nowPlaying = text;
+        const bool fullscreenShowing = Form8 && Form8->isVisible();
+        if (s.showInfoBar() && Form15 && (!s.infoBarNotInFullscreen() || !fullscreenShowing)) {
+            if (QWidget* topBar =
+                    Form8 ? Form8->findChild<QWidget*>(QStringLiteral("Panel4")) : nullptr)
+                topBar->hide();
+            Form15->showBar();
+        }
+    }
+    if (Form32)
+        Form32->setWindowTitle(entry->Artist + QStringLiteral(" - ") + entry->Title +
+                               QStringLiteral("   "));
+    transport().setNowPlayingText(nowPlaying);
+    if (auto* icon = form_.findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"))) {
+        if (s.trayBalloon()) {
+            const TrayTexts t =
+                trayTexts(s.trayFormat(), *entry, form_.tabCaption(form_.PlayingPlaylist));
+            icon->setToolTip(t.title);
+            form_.tray().showBalloon(t.title, t.text);
+        } else {
+            icon->setToolTip(nowPlaying);
+        }
+    }
+}
+
+void StatusArea::ShowNowPlayingText() {
+    Panel7->setText(QLatin1Char(' ') + transport().nowPlayingText() + QLatin1Char(' '));
+    if (Form8 && Form15) {
+        if (auto* topBar = Form8->findChild<QLabel*>(QStringLiteral("Panel4")))
+            topBar->setText(Form15->Label1->text());
+    }
+}
+
+void StatusArea::Timer4Timer() {
+    const QString caption = Panel7->text();
+    NowPlayingTextWidth = QFontMetrics(Panel7->font()).horizontalAdvance(caption);
+    if (Panel7->width() >= NowPlayingTextWidth) {
+        ShowNowPlayingText();
+        return;
+    }
+    if (!caption.isEmpty()) Panel7->setText(caption.mid(1) + caption.left(1));
+}
+
+void StatusArea::ShowCoverArt(int mode) {
+    if (form_.Playlists.empty()) return;
+    const Options& s = options();
+    Image1->setGeometry(form_.Panel2->rect());
+    if (!s.showCover() || mode == -1) {
+        showLogoFile();
+        return;
+    }
+    Image1->clear();
+    panelPicture_ = QPixmap();
+    QString folder;
+    const Playlist* current = form_.currentPlaylist();
+    // The entry selected: the first selected row, as a selection of several rows offers it.
+    const QList<int> rows = form_.selectedRows();
+    const int selected = rows.isEmpty() ? -1 : rows.first();
+    if (mode == 3 && selected >= 0 && current && !current->isEmpty() &&
+        selected < current->count()) {
+        folder = QFileInfo(current->at(selected).path()).absolutePath();
+    } else if (transport().isOpen() && playingEntry()) {
+        folder = QFileInfo(playingEntry()->Path).absolutePath();
+    }
+    // Without a folder nothing is searched and nothing is shown.
+    const QString cover = findCoverFile(folder);
+    if (cover.isEmpty()) return;
+    const QPixmap picture(cover);
+    if (!picture.isNull()) showPanelPicture(picture);
+}
+
+void StatusArea::Panel7DblClick() {
+    // Only a playing playlist that still exists, with an entry that still exists.
+    Playlist* playing = ctx_.tabs().playing();
+    if (!playing || playing->currentIndex() < 0 || playing->currentIndex() >= playing->count())
+        return;
+    const int row = playing->currentIndex();
+    if (form_.TabControl1->currentIndex() != form_.PlayingPlaylist)
+        form_.TabControl1->setCurrentIndex(form_.PlayingPlaylist);
+    const QModelIndex index = form_.ListModel->index(row, 0);
+    if (form_.ListStyleView && form_.ListStyleView->isVisible()) {
+        form_.ListStyleView->scrollTo(index);
+        form_.ListStyleView->viewport()->update();
+    } else {
+        form_.ListView1->scrollTo(index, QAbstractItemView::PositionAtTop);
+        form_.ListView1->viewport()->update();
+    }
+}
+
+void StatusArea::Panel7MouseDown() {
+    // The window is dragged by the status panel: the window manager moves it.
+    if (QWindow* window = form_.windowHandle()) window->startSystemMove();
+}
+
+}  // namespace kvl::shell
