@@ -37,7 +37,6 @@
 #include "player/shell/PlaylistTabsArea.h"
 #include "player/shell/SeekArea.h"
 #include "player/shell/Startup.h"
-#include "player/shell/StatusArea.h"
 #include "tests/player/settings/SettingsWindowFixture.h"
 #include "tests/player/shell/OwnWindow.h"
 

@@ -40,6 +40,8 @@
 #include "player/shell/BuildSettings.h"
 #include "player/shell/Forms.h"
 #include "player/shell/MenuRules.h"
+#include "player/shell/SeekArea.h"
+#include "player/shell/StatusArea.h"
 
 using namespace kvl;
 using namespace kvl::menus;
@@ -913,5 +915,3 @@ TEST_F(AudioPathTest, AFavoriteKeepsItsPathWhateverHappensToTheMenu) {
 
 #include "MenusTest.moc"
 #include "player/shell/MenusArea.h"
-#include "player/shell/SeekArea.h"
-#include "player/shell/StatusArea.h"
