@@ -20,6 +20,7 @@
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/VideoArea.h"
 
 namespace rules = kvl::settings;
 using kvl::OptionId;
@@ -95,7 +96,7 @@ void TForm1::applySetting(OptionId id) {
             applyCaption();
             break;
         case OptionId::playlistBackground:
-            setBackground(Panel3, colourOf(o.playlistBackground()));
+            setBackground(video().Panel3, colourOf(o.playlistBackground()));
             applyPlaylistLook();
             break;
         case OptionId::explorerBackground:

@@ -22,6 +22,7 @@
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MiniPlayer.h"
 #include "player/shell/TrayArea.h"
+#include "player/shell/VideoArea.h"
 
 namespace kvl {
 
@@ -111,8 +112,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize && watched == owner_->Panel2) {
-            owner_->Image1->setGeometry(owner_->Panel2->rect());
+        if (event->type() == QEvent::Resize && watched == owner_->video().Panel2) {
+            owner_->Image1->setGeometry(owner_->video().Panel2->rect());
             owner_->showPanelPicture(owner_->panelPicture());
         }
         return QObject::eventFilter(watched, event);
@@ -136,12 +137,12 @@ void TForm1::buildNowPlayingControls() {
     Panel7->setMinimumWidth(0);
     StatusBar->addWidget(Panel7, 1);
 
-    Image1 = new QLabel(Panel2);
+    Image1 = new QLabel(video().Panel2);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setGeometry(Panel2->rect());
+    Image1->setGeometry(video().Panel2->rect());
     // The picture fills the video panel, whatever size the panel takes.
-    Panel2->installEventFilter(new PanelResizeHook(this));
+    video().Panel2->installEventFilter(new PanelResizeHook(this));
 }
 
 void TForm1::showPanelPicture(const QPixmap& picture) {
@@ -224,7 +225,7 @@ void TForm1::Timer4Timer() {
 void TForm1::ShowCoverArt(int mode) {
     if (Playlists.empty()) return;
     const kvl::Options& s = options();
-    Image1->setGeometry(Panel2->rect());
+    Image1->setGeometry(video().Panel2->rect());
     if (!s.showCover() || mode == -1) {
         showLogoFile();
         return;

@@ -4,10 +4,11 @@
 
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/InfoBar.h"
+#include "player/shell/MenusArea.h"
 #include "player/shell/MiniPlayer.h"
 #include "player/shell/NowPlaying.h"
+#include "player/shell/VideoArea.h"
 #include "tests/player/shell/AudioPathFixture.h"
-#include "player/shell/MenusArea.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST_F(AudioPathTest, CoverOfThePlayingEntryAndTheLogoAfterStop) {
     ctx.options().setLogoFile(file(QStringLiteral("logo.png")));
     picture(ctx.options().logoFile(), Qt::green);
     ctx.options().setShowCover(true);
-    form->Panel2->resize(64, 64);
+    form->video().Panel2->resize(64, 64);
     playlistOf({track});
     ASSERT_TRUE(transport().start(track, false));
     EXPECT_EQ(centreOf(form->Image1), QColor(Qt::red).rgb());
@@ -122,7 +123,7 @@ TEST_F(AudioPathTest, SelectingARowShowsItsCoverWhenThatIsOn) {
     ASSERT_TRUE(kvltest::writeFile(track, "x"));
     picture(album + QStringLiteral("/Cover.png"), Qt::red);
     ctx.options().setShowCover(true);
-    form->Panel2->resize(64, 64);
+    form->video().Panel2->resize(64, 64);
     playlistOf({track}, -1);
     QItemSelectionModel* selection = form->ListView1->selectionModel();
     const auto select = [&] {
