@@ -39,6 +39,7 @@
 #include "player/shell/BuildSettings.h"
 #include "player/shell/Forms.h"
 #include "player/shell/MenuRules.h"
+#include "player/shell/VideoArea.h"
 
 using namespace kvl;
 using namespace kvl::menus;
@@ -912,4 +913,3 @@ TEST_F(AudioPathTest, AFavoriteKeepsItsPathWhateverHappensToTheMenu) {
 
 #include "MenusTest.moc"
 #include "player/shell/MenusArea.h"
-#include "player/shell/VideoArea.h"
