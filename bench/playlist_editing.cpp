@@ -21,6 +21,7 @@
 #include "player/core/PlaylistEditOperations.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/VideoArea.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TForm1& form() {
         w->AutosavePlaylists = false;
         w->createPlaylist(QStringLiteral("Big"));
         w->show();
-        if (w->VideoMode1->isChecked()) w->VideoMode1Click();
+        if (w->video().VideoMode1->isChecked()) w->video().VideoMode1Click();
         QApplication::processEvents();
         return w;
     }();

@@ -26,6 +26,7 @@
 #include "player/core/PlayerContext.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/VideoArea.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TForm1& form() {
         w->show();
         QApplication::processEvents();
         // Video Mode hides the list; the figures are for a list the user sees.
-        if (w->VideoMode1->isChecked()) w->VideoMode1Click();
+        if (w->video().VideoMode1->isChecked()) w->video().VideoMode1Click();
         QApplication::processEvents();
         return w;
     }();

@@ -20,6 +20,7 @@
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/SeekArea.h"
 #include "player/shell/StatusArea.h"
+#include "player/shell/VideoArea.h"
 #include "player/shell/WidgetColours.h"
 
 namespace rules = kvl::settings;
@@ -81,7 +82,7 @@ void TForm1::applySetting(OptionId id) {
             applyCaption();
             break;
         case OptionId::playlistBackground:
-            setBackground(Panel3, colourOf(o.playlistBackground()));
+            setBackground(video().Panel3, colourOf(o.playlistBackground()));
             applyPlaylistLook();
             break;
         case OptionId::explorerBackground:

@@ -14,6 +14,7 @@
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/StatusArea.h"
+#include "player/shell/VideoArea.h"
 
 using kvl::shell::MenusArea;
 
@@ -58,14 +59,14 @@ void MenusArea::ShowVisualization1Click() {
     // The menu group has already moved the check here; a refusal moves it back.
     const Playercore* player = transport().player();
     if (player && player->hasVideo()) {
-        form_.NoVisualization1->setChecked(true);
+        form_.video().NoVisualization1->setChecked(true);
         return;
     }
     if (!Visualization) {
-        Visualization = new kvl::VisualizationView(form_.videoHost());
+        Visualization = new kvl::VisualizationView(form_.video().videoHost());
         form_.status().Image1->hide();
     }
-    Visualization->follow(form_.videoHost());
+    Visualization->follow(form_.video().videoHost());
     Visualization->step();
     if (!Timer2) {
         Timer2 = new QTimer(&form_);
@@ -80,16 +81,16 @@ void MenusArea::ShowVisualization1Click() {
 void MenusArea::Timer2Timer() {
     if (!Visualization) return;
     Visualization->follow(
-        form_.videoHost());  // the host may have changed (full screen, free window)
+        form_.video().videoHost());  // the host may have changed (full screen, free window)
     Visualization->step();
 }
 
 void MenusArea::NoVisualization1Click() {
-    form_.NoVisualization1->setChecked(true);
+    form_.video().NoVisualization1->setChecked(true);
     if (!Visualization) return;
     Timer2->stop();
     delete Visualization;
     Visualization = nullptr;
-    form_.Panel2CanResize();
-    if (form_.Panel2) form_.Panel2->update();
+    form_.video().Panel2CanResize();
+    if (QWidget* panel = form_.video().Panel2) panel->update();
 }

@@ -39,6 +39,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/VideoArea.h"
 
 namespace {
 
@@ -136,14 +137,15 @@ private:
 }  // namespace
 
 void TForm1::buildFolderTreeView() {
-    TreeView1 = new QTreeWidget(TreeArea);
+    TreeView1 = new QTreeWidget(video().TreeArea);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
     TreeView1->setIndentation(19);
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->setDragEnabled(true);
     TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    auto* layout = TreeArea->layout() ? TreeArea->layout() : new QVBoxLayout(TreeArea);
+    QWidget* treeArea = video().TreeArea;
+    auto* layout = treeArea->layout() ? treeArea->layout() : new QVBoxLayout(treeArea);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(TreeView1);
     auto* events = new TreeEvents(this);
@@ -174,9 +176,10 @@ void TForm1::buildFolderTreeView() {
     // Closing the floating "Explorer" window brings the tree back beside the playlist.
     if (Form36) {
         connect(Form36, &TForm36::closed, this, [this] {
-            if (!Explorer2 || !Explorer2->isChecked()) return;
-            Explorer2->setChecked(false);
-            Explorer2Click();
+            QAction* explorer = video().Explorer2;
+            if (!explorer || !explorer->isChecked()) return;
+            explorer->setChecked(false);
+            video().Explorer2Click();
         });
     }
     if (Form9) {

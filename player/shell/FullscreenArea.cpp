@@ -17,49 +17,53 @@
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/VideoArea.h"
 #include "player/shell/VolumeArea.h"
 
-void TForm1::connectFullscreenWindow() {
+namespace kvl::shell {
+
+void VideoArea::connectFullscreenWindow() {
     if (fullscreenConnected_ || !Form8) return;
     fullscreenConnected_ = true;
     TForm8* f = Form8;
     f->follow(transport());
-    f->setControlImages(ImageList1);
-    connect(f, &TForm8::closed, this, &TForm1::FullscreenWindowClosed);
-    connect(f, &TForm8::playFileRequested, &menus(), &kvl::shell::MenusArea::PlayFile5Click);
+    f->setControlImages(form_.ImageList1);
+    connect(f, &TForm8::closed, this, &VideoArea::FullscreenWindowClosed);
+    connect(f, &TForm8::playFileRequested, &form_.menus(), &MenusArea::PlayFile5Click);
     connect(f, &TForm8::pauseRequested, this, [this] {
-        transport().isOpen() ? menus().Pause3Click() : menus().Play4Click();
+        transport().isOpen() ? form_.menus().Pause3Click() : form_.menus().Play4Click();
         if (Form8) Form8->Panel1->raise();
     });
-    connect(f, &TForm8::stopRequested, &menus(), &kvl::shell::MenusArea::Stop3Click);
+    connect(f, &TForm8::stopRequested, &form_.menus(), &MenusArea::Stop3Click);
     connect(f, &TForm8::nextRequested, this, [this] {
-        menus().Next3Click();
+        form_.menus().Next3Click();
         if (Form8) Form8->showControls();
     });
     connect(f, &TForm8::previousRequested, this, [this] {
-        menus().Previous3Click();
+        form_.menus().Previous3Click();
         if (Form8) Form8->showControls();
     });
-    connect(f, &TForm8::snapshotRequested, this, &TForm1::Snapshot1Click);
-    connect(f, &TForm8::imageAdjustmentRequested, this, &TForm1::ImageAdjustment2Click);
-    connect(f, &TForm8::volumeStepRequested, this,
-            [this](bool up) { up ? volume().ToolButton21Click() : volume().ToolButton20Click(); });
-    connect(f, &TForm8::muteRequested, &volume(), &kvl::shell::VolumeArea::Mute2Click);
-    connect(&transport(), &kvl::Transport::muteChanged, f, &TForm8::setMutePicture);
-    connect(f, &TForm8::dockRequested, this, &TForm1::fullscreenDockClick);
-    connect(f, &TForm8::streamItemsWanted, this, &TForm1::fillFullscreenStreamItems);
+    connect(f, &TForm8::snapshotRequested, this, &VideoArea::Snapshot1Click);
+    connect(f, &TForm8::imageAdjustmentRequested, this, &VideoArea::ImageAdjustment2Click);
+    connect(f, &TForm8::volumeStepRequested, this, [this](bool up) {
+        up ? form_.volume().ToolButton21Click() : form_.volume().ToolButton20Click();
+    });
+    connect(f, &TForm8::muteRequested, &form_.volume(), &VolumeArea::Mute2Click);
+    connect(&transport(), &Transport::muteChanged, f, &TForm8::setMutePicture);
+    connect(f, &TForm8::dockRequested, this, &VideoArea::fullscreenDockClick);
+    connect(f, &TForm8::streamItemsWanted, this, &VideoArea::fillFullscreenStreamItems);
     // Its picture works a DVD's menu buttons as the video panel does.
-    connect(f, &TForm8::pictureMouseMoved, dvdArea_, &kvl::shell::DvdArea::Image1MouseMove);
-    connect(f, &TForm8::pictureClicked, dvdArea_,
-            [this](const QPoint& pos) { dvdArea_->dvdPictureClick(pos); });
+    connect(f, &TForm8::pictureMouseMoved, &form_.dvdArea(), &DvdArea::Image1MouseMove);
+    connect(f, &TForm8::pictureClicked, &form_.dvdArea(),
+            [this](const QPoint& pos) { form_.dvdArea().dvdPictureClick(pos); });
 }
 
-void TForm1::Fullscreen3Click() {
+void VideoArea::Fullscreen3Click() {
     Playercore* player = transport().player();
     if (!player || !Form8 || Form8->isVisible()) return;
     connectFullscreenWindow();
     // The screen that holds the main window.
-    if (QScreen* s = screen()) Form8->setGeometry(s->geometry());
+    if (QScreen* s = form_.screen()) Form8->setGeometry(s->geometry());
     FullscreenActive = true;
     videoWindowMode = 1;
     Form8->setMutePicture(transport().isMuted());
@@ -74,7 +78,7 @@ void TForm1::Fullscreen3Click() {
     Form8->showControls();
 }
 
-void TForm1::FullscreenWindowClosed() {
+void VideoArea::FullscreenWindowClosed() {
     FullscreenActive = false;
     videoWindowMode = (Form13 && Form13->isVisible()) ? 2 : 0;
     moveVideoTo(videoWindowMode == 2 ? static_cast<QWidget*>(Form13) : Panel2);
@@ -82,16 +86,16 @@ void TForm1::FullscreenWindowClosed() {
     // The playlist panel comes back; hidden in Video Mode unless it showed before docking.
     if (Form8 && Form8->docked()) {
         Form8->setDocked(nullptr);
-        Splitter1->addWidget(Panel3);
+        form_.Splitter1->addWidget(Panel3);
         Panel3->setVisible(playlistShownBeforeDocking_ || !VideoMode1->isChecked());
     }
 }
 
-void TForm1::fullscreenDockClick() {
+void VideoArea::fullscreenDockClick() {
     if (!Form8) return;
     if (Form8->docked()) {
         Form8->setDocked(nullptr);
-        Splitter1->addWidget(Panel3);
+        form_.Splitter1->addWidget(Panel3);
         Panel3->setVisible(playlistShownBeforeDocking_);
         return;
     }
@@ -103,3 +107,5 @@ void TForm1::fullscreenDockClick() {
     Panel3->resize(std::max(Panel3->width(), 300), Panel3->height());
     Form8->setDocked(Panel3);
 }
+
+}  // namespace kvl::shell

@@ -40,6 +40,7 @@
 #include "player/shell/RemoteControl.h"
 #include "player/shell/SeekArea.h"
 #include "player/shell/StatusArea.h"
+#include "player/shell/VideoArea.h"
 #include "player/shell/VolumeArea.h"
 
 // The dialogs whose showing silences the table's keys and the global hotkeys.
@@ -142,7 +143,7 @@ InputArea::InputArea(PlayerContext& context, TForm1& form)
     : QObject(&form), ctx_(context), form_(form) {
     setObjectName(QStringLiteral("InputArea"));
     qApp->installEventFilter(new ApplicationHook(&form_, this));
-    QWidget* videoPanel = form_.Panel2;
+    QWidget* videoPanel = form_.video().Panel2;
     for (QWidget* target : {videoPanel, form_.ListView1->viewport(),
                             form_.ListStyleView ? form_.ListStyleView->viewport() : nullptr}) {
         if (!target) continue;
@@ -332,7 +333,7 @@ bool InputArea::FormShortCut(const QKeyEvent& event) {
         input::timeJumpSeconds(options().shiftAltJump(), kShiftAltJumpDefault));
     switch (command.kind) {
         case input::KeyCommand::SizePreset:
-            form_.applySizePreset(command.value);
+            form_.video().applySizePreset(command.value);
             return true;
         case input::KeyCommand::Seek:
             form_.menus().SeekBySeconds(command.value, command.backward);
@@ -362,8 +363,8 @@ void InputArea::runHotkeyAction(int action) {
     const remote::CommandBinding* binding = remote::hotkeyBinding(action);
     if (!binding) return;
     // The layout commands act only while the "Layout" menu shows.
-    if (binding->onlyWithLayoutMenu && !(form_.Layout2 && form_.Layout2->menuAction()->isVisible()))
-        return;
+    QMenu* layouts = form_.video().Layout2;
+    if (binding->onlyWithLayoutMenu && !(layouts && layouts->menuAction()->isVisible())) return;
     menus::Commands::run(form_.commands().item(QLatin1String(binding->item)));
 }
 

@@ -44,6 +44,7 @@
 #include "player/shell/SeekArea.h"
 #include "player/shell/StatusArea.h"
 #include "player/shell/TrayArea.h"
+#include "player/shell/VideoArea.h"
 #include "player/shell/VolumeArea.h"
 
 TForm1* Form1 = nullptr;
@@ -133,16 +134,16 @@ TForm1::TForm1(kvl::PlayerContext& context, QWidget* parent)
     buildMessageHandling();
     loadImageLists();
     ListModel->setPlayingIcons(ImageList1.value(1), ImageList1.value(2));
-    buildVideoControls();
+    video_->build(*commands_);
     buildFolderTreeView();
     status_->build();
     seek_->build();
     volume_->build();
     menus_->buildTransportControls();
     input_ = new kvl::shell::InputArea(ctx_, *this);
-    followVideoEngine();
+    video_->followVideoEngine();
     dvdArea_ = new kvl::shell::DvdArea(ctx_, *this, *commands_, FileOpenDialog2,
-                                       [this] { return videoPlacement().surface(); });
+                                       [this] { return video_->videoPlacement().surface(); });
     messageWindow_ = new kvl::MessageWindow(
         QStringLiteral("TForm1"), windowTitle(),
         [this](const kvl::WindowMessage& m) { return Dispatch(m); }, this);
@@ -181,13 +182,7 @@ void TForm1::buildControls() {
     rightLayout->setSpacing(0);
     Splitter2 = new QSplitter(Qt::Vertical, right);
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
-    Panel2 = new QWidget(Splitter2);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setAttribute(Qt::WA_NativeWindow);
-    Panel2->setAutoFillBackground(true);
-    QPalette pal = Panel2->palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    Panel2->setPalette(pal);
+    video_ = new kvl::shell::VideoArea(ctx_, *this);
 
     auto* listSide = new QWidget(Splitter2);
     auto* listLayout = new QVBoxLayout(listSide);
@@ -264,7 +259,7 @@ void TForm1::readOwnKeys(const kvl::IniFile& ini) {
     // P2 is the height of the video and cover panel, under the tree area on the left.
     const int p2 = storedLength(ini, pos, QStringLiteral("P2"), 100);
     storedVideoPanelHeight_ = p2;
-    UpSplitter2->setSizes({std::max(height - p2, 100), std::max(p2, 0)});
+    video_->UpSplitter2->setSizes({std::max(height - p2, 100), std::max(p2, 0)});
     for (size_t i = 0; i < kColumns.size(); ++i) {
         ColumnItems[i]->setChecked(
             ini.readBool(QStringLiteral("Columns"), S(kColumns[i].shown), true));
@@ -320,15 +315,17 @@ void TForm1::FormShow() {
         header->moveSection(header->visualIndex(tag), position);
     const bool videoMode = ini.readBool(QStringLiteral("View"), QStringLiteral("FullSize"), true);
     // Video Mode is a toggle: a later show must not turn it off again.
-    if (videoMode && !VideoMode1->isChecked()) VideoMode1Click();
+    if (videoMode && !video_->VideoMode1->isChecked()) video_->VideoMode1Click();
     // The panel sizes that leaving Video Mode restores are kept from run to run, whether or not
     // Video Mode is on in this one.
-    SavedPanelHeight = storedLength(ini, QStringLiteral("View"), QStringLiteral("PanelH"), 100);
-    SavedPanelWidth = storedLength(ini, QStringLiteral("View"), QStringLiteral("PanelW"), 100);
+    video_->SavedPanelHeight =
+        storedLength(ini, QStringLiteral("View"), QStringLiteral("PanelH"), 100);
+    video_->SavedPanelWidth =
+        storedLength(ini, QStringLiteral("View"), QStringLiteral("PanelW"), 100);
     if (!videoMode) {
         const int lay = ini.readInteger(QStringLiteral("View"), QStringLiteral("Lay"), 4);
-        chosenLayout = lay;
-        if (lay >= 0 && lay <= 3) applyLayout(lay);
+        video_->chosenLayout = lay;
+        if (lay >= 0 && lay <= 3) video_->applyLayout(lay);
     }
 }
 
@@ -414,16 +411,18 @@ void TForm1::writeOwnKeys(kvl::IniFile& ini) {
     transport().writeVolumeKeys(ini);
     // The left panel's width and the video panel's height, wherever the layout put them; a panel
     // the layout or Video Mode does not show in its splitter keeps the size it was read with.
+    const kvl::shell::VideoArea& v = *video_;
     const bool columns =
-        !VideoMode1->isChecked() && Panel1->isVisibleTo(this) && Panel3->isVisibleTo(this);
+        !v.VideoMode1->isChecked() && Panel1->isVisibleTo(this) && v.Panel3->isVisibleTo(this);
     ini.writeInteger(
         pos, QStringLiteral("P1"),
         columns ? Splitter1->sizes().value(Splitter1->indexOf(Panel1), 100) : storedTreeWidth_);
-    const bool videoPanel = columns && Panel2->isVisibleTo(this) && TreeArea->isVisibleTo(this) &&
-                            UpSplitter2->indexOf(Panel2) >= 0;
+    const bool videoPanel = columns && v.Panel2->isVisibleTo(this) &&
+                            v.TreeArea->isVisibleTo(this) && v.UpSplitter2->indexOf(v.Panel2) >= 0;
     ini.writeInteger(pos, QStringLiteral("P2"),
-                     videoPanel ? UpSplitter2->sizes().value(UpSplitter2->indexOf(Panel2), 100)
-                                : storedVideoPanelHeight_);
+                     videoPanel
+                         ? v.UpSplitter2->sizes().value(v.UpSplitter2->indexOf(v.Panel2), 100)
+                         : storedVideoPanelHeight_);
     for (const OptionKey& k : kOptionKeys)
         ini.writeBool(opt, S(k.key), menuItem(S(k.item))->isChecked());
     QHeaderView* header = ListView1->header();
@@ -438,10 +437,10 @@ void TForm1::writeOwnKeys(kvl::IniFile& ini) {
     }
     for (size_t i = 0; i < kColumns.size(); ++i)
         ini.writeBool(col, S(kColumns[i].shown), ColumnItems[i]->isChecked());
-    ini.writeBool(view, QStringLiteral("FullSize"), VideoMode1->isChecked());
-    ini.writeInteger(view, QStringLiteral("PanelH"), SavedPanelHeight);
-    ini.writeInteger(view, QStringLiteral("PanelW"), SavedPanelWidth);
-    ini.writeInteger(view, QStringLiteral("Lay"), chosenLayout);
+    ini.writeBool(view, QStringLiteral("FullSize"), v.VideoMode1->isChecked());
+    ini.writeInteger(view, QStringLiteral("PanelH"), v.SavedPanelHeight);
+    ini.writeInteger(view, QStringLiteral("PanelW"), v.SavedPanelWidth);
+    ini.writeInteger(view, QStringLiteral("Lay"), v.chosenLayout);
     ini.writeBool(view, QStringLiteral("StatusBar"), StatusBar1->isChecked());
     ini.writeBool(view, QStringLiteral("Volume"), ShowVolume1->isChecked());
     ini.writeBool(view, QStringLiteral("Menu"), MainMenu1->isChecked());

@@ -17,7 +17,6 @@
 #include "platform/messaging/WindowMessages.h"
 #include "player/core/PlayerContext.h"
 #include "player/core/Playlist.h"
-#include "player/core/SubRip.h"
 
 class QAction;
 class QLabel;
@@ -40,7 +39,6 @@ class IniFile;
 class Options;
 class PlaylistTabs;
 class Transport;
-class VideoPlacement;
 class VisualizationView;
 enum class OptionId : std::uint16_t;
 namespace menus {
@@ -54,6 +52,7 @@ class PlaylistTabsArea;
 class SeekArea;
 class StatusArea;
 class TrayArea;
+class VideoArea;
 class VolumeArea;
 }  // namespace shell
 }  // namespace kvl
@@ -76,6 +75,7 @@ public:
     kvl::shell::TrayArea& tray() const { return *tray_; }
     kvl::shell::StatusArea& status() const { return *status_; }
     kvl::shell::SeekArea& seek() const { return *seek_; }
+    kvl::shell::VideoArea& video() const { return *video_; }
     // The window's commands by name: every menu, item and button (player/shell/Commands.h).
     kvl::menus::Commands& commands() const { return *commands_; }
     // The window's areas.
@@ -94,15 +94,11 @@ public:
 
     // --- What plays: the transport, which the windows follow ---
     kvl::Transport& transport() const { return ctx_.transport(); }
-    int SavedPanelWidth = 100;
-    int SavedPanelHeight = 100;
-    bool FullscreenActive = false;
     bool AutosavePlaylists = true;
     bool WindowRestored = false;
 
     // --- Controls ---
     QWidget* Panel1 = nullptr;  // folder tree and cover
-    QWidget* Panel2 = nullptr;  // video and cover panel
     QTabBar* TabControl1 = nullptr;
     QTreeView* ListView1 = nullptr;
     PlaylistViewModel* ListModel = nullptr;
@@ -118,7 +114,6 @@ public:
     QAction* ToolButton21 = nullptr;  // "Volume Up"
 
     // Menu items whose state options.ini keeps.
-    QAction* ShowSubtitles2 = nullptr;
     QAction* RepeatTrack3 = nullptr;
     QAction* RepeatAll3 = nullptr;
     QAction* ShuffleTracks1 = nullptr;
@@ -129,8 +124,6 @@ public:
     QAction* ShowVolume1 = nullptr;
     QAction* MainMenu1 = nullptr;
     QAction* StatusBar1 = nullptr;
-    QAction* VideoMode1 = nullptr;
-    QMenu* Layout2 = nullptr;
     std::array<QAction*, 12> ColumnItems{};  // "Title" (itle1) ... "Extension" (Extension1)
 
     // --- Settings the main window applies to itself (player/shell/AppliedSettings.cpp): the
@@ -273,87 +266,6 @@ public:
     void SwitcherClick(int index, bool fromTray);
     kvl::MessageWindow* messageWindow() const { return messageWindow_; }
 
-    // --- Video windows, layouts and the video menus (player/shell/VideoMenu.cpp) ---
-    QSplitter* UpSplitter2 = nullptr;  // the tree area over the video panel, inside Panel1
-    QWidget* TreeArea = nullptr;       // where the folder tree sits, above the video panel
-    QWidget* Panel3 = nullptr;         // the playlist side (tabs and ListView1)
-    QMenu* View = nullptr;             // the View menu
-    QMenu* PopupMenu1 = nullptr;       // the video panel's context menu
-    int PopupMenu1FixedItems = 0;      // its items before the stream items
-    QMenu* Filters = nullptr;          // the pipeline's elements
-    QAction* ToolButton32 = nullptr;   // the "Filters" menu-bar button
-    QAction* Fullscreen1 = nullptr;    // popup "Fullscreen"
-    // Where the video shows: 0 the video panel, 1 the full-screen window, 2 the free video window.
-    int videoWindowMode = 0;         // was Fullscreen1's Tag
-    int chosenLayout = 4;            // was Layout2's Tag: 0 Single .. 4 T-Left
-    QAction* FullSize2 = nullptr;    // popup "Video Mode"
-    QAction* Fullscreen3 = nullptr;  // View "Fullscreen"
-    QAction* NoVisualization1 = nullptr;
-    QAction* ImageAdjustment2 = nullptr;
-    QAction* Allways1 = nullptr;
-    QAction* Whileplaying2 = nullptr;
-    QAction* Never2 = nullptr;
-    QAction* Border2 = nullptr;
-    QAction* Explorer2 = nullptr;
-    QAction* Playlist1 = nullptr;
-    QAction* Controls1 = nullptr;
-    QAction* IncreaseSize2 = nullptr;
-    QAction* MoveRight3 = nullptr;
-    QAction* MoveUp2 = nullptr;
-    QAction* SourceAspectRatio1 = nullptr;
-    QAction* DisplayAspectRatio1 = nullptr;
-    QAction* N13343TV1 = nullptr;
-    QAction* N1781169HDTV1 = nullptr;
-    QAction* N1851WideScreen1 = nullptr;
-    QAction* N2351CinemaScope1 = nullptr;
-
-    void buildVideoControls();
-    void VideoMode1Click();  // a click: toggles the check and applies it
-    void applyVideoMode(bool on);
-    void applyLayout(int layout);
-    void Single2Click();
-    void LDual2Click();
-    void RDual2Click();
-    void Left2Click();   // T-Left
-    void Right2Click();  // T-Right
-    void VDual2Click();
-    void applySizePreset(int preset);  // "Mini Size" .. "Window   -" in menu order
-    void Allways1Click();
-    void Whileplaying2Click();
-    void Never2Click();
-    void Border2Click();
-    void Explorer2Click();
-    void Playlist1Click();
-    void Controls1Click();
-    // Paints the whole window anew after a command rearranged it.
-    void repaintAfterRearranging();
-    void SmallPanel1Click();
-    void Hide3Click();
-    void NormalSize2Click();
-    void IncreaseSize2Click();
-    void DecreaseSize2Click();
-    void MoveRight3Click();
-    void MoveLeft2Click();
-    void MoveUp2Click();
-    void MoveDown2Click();
-    void MoveCenter1Click();
-    // The cover shows while the video panel has room for it and no visualisation runs.
-    void Panel2CanResize();
-    void Panel2DblClick();
-    void Fullscreen1Click();
-    void PopupMenu1Popup();
-    void FilterMenuItemClick(QAction* item);
-    void StreamMenuItemClick(QAction* item);
-    // The free video window closed: the video and the T layouts' panel come back.
-    void FreeVideoWindowClosed();
-    // The window that hosts the video now: the full-screen window, the free video window or Panel2.
-    QWidget* videoHost() const;
-    // Moves a playing video to another host, pausing around the move unless paused already.
-    void moveVideoTo(QWidget* host);
-    // Fits the video into its host with the zoom and pan values.
-    void refitVideo();
-    // The video surface and its placement in the host.
-    kvl::VideoPlacement& videoPlacement() const { return *videoPlacement_; }
 
     // --- The transport commands and what the main window shows of playback
     //     (player/shell/PlaybackMenu.cpp) ---
@@ -371,16 +283,10 @@ public:
     QMenu* Favorites = nullptr;    // the favorites follow its first three items
     // Items that the command table, the enabling rules or the handlers name.
     QAction *OpenFiles1 = nullptr, *OpenCD2 = nullptr, *AddFiles4 = nullptr, *AddFolder3 = nullptr,
-            *AddandPlay3 = nullptr, *LoadSubtitles3 = nullptr, *Exit4 = nullptr;
+            *AddandPlay3 = nullptr, *Exit4 = nullptr;
     QAction *RepeatAB2 = nullptr, *AddSilence2 = nullptr, *Jumptotrack2 = nullptr;
-    QAction *SmallPanel1 = nullptr, *Hide3 = nullptr, *Single2 = nullptr, *LDual2 = nullptr,
-            *RDual2 = nullptr, *Left2 = nullptr, *Right2 = nullptr, *VDual2 = nullptr,
-            *Window3 = nullptr, *Window4 = nullptr;
-    QAction *NormalSize2 = nullptr, *DecreaseSize2 = nullptr, *MoveLeft2 = nullptr,
-            *MoveDown2 = nullptr, *MoveCenter1 = nullptr;
     QAction *IMDbSearch = nullptr, *Equalizer2 = nullptr, *imer2 = nullptr,
-            *AdvancedSearch1 = nullptr, *Queue2 = nullptr, *Snapshot1 = nullptr,
-            *FileInfo2 = nullptr;
+            *AdvancedSearch1 = nullptr, *Queue2 = nullptr, *FileInfo2 = nullptr;
     QAction *NewPlaylist6 = nullptr, *DeletePlaylist2 = nullptr, *RenamePlaylist3 = nullptr,
             *NextPlaylist2 = nullptr, *PreviousPlaylist2 = nullptr;
     QAction *Cut4 = nullptr, *Copy5 = nullptr, *Paste5 = nullptr, *DeleteSelected4 = nullptr,
@@ -391,26 +297,8 @@ public:
     QAction *AlwaysonTop2 = nullptr, *Show3 = nullptr;
 
     void ClearAll2Click();
-    void ImageAdjustment2Click();
 
-    // --- Snapshots (player/shell/Snapshots.cpp): the save dialog of the "Ask user" file type ---
-    kvl::FileDialog SnapshotDialog{kvl::FileDialog::Save, QStringLiteral("JPG|*.jpg|PNG|*.png")};
-
-    // --- Subtitles (player/shell/Subtitles.cpp) ---
-    kvl::FileDialog OpenDialog2{kvl::FileDialog::Open, QStringLiteral("Subtitles|*.srt; *.txt")};
-    bool SubtitlesLoaded = false;          // a subtitle file has been loaded
-    bool SubtitleWindowPlaced = false;     // centred on the main window once
-    QList<kvl::SubtitleCue> SubtitleCues;  // its cues, in file order
-    void setupSubtitles();
-    // Puts the cue of the current position (with the settings' offset) into the subtitle window.
-    void showSubtitleAt();
-
-    // --- Commands of the snapshot, subtitle, audio-tool and library areas; each is defined in its
-    //     area's file ---
-    void Screenshot2Click();
-    void Snapshot1Click();
-    void LoadSubtitles3Click();
-    void ShowSubtitles2Click();
+    // --- Commands of the playlist areas; each is defined in its area's file ---
     void Cut1Click();
     void Copy1Click();
     void Paste1Click();
@@ -480,14 +368,6 @@ public:
     void OpeninanexternalApp3Click();
     void OpeninanexternalApp1Click();
 
-    // --- Full-screen window (player/shell/FullscreenArea.cpp) ---
-    void Fullscreen3Click();
-    void connectFullscreenWindow();
-    void FullscreenWindowClosed();
-    void fullscreenDockClick();
-    void fillFullscreenStreamItems(QMenu* menu);
-    bool fullscreenConnected_ = false;
-    bool playlistShownBeforeDocking_ = false;  // was the full-screen Button2's Tag
 
     // --- Folder tree, folder filter list and file operations (player/shell/FolderTree.cpp) ---
     QTreeWidget* TreeView1 = nullptr;  // each node keeps its path as data
@@ -534,8 +414,6 @@ private:
     void saveAutosavedPlaylists();
     void buildPlaylistView();
     void buildMessageHandling();
-    // The main window's steps around the video engine's item (player/shell/VideoMenu.cpp).
-    void followVideoEngine();
     void followSettings();
     void applyToolWindow();
     void applyCaption();
@@ -558,7 +436,6 @@ private:
     kvl::menus::Commands* commands_ = nullptr;
     QStringList TrackClipboard;
     kvl::MessageWindow* messageWindow_ = nullptr;
-    kvl::VideoPlacement* videoPlacement_ = nullptr;
     kvl::shell::InputArea* input_ = nullptr;
     kvl::shell::MenusArea* menus_ = nullptr;
     kvl::shell::DvdArea* dvdArea_ = nullptr;
@@ -566,6 +443,7 @@ private:
     kvl::shell::TrayArea* tray_ = nullptr;
     kvl::shell::StatusArea* status_ = nullptr;
     kvl::shell::SeekArea* seek_ = nullptr;
+    kvl::shell::VideoArea* video_ = nullptr;
     bool closed_ = false;
 };
 

@@ -23,6 +23,7 @@
 #include "player/shell/MenuTable.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/StatusArea.h"
+#include "player/shell/VideoArea.h"
 
 using kvl::shell::MenusArea;
 
@@ -46,7 +47,7 @@ public:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::MouseMove || !menus_->PopupMenu11->isVisible()) return false;
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        return form_->ToolBar3->actionGeometry(form_->ToolButton32).contains(at);
+        return form_->ToolBar3->actionGeometry(form_->video().ToolButton32).contains(at);
     }
 
 private:
@@ -295,17 +296,12 @@ void MenusArea::bindCommands() {
 void TForm1::takeMenuItems() {
     // The menus and items that the window's own code names, found by their names.
     const std::pair<const char*, QMenu**> menus[] = {
-        {"PopupMenu1", &PopupMenu1}, {"PopupMenu3", &PopupMenu3}, {"PopupMenu5", &PopupMenu5},
-        {"PopupMenu7", &PopupMenu7}, {"PopupMenu12", &PopupMenu12}, {"PopupMenu2", &PopupMenu2},
-        {"Favorites", &Favorites},   {"View", &View},
-        {"Filters", &Filters},
+        {"PopupMenu3", &PopupMenu3},   {"PopupMenu5", &PopupMenu5}, {"PopupMenu7", &PopupMenu7},
+        {"PopupMenu12", &PopupMenu12}, {"PopupMenu2", &PopupMenu2}, {"Favorites", &Favorites},
     };
     for (const auto& [name, menu] : menus) *menu = commands_->menu(QLatin1String(name));
     const std::pair<const char*, QAction**> items[] = {
-        {"Fullscreen1", &Fullscreen1},
-        {"FullSize2", &FullSize2},
         {"FileInfo2", &FileInfo2},
-        {"NoVisualization1", &NoVisualization1},
         {"ShowVisualization1", &ShowVisualization1},
         {"RescanTags1", &RescanTags1},
         {"Mute1", &Mute1},
@@ -324,10 +320,8 @@ void TForm1::takeMenuItems() {
         {"AdvancedSearch1", &AdvancedSearch1},
         {"Queue2", &Queue2},
         {"imer2", &imer2},
-        {"ImageAdjustment2", &ImageAdjustment2},
         {"Equalizer2", &Equalizer2},
         {"FileInfo3", &FileInfo3},
-        {"Snapshot1", &Snapshot1},
         {"IMDbSearch", &IMDbSearch},
         {"NewPlaylist6", &NewPlaylist6},
         {"DeletePlaylist2", &DeletePlaylist2},
@@ -351,41 +345,8 @@ void TForm1::takeMenuItems() {
         {"RescanTags2", &RescanTags2},
         {"HTML1", &HTML1},
         {"CSV2", &CSV2},
-        {"Allways1", &Allways1},
-        {"Whileplaying2", &Whileplaying2},
-        {"Never2", &Never2},
-        {"SmallPanel1", &SmallPanel1},
-        {"Hide3", &Hide3},
-        {"VideoMode1", &VideoMode1},
-        {"Fullscreen3", &Fullscreen3},
-        {"Window3", &Window3},
-        {"Window4", &Window4},
-        {"NormalSize2", &NormalSize2},
-        {"IncreaseSize2", &IncreaseSize2},
-        {"DecreaseSize2", &DecreaseSize2},
-        {"MoveRight3", &MoveRight3},
-        {"MoveLeft2", &MoveLeft2},
-        {"MoveUp2", &MoveUp2},
-        {"MoveDown2", &MoveDown2},
-        {"MoveCenter1", &MoveCenter1},
-        {"SourceAspectRatio1", &SourceAspectRatio1},
-        {"DisplayAspectRatio1", &DisplayAspectRatio1},
-        {"N13343TV1", &N13343TV1},
-        {"N1781169HDTV1", &N1781169HDTV1},
-        {"N1851WideScreen1", &N1851WideScreen1},
-        {"N2351CinemaScope1", &N2351CinemaScope1},
         {"oolbar1", &oolbar1},
         {"StatusBar1", &StatusBar1},
-        {"Border2", &Border2},
-        {"Explorer2", &Explorer2},
-        {"Playlist1", &Playlist1},
-        {"Controls1", &Controls1},
-        {"Single2", &Single2},
-        {"LDual2", &LDual2},
-        {"RDual2", &RDual2},
-        {"Left2", &Left2},
-        {"Right2", &Right2},
-        {"VDual2", &VDual2},
         {"Report1", &Report1},
         {"List1", &List1},
         {"imeRemaining1", &imeRemaining1},
@@ -414,13 +375,9 @@ void TForm1::takeMenuItems() {
         {"AddFiles4", &AddFiles4},
         {"AddFolder3", &AddFolder3},
         {"AddandPlay3", &AddandPlay3},
-        {"LoadSubtitles3", &LoadSubtitles3},
-        {"ShowSubtitles2", &ShowSubtitles2},
         {"Exit4", &Exit4},
     };
     for (const auto& [name, item] : items) *item = commands_->item(QLatin1String(name));
-    ToolButton32 = commands_->item(QStringLiteral("ToolButton32"));
-    Layout2 = commands_->menu(QStringLiteral("Layout2"));
     static constexpr std::array<const char*, 12> kColumnItems = {
         "itle1",     "ItemIndex1", "Artist1",  "Album1",    "rack1",     "Year1",
         "Duration1", "Genre1",     "Bitrate1", "FileName1", "FilePath1", "Extension1"};
@@ -431,39 +388,6 @@ void TForm1::takeMenuItems() {
 void TForm1::bindMenuCommands() {
     // What each item's click runs, by the part of the window that owns the command.
     const std::pair<const char*, kvl::menus::Commands::Handler> handlers[] = {
-        // Video panel, layouts and video menus
-        {"Fullscreen1", [this] { Fullscreen1Click(); }},
-        {"FullSize2", [this] { VideoMode1Click(); }},
-        {"Screenshot1", [this] { Screenshot2Click(); }},
-        {"Hide2", [this] { Hide3Click(); }},
-        {"ImageAdjustment2", [this] { ImageAdjustment2Click(); }},
-        {"Snapshot1", [this] { Snapshot1Click(); }},
-        {"Allways1", [this] { Allways1Click(); }},
-        {"Whileplaying2", [this] { Whileplaying2Click(); }},
-        {"Never2", [this] { Never2Click(); }},
-        {"SmallPanel1", [this] { SmallPanel1Click(); }},
-        {"Hide3", [this] { Hide3Click(); }},
-        {"Fullscreen3", [this] { Fullscreen3Click(); }},
-        {"NormalSize2", [this] { NormalSize2Click(); }},
-        {"IncreaseSize2", [this] { IncreaseSize2Click(); }},
-        {"DecreaseSize2", [this] { DecreaseSize2Click(); }},
-        {"MoveRight3", [this] { MoveRight3Click(); }},
-        {"MoveLeft2", [this] { MoveLeft2Click(); }},
-        {"MoveUp2", [this] { MoveUp2Click(); }},
-        {"MoveDown2", [this] { MoveDown2Click(); }},
-        {"MoveCenter1", [this] { MoveCenter1Click(); }},
-        {"Border2", [this] { Border2Click(); }},
-        {"Explorer2", [this] { Explorer2Click(); }},
-        {"Playlist1", [this] { Playlist1Click(); }},
-        {"Controls1", [this] { Controls1Click(); }},
-        {"Single2", [this] { Single2Click(); }},
-        {"LDual2", [this] { LDual2Click(); }},
-        {"RDual2", [this] { RDual2Click(); }},
-        {"Left2", [this] { Left2Click(); }},
-        {"Right2", [this] { Right2Click(); }},
-        {"VDual2", [this] { VDual2Click(); }},
-        {"LoadSubtitles3", [this] { LoadSubtitles3Click(); }},
-        {"ShowSubtitles2", [this] { ShowSubtitles2Click(); }},
         // Playlist view and its commands
         {"Cut1", [this] { Cut1Click(); }},
         {"Copy1", [this] { Copy1Click(); }},

@@ -46,6 +46,7 @@
 #include "player/shell/MenusArea.h"
 #include "player/shell/MiniPlayer.h"
 #include "player/shell/StatusArea.h"
+#include "player/shell/VideoArea.h"
 
 using kvl::shell::MenusArea;
 
@@ -123,16 +124,16 @@ void MenusArea::StatusBar1Click() {
 // --- Window commands ---
 
 void MenusArea::AlwaysonTop2Click() {
-    (form_.AlwaysonTop2->isChecked() ? form_.Never2 : form_.Allways1)->trigger();
+    (form_.AlwaysonTop2->isChecked() ? form_.video().Never2 : form_.video().Allways1)->trigger();
 }
 
 void MenusArea::oolBarMode2Click() {
-    form_.SmallPanel1Click();
+    form_.video().SmallPanel1Click();
 }
 
 void MenusArea::Show3Click() {
     if (form_.Show3->isChecked()) {
-        form_.SmallPanel1Click();
+        form_.video().SmallPanel1Click();
     } else if (Form32) {
         Form32->hide();
     }
@@ -240,7 +241,7 @@ void MenusArea::Search2Click() {
 void MenusArea::FileInfo3Click() {
     kvl::menus::FileInfoState s;
     s.videoOpen = transport().player() != nullptr;
-    s.videoMode = form_.VideoMode1->isChecked();
+    s.videoMode = form_.video().VideoMode1->isChecked();
     s.currentFile = transport().currentFile();
     const QList<int> rows = form_.selectedRows();
     const kvl::Playlist* playlist = form_.currentPlaylist();

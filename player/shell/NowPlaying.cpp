@@ -5,6 +5,13 @@
 
 #include "platform/core/Paths.h"
 #include "player/core/Playlist.h"
+#include "player/core/Transport.h"
+#include "player/playback/FullscreenWindow.h"
+#include "player/shell/InfoBar.h"
+#include "player/shell/Kelvoplayer.h"
+#include "player/shell/MiniPlayer.h"
+#include "player/shell/TrayArea.h"
+#include "player/shell/VideoArea.h"
 
 namespace kvl {
 

@@ -25,6 +25,7 @@
 #include "player/shell/IconLists.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/VideoArea.h"
 
 using kvl::shell::MenusArea;
 
@@ -57,7 +58,6 @@ void MenusArea::buildTransportControls() {
     connect(Stopaftercurrent1, &QAction::toggled, this,
             [this](bool on) { transport().setStopAfterCurrent(on); });
     followTransport();
-    form_.setupSubtitles();
 }
 
 // --- The menus' choices, as the transport takes them ---
@@ -111,7 +111,8 @@ void MenusArea::showPlayState(int state) {
     kvl::setButtonImage(form_.ToolButton3, s == kvl::Transport::State::Playing ? 2 : 1,
                         form_.ImageList1);
     if (s != kvl::Transport::State::Stopped) return;
-    if (form_.Whileplaying2 && form_.Whileplaying2->isChecked() &&
+    if (QAction* whilePlaying = form_.video().Whileplaying2;
+        whilePlaying && whilePlaying->isChecked() &&
         form_.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
         form_.setWindowFlag(Qt::WindowStaysOnTopHint, false);
         form_.show();

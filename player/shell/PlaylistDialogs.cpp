@@ -19,6 +19,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/VideoArea.h"
 
 void TForm1::connectPlaylistDialogs() {
     if (playlistDialogsConnected_) return;
@@ -33,7 +34,8 @@ void TForm1::connectPlaylistDialogs() {
         // At exit the panel comes home before the floating window goes, so it is not destroyed
         // with it.
         connect(Form37, &TForm37::destroying, this, [this] {
-            if (Panel3 && Panel3->window() == Form37) Splitter1->addWidget(Panel3);
+            if (QWidget* p3 = video().Panel3; p3 && p3->window() == Form37)
+                Splitter1->addWidget(p3);
         });
     }
 }
@@ -123,7 +125,8 @@ void TForm1::ReplaceitemwithFile1Click() {
 // --- Floating playlist window ---
 
 void TForm1::FloatingPlaylistClosed() {
-    if (!Playlist1 || !Playlist1->isChecked()) return;
-    Playlist1->setChecked(false);
-    Playlist1Click();
+    QAction* playlist1 = video().Playlist1;
+    if (!playlist1 || !playlist1->isChecked()) return;
+    playlist1->setChecked(false);
+    video().Playlist1Click();
 }

@@ -14,19 +14,22 @@
 #include "player/core/Transport.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/VideoArea.h"
 
 namespace snap = kvl::snapshot;
 
-void TForm1::Snapshot1Click() {
+namespace kvl::shell {
+
+void VideoArea::Snapshot1Click() {
     if (!transport().player()) return;
-    if (playlistTabs().isEmpty()) {
+    if (ctx_.tabs().isEmpty()) {
         if (Form39) Form39->addLine(QStringLiteral("Add to playlist."));
         return;
     }
     Screenshot2Click();
 }
 
-void TForm1::Screenshot2Click() {
+void VideoArea::Screenshot2Click() {
     Playercore* player = transport().player();
     if (!player) return;
     const QImage frame = player->CurrentImage();
@@ -34,7 +37,7 @@ void TForm1::Screenshot2Click() {
 
     int index = -1;
     QString fileName;
-    if (const kvl::Playlist* playing = playlistTabs().playing()) {
+    if (const kvl::Playlist* playing = ctx_.tabs().playing()) {
         index = playing->currentIndex();
         if (index >= 0 && index < playing->count())
             fileName = snap::safeName(playing->entry(index).FileName);
@@ -51,7 +54,7 @@ void TForm1::Screenshot2Click() {
     QString path;
     const int type = o.snapshotType();
     if (type == int(snap::Type::Ask)) {
-        if (!SnapshotDialog.execute(this)) return;
+        if (!SnapshotDialog.execute(&form_)) return;
         path = snap::withExtension(SnapshotDialog.FileName, SnapshotDialog.FilterIndex == 2
                                                                 ? QStringLiteral("png")
                                                                 : QStringLiteral("jpg"));
@@ -59,7 +62,7 @@ void TForm1::Screenshot2Click() {
         static const char* const kExtensions[] = {"jpg", "png", "bmp"};
         const QString ext = QLatin1String(kExtensions[std::clamp(type, 0, 2)]);
         if (!QDir().mkpath(folder)) {
-            kvl::showMessageBox(this, QStringLiteral("Cannot create the folder ") + folder,
+            kvl::showMessageBox(&form_, QStringLiteral("Cannot create the folder ") + folder,
                                 QStringLiteral("Snapshot"), kvl::MB_ICONERROR);
             return;
         }
@@ -67,7 +70,9 @@ void TForm1::Screenshot2Click() {
     }
     QString error;
     if (!snap::write(frame, path, &error))
-        kvl::showMessageBox(this,
+        kvl::showMessageBox(&form_,
                             QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + error,
                             QStringLiteral("Snapshot"), kvl::MB_ICONERROR);
 }
+
+}  // namespace kvl::shell

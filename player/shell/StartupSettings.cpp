@@ -17,6 +17,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/VideoArea.h"
 
 namespace kvl {
 
@@ -29,7 +30,7 @@ void hideToTrayAtStart(const Options& options, TForm1& main) {
     if (!options.trayAtStart()) return;
     // Without a tray the window could not be brought back: it shows as usual.
     if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
-    main.Hide3Click();
+    main.video().Hide3Click();
     gShowAtStart = false;
 }
 
@@ -45,7 +46,7 @@ void playAtStart(const Options& options, TForm1& main) {
     // The playing item takes its place in the window laid out again; the window keeps its size
     // (and so the size it saves at exit).
     if (QLayout* layout = main.layout()) layout->activate();
-    main.refitVideo();
+    main.video().refitVideo();
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "player/shell/Commands.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/VideoArea.h"
 #include "player/shell/MiniPlayer.h"
 #include "player/shell/NowPlaying.h"
 #include "player/shell/TrayArea.h"
@@ -108,12 +109,12 @@ void StatusArea::build() {
     Panel7->installEventFilter(new StatusPanelEvents(this, &form_));
     StatusBar->addWidget(Panel7, 1);
 
-    Image1 = new QLabel(form_.Panel2);
+    Image1 = new QLabel(form_.video().Panel2);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setGeometry(form_.Panel2->rect());
+    Image1->setGeometry(form_.video().Panel2->rect());
     // The picture fills the video panel, whatever size the panel takes.
-    form_.Panel2->installEventFilter(new PanelResizeHook(this, form_.Panel2));
+    form_.video().Panel2->installEventFilter(new PanelResizeHook(this, form_.video().Panel2));
 
     for (const char* name : {"Nowplaying1", "ShowCurrent1"})
         form_.commands().bind(QLatin1String(name), [this] { Panel7DblClick(); });
@@ -253,7 +254,7 @@ void StatusArea::Timer4Timer() {
 void StatusArea::ShowCoverArt(int mode) {
     if (form_.Playlists.empty()) return;
     const Options& s = options();
-    Image1->setGeometry(form_.Panel2->rect());
+    Image1->setGeometry(form_.video().Panel2->rect());
     if (!s.showCover() || mode == -1) {
         showLogoFile();
         return;

@@ -7,12 +7,15 @@
 #include "player/playback/FullscreenWindow.h"
 #include "player/playback/SubtitleWindow.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/VideoArea.h"
 
-void TForm1::setupSubtitles() {
+namespace kvl::shell {
+
+void VideoArea::setupSubtitles() {
     OpenDialog2.DefaultExt = QStringLiteral("srt");
     // Every tick of the clock and every change of the offset choose the cue again. The position
     // is taken in milliseconds, so items of both engines give whole seconds alike.
-    connect(&transport(), &kvl::Transport::positionChanged, this, &TForm1::showSubtitleAt);
+    connect(&transport(), &Transport::positionChanged, this, &VideoArea::showSubtitleAt);
     connect(&options(), &kvl::Options::changed, this, [this](kvl::OptionId id) {
         if (id == kvl::OptionId::subtitleOffset) showSubtitleAt();
     });
@@ -21,7 +24,7 @@ void TForm1::setupSubtitles() {
 namespace {
 
 // The subtitles stay above the full-screen window while it shows, else above the main window.
-void followFullscreen(TForm1* form) {
+void followFullscreen(QWidget* form) {
     if (!Form6) return;
     Form6->setOwner((Form8 && Form8->isVisible()) ? static_cast<QWidget*>(Form8)
                                                   : static_cast<QWidget*>(form));
@@ -29,9 +32,9 @@ void followFullscreen(TForm1* form) {
 
 }  // namespace
 
-void TForm1::showSubtitleAt() {
+void VideoArea::showSubtitleAt() {
     if (!SubtitlesLoaded || !Form6 || !ShowSubtitles2 || !ShowSubtitles2->isChecked()) return;
-    if (Form6->isVisible()) followFullscreen(this);
+    if (Form6->isVisible()) followFullscreen(&form_);
     if (SubtitleCues.isEmpty()) return;
     const qint64 ms = transport().positionMs();
     const qint64 second = ms < 0 ? 0 : ms / 1000;
@@ -39,8 +42,8 @@ void TForm1::showSubtitleAt() {
     Form6->Label1->setText(i < 0 ? QString() : SubtitleCues[i].text);
 }
 
-void TForm1::LoadSubtitles3Click() {
-    if (!OpenDialog2.execute(this)) return;
+void VideoArea::LoadSubtitles3Click() {
+    if (!OpenDialog2.execute(&form_)) return;
     QList<kvl::SubtitleCue> cues;
     switch (kvl::loadSubRipFile(OpenDialog2.FileName, cues)) {
         case kvl::SubRipLoad::Loaded:
@@ -50,7 +53,7 @@ void TForm1::LoadSubtitles3Click() {
         case kvl::SubRipLoad::TooLarge:
             // The subtitles loaded before stay.
             kvl::showMessageBox(
-                this,
+                &form_,
                 QStringLiteral("The subtitle file %1 is larger than %2 MB; it is not loaded.")
                     .arg(OpenDialog2.FileName)
                     .arg(kvl::kMaxSubRipBytes / (1024 * 1024)),
@@ -63,7 +66,7 @@ void TForm1::LoadSubtitles3Click() {
     if (ShowSubtitles2 && ShowSubtitles2->isChecked()) ShowSubtitles2Click();
 }
 
-void TForm1::ShowSubtitles2Click() {
+void VideoArea::ShowSubtitles2Click() {
     if (!Form6 || !ShowSubtitles2) return;
     if (!ShowSubtitles2->isChecked()) {
         Form6->hide();
@@ -71,10 +74,12 @@ void TForm1::ShowSubtitles2Click() {
     }
     // Centred on the main window the first time it shows.
     if (!SubtitleWindowPlaced) {
-        Form6->move(geometry().center() - Form6->rect().center());
+        Form6->move(form_.geometry().center() - Form6->rect().center());
         SubtitleWindowPlaced = true;
     }
-    followFullscreen(this);
+    followFullscreen(&form_);
     Form6->show();
     Form6->raise();
 }
+
+}  // namespace kvl::shell

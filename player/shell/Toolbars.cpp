@@ -21,6 +21,7 @@
 #include "player/shell/MenusArea.h"
 #include "player/shell/PlaylistTabsArea.h"
 #include "player/shell/SeekArea.h"
+#include "player/shell/VideoArea.h"
 #include "player/shell/VolumeArea.h"
 
 using kvl::shell::MenusArea;
@@ -166,17 +167,17 @@ void MenusArea::bindToolbarCommands() {
         {"ToolButton12", [this] { AddFolder3Click(); }},
         {"ToolButton16", [this] { Equalizer2Click(); }},
         {"ToolButton17", [this] { imer2Click(); }},
-        {"ToolButton18", [this] { form_.Snapshot1Click(); }},
+        {"ToolButton18", [this] { form_.video().Snapshot1Click(); }},
         {"ToolButton13", [this] { Queue2Click(); }},
         {"ToolButton11", [this] { AdvancedSearch1Click(); }},
         {"ToolButton25", [this] { PlaylistEditor2Click(); }},
-        {"ToolButton14", [this] { form_.Hide3Click(); }},
+        {"ToolButton14", [this] { form_.video().Hide3Click(); }},
         {"ToolButton19", [this] { Bookmarks2Click(); }},
         {"ToolButton22", [this] { OrganizeFavorites2Click(); }},
         {"ToolButton23", [this] { form_.RescanTags2Click(); }},
         {"ToolButton34", [this] { RepeatAB2Click(); }},
         {"ToolButton35", [this] { form_.Randomize2Click(); }},
-        {"ToolButton36", [this] { form_.ImageAdjustment2Click(); }},
+        {"ToolButton36", [this] { form_.video().ImageAdjustment2Click(); }},
         {"ToolButton37", [this] { AudioConverter2Click(); }},
         {"ToolButton38", [this] { VideoConverter2Click(); }},
     };

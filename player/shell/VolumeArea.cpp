@@ -18,6 +18,7 @@
 #include "player/shell/IconLists.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/StatusArea.h"
+#include "player/shell/VideoArea.h"
 
 namespace kvl::shell {
 
@@ -141,7 +142,7 @@ void VolumeArea::showVolume() {
         QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
     // Over a video window the hint shows in the middle of the screen.
     const QPoint at =
-        form_.videoWindowMode != 0
+        form_.video().videoWindowMode != 0
             ? QPoint(screen.width() / 2 - 30, screen.height() / 2)
             : QPoint(form_.x() + form_.width() / 2 - 30, form_.y() + form_.height() / 2);
     HintWindow->move(at);

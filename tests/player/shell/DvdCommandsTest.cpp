@@ -22,10 +22,11 @@
 #include "player/settings/Settings.h"
 #include "player/shell/Commands.h"
 #include "player/shell/DvdArea.h"
+#include "player/shell/MenusArea.h"
 #include "player/shell/RenderFailureWindow.h"
+#include "player/shell/VideoArea.h"
 #include "tests/player/shell/AudioPathFixture.h"
 #include "tests/support/DvdFixture.h"
-#include "player/shell/MenusArea.h"
 
 namespace {
 
@@ -116,13 +117,13 @@ TEST_F(DvdCommandsTest, AClickOnTheMenuButtonsPlaceActivatesItWithoutDraggingThe
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     ASSERT_TRUE(waitFor([&] {
-        return !dvd()->Graph->videoSize().isEmpty() && form->videoPlacement().surface() &&
-               form->videoPlacement().surface()->isVisible();
+        return !dvd()->Graph->videoSize().isEmpty() && form->video().videoPlacement().surface() &&
+               form->video().videoPlacement().surface()->isVisible();
     }));
     QTest::qWait(300);  // the picture settles in its panel
     const auto onPanel = [&](int x, int y) {
-        QWidget* surface = form->videoPlacement().surface();
-        return surface->mapTo(form->Panel2,
+        QWidget* surface = form->video().videoPlacement().surface();
+        return surface->mapTo(form->video().Panel2,
                               QPoint(surface->width() * x / 720, surface->height() * y / 576));
     };
     EXPECT_TRUE(form->dvdArea().Image1Click(onPanel(600, 500)));  // a menu takes the click: no drag
@@ -140,14 +141,14 @@ TEST_F(DvdCommandsTest, TheFullScreenPictureWorksTheMenuButtonsToo) {
     ASSERT_TRUE(waitFor([&] { return position() > 0; }));
     form->dvdArea().RootMenu1Click();
     ASSERT_TRUE(waitFor([&] { return dvd()->HasButtons() && !dvd()->DvdControl->inTitle(); }));
-    form->Fullscreen3Click();
+    form->video().Fullscreen3Click();
     ASSERT_TRUE(waitFor([&] {
-        QWidget* surface = form->videoPlacement().surface();
+        QWidget* surface = form->video().videoPlacement().surface();
         return surface && surface->parentWidget() == Form8 && surface->isVisible() &&
                !dvd()->Graph->videoSize().isEmpty();
     }));
     QTest::qWait(300);
-    QWidget* surface = form->videoPlacement().surface();
+    QWidget* surface = form->video().videoPlacement().surface();
     const QPoint inButton =
         surface->mapTo(Form8, QPoint(surface->width() * 200 / 720, surface->height() * 150 / 576));
     QTest::mouseMove(Form8, inButton);
@@ -394,7 +395,7 @@ TEST(OnX11, AClickOnADvdMenuButtonInTheRealWindowActivatesIt) {
     form.dvdArea().RootMenu1Click();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return dvd()->HasButtons() && !dvd()->DvdControl->inTitle(); }, 15000));
-    QWidget* surface = form.videoPlacement().surface();
+    QWidget* surface = form.video().videoPlacement().surface();
     ASSERT_TRUE(QTest::qWaitFor([&] { return surface && surface->isVisible(); }, 5000));
     QTest::qWait(500);
     const QPoint target =

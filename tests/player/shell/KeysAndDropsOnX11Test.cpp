@@ -27,6 +27,7 @@
 #include "player/playlists/SearchFiles.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/VideoArea.h"
 #include "tests/player/settings/SettingsWindowFixture.h"
 #include "tests/player/shell/OwnWindow.h"
 
@@ -191,10 +192,10 @@ TEST_F(OnX11Keys, FilesDraggedFromTheFileManagerPlayOrJoinAPlaylist) {
     form.setGeometry(300, 100, 900, 700);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.applyVideoMode(false);
-    form.applyLayout(4);  // "T-Left": the video panel beside the playlist
+    form.video().applyVideoMode(false);
+    form.video().applyLayout(4);  // "T-Left": the video panel beside the playlist
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return form.Panel2->isVisible() && form.ListView1->isVisible(); }, 3000));
+        [&] { return form.video().Panel2->isVisible() && form.ListView1->isVisible(); }, 3000));
     ASSERT_EQ(form.TabControl1->count(), 0);
 
     // A folder dropped on the playlist with no tab: a playlist is made and the folder scanned in.
@@ -203,7 +204,7 @@ TEST_F(OnX11Keys, FilesDraggedFromTheFileManagerPlayOrJoinAPlaylist) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.currentPlaylist()->count() == 2; }, 10000));
 
     // A file dropped on the video panel plays and enters no playlist.
-    dragWithThePointer({song}, form.Panel2);
+    dragWithThePointer({song}, form.video().Panel2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.transport().currentFile() == song; }, 10000));
     EXPECT_EQ(form.TabControl1->count(), 1);
     EXPECT_EQ(form.currentPlaylist()->count(), 2);
@@ -213,7 +214,7 @@ TEST_F(OnX11Keys, FilesDraggedFromTheFileManagerPlayOrJoinAPlaylist) {
     open().hide();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.transport().positionMs() > 0; }, 10000));
     const qint64 before = form.transport().positionMs();
-    const QPoint video = form.Panel2->mapToGlobal(form.Panel2->rect().center());
+    const QPoint video = form.video().Panel2->mapToGlobal(form.video().Panel2->rect().center());
     ASSERT_TRUE(xdotool({S("mousemove"), QString::number(video.x()), QString::number(video.y()),
                          S("click"), S("4")}));
     EXPECT_TRUE(

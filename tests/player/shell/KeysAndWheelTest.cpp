@@ -37,6 +37,7 @@
 #include "player/shell/PlaylistTabsArea.h"
 #include "player/shell/SeekArea.h"
 #include "player/shell/Startup.h"
+#include "player/shell/VideoArea.h"
 #include "tests/player/settings/SettingsWindowFixture.h"
 #include "tests/player/shell/OwnWindow.h"
 
@@ -54,9 +55,9 @@ protected:
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         // The playlist side shows, with the tabs and the view.
-        form->applyVideoMode(false);
-        form->applyLayout(0);
-        ASSERT_TRUE(form->Panel3->isVisible()) << form->VideoMode1->isChecked();
+        form->video().applyVideoMode(false);
+        form->video().applyLayout(0);
+        ASSERT_TRUE(form->video().Panel3->isVisible()) << form->video().VideoMode1->isChecked();
     }
     void TearDown() override {
         form.reset();

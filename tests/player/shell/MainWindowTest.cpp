@@ -30,6 +30,7 @@
 #include "player/shell/MenusArea.h"
 #include "player/shell/Startup.h"
 #include "player/shell/StatusArea.h"
+#include "player/shell/VideoArea.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST_F(MainWindowTest, StoredKeysAreAppliedAndWrittenBackUnchanged) {
         EXPECT_FALSE(form.ListView1->header()->isSectionHidden(3));
         EXPECT_EQ(form.ListView1->header()->sectionSize(3), 120);
         EXPECT_TRUE(form.ListView1->header()->isSectionHidden(4));
-        EXPECT_EQ(form.chosenLayout, 2);
+        EXPECT_EQ(form.video().chosenLayout, 2);
         form.close();
     }
     const kvl::IniFile ini(options());
@@ -144,9 +145,9 @@ TEST_F(MainWindowTest, SizesAndPositionsFromTheFileAreHeldInRange) {
     {
         TForm1 form(ctx);
         form.show();
-        EXPECT_TRUE(form.VideoMode1->isChecked());
-        form.VideoMode1Click();  // leaving Video Mode restores the stored panel sizes
-        form.VideoMode1Click();
+        EXPECT_TRUE(form.video().VideoMode1->isChecked());
+        form.video().VideoMode1Click();  // leaving Video Mode restores the stored panel sizes
+        form.video().VideoMode1Click();
         const QRect g = form.geometry();
         EXPECT_GE(g.width(), 200);
         EXPECT_GE(g.height(), 150);
@@ -294,15 +295,15 @@ TEST_F(MainWindowTest, AFirstStartShowsTheStatusTextAndTheShippedLogo) {
 
     EXPECT_EQ(ctx.options().logoFile(), kvl::executableFolder() + QStringLiteral("/logo.png"));
     ASSERT_TRUE(QImage(ctx.options().logoFile()).width() > 0);
-    ASSERT_TRUE(form.VideoMode1->isChecked());
+    ASSERT_TRUE(form.video().VideoMode1->isChecked());
     // The picture fills the panel one way and fits it the other.
     const auto fillsThePanel = [&form] {
         const QSize shown = form.status().Image1->pixmap().size();
-        return form.status().Image1->geometry() == form.Panel2->rect() && !shown.isEmpty() &&
-               shown == shown.scaled(form.Panel2->size(), Qt::KeepAspectRatio);
+        return form.status().Image1->geometry() == form.video().Panel2->rect() &&
+               !shown.isEmpty() && shown == shown.scaled(form.video().Panel2->size(), Qt::KeepAspectRatio);
     };
     EXPECT_TRUE(fillsThePanel());
-    const QImage panel = form.Panel2->grab().toImage();
+    const QImage panel = form.video().Panel2->grab().toImage();
     int lit = 0;
     for (int y = 0; y < panel.height(); y += 4) {
         for (int x = 0; x < panel.width(); x += 4) lit += qGray(panel.pixel(x, y)) > 128;

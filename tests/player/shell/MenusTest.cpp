@@ -42,6 +42,7 @@
 #include "player/shell/MenuRules.h"
 #include "player/shell/SeekArea.h"
 #include "player/shell/StatusArea.h"
+#include "player/shell/VideoArea.h"
 
 using namespace kvl;
 using namespace kvl::menus;
@@ -607,7 +608,7 @@ TEST_F(MenusTest, ItemsFollowThePlayersStateWithoutAMenuOpening) {
     EXPECT_FALSE(form->NextPlaylist2->isEnabled());
     EXPECT_FALSE(form->DeletePlaylist4->isEnabled());
     EXPECT_FALSE(form->Paste3->isEnabled());
-    EXPECT_FALSE(form->Fullscreen1->isEnabled());
+    EXPECT_FALSE(form->video().Fullscreen1->isEnabled());
     EXPECT_FALSE(form->FileInfo2->isEnabled());
 
     form->NewPlaylist6Click();
@@ -679,10 +680,10 @@ TEST(MenuRules, ControlPanelArithmeticAndSmallestWindow) {
 TEST_F(MenusTest, TheWindowKeepsItsSmallestSizeWhileItHasABorder) {
     EXPECT_EQ(form->minimumSize(), QSize(550, 98));
     EXPECT_FALSE(form->menus().FormCanResize(549, 300));
-    form->Border2->trigger();  // off: no border
+    form->video().Border2->trigger();  // off: no border
     EXPECT_EQ(form->minimumSize(), QSize(0, 0));
     EXPECT_TRUE(form->menus().FormCanResize(549, 50));
-    form->Border2->trigger();
+    form->video().Border2->trigger();
     EXPECT_EQ(form->minimumSize(), QSize(550, 98));
     // The control panel places its parts for its width.
     form->resize(800, 500);
@@ -783,10 +784,10 @@ TEST_F(MenusTest, BarTogglesShowAndHideTheirBars) {
     EXPECT_FALSE(form->status().StatusBar->isVisible());
     // "Always on Top" of the bar menu goes through View's "On Top" items.
     form->AlwaysonTop2->trigger();
-    EXPECT_TRUE(form->Allways1->isChecked());
+    EXPECT_TRUE(form->video().Allways1->isChecked());
     EXPECT_TRUE(form->AlwaysonTop2->isChecked());
     form->AlwaysonTop2->trigger();
-    EXPECT_TRUE(form->Never2->isChecked());
+    EXPECT_TRUE(form->video().Never2->isChecked());
     EXPECT_FALSE(form->AlwaysonTop2->isChecked());
 }
 

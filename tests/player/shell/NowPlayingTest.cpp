@@ -8,6 +8,7 @@
 #include "player/shell/MiniPlayer.h"
 #include "player/shell/NowPlaying.h"
 #include "player/shell/StatusArea.h"
+#include "player/shell/VideoArea.h"
 #include "tests/player/shell/AudioPathFixture.h"
 
 namespace {
@@ -104,7 +105,7 @@ TEST_F(AudioPathTest, CoverOfThePlayingEntryAndTheLogoAfterStop) {
     ctx.options().setLogoFile(file(QStringLiteral("logo.png")));
     picture(ctx.options().logoFile(), Qt::green);
     ctx.options().setShowCover(true);
-    form->Panel2->resize(64, 64);
+    form->video().Panel2->resize(64, 64);
     playlistOf({track});
     ASSERT_TRUE(transport().start(track, false));
     EXPECT_EQ(centreOf(form->status().Image1), QColor(Qt::red).rgb());
@@ -123,7 +124,7 @@ TEST_F(AudioPathTest, SelectingARowShowsItsCoverWhenThatIsOn) {
     ASSERT_TRUE(kvltest::writeFile(track, "x"));
     picture(album + QStringLiteral("/Cover.png"), Qt::red);
     ctx.options().setShowCover(true);
-    form->Panel2->resize(64, 64);
+    form->video().Panel2->resize(64, 64);
     playlistOf({track}, -1);
     QItemSelectionModel* selection = form->ListView1->selectionModel();
     const auto select = [&] {

@@ -23,6 +23,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/RenderFailureWindow.h"
+#include "player/shell/VideoArea.h"
 #include "tests/platform/video/VideoFixtures.h"
 
 namespace {
@@ -95,9 +96,9 @@ QString PlayercoreWindowTest::clip_, PlayercoreWindowTest::wide_, PlayercoreWind
 TEST_F(PlayercoreWindowTest, StreamItemsCarryTheirKindAndNumber) {
     Playercore* p = openAndWait(clip_);
     p->Pause();
-    Form1->PopupMenu1Popup();
-    const QList<QAction*> all = Form1->PopupMenu1->actions();
-    const QList<QAction*> items = all.mid(Form1->PopupMenu1FixedItems);
+    Form1->video().PopupMenu1Popup();
+    const QList<QAction*> all = Form1->video().PopupMenu1->actions();
+    const QList<QAction*> items = all.mid(Form1->video().PopupMenu1FixedItems);
     ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items[0]->text(), QStringLiteral("English"));
     EXPECT_EQ(items[1]->text(), QStringLiteral("German"));
@@ -106,7 +107,7 @@ TEST_F(PlayercoreWindowTest, StreamItemsCarryTheirKindAndNumber) {
     EXPECT_EQ(items[1]->data().toList().value(1).toInt(), 1);
     EXPECT_EQ(items[3]->data().toList().value(0).toInt(), static_cast<int>(kvl::MediaStream::Text));
     EXPECT_EQ(items[3]->data().toList().value(1).toInt(), 1);
-    EXPECT_TRUE(Form1->Fullscreen1->isEnabled());
+    EXPECT_TRUE(Form1->video().Fullscreen1->isEnabled());
 
     items[1]->trigger();
     EXPECT_EQ(p->Graph->currentStream(kvl::MediaStream::Audio), 1);
@@ -116,8 +117,8 @@ TEST_F(PlayercoreWindowTest, StreamItemsCarryTheirKindAndNumber) {
     EXPECT_EQ(p->Graph->currentStream(kvl::MediaStream::Audio), 1);
 
     // The next popup replaces the stream items rather than adding more.
-    Form1->PopupMenu1Popup();
-    EXPECT_EQ(Form1->PopupMenu1->actions().size(), Form1->PopupMenu1FixedItems + 4);
+    Form1->video().PopupMenu1Popup();
+    EXPECT_EQ(Form1->video().PopupMenu1->actions().size(), Form1->video().PopupMenu1FixedItems + 4);
 }
 
 TEST_F(PlayercoreWindowTest, AKindOfStreamGetsItemsOnlyWhenItOffersAChoice) {
@@ -145,9 +146,10 @@ TEST_F(PlayercoreWindowTest, AKindOfStreamGetsItemsOnlyWhenItOffersAChoice) {
         ASSERT_EQ(kvltest::run(QStringLiteral("ffmpeg"), args), 0);
         Playercore* p = openAndWait(path);
         ASSERT_TRUE(p);
-        Form1->PopupMenu1Popup();
+        Form1->video().PopupMenu1Popup();
         QStringList items;
-        for (QAction* a : Form1->PopupMenu1->actions().mid(Form1->PopupMenu1FixedItems))
+        for (QAction* a :
+             Form1->video().PopupMenu1->actions().mid(Form1->video().PopupMenu1FixedItems))
             items << a->text();
         EXPECT_EQ(items, cut.items);
         transport().stop();
@@ -222,46 +224,46 @@ TEST_F(PlayercoreWindowTest, AVideoFileSwitchesToVideoModeAnOtherFileDoesNot) {
     kvl::Options& options = ctx.options();
     options.setFullSizeOnPlay(true);  // "Switch to fullsize "
     options.setVideoMasks(QStringLiteral("*.avi; *.mkv"));
-    Form1->applyVideoMode(false);
+    Form1->video().applyVideoMode(false);
     transport().start(clip_, false);
     EXPECT_TRUE(transport().player()->IsVideo);
-    EXPECT_TRUE(Form1->VideoMode1->isChecked());
+    EXPECT_TRUE(Form1->video().VideoMode1->isChecked());
 
     options.setVideoMasks(QStringLiteral("*.avi; *.mp4"));
-    Form1->applyVideoMode(false);
+    Form1->video().applyVideoMode(false);
     transport().start(clip_, false);
     EXPECT_FALSE(transport().player()->IsVideo);
-    EXPECT_FALSE(Form1->VideoMode1->isChecked());
+    EXPECT_FALSE(Form1->video().VideoMode1->isChecked());
 }
 
 TEST_F(PlayercoreWindowTest, FitsByTheDisplaySizeOfAnamorphicVideo) {
     Playercore* p = openAndWait(wide_);
     ASSERT_EQ(p->Graph->displaySize(), QSize(320, 240));  // stored 160 x 240
-    kvl::VideoPlacement& placement = Form1->videoPlacement();
-    placement.attach(Form1->Panel2, 640, 480);
+    kvl::VideoPlacement& placement = Form1->video().videoPlacement();
+    placement.attach(Form1->video().Panel2, 640, 480);
     ASSERT_TRUE(placement.surface());
-    EXPECT_EQ(placement.surface()->parentWidget(), Form1->Panel2);
+    EXPECT_EQ(placement.surface()->parentWidget(), Form1->video().Panel2);
     EXPECT_EQ(placement.surface()->geometry(), QRect(1, 1, 638, 478));
 
     // Three steps of "Increase Size" and the picture follows, on this host until "Normal Size".
-    for (int i = 0; i < 3; ++i) Form1->IncreaseSize2Click();
+    for (int i = 0; i < 3; ++i) Form1->video().IncreaseSize2Click();
     EXPECT_EQ(placement.shrink, -15);
     placement.fit(640, 480, placement.shrink, 0, 0);
     EXPECT_EQ(placement.surface()->geometry(),
               *kvl::video::fitVideo({320, 240}, {640, 480}, -15, 0, 0));
-    Form1->NormalSize2Click();
+    Form1->video().NormalSize2Click();
     EXPECT_EQ(placement.shrink, 0);
     // The surface goes out of sight with the engine.
     transport().stop();
-    EXPECT_FALSE(placement.surface()->isVisibleTo(Form1->Panel2));
+    EXPECT_FALSE(placement.surface()->isVisibleTo(Form1->video().Panel2));
 }
 
 TEST_F(PlayercoreWindowTest, FiltersMenuListsThePipelineButNotTheEqualizer) {
     ctx.options().setShowFilters(true);  // "Show Filters"
     openAndWait(clip_);
-    EXPECT_TRUE(Form1->ToolButton32->isVisible());
+    EXPECT_TRUE(Form1->video().ToolButton32->isVisible());
     QStringList names;
-    for (QAction* a : Form1->Filters->actions()) names << a->data().toString();
+    for (QAction* a : Form1->video().Filters->actions()) names << a->data().toString();
     EXPECT_TRUE(names.contains(QStringLiteral("kvlbalance")));
     EXPECT_TRUE(names.contains(QStringLiteral("playbin")));
     EXPECT_FALSE(names.contains(QStringLiteral("kvleq")));
@@ -270,9 +272,9 @@ TEST_F(PlayercoreWindowTest, FiltersMenuListsThePipelineButNotTheEqualizer) {
     ctx.options().setMessage(15, QStringLiteral("The property page could not be shown."));
     QAction unknown;
     unknown.setData(QStringLiteral("nosuch"));
-    Form1->FilterMenuItemClick(&unknown);
+    Form1->video().FilterMenuItemClick(&unknown);
     EXPECT_EQ(Form39->lines().value(0), QStringLiteral("The property page could not be shown."));
 
     transport().stop();
-    EXPECT_FALSE(Form1->ToolButton32->isVisible());
+    EXPECT_FALSE(Form1->video().ToolButton32->isVisible());
 }

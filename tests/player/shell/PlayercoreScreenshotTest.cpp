@@ -18,6 +18,7 @@
 #include "player/settings/Settings.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/VideoArea.h"
 #include "tests/platform/video/VideoFixtures.h"
 
 TEST(PlayercoreScreenshot, VideoPlaysInTheMainWindow) {
@@ -37,10 +38,10 @@ TEST(PlayercoreScreenshot, VideoPlaysInTheMainWindow) {
     Form1 = new TForm1(ctx);
     Form1->setGeometry(40, 40, 900, 600);
     Form1->show();
-    Form1->applyVideoMode(false);
-    Form1->applyLayout(4);  // T-Left: tree area and video on the left of the playlist
+    Form1->video().applyVideoMode(false);
+    Form1->video().applyLayout(4);  // T-Left: tree area and video on the left of the playlist
     Form1->Splitter1->setSizes({420, 480});
-    Form1->UpSplitter2->setSizes({200, 320});
+    Form1->video().UpSplitter2->setSizes({200, 320});
     Form1->createPlaylist(QStringLiteral("Default"));
     Form1->AddFileToPlaylist(clip);
 

@@ -28,6 +28,7 @@
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/StatusArea.h"
+#include "player/shell/VideoArea.h"
 #include "tests/platform/video/VideoFixtures.h"
 
 namespace {
@@ -82,12 +83,12 @@ TEST_F(VideoWindowsTest, LayoutsPlaceTheColumnAndTheVideoPanel) {
         {0, false, false, -1},  // Single: the playlist only
     };
     for (const Case& c : cases) {
-        Form1->applyLayout(c.layout);
-        EXPECT_EQ(Form1->chosenLayout, c.layout);
+        Form1->video().applyLayout(c.layout);
+        EXPECT_EQ(Form1->video().chosenLayout, c.layout);
         EXPECT_EQ(!Form1->Panel1->isHidden(), c.column) << c.layout;
-        EXPECT_FALSE(Form1->Panel3->isHidden()) << c.layout;
+        EXPECT_FALSE(Form1->video().Panel3->isHidden()) << c.layout;
         if (c.column) {
-            EXPECT_EQ(!Form1->Panel2->isHidden(), c.video) << c.layout;
+            EXPECT_EQ(!Form1->video().Panel2->isHidden(), c.video) << c.layout;
             EXPECT_EQ(columnSide(), c.side) << c.layout;
         }
     }
@@ -95,32 +96,32 @@ TEST_F(VideoWindowsTest, LayoutsPlaceTheColumnAndTheVideoPanel) {
 
 TEST_F(VideoWindowsTest, VideoModeGivesTheWindowToTheVideoAndBack) {
     Form1->show();  // the first show may enter Video Mode from the stored options
-    Form1->applyVideoMode(false);
-    Form1->applyLayout(2);
-    Form1->VideoMode1Click();
-    EXPECT_TRUE(Form1->VideoMode1->isChecked());
-    EXPECT_TRUE(Form1->Panel3->isHidden());
-    EXPECT_TRUE(Form1->TreeArea->isHidden());
-    EXPECT_FALSE(Form1->Panel2->isHidden());
-    EXPECT_FALSE(Form1->Layout2->menuAction()->isVisible());
-    EXPECT_TRUE(Form1->Explorer2->isVisible());
-    EXPECT_TRUE(Form1->FullSize2->isChecked());
+    Form1->video().applyVideoMode(false);
+    Form1->video().applyLayout(2);
+    Form1->video().VideoMode1Click();
+    EXPECT_TRUE(Form1->video().VideoMode1->isChecked());
+    EXPECT_TRUE(Form1->video().Panel3->isHidden());
+    EXPECT_TRUE(Form1->video().TreeArea->isHidden());
+    EXPECT_FALSE(Form1->video().Panel2->isHidden());
+    EXPECT_FALSE(Form1->video().Layout2->menuAction()->isVisible());
+    EXPECT_TRUE(Form1->video().Explorer2->isVisible());
+    EXPECT_TRUE(Form1->video().FullSize2->isChecked());
 
     Form1->resize(Form1->width(), 200);
-    Form1->VideoMode1Click();
-    EXPECT_FALSE(Form1->VideoMode1->isChecked());
-    EXPECT_FALSE(Form1->Panel3->isHidden());
-    EXPECT_FALSE(Form1->Panel2->isHidden());
+    Form1->video().VideoMode1Click();
+    EXPECT_FALSE(Form1->video().VideoMode1->isChecked());
+    EXPECT_FALSE(Form1->video().Panel3->isHidden());
+    EXPECT_FALSE(Form1->video().Panel2->isHidden());
     EXPECT_EQ(columnSide(), 0);  // tree and video on the left, whatever the layout said
-    EXPECT_TRUE(Form1->Layout2->menuAction()->isVisible());
-    EXPECT_FALSE(Form1->Explorer2->isVisible());
+    EXPECT_TRUE(Form1->video().Layout2->menuAction()->isVisible());
+    EXPECT_FALSE(Form1->video().Explorer2->isVisible());
     EXPECT_GE(Form1->centralWidget()->height(), 280);
 }
 
 TEST_F(VideoWindowsTest, InVideoModeTheTreeStaysHiddenHoweverTheFloatingExplorerCloses) {
     Form1->show();
-    if (!Form1->VideoMode1->isChecked()) Form1->VideoMode1Click();
-    ASSERT_TRUE(Form1->TreeArea->isHidden());
+    if (!Form1->video().VideoMode1->isChecked()) Form1->video().VideoMode1Click();
+    ASSERT_TRUE(Form1->video().TreeArea->isHidden());
     kvl::menus::Commands& commands = Form1->commands();
     // The window's own close (its title bar's button) and the item, as a key or a remote command
     // runs it.
@@ -132,23 +133,23 @@ TEST_F(VideoWindowsTest, InVideoModeTheTreeStaysHiddenHoweverTheFloatingExplorer
         SCOPED_TRACE(name);
         ASSERT_TRUE(commands.run(QStringLiteral("Explorer2")));
         ASSERT_TRUE(Form36->isVisible());
-        ASSERT_EQ(Form1->TreeArea->window(), Form36);
+        ASSERT_EQ(Form1->video().TreeArea->window(), Form36);
         close();
         EXPECT_FALSE(Form36->isVisible());
-        EXPECT_FALSE(Form1->Explorer2->isChecked());
-        EXPECT_EQ(Form1->TreeArea->window(), Form1);
-        EXPECT_TRUE(Form1->TreeArea->isHidden());
+        EXPECT_FALSE(Form1->video().Explorer2->isChecked());
+        EXPECT_EQ(Form1->video().TreeArea->window(), Form1);
+        EXPECT_TRUE(Form1->video().TreeArea->isHidden());
     }
     // Leaving Video Mode gives the tree its place again.
-    Form1->VideoMode1Click();
-    EXPECT_FALSE(Form1->TreeArea->isHidden());
+    Form1->video().VideoMode1Click();
+    EXPECT_FALSE(Form1->video().TreeArea->isHidden());
 }
 
 TEST_F(VideoWindowsTest, TheCoverShowsOnlyInARoomyPanelWithoutAVisualisation) {
     Form1->show();
-    Form1->applyVideoMode(false);
-    Form1->applyLayout(4);
-    QWidget* panel = Form1->Panel2;
+    Form1->video().applyVideoMode(false);
+    Form1->video().applyLayout(4);
+    QWidget* panel = Form1->video().Panel2;
     QLabel* cover = Form1->status().Image1;
     struct Size {
         int width, height;
@@ -181,7 +182,7 @@ TEST_F(VideoWindowsTest, ControlsTakesTheButtonsRowAwayAndBack) {
     const int full = bar->height();
     const int row = Form1->ToolBar1->height();
     ASSERT_GT(row, 0);
-    QAction* controls = Form1->Controls1;
+    QAction* controls = Form1->video().Controls1;
     controls->trigger();
     EXPECT_FALSE(controls->isChecked());
     EXPECT_TRUE(Form1->ToolBar1->isHidden());
@@ -193,51 +194,51 @@ TEST_F(VideoWindowsTest, ControlsTakesTheButtonsRowAwayAndBack) {
 
 TEST_F(VideoWindowsTest, FreeVideoWindowTakesTheVideoAndGivesItBack) {
     Form1->show();
-    Form1->applyLayout(4);
-    Form1->VDual2Click();
+    Form1->video().applyLayout(4);
+    Form1->video().VDual2Click();
     EXPECT_TRUE(Form13->isVisible());
-    EXPECT_EQ(Form1->videoWindowMode, 2);
-    EXPECT_FALSE(Form1->Fullscreen3->isEnabled());
-    EXPECT_FALSE(Form1->VideoMode1->isEnabled());
-    EXPECT_TRUE(Form1->Panel2->isHidden());
-    EXPECT_EQ(Form1->chosenLayout, 4);  // the T layout is kept
+    EXPECT_EQ(Form1->video().videoWindowMode, 2);
+    EXPECT_FALSE(Form1->video().Fullscreen3->isEnabled());
+    EXPECT_FALSE(Form1->video().VideoMode1->isEnabled());
+    EXPECT_TRUE(Form1->video().Panel2->isHidden());
+    EXPECT_EQ(Form1->video().chosenLayout, 4);  // the T layout is kept
     EXPECT_EQ(Form13->windowTitle(), QStringLiteral("Kelvo Media Player"));
 
     Form13->Close1Click();
     EXPECT_FALSE(Form13->isVisible());
-    EXPECT_EQ(Form1->videoWindowMode, 0);
-    EXPECT_TRUE(Form1->Fullscreen3->isEnabled());
-    EXPECT_TRUE(Form1->VideoMode1->isEnabled());
-    EXPECT_FALSE(Form1->Panel2->isHidden());  // T-Left gets its video panel back
+    EXPECT_EQ(Form1->video().videoWindowMode, 0);
+    EXPECT_TRUE(Form1->video().Fullscreen3->isEnabled());
+    EXPECT_TRUE(Form1->video().VideoMode1->isEnabled());
+    EXPECT_FALSE(Form1->video().Panel2->isHidden());  // T-Left gets its video panel back
     EXPECT_EQ(columnSide(), 0);
 
     // After Single the video panel stays away.
-    Form1->applyLayout(0);
-    Form1->VDual2Click();
+    Form1->video().applyLayout(0);
+    Form1->video().VDual2Click();
     Form13->close();
     EXPECT_TRUE(Form1->Panel1->isHidden());
 }
 
 TEST_F(VideoWindowsTest, ZoomAndPanNeedAPlayer) {
-    const kvl::VideoPlacement& placement = Form1->videoPlacement();
-    Form1->IncreaseSize2Click();
-    Form1->MoveRight3Click();
+    const kvl::VideoPlacement& placement = Form1->video().videoPlacement();
+    Form1->video().IncreaseSize2Click();
+    Form1->video().MoveRight3Click();
     EXPECT_EQ(placement.shrink, 0);
     EXPECT_EQ(placement.offsetX, 0);
     QTemporaryDir dir;
     const QString clip = dir.filePath(QStringLiteral("clip.mkv"));
     ASSERT_TRUE(kvltest::makeVideoClip(clip, 1.0));
     ASSERT_NE(openClip(clip), nullptr);
-    Form1->IncreaseSize2Click();
-    Form1->DecreaseSize2Click();
-    Form1->DecreaseSize2Click();
-    Form1->MoveRight3Click();
-    Form1->MoveUp2Click();
-    Form1->MoveUp2Click();
+    Form1->video().IncreaseSize2Click();
+    Form1->video().DecreaseSize2Click();
+    Form1->video().DecreaseSize2Click();
+    Form1->video().MoveRight3Click();
+    Form1->video().MoveUp2Click();
+    Form1->video().MoveUp2Click();
     EXPECT_EQ(placement.shrink, 5);
     EXPECT_EQ(placement.offsetX, -5);
     EXPECT_EQ(placement.offsetY, 10);
-    Form1->MoveCenter1Click();
+    Form1->video().MoveCenter1Click();
     EXPECT_EQ(placement.offsetX, 0);
     EXPECT_EQ(placement.offsetY, 0);
     EXPECT_EQ(placement.shrink, 5);
@@ -276,19 +277,19 @@ TEST_F(VideoWindowsTest, AVideoMovedToAnotherWindowKeepsItsPlayState) {
     const QString clip = dir.filePath(QStringLiteral("clip.mkv"));
     ASSERT_TRUE(kvltest::makeVideoClip(clip, 2.0));
     Form1->show();
-    Form1->applyLayout(4);
+    Form1->video().applyLayout(4);
     Playercore* player = openClip(clip);
     ASSERT_NE(player, nullptr);
     player->Pause();
     ASSERT_EQ(player->GetState(), 1);
-    Form1->VDual2Click();  // the free window takes the video
+    Form1->video().VDual2Click();  // the free window takes the video
     EXPECT_EQ(player->GetState(), 1);
     Form13->Close1Click();  // and gives it back
     EXPECT_EQ(player->GetState(), 1);
 
     player->Play(QString());
     ASSERT_EQ(player->GetState(), 2);
-    Form1->VDual2Click();
+    Form1->video().VDual2Click();
     EXPECT_EQ(player->GetState(), 2);
     Form13->Close1Click();
     EXPECT_EQ(player->GetState(), 2);

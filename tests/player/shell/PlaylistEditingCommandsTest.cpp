@@ -39,6 +39,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/VideoArea.h"
 #include "tests/player/shell/OwnWindow.h"
 
 using namespace kvl;
@@ -266,7 +267,7 @@ TEST_F(EditingCommands, SelectionCommandsAndTheClipboards) {
 TEST_F(EditingCommands, DraggingRowsOntoTheListMovesThem) {
     Playlist* p = playlist("P", {"0", "1", "2", "3", "4", "5"}, 4);
     form->show();
-    if (form->VideoMode1->isChecked()) form->VideoMode1Click();
+    if (form->video().VideoMode1->isChecked()) form->video().VideoMode1Click();
     QApplication::processEvents();
     select({1, 2});
     const QPoint onRow5 = form->ListView1->visualRect(form->ListModel->index(5, 1)).center();
@@ -392,16 +393,16 @@ TEST_F(EditingCommands, ReplaceWithFileTakesExactlyOneNewEntry) {
 
 TEST_F(EditingCommands, ClosingTheFloatingPlaylistBringsThePanelHome) {
     form->show();
-    form->Playlist1->setChecked(true);
-    form->Playlist1Click();
-    EXPECT_EQ(form->Panel3->window(), Form37);
+    form->video().Playlist1->setChecked(true);
+    form->video().Playlist1Click();
+    EXPECT_EQ(form->video().Panel3->window(), Form37);
     EXPECT_TRUE(Form37->isVisible());
-    if (!form->VideoMode1->isChecked()) form->VideoMode1Click();
-    form->Playlist1->setChecked(true);
+    if (!form->video().VideoMode1->isChecked()) form->video().VideoMode1Click();
+    form->video().Playlist1->setChecked(true);
     Form37->close();
-    EXPECT_EQ(form->Panel3->window(), form.get());
-    EXPECT_FALSE(form->Panel3->isVisibleTo(form.get()));
-    EXPECT_FALSE(form->Playlist1->isChecked());
+    EXPECT_EQ(form->video().Panel3->window(), form.get());
+    EXPECT_FALSE(form->video().Panel3->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->video().Playlist1->isChecked());
 }
 
 // --- With real playback ---

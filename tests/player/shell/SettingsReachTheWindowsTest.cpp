@@ -38,6 +38,7 @@
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/StatusArea.h"
+#include "player/shell/VideoArea.h"
 #include "player/shell/VolumeArea.h"
 #include "tests/player/settings/SettingsWindowFixture.h"
 #include "tests/support/TestSupport.h"
@@ -201,7 +202,7 @@ TEST_F(SettingsWithMainWindowTest, TheStoreAloneStylesTheMainWindow) {
     // Colours: the value is 0x00BBGGRR.
     o.setPlaylistBackground(0x00302010);
     EXPECT_TRUE(m.ListView1->styleSheet().contains("#102030"));
-    EXPECT_EQ(m.Panel3->palette().color(QPalette::Window), QColor(0x10, 0x20, 0x30));
+    EXPECT_EQ(m.video().Panel3->palette().color(QPalette::Window), QColor(0x10, 0x20, 0x30));
     o.setStatusBarColour(0x000000FF);
     EXPECT_EQ(m.status().Panel7->palette().color(QPalette::Window), QColor(Qt::red));
     o.setSplitterColour(0x0000FF00);

@@ -29,6 +29,7 @@
 #include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/SeekArea.h"
+#include "player/shell/VideoArea.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST(OnX11, EveryShippedSkinKeepsTheWindowReadable) {
             form.setGeometry(40, 40, 900, 600);
             form.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-            if (form.VideoMode1->isChecked()) form.VideoMode1Click();
+            if (form.video().VideoMode1->isChecked()) form.video().VideoMode1Click();
             QTreeView* view = form.ListView1;
             ASSERT_TRUE(view->isVisible());
             view->header()->resizeSection(1, 160);

@@ -24,6 +24,7 @@
 #include "player/playback/ImageAdjust.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/VideoArea.h"
 #include "tests/platform/video/VideoFixtures.h"
 
 namespace {
@@ -87,10 +88,10 @@ public:
         if (onScreen) {
             Form1->setGeometry(40, 40, 700, 500);
             Form1->show();
-            Form1->applyVideoMode(false);
-            Form1->applyLayout(4);
+            Form1->video().applyVideoMode(false);
+            Form1->video().applyLayout(4);
             Form1->Splitter1->setSizes({200, 500});
-            Form1->UpSplitter2->setSizes({300, 100});
+            Form1->video().UpSplitter2->setSizes({300, 100});
         }
     }
     ~SnapshotCommand() {
@@ -131,7 +132,7 @@ public:
                      QDateTime* after = nullptr) {
         const QStringList earlier = files(folder);
         if (before) *before = QDateTime::currentDateTime();
-        Form1->Snapshot1Click();
+        Form1->video().Snapshot1Click();
         if (after) *after = QDateTime::currentDateTime();
         QStringList added = files(folder);
         for (const QString& f : earlier) added.removeAll(f);
@@ -151,7 +152,7 @@ void savesTheKnownFrameInEachTypeAndPattern(bool onScreen) {
     Playercore* p = t.openPausedAtTheKnownFrame();
     ASSERT_TRUE(p);
     ASSERT_TRUE(Form1->playlistTabs().isEmpty());
-    Form1->Snapshot1Click();
+    Form1->video().Snapshot1Click();
     EXPECT_TRUE(Form39->Memo1->toPlainText().contains(QStringLiteral("Add to playlist.")));
     EXPECT_FALSE(QDir(t.shots()).exists());
 
@@ -246,7 +247,7 @@ void savesTheKnownFrameInEachTypeAndPattern(bool onScreen) {
     });
     t.ctx.options().setSnapshotType(0);
     t.ctx.options().setSnapshotFolder(t.clip + QStringLiteral("/shots"));  // under a file
-    Form1->Snapshot1Click();
+    Form1->video().Snapshot1Click();
     kvl::setMessageBoxHandler(nullptr);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.contains(t.clip));

@@ -12,6 +12,7 @@
 #include "player/core/Playercore.h"
 #include "player/playback/FullscreenWindow.h"
 #include "player/playback/SubtitleWindow.h"
+#include "player/shell/VideoArea.h"
 #include "tests/platform/video/VideoFixtures.h"
 #include "tests/player/shell/AudioPathFixture.h"
 
@@ -37,7 +38,7 @@ protected:
             d.FileName = path;
             return true;
         });
-        form->LoadSubtitles3Click();
+        form->video().LoadSubtitles3Click();
     }
     // The text the window shows once the clock has ticked at `second`.
     QString shownAt(int second) {
@@ -128,8 +129,8 @@ TEST_F(SubtitleDisplayTest, TheWindowShowsTheCueOfTheAudioItemsPosition) {
     Form8 = nullptr;
 
     // Unchecking "Show Subtitles" hides the window.
-    form->ShowSubtitles2->setChecked(false);
-    form->ShowSubtitles2Click();
+    form->video().ShowSubtitles2->setChecked(false);
+    form->video().ShowSubtitles2Click();
     EXPECT_FALSE(Form6->isVisible());
 }
 
@@ -164,7 +165,7 @@ TEST_F(SubtitleDisplayTest, AFirstStartShowsLoadedCuesAndAStoredChoiceIsKept) {
     // No options.ini yet: the item keeps its designed check, and a load shows its cues at once.
     ASSERT_FALSE(kvl::IniFile(kvl::dataFile(QStringLiteral("options.ini")))
                      .valueExists(QStringLiteral("Options"), QStringLiteral("ShowSubtitles")));
-    EXPECT_TRUE(form->ShowSubtitles2->isChecked());
+    EXPECT_TRUE(form->video().ShowSubtitles2->isChecked());
     const QString tone = file("tone.wav");
     ASSERT_TRUE(kvltest::makeTone(tone, 10));
     playlistOf({tone});
@@ -186,19 +187,19 @@ TEST_F(SubtitleDisplayTest, AFirstStartShowsLoadedCuesAndAStoredChoiceIsKept) {
             ASSERT_TRUE(ini.flush());
         }
         form = std::make_unique<TForm1>(ctx);
-        EXPECT_EQ(form->ShowSubtitles2->isChecked(), stored);
+        EXPECT_EQ(form->video().ShowSubtitles2->isChecked(), stored);
     }
 }
 
 TEST_F(SubtitleDisplayTest, AFileOverTheLimitIsRefusedWithAMessageAndTheCuesStay) {
     load(QStringLiteral("good.srt"), "1\n00:00:01,000 --> 00:00:03,000\nKept\n");
-    ASSERT_EQ(form->SubtitleCues.size(), 1);
+    ASSERT_EQ(form->video().SubtitleCues.size(), 1);
     load(QStringLiteral("big.srt"),
          "1\n00:00:01,000 --> 00:00:03,000\nBig\n" + QByteArray(kvl::kMaxSubRipBytes, '\n'));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("big.srt is larger than 16 MB")))
         << boxes[0].text.toStdString();
     EXPECT_TRUE(boxes[0].flags & kvl::MB_ICONERROR);
-    ASSERT_EQ(form->SubtitleCues.size(), 1);
-    EXPECT_EQ(form->SubtitleCues[0].text, QStringLiteral("Kept"));
+    ASSERT_EQ(form->video().SubtitleCues.size(), 1);
+    EXPECT_EQ(form->video().SubtitleCues[0].text, QStringLiteral("Kept"));
 }

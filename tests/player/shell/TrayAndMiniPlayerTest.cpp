@@ -16,6 +16,7 @@
 #include "player/shell/MiniPlayer.h"
 #include "player/shell/TrayArea.h"
 #include "player/shell/TrayPopup.h"
+#include "player/shell/VideoArea.h"
 #include "tests/player/shell/AudioPathFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -122,7 +123,7 @@ TEST_F(TrayAndPopupsTest, BalloonTimeOutEndsOnceTheDelayHasPassed) {
 TEST_F(TrayAndPopupsTest, MiniPlayerShowsTheLevelWithoutChangingIt) {
     ctx.options().setVolumeSensitivity(3);
     transport().setVolumeLevel(120);
-    form->SmallPanel1Click();
+    form->video().SmallPanel1Click();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(Form32->TrackBar1->maximum(), 300);
     EXPECT_EQ(Form32->TrackBar1->value(), 120);
@@ -164,7 +165,7 @@ TEST_F(TrayAndPopupsTest, MiniPlayerBarClickSeeksAndCaptionRotates) {
 }
 
 TEST_F(TrayAndPopupsTest, MiniPlayerFollowsThePlayStateAndComesBackToTheMainWindow) {
-    form->SmallPanel1Click();
+    form->video().SmallPanel1Click();
     playMinute();
     const QIcon pause = Form32->ImageList1.value(1);
     EXPECT_EQ(Form32->ToolButton2->icon().cacheKey(), pause.cacheKey());
@@ -177,7 +178,7 @@ TEST_F(TrayAndPopupsTest, MiniPlayerFollowsThePlayStateAndComesBackToTheMainWind
 }
 
 TEST_F(TrayAndPopupsTest, MiniPlayerOpensThePlayMenuAndSnapsToTheDesktopEdges) {
-    form->SmallPanel1Click();
+    form->video().SmallPanel1Click();
     ASSERT_TRUE(Form32->isVisible());
     // A right click on the bar (not on the panel itself) opens the main window's "Play" menu.
     const QPoint at(5, 5);

@@ -18,6 +18,7 @@
 #include "player/playback/ImageAdjust.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/VideoArea.h"
 #include "tests/platform/video/VideoFixtures.h"
 #include "tests/support/PulseServer.h"
 
@@ -34,7 +35,7 @@ public:
         Form1 = new TForm1(ctx_);
         Form1->setGeometry(40, 40, 700, 500);
         Form1->show();
-        Form1->applyVideoMode(false);
+        Form1->video().applyVideoMode(false);
     }
     ~SubtitledVideoInTheWindow() {
         Form1->transport().stop();

@@ -6,8 +6,9 @@
 
 #include "AudioPathFixture.h"
 #include "player/playback/Visualization.h"
-#include "tests/support/TestSupport.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/VideoArea.h"
+#include "tests/support/TestSupport.h"
 
 TEST_F(AudioPathTest, VisualizationChangesWhileAudioPlaysAndAVideoEndsIt) {
     const QString path = dir.filePath(QStringLiteral("tone.wav"));
@@ -16,7 +17,7 @@ TEST_F(AudioPathTest, VisualizationChangesWhileAudioPlaysAndAVideoEndsIt) {
     form->ShowVisualization1->trigger();
     ASSERT_NE(form->menus().Visualization, nullptr);
     EXPECT_TRUE(form->ShowVisualization1->isChecked());
-    EXPECT_EQ(form->menus().Visualization->parentWidget(), form->videoHost());
+    EXPECT_EQ(form->menus().Visualization->parentWidget(), form->video().videoHost());
 
     const QImage first = form->menus().Visualization->grab().toImage();
     QTest::qWait(100);
@@ -25,5 +26,5 @@ TEST_F(AudioPathTest, VisualizationChangesWhileAudioPlaysAndAVideoEndsIt) {
 
     emit form->transport().videoOpening(true);
     EXPECT_EQ(form->menus().Visualization, nullptr);
-    EXPECT_TRUE(form->NoVisualization1->isChecked());
+    EXPECT_TRUE(form->video().NoVisualization1->isChecked());
 }

@@ -16,6 +16,7 @@
 #include "player/core/PlayerContext.h"
 #include "player/shell/Commands.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/VideoArea.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST_F(OnX11Window, SizePresetsHoldOnTheRealWindow) {
     const QSize least = form.minimumSize();
     for (Case c : cases) {
         c.size = c.size.expandedTo(least);
-        form.applySizePreset(c.preset);
+        form.video().applySizePreset(c.preset);
         // The X server answers the resize asynchronously.
         (void)QTest::qWaitFor([&] { return form.size() == c.size; }, 3000);
         EXPECT_EQ(form.size(), c.size) << "preset " << c.preset;
@@ -92,7 +93,7 @@ int stalePixels(TForm1& form) {
 TEST_F(OnX11Window, CommandsThatRearrangeTheWindowLeaveNoStalePaint) {
     TForm1& form = *window;
     kvl::menus::Commands& commands = form.commands();
-    if (form.VideoMode1->isChecked()) {
+    if (form.video().VideoMode1->isChecked()) {
         ASSERT_TRUE(commands.run(QStringLiteral("VideoMode1")));
     }
     // Each "Show" switch off and on again, the layouts, and Video Mode in and out.
