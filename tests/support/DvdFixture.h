@@ -97,13 +97,39 @@ inline bool makeDvdFolder(const QString& folder, int seconds = 48, int frequency
     return ok;
 }
 
-// The discs of a test program, made once: "disc" (48 s, a 440 Hz tone) and "other" (24 s,
-// 880 Hz), a different disc with the same layout.
+// Makes the two discs of the DVD tests: "disc" (48 s, a 440 Hz tone) and "other" (24 s, 880 Hz),
+// a different disc with the same layout.
+inline bool makeDvdDiscs(const QString& disc, const QString& other) {
+    return makeDvdFolder(disc, 48, 440) && makeDvdFolder(other, 24, 880);
+}
+
+// The folder that holds the discs once they are whole: the maker writes this file last.
+inline QString dvdDiscsMadeMark(const QString& folder) {
+    return folder + QStringLiteral("/made");
+}
+
+// The discs of a test program. Under CTest a setup test makes them once for the whole run into
+// the folder named by KVL_TEST_DISCS (see tests/CMakeLists.txt), and the DVD tests wait for it; a
+// test program run by hand, or a run whose setup could not make them, makes its own here, once.
+// dir is this process's own scratch folder either way.
 struct DvdDiscs {
     QTemporaryDir dir;
-    QString disc = dir.filePath(QStringLiteral("disc"));
-    QString other = dir.filePath(QStringLiteral("other"));
-    bool made = makeDvdFolder(disc, 48, 440) && makeDvdFolder(other, 24, 880);
+    QString disc;
+    QString other;
+    bool made = false;
+
+    DvdDiscs() {
+        const QString shared = qEnvironmentVariable("KVL_TEST_DISCS");
+        if (!shared.isEmpty() && QFileInfo::exists(dvdDiscsMadeMark(shared))) {
+            disc = shared + QStringLiteral("/disc");
+            other = shared + QStringLiteral("/other");
+            made = true;
+            return;
+        }
+        disc = dir.filePath(QStringLiteral("disc"));
+        other = dir.filePath(QStringLiteral("other"));
+        made = makeDvdDiscs(disc, other);
+    }
 };
 
 inline const DvdDiscs& dvdDiscs() {

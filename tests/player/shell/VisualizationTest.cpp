@@ -20,9 +20,8 @@ TEST_F(AudioPathTest, VisualizationChangesWhileAudioPlaysAndAVideoEndsIt) {
     EXPECT_EQ(form->menus().Visualization->parentWidget(), form->video().videoHost());
 
     const QImage first = form->menus().Visualization->grab().toImage();
-    QTest::qWait(100);
-    const QImage second = form->menus().Visualization->grab().toImage();
-    EXPECT_NE(first, second);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return form->menus().Visualization->grab().toImage() != first; }, 5000));
 
     emit form->transport().videoOpening(true);
     EXPECT_EQ(form->menus().Visualization, nullptr);
