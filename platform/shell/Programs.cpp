@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+#include <vector>
 
 #include "platform/core/Paths.h"
 
@@ -44,6 +45,30 @@ bool openUrl(const QUrl& url) {
     if (!opener.isEmpty())
         return QProcess::startDetached(opener, {QString::fromUtf8(url.toEncoded())});
     return QDesktopServices::openUrl(url);
+}
+
+bool openSoundSettings() {
+    struct Call {
+        const char* program;
+        QStringList arguments;
+    };
+    std::vector<Call> calls{{"pavucontrol", {}}};
+    // XDG_CURRENT_DESKTOP is a colon-separated list, such as "ubuntu:GNOME".
+    const QStringList desktops =
+        qEnvironmentVariable("XDG_CURRENT_DESKTOP").toUpper().split(QLatin1Char(':'));
+    if (desktops.contains(QLatin1String("KDE")))
+        calls.push_back({"systemsettings", {QStringLiteral("kcm_pulseaudio")}});
+    if (desktops.contains(QLatin1String("X-CINNAMON")) ||
+        desktops.contains(QLatin1String("CINNAMON")))
+        calls.push_back({"cinnamon-settings", {QStringLiteral("sound")}});
+    if (desktops.contains(QLatin1String("MATE"))) calls.push_back({"mate-volume-control", {}});
+    if (desktops.contains(QLatin1String("GNOME")) || desktops.contains(QLatin1String("UNITY")) ||
+        desktops.contains(QLatin1String("BUDGIE")))
+        calls.push_back({"gnome-control-center", {QStringLiteral("sound")}});
+    for (const Call& call : calls) {
+        if (startProgram(QString::fromLatin1(call.program), call.arguments)) return true;
+    }
+    return false;
 }
 
 void setProgramFolder(const QString& folder) {

@@ -24,6 +24,11 @@ bool startProgram(const QString& program, const QStringList& arguments);
 // False when no handler could be started.
 bool openUrl(const QUrl& url);
 
+// The desktop's sound settings: pavucontrol, else the settings program of the desktop named in
+// XDG_CURRENT_DESKTOP on its sound page (GNOME, KDE, Cinnamon, MATE), each looked up as
+// startProgram does. False when none of them was found or could be started.
+bool openSoundSettings();
+
 // The folder searched before PATH for bare names; empty restores the running binary's folder.
 // Tests point it at a folder of stub programs (or an empty one, to search PATH alone).
 void setProgramFolder(const QString& folder);

@@ -177,7 +177,7 @@ bool besidePrevious(const Option& row) {
         return c == "..." || c == "D" || c == "C" || c == "Add";
     }
     const std::string_view n = row.name;
-    return n == "StaticText1" || n == "Label14" || n == "StaticText4";
+    return n == "StaticText1" || n == "Label14" || n == "StaticText4" || n == "Label30";
 }
 
 bool hasCaptionLabel(const Option& row) {
@@ -600,6 +600,10 @@ void TForm3::connectHandlers() {
         {Button26, &TForm3::Button26Click},
         {Button22, &TForm3::Button22Click},
         {Button34, &TForm3::Button34Click},
+        {Button21, &TForm3::Button21Click},
+        {Button35, &TForm3::Button35Click},
+        {Button23, &TForm3::Button23Click},
+        {Button27, &TForm3::Button27Click},
     };
     for (const auto& [button, handler] : buttons)
         connect(button, &QPushButton::clicked, this, handler);
@@ -992,8 +996,16 @@ void TForm3::ListBox2DblClick() {
     ctx_.winampPlugins().configDsp(ListBox2->currentRow());
 }
 
+void TForm3::Button23Click() {
+    ListBox2DblClick();
+}
+
 void TForm3::ListBox5DblClick() {
     ctx_.winampPlugins().configGeneral(ListBox5->currentRow());
+}
+
+void TForm3::Button27Click() {
+    ListBox5DblClick();
 }
 
 void TForm3::showEvent(QShowEvent* event) {
@@ -1204,7 +1216,21 @@ void TForm3::UseBASSClick() {
 }
 
 void TForm3::TrackBar3Change() {
+    // While the engine is off the slider moves alone: the label keeps the length last applied.
+    if (UseBASS->isChecked()) Label30->setText(QStringLiteral("%1 ms").arg(TrackBar3->value()));
     emit bufferLengthChanged(TrackBar3->value());
+}
+
+void TForm3::Button21Click() {
+    TrackBar3->setValue(500);
+}
+
+void TForm3::Button35Click() {
+    if (kvl::shell::openSoundSettings()) return;
+    kvl::showMessageBox(this,
+                        QStringLiteral("No sound settings program was found. Install pavucontrol "
+                                       "or open the sound settings of your desktop."),
+                        QStringLiteral("Kelvo Media Player"), kvl::MB_OK | kvl::MB_ICONWARNING);
 }
 
 void TForm3::CheckBox85Click() {

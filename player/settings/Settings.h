@@ -128,6 +128,7 @@ class QTreeWidget;
 #define KVL_SETTINGS_LABEL(X) \
     X(Image1)                 \
     X(Label14)                \
+    X(Label30)                \
     X(Label34)                \
     X(StaticText1) X(StaticText2) X(StaticText3) X(StaticText4) X(StaticText5) X(StaticText6)
 
@@ -137,9 +138,10 @@ class QTreeWidget;
     X(Button5)                                                                                   \
     X(Button6)                                                                                   \
     X(Button7) X(Button8) X(Button9) X(Button10) X(Button11) X(Button12) X(Button13) X(Button14) \
-        X(Button15) X(Button16) X(Button17) X(Button18) X(Button19) X(Button20) X(Button22)      \
-            X(Button24) X(Button26) X(Button28) X(Button29) X(Button30) X(Button31) X(Button32)  \
-                X(Button33) X(Button34) X(Color) X(Font) X(SpeedButton1) X(SpeedButton2)
+        X(Button15) X(Button16) X(Button17) X(Button18) X(Button19) X(Button20) X(Button21)      \
+            X(Button22) X(Button23) X(Button24) X(Button26) X(Button27) X(Button28) X(Button29)  \
+                X(Button30) X(Button31) X(Button32) X(Button33) X(Button34) X(Button35) X(Color) \
+                    X(Font) X(SpeedButton1) X(SpeedButton2)
 // clang-format on
 
 namespace kvl {
@@ -287,10 +289,19 @@ public:
     void Button15Click();
     void Button3Click();
     void UseBASSClick();
+    // The buffer length: shown in Label30 while the audio engine is on; "D" puts it back to 500.
     void TrackBar3Change();
+    void Button21Click();
+    // The desktop's sound settings (pavucontrol, else the desktop's own), or a message that none
+    // was found.
+    void Button35Click();
     void CheckBox85Click();
+    // The selected effect plug-in's configuration (only while "DSP" is on); Button23 does the same.
     void ListBox2DblClick();
+    void Button23Click();
+    // The selected general-purpose plug-in's configuration; Button27 does the same.
     void ListBox5DblClick();
+    void Button27Click();
     void RadioGroup4Click();
     void Button5Click();
     void TrackBar4Change();

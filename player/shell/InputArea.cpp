@@ -34,6 +34,7 @@
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SearchFiles.h"
 #include "player/shell/Commands.h"
+#include "player/shell/FolderTreeArea.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/PlaylistTabsArea.h"
@@ -257,7 +258,7 @@ bool InputArea::ApplicationEvents1Message(QObject* watched, QEvent* event) {
                                                 o.invertWheel()};
             if (!input::wheelActs(settings) || !transport().isOpen()) return false;
             if (within(under, form_.ListView1) || within(under, form_.ListStyleView) ||
-                within(under, form_.TreeView1))
+                within(under, form_.folderTree().TreeView1))
                 return false;
             if (form_.isVisible()) form_.seek().Panel5->setFocus();
             const int forward = input::wheelForward(settings, delta) ? 1 : -1;
@@ -356,7 +357,7 @@ bool InputArea::hotkeyCommandsBlocked() const {
     }
     // A folder-tree label being edited: its editor has the focus.
     const QWidget* focus = QApplication::focusWidget();
-    return within(focus, form_.TreeView1) && isTextField(focus);
+    return within(focus, form_.folderTree().TreeView1) && isTextField(focus);
 }
 
 void InputArea::runHotkeyAction(int action) {

@@ -36,6 +36,7 @@
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/Commands.h"
 #include "player/shell/DvdArea.h"
+#include "player/shell/FolderTreeArea.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/IconLists.h"
 #include "player/shell/InputArea.h"
@@ -135,7 +136,7 @@ TForm1::TForm1(kvl::PlayerContext& context, QWidget* parent)
     loadImageLists();
     ListModel->setPlayingIcons(ImageList1.value(1), ImageList1.value(2));
     video_->build(*commands_);
-    buildFolderTreeView();
+    folderTree_ = new kvl::shell::FolderTreeArea(ctx_, this, video_->TreeArea, *commands_);
     status_->build();
     seek_->build();
     volume_->build();

@@ -28,8 +28,6 @@ class QSplitter;
 class QSystemTrayIcon;
 class QTabBar;
 class QTimer;
-class QTreeWidget;
-class QTreeWidgetItem;
 class QToolBar;
 class QTreeView;
 class PlaylistViewModel;
@@ -46,6 +44,7 @@ class Commands;
 }
 namespace shell {
 class DvdArea;
+class FolderTreeArea;
 class InputArea;
 class MenusArea;
 class PlaylistTabsArea;
@@ -279,7 +278,6 @@ public:
     // --- Menus and controls of the menus and toolbars that other areas name (the menus, the
     //     toolbars and their commands are MenusArea's; the table of every item in MenuTable.cpp) ---
     QMenu* PopupMenu5 = nullptr;   // the tray icon's menu
-    QMenu* PopupMenu7 = nullptr;   // the folder tree's menu
     QMenu* Favorites = nullptr;    // the favorites follow its first three items
     // Items that the command table, the enabling rules or the handlers name.
     QAction *OpenFiles1 = nullptr, *OpenCD2 = nullptr, *AddFiles4 = nullptr, *AddFolder3 = nullptr,
@@ -342,46 +340,10 @@ public:
     void Jumptotrack2Click();
     void ReplaceitemwithFile1Click();
     void EditplaylistEntry1Click();
-    void PopupMenu7Popup();
-    void Expand1Click();
-    void Play5Click();
-    void Copy2Click();
-    void AddtoNewplaylist1Click();
-    void NewPlaylist5Click();
-    void Cut2Click();
-    void Copy3Click();
-    void Paste2Click();
-    void Delete1Click();
-    void Rename1Click();
-    void NewFolder1Click();
-    void Copytoclipboard2Click();
-    void ShowAllFolders1Click();
-    void ShowFilteredFoldersOnlyClick();
-    void DShowFilteredFoldersClick();
-    void AddtoFilterList1Click();
-    void ChooseFilteredFolders1Click();
-    void OpenContainingFolder1Click();
-    void Properties1Click();
-    void Moveto1Click();
-    void Copyto1Click();
-    void Delete3Click();
-    void OpeninanexternalApp3Click();
-    void OpeninanexternalApp1Click();
 
 
-    // --- Folder tree, folder filter list and file operations (player/shell/FolderTree.cpp) ---
-    QTreeWidget* TreeView1 = nullptr;  // each node keeps its path as data
-    QString TreeClipboardPath;         // the item last copied or cut in the tree
-    bool TreeClipboardIsCut = false;
-    void buildFolderTreeView();
-    void BuildFolderTree();
-    void rebuildFolderTree();
-    QString TreeNodePath(const QTreeWidgetItem* node) const;
-    void ExpandFolderNode(QTreeWidgetItem* node);
-    void SendTreeSelectionToPlaylist();
-    void openTreeSelection();
-    void runTreeMiddleButtonAction();
-    void TreeView1Edited(QTreeWidgetItem* node, const QString& newName);
+    // --- Folder tree, folder filter list and file operations (player/shell/FolderTreeArea.h) ---
+    kvl::shell::FolderTreeArea& folderTree() const { return *folderTree_; }
 
     // --- Menus, toolbars and the commands they own (player/shell/MenusArea.h) ---
     kvl::shell::MenusArea& menus() const { return *menus_; }
@@ -439,6 +401,7 @@ private:
     kvl::shell::InputArea* input_ = nullptr;
     kvl::shell::MenusArea* menus_ = nullptr;
     kvl::shell::DvdArea* dvdArea_ = nullptr;
+    kvl::shell::FolderTreeArea* folderTree_ = nullptr;
     kvl::shell::VolumeArea* volume_ = nullptr;
     kvl::shell::TrayArea* tray_ = nullptr;
     kvl::shell::StatusArea* status_ = nullptr;

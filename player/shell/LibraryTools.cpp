@@ -13,6 +13,7 @@
 #include "player/playlists/Bookmarks.h"
 #include "player/playlists/Favorites.h"
 #include "player/playlists/PlaylistEditor.h"
+#include "player/shell/FolderTreeArea.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/PlaylistTabsArea.h"
@@ -100,9 +101,10 @@ void MenusArea::favoriteAdded(const QString& caption, const QString& path) {
 
 void MenusArea::AddtoFavorites2Click() {
     // The tree's selected node is its current one; a node that can expand is a folder.
-    const QTreeWidgetItem* node = form_.TreeView1 ? form_.TreeView1->currentItem() : nullptr;
+    const QTreeWidget* tree = form_.folderTree().TreeView1;
+    const QTreeWidgetItem* node = tree ? tree->currentItem() : nullptr;
     if (!node || node->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator) return;
-    const QString path = form_.TreeNodePath(node);
+    const QString path = form_.folderTree().TreeNodePath(node);
     if (path.isEmpty() || QFileInfo(path).isDir()) return;
     favoriteAdded(QFileInfo(path).fileName(), path);
 }

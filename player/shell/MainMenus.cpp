@@ -296,8 +296,8 @@ void MenusArea::bindCommands() {
 void TForm1::takeMenuItems() {
     // The menus and items that the window's own code names, found by their names.
     const std::pair<const char*, QMenu**> menus[] = {
-        {"PopupMenu3", &PopupMenu3},   {"PopupMenu5", &PopupMenu5}, {"PopupMenu7", &PopupMenu7},
-        {"PopupMenu12", &PopupMenu12}, {"PopupMenu2", &PopupMenu2}, {"Favorites", &Favorites},
+        {"PopupMenu3", &PopupMenu3}, {"PopupMenu5", &PopupMenu5}, {"PopupMenu12", &PopupMenu12},
+        {"PopupMenu2", &PopupMenu2}, {"Favorites", &Favorites},
     };
     for (const auto& [name, menu] : menus) *menu = commands_->menu(QLatin1String(name));
     const std::pair<const char*, QAction**> items[] = {
@@ -426,30 +426,6 @@ void TForm1::bindMenuCommands() {
         {"Report1", [this] { Report1Click(); }},
         {"List1", [this] { List1Click(); }},
         {"Jumptotrack2", [this] { Jumptotrack2Click(); }},
-        // Folder tree
-        {"Moveto1", [this] { Moveto1Click(); }},
-        {"Copyto1", [this] { Copyto1Click(); }},
-        {"Delete3", [this] { Delete3Click(); }},
-        {"Expand1", [this] { Expand1Click(); }},
-        {"Play5", [this] { Play5Click(); }},
-        {"Copy2", [this] { Copy2Click(); }},
-        {"NewPlaylist5", [this] { NewPlaylist5Click(); }},
-        {"Cut2", [this] { Cut2Click(); }},
-        {"Copy3", [this] { Copy3Click(); }},
-        {"Paste2", [this] { Paste2Click(); }},
-        {"Delete1", [this] { Delete1Click(); }},
-        {"Rename1", [this] { Rename1Click(); }},
-        {"NewFolder1", [this] { NewFolder1Click(); }},
-        {"Copytoclipboard2", [this] { Copytoclipboard2Click(); }},
-        {"OpeninanexternalApp3", [this] { OpeninanexternalApp3Click(); }},
-        {"OpeninanexternalApp1", [this] { OpeninanexternalApp1Click(); }},
-        {"ShowAllFolders1", [this] { ShowAllFolders1Click(); }},
-        {"ShowFilteredFoldersOnly", [this] { ShowFilteredFoldersOnlyClick(); }},
-        {"DShowFilteredFolders", [this] { DShowFilteredFoldersClick(); }},
-        {"AddtoFilterList1", [this] { AddtoFilterList1Click(); }},
-        {"ChooseFilteredFolders1", [this] { ChooseFilteredFolders1Click(); }},
-        {"OpenContainingFolder1", [this] { OpenContainingFolder1Click(); }},
-        {"Properties1", [this] { Properties1Click(); }},
         // Playlist tabs
         {"Newplaylist4", [this] { Newplaylist4Click(); }},
         {"NewPlaylist2", [this] { NewPlaylist6Click(); }},
@@ -461,9 +437,7 @@ void TForm1::bindMenuCommands() {
     commands_->bind(QStringLiteral("HTML1"), [this] { HTML1Click(HTML1); });
     // What runs before a menu shows.
     const std::pair<const char*, kvl::menus::Commands::Handler> openers[] = {
-        {"PopupMenu7", [this] { PopupMenu7Popup(); }},
         {"SendtoNewplaylist1", [this] { SendtoNewplaylist1Click(); }},
-        {"AddtoNewplaylist1", [this] { AddtoNewplaylist1Click(); }},
     };
     for (const auto& [name, opener] : openers) commands_->bindOpener(QLatin1String(name), opener);
 }

@@ -33,6 +33,7 @@
 #include "player/playlists/PlaylistView.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/ProgressWindow.h"
+#include "player/shell/FolderTreeArea.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
@@ -407,7 +408,7 @@ void TForm1::buildListDropTarget() {
 }
 
 bool TForm1::ListView1DragOver(QObject* source, const QPoint& viewportPos) {
-    if (!isListView(*this, source) && source != TreeView1) return false;
+    if (!isListView(*this, source) && source != folderTree().TreeView1) return false;
     QAbstractItemView* view = shownList(*this);
     const QModelIndex at = view->indexAt(viewportPos);
     if (!DropMark || DropMark->parentWidget() != view->viewport()) {
@@ -437,14 +438,14 @@ void TForm1::ListView1DragLeave() {
 
 void TForm1::ListView1DragDrop(QObject* source, const QPoint& viewportPos) {
     ListView1DragLeave();
-    if (source == TreeView1) {
+    if (source == folderTree().TreeView1) {
         const kvl::Options& options = this->options();
         if (options.confirmDragAndDrop() &&
             kvl::showMessageBox(this, options.message(0), options.message(1),
                                 kvl::MB_OKCANCEL | kvl::MB_ICONQUESTION) != kvl::IDOK)
             return;
         if (playlistTabs().isEmpty() && !newPlaylistPrompted()) return;
-        SendTreeSelectionToPlaylist();
+        folderTree().SendTreeSelectionToPlaylist();
         return;
     }
     if (!isListView(*this, source) || playlistCommandRunning) return;

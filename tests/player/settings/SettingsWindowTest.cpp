@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,11 +29,14 @@
 #include "platform/ini/IniFile.h"
 #include "platform/power/ProcessPriority.h"
 #include "platform/power/ScreenSaver.h"
+#include "platform/shell/Programs.h"
 #include "player/core/OpenFileTypes.h"
 #include "player/core/Options.h"
 #include "player/core/OptionsFile.h"
 #include "player/core/SettingsConversions.h"
+#include "player/core/WinampPlugins.h"
 #include "player/settings/Settings.h"
+#include "tests/player/core/plugins/PluginFixture.h"
 #include "tests/player/settings/SettingsWindowFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -620,4 +624,89 @@ TEST_F(SettingsWindowTest, Screenshots) {
                                       .arg(p, 2, 10, QLatin1Char('0'))
                                       .arg(f.PageControl1->tabText(p).remove(' '))));
     }
+}
+
+// The buffer length follows the slider while the audio engine is on, and "D" puts it back.
+TEST_F(SettingsWindowTest, BufferLabelFollowsTheSliderWhileTheEngineIsOn) {
+    TForm3& f = open();
+    EXPECT_EQ(f.Label30->text(), "500 ms");
+    EXPECT_EQ(f.Button21->text(), "D");
+    f.TrackBar3->setValue(1200);
+    EXPECT_EQ(f.Label30->text(), "500 ms");  // the engine is off: the slider moves alone
+    f.UseBASS->setChecked(true);
+    f.TrackBar3->setValue(2000);
+    EXPECT_EQ(f.Label30->text(), "2000 ms");
+    f.Button21->click();
+    EXPECT_EQ(f.TrackBar3->value(), 500);
+    EXPECT_EQ(f.Label30->text(), "500 ms");
+    EXPECT_EQ(ctx.options().bufferLength(), 500);
+}
+
+// "Configure" runs the configuration of the plug-in selected in the list above it: an effect
+// plug-in's only while "DSP" is on, nothing without a selection.
+TEST_F(SettingsWindowTest, ConfigureButtonsConfigureTheSelectedPlugin) {
+    PluginLogFixture log;
+    ASSERT_TRUE(PluginLogFixture::install(QStringLiteral("level_dsp"),
+                                          kvl::dataFile(QStringLiteral("WinAmp/DSP")),
+                                          QStringLiteral("level.so")));
+    ASSERT_TRUE(PluginLogFixture::install(QStringLiteral("general_recorder"),
+                                          kvl::dataFile(QStringLiteral("WinAmp/General")),
+                                          QStringLiteral("recorder.so")));
+    TForm3& f = open();
+    ctx.winampPlugins().loadGeneralPlugins(kvl::WinampPlugins::folders(QStringLiteral("General")),
+                                           nullptr);
+    f.showGeneralPlugins();
+    ASSERT_EQ(f.ListBox2->count(), 1);
+    ASSERT_EQ(f.ListBox5->count(), 1);
+    const auto configured = [&] { return log.lines().filter(QStringLiteral(" config")); };
+    for (QPushButton* b : {f.Button23, f.Button27}) EXPECT_EQ(b->text(), "Configure");
+    const QGroupBox* dsp = f.findChild<QGroupBox*>(QStringLiteral("GroupBox18"));
+    const QGroupBox* general = f.findChild<QGroupBox*>(QStringLiteral("GroupBox24"));
+    ASSERT_TRUE(dsp && general);
+    EXPECT_EQ(dsp->title(), "Winamp DSP Plug-ins");
+    EXPECT_EQ(general->title(), "General purpose Plug-ins (Not yet fully implemented)");
+    EXPECT_TRUE(dsp->isAncestorOf(f.ListBox2) && dsp->isAncestorOf(f.Button23));
+    EXPECT_TRUE(general->isAncestorOf(f.ListBox5) && general->isAncestorOf(f.Button27));
+
+    f.Button27->click();  // no line selected
+    f.ListBox2->setCurrentRow(0);
+    f.Button23->click();  // "DSP" is off
+    EXPECT_EQ(boxes_, QStringList{"Turn on Audio->DSP"});
+    EXPECT_TRUE(configured().isEmpty());
+
+    f.CheckBox85->setChecked(true);
+    f.Button23->click();
+    f.ListBox5->setCurrentRow(0);
+    f.Button27->click();
+    EXPECT_EQ(configured(), (QStringList{"level config", "general config"}));
+    ctx.winampPlugins().quitGeneralPlugins();
+}
+
+// "..." starts the desktop's sound settings, pavucontrol first; with none found it says so.
+TEST_F(SettingsWindowTest, SoundSettingsButtonStartsPavucontrolOrSaysNoneWasFound) {
+    TForm3& f = open();
+    EXPECT_EQ(f.Button35->text(), "...");
+    QTemporaryDir programs;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", programs.path().toLocal8Bit());
+    kvl::shell::setProgramFolder(programs.path());
+    struct Restore {
+        QByteArray path;
+        ~Restore() {
+            qputenv("PATH", path);
+            kvl::shell::setProgramFolder({});
+        }
+    } restore{path};
+
+    f.Button35->click();
+    ASSERT_EQ(boxes_.size(), 1);
+    EXPECT_TRUE(boxes_[0].contains("pavucontrol")) << boxes_[0].toStdString();
+
+    const QString started = programs.filePath(QStringLiteral("started"));
+    const QString stub = programs.filePath(QStringLiteral("pavucontrol"));
+    ASSERT_TRUE(kvltest::writeFile(stub, "#!/bin/sh\necho \"$@\" > '" + started.toUtf8() + "'\n"));
+    QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    f.Button35->click();
+    EXPECT_EQ(boxes_.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(started); }, 10000));
 }

@@ -1,5 +1,6 @@
 // The folder tree on a real main window: what an expanded node lists under each filter mode,
-// refusals on protected folders, and the playlist's Delete on a blocked playlist.
+// refusals on protected folders, and the playlist's Delete on a blocked playlist; and the tree on
+// a context and a registry of its own: cut, paste and rename move the files and the nodes follow.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -16,8 +18,11 @@
 #include "player/core/PlayerContext.h"
 #include "player/core/Playlist.h"
 #include "player/playlists/FilteredFolders.h"
+#include "player/shell/Commands.h"
+#include "player/shell/FolderTreeArea.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/MenuTable.h"
 
 namespace {
 
@@ -43,8 +48,8 @@ protected:
         auto* node = new QTreeWidgetItem(QStringList{QFileInfo(path).fileName()});
         node->setData(0, Qt::UserRole, path);
         node->setData(0, Qt::UserRole + 1, 1);
-        form->TreeView1->addTopLevelItem(node);
-        form->TreeView1->setCurrentItem(node);
+        form->folderTree().TreeView1->addTopLevelItem(node);
+        form->folderTree().TreeView1->setCurrentItem(node);
         return node;
     }
     QStringList childTexts(QTreeWidgetItem* node) {
@@ -64,8 +69,8 @@ protected:
 };
 
 TEST_F(FolderTreeTest, ExpandingListsByTheFilterModeChosenInThePopup) {
-    ASSERT_TRUE(form->TreeView1);
-    EXPECT_GT(form->TreeView1->topLevelItemCount(), 0);
+    ASSERT_TRUE(form->folderTree().TreeView1);
+    EXPECT_GT(form->folderTree().TreeView1->topLevelItemCount(), 0);
     QTemporaryDir dir;
     const QString d = dir.path();
     touch(d + "/Keep/a.mp3");
@@ -89,8 +94,8 @@ TEST_F(FolderTreeTest, HomeAndRootAreNeitherDeletedNorCut) {
         form->menuItem("Delete1")->trigger();  // refused before any question is asked
         form->menuItem("Cut2")->trigger();
         EXPECT_TRUE(QFileInfo(path).isDir());
-        EXPECT_EQ(form->TreeView1->currentItem(), node);
-        EXPECT_FALSE(form->TreeClipboardIsCut);
+        EXPECT_EQ(form->folderTree().TreeView1->currentItem(), node);
+        EXPECT_FALSE(form->folderTree().TreeClipboardIsCut);
     }
 }
 
@@ -109,6 +114,73 @@ TEST_F(FolderTreeTest, DeleteOnABlockedPlaylistTouchesNoFile) {
     form->menuItem("Delete3")->trigger();
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(p->count(), 1);
+}
+
+// The tree without the main window: a cut file pasted into another folder leaves its old folder's
+// listing and joins the new one's; renaming its node renames the file, and a refused rename puts
+// the old name back.
+TEST(FolderTreeAreaOnItsOwn, CutPasteAndRenameMoveTheFileAndTheNodesFollow) {
+    kvl::PlayerContext ctx;
+    ctx.options().resetAll();
+    QWidget window;
+    kvl::menus::Commands commands;
+    auto* menu = new QMenu(&window);
+    menu->setObjectName(QStringLiteral("PopupMenu7"));
+    commands.add(menu);
+    // Every item of the window's menu table, each a plain item of that name.
+    for (const kvl::menus::Item& row : kvl::menus::items()) {
+        auto* item = new QAction(menu);
+        item->setObjectName(QLatin1String(row.name));
+        commands.add(item);
+    }
+    kvl::shell::FolderTreeArea area(ctx, nullptr, &window, commands);
+    QTreeWidget* tree = area.TreeView1;
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->parentWidget(), &window);
+    EXPECT_GT(tree->topLevelItemCount(), 0);
+
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("A"));
+    QDir().mkpath(dir.filePath("B"));
+    QFile song(dir.filePath("A/x.mp3"));
+    ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+    song.close();
+    tree->clear();
+    auto* root = new QTreeWidgetItem(QStringList{"top"});
+    root->setData(0, Qt::UserRole, dir.path());
+    root->setData(0, Qt::UserRole + 1, 0);
+    tree->addTopLevelItem(root);
+    root->setExpanded(true);
+    ASSERT_EQ(root->childCount(), 2);
+    QTreeWidgetItem* a = root->child(0);
+    QTreeWidgetItem* b = root->child(1);
+    a->setExpanded(true);
+    b->setExpanded(true);
+    ASSERT_EQ(a->childCount(), 1);
+    EXPECT_EQ(b->childCount(), 0);
+
+    tree->setCurrentItem(a->child(0));
+    ASSERT_TRUE(commands.run(QStringLiteral("Cut2")));
+    EXPECT_TRUE(area.TreeClipboardIsCut);
+    tree->setCurrentItem(b);
+    ASSERT_TRUE(commands.run(QStringLiteral("Paste2")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("A/x.mp3")));
+    EXPECT_TRUE(QFile::exists(dir.filePath("B/x.mp3")));
+    EXPECT_EQ(a->childCount(), 0);
+    ASSERT_EQ(b->childCount(), 1);
+    QTreeWidgetItem* moved = b->child(0);
+    EXPECT_EQ(area.TreeNodePath(moved), dir.filePath("B/x.mp3"));
+
+    // As the in-place editor leaves it: the node shows the new text.
+    moved->setText(0, QStringLiteral("y.mp3"));
+    area.TreeView1Edited(moved, QStringLiteral("y.mp3"));
+    EXPECT_TRUE(QFile::exists(dir.filePath("B/y.mp3")));
+    EXPECT_EQ(area.TreeNodePath(moved), dir.filePath("B/y.mp3"));
+    moved->setText(0, QStringLiteral("../y.mp3"));
+    area.TreeView1Edited(moved, QStringLiteral("../y.mp3"));
+    EXPECT_TRUE(QFile::exists(dir.filePath("B/y.mp3")));
+    EXPECT_EQ(moved->text(0), QStringLiteral("y.mp3"));
+    EXPECT_EQ(area.TreeNodePath(moved), dir.filePath("B/y.mp3"));
 }
 
 }  // namespace

@@ -107,8 +107,6 @@ protected:
 
 // Names the settings window's design gives controls that its pages do not show.
 const QSet<QString> kSettingsNamesWithoutControl = {
-    QStringLiteral("Form3.Button21"),   QStringLiteral("Form3.Button23"),
-    QStringLiteral("Form3.Button27"),   QStringLiteral("Form3.Button35"),
     QStringLiteral("Form3.CheckBox55"), QStringLiteral("Form3.Label50"),
     QStringLiteral("Form3.GroupBox15"), QStringLiteral("Form3.GroupBox25"),
     QStringLiteral("Form3.GroupBox30"), QStringLiteral("Form3.GroupBox32"),

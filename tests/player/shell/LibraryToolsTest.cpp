@@ -18,6 +18,7 @@
 #include "player/playlists/Bookmarks.h"
 #include "player/playlists/Favorites.h"
 #include "player/playlists/PlaylistEditor.h"
+#include "player/shell/FolderTreeArea.h"
 #include "player/shell/Forms.h"
 #include "player/shell/PlaylistTabsArea.h"
 #include "player/shell/TrayArea.h"
@@ -253,15 +254,15 @@ TEST_F(LibraryToolsTest, TheTreeAddsAFileAsFavoriteAndNoFolder) {
     auto* folder = new QTreeWidgetItem(QStringList{"album"});
     folder->setData(0, Qt::UserRole, file("album"));
     folder->setData(0, Qt::UserRole + 1, 1);
-    form->TreeView1->addTopLevelItem(folder);
-    form->ExpandFolderNode(folder);
+    form->folderTree().TreeView1->addTopLevelItem(folder);
+    form->folderTree().ExpandFolderNode(folder);
     ASSERT_EQ(folder->childCount(), 2);  // the subfolder, then the file
 
     for (int i = 0; i < folder->childCount(); ++i) {
-        form->TreeView1->setCurrentItem(folder->child(i));
+        form->folderTree().TreeView1->setCurrentItem(folder->child(i));
         form->menus().AddtoFavorites2Click();
     }
-    form->TreeView1->setCurrentItem(folder);
+    form->folderTree().TreeView1->setCurrentItem(folder);
     form->menus().AddtoFavorites2Click();
     EXPECT_EQ(favoriteItems(), QStringList{"x-y.mp3>" + file("album/x=y.mp3")});
 }

@@ -36,6 +36,7 @@
 #include "player/playlists/PlaylistNamePrompt.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/ProgressWindow.h"
+#include "player/shell/FolderTreeArea.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
@@ -465,14 +466,14 @@ TEST_F(AudioPathTest, FileOperationsDeleteKeepsTheRulesOfDeleteSelected) {
         return answer;
     })};
     // "No" to the settings' question keeps the files and the entries.
-    form->Delete3Click();
+    form->folderTree().Delete3Click();
     EXPECT_EQ(asked, QStringList{"Do You really want to delete the selected file(s)?"});
     EXPECT_TRUE(QFile::exists(files[1]));
     EXPECT_EQ(p->count(), 2);
     EXPECT_TRUE(form->transport().isOpen());
     // "Yes" to both: the playing file goes to the Trash, its entry leaves and playback stops.
     answer = IDYES;
-    form->Delete3Click();
+    form->folderTree().Delete3Click();
     EXPECT_EQ(asked.size(), 3);
     EXPECT_FALSE(QFile::exists(files[1]));
     EXPECT_EQ(p->count(), 1);

@@ -1,8 +1,5 @@
-// The folder tree beside the playlist (`TreeView1`): mounted file systems, "/", the home folder
-// and the special folders as roots; expanding a node lists its subfolders and media files; the
-// popup plays, sends to playlists, filters folders and runs the file operations. Each node keeps
-// its path as data, so names that repeat or look alike never mislead. The playlist's "File
-// Operations" (Move to, Copy to, Delete) live here too.
+#include "player/shell/FolderTreeArea.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -28,6 +25,7 @@
 #include "player/core/FileOperations.h"
 #include "player/core/FolderListing.h"
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/Playlist.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
@@ -36,10 +34,13 @@
 #include "player/playlists/FolderTreeWindow.h"
 #include "player/playlists/SearchFiles.h"
 #include "player/settings/Settings.h"
+#include "player/shell/Commands.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/VideoArea.h"
+
+namespace kvl::shell {
 
 namespace {
 
@@ -103,7 +104,7 @@ bool confirmDeletion(QWidget* parent, const QStringList& paths, bool* outright) 
 
 class TreeEvents : public QObject {
 public:
-    explicit TreeEvents(TForm1* form) : QObject(form), form_(form) {}
+    explicit TreeEvents(FolderTreeArea* area) : QObject(area), area_(area) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -111,18 +112,18 @@ protected:
             auto* key = static_cast<QKeyEvent*>(event);
             // An open in-place editor takes its own keys: only the tree's reach here.
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                if (QTreeWidgetItem* node = form_->TreeView1->currentItem())
+                if (QTreeWidgetItem* node = area_->TreeView1->currentItem())
                     node->setExpanded(!node->isExpanded());
-                form_->openTreeSelection();
+                area_->openTreeSelection();
                 return true;
             }
         } else if (event->type() == QEvent::MouseButtonPress) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::RightButton || mouse->button() == Qt::MiddleButton) {
-                if (QTreeWidgetItem* node = form_->TreeView1->itemAt(mouse->position().toPoint()))
-                    form_->TreeView1->setCurrentItem(node);
+                if (QTreeWidgetItem* node = area_->TreeView1->itemAt(mouse->position().toPoint()))
+                    area_->TreeView1->setCurrentItem(node);
                 if (mouse->button() == Qt::MiddleButton) {
-                    form_->runTreeMiddleButtonAction();
+                    area_->runTreeMiddleButtonAction();
                     return true;
                 }
             }
@@ -131,20 +132,42 @@ protected:
     }
 
 private:
-    TForm1* form_;
+    FolderTreeArea* area_;
 };
 
 }  // namespace
 
-void TForm1::buildFolderTreeView() {
-    TreeView1 = new QTreeWidget(video().TreeArea);
+FolderTreeArea::FolderTreeArea(PlayerContext& context, TForm1* form, QWidget* treeArea,
+                               menus::Commands& commands)
+    : QObject(treeArea), ctx_(context), form_(form), commands_(commands) {
+    setObjectName(QStringLiteral("FolderTreeArea"));
+    PopupMenu7 = commands.menu(QStringLiteral("PopupMenu7"));
+    buildTreeView(treeArea);
+    bindCommands(commands);
+    followFilterWindows();
+    BuildFolderTree();
+}
+
+Options& FolderTreeArea::options() const {
+    return ctx_.options();
+}
+Transport& FolderTreeArea::transport() const {
+    return ctx_.transport();
+}
+
+bool FolderTreeArea::itemChecked(const char* name) const {
+    const QAction* item = commands_.item(QLatin1String(name));
+    return item && item->isChecked();
+}
+
+void FolderTreeArea::buildTreeView(QWidget* treeArea) {
+    TreeView1 = new QTreeWidget(treeArea);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
     TreeView1->setIndentation(19);
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->setDragEnabled(true);
     TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    QWidget* treeArea = video().TreeArea;
     auto* layout = treeArea->layout() ? treeArea->layout() : new QVBoxLayout(treeArea);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(TreeView1);
@@ -160,10 +183,10 @@ void TForm1::buildFolderTreeView() {
     });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { openTreeSelection(); });
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this] {
-        if (SingleClick1 && SingleClick1->isChecked()) openTreeSelection();
+        if (itemChecked("SingleClick1")) openTreeSelection();
     });
     connect(TreeView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        if (!selectedNode(TreeView1)) return;
+        if (!selectedNode(TreeView1) || !PopupMenu7) return;
         PopupMenu7->popup(TreeView1->viewport()->mapToGlobal(at));
     });
     // The in-place edit of a node's text renames the item; the tree's own signal tells its end.
@@ -173,23 +196,58 @@ void TForm1::buildFolderTreeView() {
         const QString old = QFileInfo(TreeNodePath(node)).fileName();
         if (node->text(0) != old) TreeView1Edited(node, node->text(0));
     });
+}
+
+void FolderTreeArea::bindCommands(menus::Commands& commands) {
+    const std::pair<const char*, menus::Commands::Handler> handlers[] = {
+        {"Moveto1", [this] { Moveto1Click(); }},
+        {"Copyto1", [this] { Copyto1Click(); }},
+        {"Delete3", [this] { Delete3Click(); }},
+        {"Expand1", [this] { Expand1Click(); }},
+        {"Play5", [this] { Play5Click(); }},
+        {"Copy2", [this] { Copy2Click(); }},
+        {"NewPlaylist5", [this] { NewPlaylist5Click(); }},
+        {"Cut2", [this] { Cut2Click(); }},
+        {"Copy3", [this] { Copy3Click(); }},
+        {"Paste2", [this] { Paste2Click(); }},
+        {"Delete1", [this] { Delete1Click(); }},
+        {"Rename1", [this] { Rename1Click(); }},
+        {"NewFolder1", [this] { NewFolder1Click(); }},
+        {"Copytoclipboard2", [this] { Copytoclipboard2Click(); }},
+        {"OpeninanexternalApp3", [this] { OpeninanexternalApp3Click(); }},
+        {"OpeninanexternalApp1", [this] { OpeninanexternalApp1Click(); }},
+        {"ShowAllFolders1", [this] { ShowAllFolders1Click(); }},
+        {"ShowFilteredFoldersOnly", [this] { ShowFilteredFoldersOnlyClick(); }},
+        {"DShowFilteredFolders", [this] { DShowFilteredFoldersClick(); }},
+        {"AddtoFilterList1", [this] { AddtoFilterList1Click(); }},
+        {"ChooseFilteredFolders1", [this] { ChooseFilteredFolders1Click(); }},
+        {"OpenContainingFolder1", [this] { OpenContainingFolder1Click(); }},
+        {"Properties1", [this] { Properties1Click(); }},
+    };
+    for (const auto& [name, handler] : handlers) commands.bind(QLatin1String(name), this, handler);
+    // What runs before the tree's menu and its "Add to" submenu show.
+    commands.bindOpener(QStringLiteral("PopupMenu7"), this, [this] { PopupMenu7Popup(); });
+    commands.bindOpener(QStringLiteral("AddtoNewplaylist1"), this,
+                        [this] { AddtoNewplaylist1Click(); });
+}
+
+void FolderTreeArea::followFilterWindows() {
     // Closing the floating "Explorer" window brings the tree back beside the playlist.
-    if (Form36) {
+    if (Form36 && form_) {
         connect(Form36, &TForm36::closed, this, [this] {
-            QAction* explorer = video().Explorer2;
+            QAction* explorer = form_->video().Explorer2;
             if (!explorer || !explorer->isChecked()) return;
             explorer->setChecked(false);
-            video().Explorer2Click();
+            form_->video().Explorer2Click();
         });
     }
     if (Form9) {
-        Form9->FolderDialog = &FileOpenDialog2;
-        connect(Form9, &TForm9::listChanged, this, &TForm1::rebuildFolderTree);
+        if (form_) Form9->FolderDialog = &form_->FileOpenDialog2;
+        connect(Form9, &TForm9::listChanged, this, &FolderTreeArea::rebuildFolderTree);
     }
-    BuildFolderTree();
 }
 
-void TForm1::BuildFolderTree() {
+void FolderTreeArea::BuildFolderTree() {
     const QIcon drive = themeIcon("drive-harddisk", QStyle::SP_DriveHDIcon);
     const QIcon optical = themeIcon("media-optical", QStyle::SP_DriveCDIcon);
     QStringList seen;
@@ -224,21 +282,21 @@ void TForm1::BuildFolderTree() {
     }
 }
 
-void TForm1::rebuildFolderTree() {
+void FolderTreeArea::rebuildFolderTree() {
     TreeView1->clear();
     BuildFolderTree();
 }
 
-QString TForm1::TreeNodePath(const QTreeWidgetItem* node) const {
+QString FolderTreeArea::TreeNodePath(const QTreeWidgetItem* node) const {
     return node ? node->data(0, PathRole).toString() : QString();
 }
 
-void TForm1::ExpandFolderNode(QTreeWidgetItem* node) {
+void FolderTreeArea::ExpandFolderNode(QTreeWidgetItem* node) {
     const QString folder = TreeNodePath(node);
     kvl::FolderFilterMode mode = kvl::FolderFilterMode::ShowAll;
-    if (menuItem(QStringLiteral("ShowFilteredFoldersOnly"))->isChecked())
+    if (itemChecked("ShowFilteredFoldersOnly"))
         mode = kvl::FolderFilterMode::OnlyFiltered;
-    else if (menuItem(QStringLiteral("DShowFilteredFolders"))->isChecked())
+    else if (itemChecked("DShowFilteredFolders"))
         mode = kvl::FolderFilterMode::HideFiltered;
     const auto entries = kvl::listFolder(folder, options().audioMasks(), options().videoMasks(),
                                          mode, Form9 ? Form9->list().folders() : QStringList());
@@ -262,7 +320,7 @@ void TForm1::ExpandFolderNode(QTreeWidgetItem* node) {
     node->addChildren(children);
 }
 
-void TForm1::openTreeSelection() {
+void FolderTreeArea::openTreeSelection() {
     QTreeWidgetItem* node = selectedNode(TreeView1);
     if (!node) return;
     const QString path = TreeNodePath(node);
@@ -271,14 +329,14 @@ void TForm1::openTreeSelection() {
         transport().start(path, false);
         return;
     }
-    if (SingleClick1 && SingleClick1->isChecked()) node->setExpanded(!node->isExpanded());
+    if (itemChecked("SingleClick1")) node->setExpanded(!node->isExpanded());
 }
 
-void TForm1::SendTreeSelectionToPlaylist() {
+void FolderTreeArea::SendTreeSelectionToPlaylist() {
     const QString path = TreeNodePath(selectedNode(TreeView1));
-    if (path.isEmpty() || !currentPlaylist()) return;
+    if (path.isEmpty() || !form_ || !form_->currentPlaylist()) return;
     if (!QFileInfo(path).isDir()) {
-        AddFileToPlaylist(path);
+        form_->AddFileToPlaylist(path);
     } else if (Form7 && !Form7->isVisible()) {
         Form7->show();
         Form7->ScanFolder(path, -1, 0, QString());
@@ -286,7 +344,7 @@ void TForm1::SendTreeSelectionToPlaylist() {
     }
 }
 
-void TForm1::runTreeMiddleButtonAction() {
+void FolderTreeArea::runTreeMiddleButtonAction() {
     switch (options().explorerMiddleButtonAction()) {
         case 1:
             Copy2Click();
@@ -295,7 +353,7 @@ void TForm1::runTreeMiddleButtonAction() {
             NewPlaylist5Click();
             break;
         case 3:
-            menus().AddtoFavorites2Click();
+            if (form_) form_->menus().AddtoFavorites2Click();
             break;
         case 4:
             Properties1Click();
@@ -319,86 +377,89 @@ void TForm1::runTreeMiddleButtonAction() {
 
 // --- The popup ---
 
-void TForm1::PopupMenu7Popup() {
+void FolderTreeArea::PopupMenu7Popup() {
     QTreeWidgetItem* node = selectedNode(TreeView1);
-    if (!node) return;
+    if (!node || !PopupMenu7) return;
     const QString expand =
         Form3 && !Form3->ExpandText.isEmpty() ? Form3->ExpandText : QStringLiteral("Expand");
     const QString collapse =
         Form3 && !Form3->CollapseText.isEmpty() ? Form3->CollapseText : QStringLiteral("Collapse");
-    menuItem(QStringLiteral("Expand1"))->setText(node->isExpanded() ? collapse : expand);
+    if (QAction* item = commands_.item(QStringLiteral("Expand1")))
+        item->setText(node->isExpanded() ? collapse : expand);
     // The eject item: offered once, on an optical drive's root, where the spare separator stood.
     const QList<QAction*> items = PopupMenu7->actions();
     for (QAction* a : items)
         if (a->objectName() == QLatin1String("EjectTreeItem"))
             PopupMenu7->removeAction(a), a->deleteLater();
     const QString path = TreeNodePath(node);
-    if (node->data(0, KindRole).toInt() == RootNode && kvl::isCdRomDriveRoot(path)) {
+    if (form_ && node->data(0, KindRole).toInt() == RootNode && kvl::isCdRomDriveRoot(path)) {
         const QString eject =
             Form3 && !Form3->EjectText.isEmpty() ? Form3->EjectText : QStringLiteral("Eject");
         auto* item = new QAction(eject + QLatin1Char(' ') + node->text(0), PopupMenu7);
         item->setObjectName(QStringLiteral("EjectTreeItem"));
         item->setData(path);
-        connect(item, &QAction::triggered, this, [this, item] { menus().Eject1Click(item); });
-        PopupMenu7->insertAction(menuItem(QStringLiteral("FileOperations2")), item);
+        connect(item, &QAction::triggered, this,
+                [this, item] { form_->menus().Eject1Click(item); });
+        PopupMenu7->insertAction(commands_.item(QStringLiteral("FileOperations2")), item);
     }
 }
 
-void TForm1::Expand1Click() {
+void FolderTreeArea::Expand1Click() {
     if (QTreeWidgetItem* node = selectedNode(TreeView1)) node->setExpanded(!node->isExpanded());
 }
 
-void TForm1::Play5Click() {
+void FolderTreeArea::Play5Click() {
     openTreeSelection();
 }
 
-void TForm1::Copy2Click() {
-    if (playlistTabs().count() == 0 && !newPlaylistPrompted()) return;
+void FolderTreeArea::Copy2Click() {
+    if (!form_ || (ctx_.tabs().count() == 0 && !form_->newPlaylistPrompted())) return;
     SendTreeSelectionToPlaylist();
 }
 
-void TForm1::AddtoNewplaylist1Click() {
-    QMenu* menu = menuItem(QStringLiteral("AddtoNewplaylist1"))->menu();
-    if (!menu) return;
+void FolderTreeArea::AddtoNewplaylist1Click() {
+    QAction* addTo = commands_.item(QStringLiteral("AddtoNewplaylist1"));
+    QMenu* menu = addTo ? addTo->menu() : nullptr;
+    if (!menu || !form_) return;
     const QList<QAction*> items = menu->actions();
     for (int i = static_cast<int>(items.size()) - 1; i >= 3; --i) {
         menu->removeAction(items[i]);
         items[i]->deleteLater();
     }
-    for (int tab = 0; tab < playlistTabs().count(); ++tab) {
-        QAction* item = menu->addAction(tabCaption(tab));
+    for (int tab = 0; tab < ctx_.tabs().count(); ++tab) {
+        QAction* item = menu->addAction(form_->tabCaption(tab));
         connect(item, &QAction::triggered, this, [this, tab] {
-            if (tab >= playlistTabs().count()) return;
-            SwitcherClick(tab, false);
+            if (tab >= ctx_.tabs().count()) return;
+            form_->SwitcherClick(tab, false);
             SendTreeSelectionToPlaylist();
         });
     }
 }
 
-void TForm1::NewPlaylist5Click() {
+void FolderTreeArea::NewPlaylist5Click() {
     // Without a name for the new playlist nothing is added, not even to the shown one.
-    if (!newPlaylistPrompted()) return;
+    if (!form_ || !form_->newPlaylistPrompted()) return;
     SendTreeSelectionToPlaylist();
 }
 
-void TForm1::ShowAllFolders1Click() {
+void FolderTreeArea::ShowAllFolders1Click() {
     rebuildFolderTree();
 }
-void TForm1::ShowFilteredFoldersOnlyClick() {
+void FolderTreeArea::ShowFilteredFoldersOnlyClick() {
     rebuildFolderTree();
 }
-void TForm1::DShowFilteredFoldersClick() {
+void FolderTreeArea::DShowFilteredFoldersClick() {
     rebuildFolderTree();
 }
 
-void TForm1::AddtoFilterList1Click() {
+void FolderTreeArea::AddtoFilterList1Click() {
     QTreeWidgetItem* node = selectedNode(TreeView1);
     if (!node || node->data(0, KindRole).toInt() == RootNode || !Form9) return;
     const QString path = TreeNodePath(node);
     if (QFileInfo(path).isDir()) Form9->addFolder(path);
 }
 
-void TForm1::ChooseFilteredFolders1Click() {
+void FolderTreeArea::ChooseFilteredFolders1Click() {
     if (!Form9) return;
     Form9->show();
     Form9->raise();
@@ -406,14 +467,14 @@ void TForm1::ChooseFilteredFolders1Click() {
 
 // --- File operations of the tree ---
 
-void TForm1::Copy3Click() {
+void FolderTreeArea::Copy3Click() {
     if (QTreeWidgetItem* node = selectedNode(TreeView1)) {
         TreeClipboardPath = TreeNodePath(node);
         TreeClipboardIsCut = false;
     }
 }
 
-void TForm1::Cut2Click() {
+void FolderTreeArea::Cut2Click() {
     QTreeWidgetItem* node = selectedNode(TreeView1);
     if (!node) return;
     if (kvl::isProtectedPath(TreeNodePath(node))) {
@@ -424,13 +485,13 @@ void TForm1::Cut2Click() {
     TreeClipboardIsCut = true;
 }
 
-void TForm1::Paste2Click() {
+void FolderTreeArea::Paste2Click() {
     QTreeWidgetItem* target = selectedNode(TreeView1);
     if (!target || TreeClipboardPath.isEmpty()) return;
     const QString folder = TreeNodePath(target);
     if (!QFileInfo(folder).isDir()) return;
     const kvl::FileOpResult r =
-        kvl::copyOrMoveInto(TreeClipboardPath, folder, TreeClipboardIsCut, askReplace(this));
+        kvl::copyOrMoveInto(TreeClipboardPath, folder, TreeClipboardIsCut, askReplace(TreeView1));
     if (!r.ok) {
         reportLine(r.message);
         return;
@@ -452,7 +513,7 @@ void TForm1::Paste2Click() {
     // The clipboard keeps naming the old place: a second paste after a move finds nothing there.
 }
 
-void TForm1::Delete1Click() {
+void FolderTreeArea::Delete1Click() {
     QTreeWidgetItem* node = selectedNode(TreeView1);
     if (!node) return;
     const QString path = TreeNodePath(node);
@@ -461,7 +522,7 @@ void TForm1::Delete1Click() {
         return;
     }
     bool outright = false;
-    if (!confirmDeletion(this, {path}, &outright)) return;
+    if (!confirmDeletion(TreeView1, {path}, &outright)) return;
     const kvl::FileOpResult r = outright ? kvl::deleteOutright(path) : kvl::moveToTrash(path);
     if (!r.ok) {
         reportLine(r.message);
@@ -470,7 +531,7 @@ void TForm1::Delete1Click() {
     delete node;
 }
 
-void TForm1::Rename1Click() {
+void FolderTreeArea::Rename1Click() {
     QTreeWidgetItem* node = selectedNode(TreeView1);
     if (!node || node->data(0, KindRole).toInt() == RootNode) return;
     if (kvl::isProtectedPath(TreeNodePath(node))) {
@@ -480,7 +541,7 @@ void TForm1::Rename1Click() {
     TreeView1->editItem(node);
 }
 
-void TForm1::TreeView1Edited(QTreeWidgetItem* node, const QString& newName) {
+void FolderTreeArea::TreeView1Edited(QTreeWidgetItem* node, const QString& newName) {
     const QString old = TreeNodePath(node);
     const kvl::FileOpResult r =
         kvl::isProtectedPath(old)
@@ -499,7 +560,7 @@ void TForm1::TreeView1Edited(QTreeWidgetItem* node, const QString& newName) {
     if (node->isExpanded()) ExpandFolderNode(node);
 }
 
-void TForm1::NewFolder1Click() {
+void FolderTreeArea::NewFolder1Click() {
     QTreeWidgetItem* node = selectedNode(TreeView1);
     if (!node || !Form26) return;
     QString parent = TreeNodePath(node);
@@ -518,45 +579,45 @@ void TForm1::NewFolder1Click() {
     node->setExpanded(true);
 }
 
-void TForm1::Copytoclipboard2Click() {
+void FolderTreeArea::Copytoclipboard2Click() {
     const QString path = TreeNodePath(selectedNode(TreeView1));
     if (path.isEmpty()) return;
     kvl::shell::copyFilesToClipboard({path});
 }
 
-void TForm1::OpenContainingFolder1Click() {
+void FolderTreeArea::OpenContainingFolder1Click() {
     const QString path = TreeNodePath(selectedNode(TreeView1));
     if (!path.isEmpty()) kvl::shell::showItemInFolder(path);
 }
 
-void TForm1::Properties1Click() {
+void FolderTreeArea::Properties1Click() {
     const QString path = TreeNodePath(selectedNode(TreeView1));
     if (path.isEmpty()) return;
     if (QFileInfo(path).isDir())
         kvl::shell::showItemProperties(path);
-    else
-        menus().showFileInformation(path, -1);
+    else if (form_)
+        form_->menus().showFileInformation(path, -1);
 }
 
-void TForm1::OpeninanexternalApp3Click() {
+void FolderTreeArea::OpeninanexternalApp3Click() {
     const QString path = TreeNodePath(selectedNode(TreeView1));
     if (!path.isEmpty()) kvl::startExternalApp(options().externalApp1(), path);
 }
 
-void TForm1::OpeninanexternalApp1Click() {
+void FolderTreeArea::OpeninanexternalApp1Click() {
     const QString path = TreeNodePath(selectedNode(TreeView1));
     if (!path.isEmpty()) kvl::startExternalApp(options().externalApp2(), path);
 }
 
 // --- The playlist's "File Operations" ---
 
-namespace {
-
-void transferSelected(TForm1& form, bool move) {
+void FolderTreeArea::transferSelected(bool move) {
+    if (!form_) return;
+    TForm1& form = *form_;
     kvl::Playlist* playlist = form.currentPlaylist();
     const QList<int> rows = form.selectedRows();
     if (!playlist || rows.isEmpty()) return;
-    if (move && form.playlistTabs().isBlocked(form.currentTab())) {
+    if (move && ctx_.tabs().isBlocked(form.currentTab())) {
         form.blockedRefusal();
         return;
     }
@@ -565,34 +626,36 @@ void transferSelected(TForm1& form, bool move) {
     reportLines(kvl::transferEntryFiles(*playlist, rows, picker.FileName, move, askReplace(&form)));
 }
 
-}  // namespace
-
-void TForm1::Moveto1Click() {
-    transferSelected(*this, true);
+void FolderTreeArea::Moveto1Click() {
+    transferSelected(true);
 }
-void TForm1::Copyto1Click() {
-    transferSelected(*this, false);
+void FolderTreeArea::Copyto1Click() {
+    transferSelected(false);
 }
 
-void TForm1::Delete3Click() {
-    kvl::Playlist* playlist = currentPlaylist();
+void FolderTreeArea::Delete3Click() {
+    if (!form_) return;
+    TForm1& form = *form_;
+    kvl::Playlist* playlist = form.currentPlaylist();
     if (!playlist || playlist->count() == 0) return;
     // A blocked playlist refuses before any file is touched.
-    if (playlistTabs().isBlocked(currentTab())) {
-        blockedRefusal();
+    if (ctx_.tabs().isBlocked(form.currentTab())) {
+        form.blockedRefusal();
         return;
     }
-    const QList<int> rows = selectedRows();
+    const QList<int> rows = form.selectedRows();
     QStringList paths;
     for (int row : rows)
         if (row < playlist->count()) paths << playlist->at(row).path();
     if (paths.isEmpty()) return;
     // The entries leave by the rules of Delete Selected; its question comes first, so that "No"
     // keeps the files as well as the entries.
-    if (!confirmEntryRemoval()) return;
+    if (!form.confirmEntryRemoval()) return;
     bool outright = false;
-    if (!confirmDeletion(this, paths, &outright)) return;
+    if (!confirmDeletion(&form, paths, &outright)) return;
     bool playingWent = false;
     reportLines(kvl::deleteEntryFiles(*playlist, rows, outright, &playingWent));
-    entriesRemoved(*playlist, playingWent);
+    form.entriesRemoved(*playlist, playingWent);
 }
+
+}  // namespace kvl::shell
