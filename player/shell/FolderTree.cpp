@@ -39,6 +39,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaylistViewArea.h"
 
 namespace {
 
@@ -275,7 +276,7 @@ void TForm1::SendTreeSelectionToPlaylist() {
     const QString path = TreeNodePath(selectedNode(TreeView1));
     if (path.isEmpty() || !currentPlaylist()) return;
     if (!QFileInfo(path).isDir()) {
-        AddFileToPlaylist(path);
+        playlistView().AddFileToPlaylist(path);
     } else if (Form7 && !Form7->isVisible()) {
         Form7->show();
         Form7->ScanFolder(path, -1, 0, QString());
@@ -350,7 +351,7 @@ void TForm1::Play5Click() {
 }
 
 void TForm1::Copy2Click() {
-    if (playlistTabs().count() == 0 && !newPlaylistPrompted()) return;
+    if (playlistTabs().count() == 0 && !playlistView().newPlaylistPrompted()) return;
     SendTreeSelectionToPlaylist();
 }
 
@@ -363,7 +364,7 @@ void TForm1::AddtoNewplaylist1Click() {
         items[i]->deleteLater();
     }
     for (int tab = 0; tab < playlistTabs().count(); ++tab) {
-        QAction* item = menu->addAction(tabCaption(tab));
+        QAction* item = menu->addAction(playlistView().tabCaption(tab));
         connect(item, &QAction::triggered, this, [this, tab] {
             if (tab >= playlistTabs().count()) return;
             SwitcherClick(tab, false);
@@ -374,7 +375,7 @@ void TForm1::AddtoNewplaylist1Click() {
 
 void TForm1::NewPlaylist5Click() {
     // Without a name for the new playlist nothing is added, not even to the shown one.
-    if (!newPlaylistPrompted()) return;
+    if (!playlistView().newPlaylistPrompted()) return;
     SendTreeSelectionToPlaylist();
 }
 
@@ -551,10 +552,10 @@ namespace {
 
 void transferSelected(TForm1& form, bool move) {
     kvl::Playlist* playlist = form.currentPlaylist();
-    const QList<int> rows = form.selectedRows();
+    const QList<int> rows = form.playlistView().selectedRows();
     if (!playlist || rows.isEmpty()) return;
     if (move && form.playlistTabs().isBlocked(form.currentTab())) {
-        form.blockedRefusal();
+        form.playlistView().blockedRefusal();
         return;
     }
     kvl::FileDialog picker{kvl::FileDialog::Folder};
@@ -576,20 +577,20 @@ void TForm1::Delete3Click() {
     if (!playlist || playlist->count() == 0) return;
     // A blocked playlist refuses before any file is touched.
     if (playlistTabs().isBlocked(currentTab())) {
-        blockedRefusal();
+        playlistView().blockedRefusal();
         return;
     }
-    const QList<int> rows = selectedRows();
+    const QList<int> rows = playlistView().selectedRows();
     QStringList paths;
     for (int row : rows)
         if (row < playlist->count()) paths << playlist->at(row).path();
     if (paths.isEmpty()) return;
     // The entries leave by the rules of Delete Selected; its question comes first, so that "No"
     // keeps the files as well as the entries.
-    if (!confirmEntryRemoval()) return;
+    if (!playlistView().confirmEntryRemoval()) return;
     bool outright = false;
     if (!confirmDeletion(this, paths, &outright)) return;
     bool playingWent = false;
     reportLines(kvl::deleteEntryFiles(*playlist, rows, outright, &playingWent));
-    entriesRemoved(*playlist, playingWent);
+    playlistView().entriesRemoved(*playlist, playingWent);
 }

@@ -21,6 +21,7 @@
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MiniPlayer.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/TrayArea.h"
 
 namespace kvl {
@@ -194,7 +195,7 @@ void TForm1::UpdateTrackInfo() {
     if (auto* icon = findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"))) {
         if (s.trayBalloon()) {
             const kvl::TrayTexts t =
-                kvl::trayTexts(s.trayFormat(), *entry, tabCaption(PlayingPlaylist));
+                kvl::trayTexts(s.trayFormat(), *entry, playlistView().tabCaption(PlayingPlaylist));
             icon->setToolTip(t.title);
             tray().showBalloon(t.title, t.text);
         } else {
@@ -234,7 +235,7 @@ void TForm1::ShowCoverArt(int mode) {
     QString folder;
     const kvl::Playlist* current = currentPlaylist();
     // The entry selected: the first selected row, as a selection of several rows offers it.
-    const QList<int> rows = selectedRows();
+    const QList<int> rows = playlistView().selectedRows();
     const int selected = rows.isEmpty() ? -1 : rows.first();
     if (mode == 3 && selected >= 0 && current && !current->isEmpty() &&
         selected < current->count()) {

@@ -26,6 +26,7 @@
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/VolumeArea.h"
 
 namespace {
@@ -208,13 +209,13 @@ void TForm1::Panel7DblClick() {
     const int row = playing->currentIndex();
     if (TabControl1->currentIndex() != PlayingPlaylist)
         TabControl1->setCurrentIndex(PlayingPlaylist);
-    const QModelIndex index = ListModel->index(row, 0);
-    if (ListStyleView && ListStyleView->isVisible()) {
-        ListStyleView->scrollTo(index);
-        ListStyleView->viewport()->update();
+    const QModelIndex index = playlistView().ListModel->index(row, 0);
+    if (playlistView().ListStyleView && playlistView().ListStyleView->isVisible()) {
+        playlistView().ListStyleView->scrollTo(index);
+        playlistView().ListStyleView->viewport()->update();
     } else {
-        ListView1->scrollTo(index, QAbstractItemView::PositionAtTop);
-        ListView1->viewport()->update();
+        playlistView().ListView1->scrollTo(index, QAbstractItemView::PositionAtTop);
+        playlistView().ListView1->viewport()->update();
     }
 }
 

@@ -8,8 +8,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
-#include <QLabel>
 #include <QEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -38,6 +38,7 @@
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/MiniPlayer.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/RenderFailureWindow.h"
 #include "player/shell/TrayArea.h"
 
@@ -165,7 +166,7 @@ void arrangeColumn(TForm1* f, bool right, bool withVideo) {
     f->TreeArea->show();
     f->Panel2->setVisible(withVideo);
     f->Panel3->show();
-    f->ListView1->show();
+    f->playlistView().ListView1->show();
     if (withVideo) {
         const int total = std::max(f->UpSplitter2->height(), kTPanelHeight + 1);
         f->UpSplitter2->setSizes({total - kTPanelHeight, kTPanelHeight});
@@ -182,7 +183,7 @@ void TForm1::applyLayout(int layout) {
         case 0:
             Panel1->hide();
             Panel3->show();
-            ListView1->show();
+            playlistView().ListView1->show();
             break;
         case 1:
             arrangeColumn(this, false, false);
