@@ -18,6 +18,7 @@
 #include "player/core/PlayerContext.h"
 #include "player/core/Playlist.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistViewArea.h"
 
 namespace {
 
@@ -115,10 +116,10 @@ void BM_AddFiles(benchmark::State& state) {
     double add = 0, plain = 0;
     int wrong = 0;
     for (auto _ : state) {
-        form.createPlaylist(QStringLiteral("Bench"));
+        form.playlistView().createPlaylist(QStringLiteral("Bench"));
         QElapsedTimer t;
         t.start();
-        for (const QString& path : files) form.AddFileToPlaylist(path);
+        for (const QString& path : files) form.playlistView().AddFileToPlaylist(path);
         add += static_cast<double>(t.nsecsElapsed()) / 1e9;
         state.PauseTiming();
         wrong += wrongEntries(*form.currentPlaylist());

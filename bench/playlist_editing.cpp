@@ -21,6 +21,7 @@
 #include "player/core/PlaylistEditOperations.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/VideoArea.h"
 
 namespace {
@@ -65,7 +66,7 @@ void fill(TForm1& f, bool twice) {
     }
     p->append(entries);
     p->setCurrentIndex(kEntries / 2);
-    f.ListView1->clearSelection();
+    f.playlistView().ListView1->clearSelection();
     QApplication::processEvents();
 }
 
@@ -73,8 +74,10 @@ void fill(TForm1& f, bool twice) {
 void selectHalf(TForm1& f, int run) {
     QItemSelection selection;
     for (int row = 0; row < kEntries; row += 2 * run)
-        selection.select(f.ListModel->index(row, 0), f.ListModel->index(row + run - 1, 12));
-    f.ListView1->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        selection.select(f.playlistView().ListModel->index(row, 0),
+                         f.playlistView().ListModel->index(row + run - 1, 12));
+    f.playlistView().ListView1->selectionModel()->select(selection,
+                                                         QItemSelectionModel::ClearAndSelect);
     QApplication::processEvents();
 }
 
@@ -125,13 +128,15 @@ BENCHMARK(BM_Baseline_ReadEveryPath)->Iterations(1);
 
 void BM_RemoveDuplicates(benchmark::State& state) {
     timeCommand(
-        state, [](TForm1& f) { fill(f, true); }, [](TForm1& f) { f.RemoveDuplicates2Click(); });
+        state, [](TForm1& f) { fill(f, true); },
+        [](TForm1& f) { f.playlistView().RemoveDuplicates2Click(); });
 }
 BENCHMARK(BM_RemoveDuplicates)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_Randomize(benchmark::State& state) {
     timeCommand(
-        state, [](TForm1& f) { fill(f, false); }, [](TForm1& f) { f.Randomize2Click(); });
+        state, [](TForm1& f) { fill(f, false); },
+        [](TForm1& f) { f.playlistView().Randomize2Click(); });
 }
 BENCHMARK(BM_Randomize)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -143,7 +148,7 @@ void BM_InvertSelection(benchmark::State& state) {
             fill(f, false);
             selectHalf(f, 250);
         },
-        [](TForm1& f) { f.InvertSelection2Click(); });
+        [](TForm1& f) { f.playlistView().InvertSelection2Click(); });
 }
 BENCHMARK(BM_InvertSelection)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -157,7 +162,7 @@ void BM_InvertSelection_EveryOtherRow(benchmark::State& state) {
             fill(f, false);
             selectHalf(f, 1);
         },
-        [](TForm1& f) { f.InvertSelection2Click(); });
+        [](TForm1& f) { f.playlistView().InvertSelection2Click(); });
 }
 BENCHMARK(BM_InvertSelection_EveryOtherRow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -170,7 +175,7 @@ void BM_DeleteHalf(benchmark::State& state) {
             fill(f, false);
             selectHalf(f, 1);
         },
-        [](TForm1& f) { f.DeleteSelected4Click(); });
+        [](TForm1& f) { f.playlistView().DeleteSelected4Click(); });
 }
 BENCHMARK(BM_DeleteHalf)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -26,6 +26,7 @@
 #include "player/core/PlayerContext.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/VideoArea.h"
 
 namespace {
@@ -81,14 +82,14 @@ void settle() {
 
 // The number of rows one repaint draws.
 double visibleRows(const TForm1& f) {
-    const QTreeView* v = f.ListView1;
+    const QTreeView* v = f.playlistView().ListView1;
     if (!v->isVisible() || v->model()->rowCount() == 0) return 0;
     const int rowHeight = v->sizeHintForRow(0);
     return rowHeight > 0 ? static_cast<double>(v->viewport()->height()) / rowHeight : 0;
 }
 
 void paintList(TForm1& f) {
-    f.ListView1->viewport()->repaint();
+    f.playlistView().ListView1->viewport()->repaint();
 }
 
 // The processor time of this thread, in milliseconds.
@@ -127,8 +128,9 @@ BENCHMARK(BM_ShowPlaylist)->Unit(benchmark::kMillisecond);
 
 void BM_RepaintRows(benchmark::State& state) {
     TForm1& f = form();
-    f.ListView1->scrollTo(f.ListView1->model()->index(kEntries / 2, 0),
-                          QAbstractItemView::PositionAtTop);
+    f.playlistView().ListView1->scrollTo(
+        f.playlistView().ListView1->model()->index(kEntries / 2, 0),
+        QAbstractItemView::PositionAtTop);
     settle();
     double cpu = 0;
     for (auto _ : state) {
@@ -144,11 +146,11 @@ BENCHMARK(BM_RepaintRows)->Unit(benchmark::kMillisecond);
 void BM_ScrollToEnd(benchmark::State& state) {
     TForm1& f = form();
     for (auto _ : state) {
-        f.ListView1->scrollToBottom();
+        f.playlistView().ListView1->scrollToBottom();
         paintList(f);
         settle();
         state.PauseTiming();
-        f.ListView1->scrollToTop();
+        f.playlistView().ListView1->scrollToTop();
         settle();
         state.ResumeTiming();
     }
@@ -162,11 +164,11 @@ void BM_FirstSortByArtist(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         unsort(f);
-        f.SortToggle = false;  // ascending
+        f.playlistView().SortToggle = false;  // ascending
         settle();
         state.ResumeTiming();
         const double before = threadCpuMs();
-        f.ListView1ColumnClick(3);
+        f.playlistView().ListView1ColumnClick(3);
         command += threadCpuMs() - before;
         paintList(f);
         settle();
@@ -180,10 +182,10 @@ BENCHMARK(BM_FirstSortByArtist)->Unit(benchmark::kMillisecond);
 // Sorting again what the last sort left: ascending and descending by turns.
 void BM_ResortByArtist(benchmark::State& state) {
     TForm1& f = form();
-    f.ListView1ColumnClick(3);
+    f.playlistView().ListView1ColumnClick(3);
     settle();
     for (auto _ : state) {
-        f.ListView1ColumnClick(3);
+        f.playlistView().ListView1ColumnClick(3);
         paintList(f);
         settle();
     }
@@ -194,11 +196,11 @@ BENCHMARK(BM_ResortByArtist)->Unit(benchmark::kMillisecond);
 
 void BM_SelectAllAndInvert(benchmark::State& state) {
     TForm1& f = form();
-    QItemSelectionModel* sel = f.ListView1->selectionModel();
-    const QAbstractItemModel* model = f.ListView1->model();
+    QItemSelectionModel* sel = f.playlistView().ListView1->selectionModel();
+    const QAbstractItemModel* model = f.playlistView().ListView1->model();
     const QItemSelection all(model->index(0, 0), model->index(model->rowCount() - 1, 0));
     for (auto _ : state) {
-        f.ListView1->selectAll();
+        f.playlistView().ListView1->selectAll();
         settle();
         sel->select(all, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
         paintList(f);
@@ -212,8 +214,8 @@ BENCHMARK(BM_SelectAllAndInvert)->Unit(benchmark::kMillisecond);
 // other row again, the other half.
 void BM_InvertSelection(benchmark::State& state) {
     TForm1& f = form();
-    QItemSelectionModel* sel = f.ListView1->selectionModel();
-    const QAbstractItemModel* model = f.ListView1->model();
+    QItemSelectionModel* sel = f.playlistView().ListView1->selectionModel();
+    const QAbstractItemModel* model = f.playlistView().ListView1->model();
     QItemSelection everyOther;
     for (int row = 0; row < model->rowCount(); row += 2)
         everyOther.select(model->index(row, 0), model->index(row, model->columnCount() - 1));
@@ -224,7 +226,7 @@ void BM_InvertSelection(benchmark::State& state) {
     double command = 0;
     for (auto _ : state) {
         const double before = threadCpuMs();
-        f.InvertSelection2Click();
+        f.playlistView().InvertSelection2Click();
         command += threadCpuMs() - before;
         paintList(f);
         settle();

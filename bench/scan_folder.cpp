@@ -21,6 +21,7 @@
 #include "player/core/PlaylistTabs.h"
 #include "player/playlists/SearchFiles.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistViewArea.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ void BM_ScanTaggedTree(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         while (!Form1->playlistTabs().isEmpty()) Form1->playlistTabs().remove(0);
-        Form1->createPlaylist(QStringLiteral("Scan"));
+        Form1->playlistView().createPlaylist(QStringLiteral("Scan"));
         QElapsedTimer sinceTick;
         QTimer ticker;
         ticker.setInterval(10);

@@ -18,6 +18,7 @@
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/SeekArea.h"
 #include "player/shell/StatusArea.h"
 #include "player/shell/VideoArea.h"
@@ -104,7 +105,7 @@ void TForm1::applySetting(OptionId id) {
             break;
         case OptionId::selectionColour:
             // "Selections": the playing row's background.
-            ListModel->setPlayingColour(colourOf(o.selectionColour()));
+            playlistView().ListModel->setPlayingColour(colourOf(o.selectionColour()));
             break;
         case OptionId::playlistFontColour:
         case OptionId::gridLines:
@@ -179,8 +180,10 @@ void TForm1::applyPlaylistLook() {
                   : QStringLiteral("QTreeView#ListView1 { background-color: %1; color: %2; }")
                         .arg(colourOf(o.playlistBackground()).name(),
                              colourOf(o.playlistFontColour()).name());
-    if (ListView1->styleSheet() != sheet) ListView1->setStyleSheet(sheet);
-    if (auto* view = qobject_cast<PlaylistView*>(ListView1)) view->setGridLines(o.gridLines());
+    if (playlistView().ListView1->styleSheet() != sheet)
+        playlistView().ListView1->setStyleSheet(sheet);
+    if (auto* view = qobject_cast<PlaylistView*>(playlistView().ListView1))
+        view->setGridLines(o.gridLines());
 }
 
 void TForm1::applyToolbarColours() {
@@ -217,7 +220,7 @@ void TForm1::applySplitterColour() {
 
 void TForm1::applyFonts() {
     const kvl::Options& o = options();
-    ListView1->setFont(
+    playlistView().ListView1->setFont(
         rules::fontFromParts(o.playlistFontName(), o.playlistFontSize(), o.playlistFontStyle()));
     applyPlaylistLook();
     const QFont tabFont = rules::fontFromParts(o.tabFontName(), o.tabFontSize(), o.tabFontStyle());

@@ -8,6 +8,7 @@
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/PlaylistTabsArea.h"
+#include "player/shell/PlaylistViewArea.h"
 
 using kvl::shell::MenusArea;
 
@@ -15,10 +16,11 @@ void MenusArea::connectAudioCdDialog() {
     if (!Form16) return;
     TForm16::Actions& a = Form16->actions;
     a.hasCurrentTab = [this] { return form_.currentTab() >= 0; };
-    a.addFile = [this](const QString& track) { form_.AddFileToPlaylist(track); };
+    a.addFile = [this](const QString& track) { form_.playlistView().AddFileToPlaylist(track); };
     a.newPlaylist = [this] {
         cdPreviousTab_ = playlistTabs().currentTab();
-        cdPlaylist_ = form_.createPlaylist(kvl::tabs::defaultName(playlistTabs().count() + 1));
+        cdPlaylist_ =
+            form_.playlistView().createPlaylist(kvl::tabs::defaultName(playlistTabs().count() + 1));
         if (form_.TabControl1) form_.TabControl1->setVisible(true);
     };
     // A disc without tracks: its tab goes again and the tab shown before it comes back.

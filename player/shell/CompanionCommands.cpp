@@ -11,6 +11,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaylistViewArea.h"
 
 using kvl::shell::MenusArea;
 
@@ -27,7 +28,7 @@ namespace {
 // The selected entry: the first selected row of the view, when it is an entry of the playlist.
 const kvl::Playlist* selectedEntryPlaylist(const TForm1& form, int* row) {
     const kvl::Playlist* playlist = form.currentPlaylist();
-    const QList<int> rows = form.selectedRows();
+    const QList<int> rows = form.playlistView().selectedRows();
     if (!playlist || rows.isEmpty() || rows.first() >= playlist->count()) return nullptr;
     *row = rows.first();
     return playlist;
@@ -68,15 +69,15 @@ void MenusArea::Convert1Click() {
 }
 
 void MenusArea::ConvertSelected1Click() {
-    convertRows(form_, form_.selectedRows());
+    convertRows(form_, form_.playlistView().selectedRows());
 }
 
 void MenusArea::ConvertPlaylist1Click() {
     const kvl::Playlist* playlist = form_.currentPlaylist();
     if (!playlist || playlist->isEmpty()) return;
-    form_.ListView1->clearSelection();
-    form_.ListView1->selectionModel()->select(
-        form_.ListView1->model()->index(0, 0),
+    form_.playlistView().ListView1->clearSelection();
+    form_.playlistView().ListView1->selectionModel()->select(
+        form_.playlistView().ListView1->model()->index(0, 0),
         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     Convert1Click();
 }

@@ -7,6 +7,7 @@
 #include "player/playlists/SearchFiles.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/tags/TagsInfo.h"
 
 using kvl::shell::MenusArea;
@@ -27,9 +28,9 @@ void MenusArea::showFileInformation(const QString& path, int entryIndex) {
                                         e.year(), e.genre(), e.track()};
     };
     access.select = [this](int index) {
-        form_.ListView1->clearSelection();
-        form_.ListView1->selectionModel()->select(
-            form_.ListView1->model()->index(index, 0),
+        form_.playlistView().ListView1->clearSelection();
+        form_.playlistView().ListView1->selectionModel()->select(
+            form_.playlistView().ListView1->model()->index(index, 0),
             QItemSelectionModel::Select | QItemSelectionModel::Rows);
     };
     Form5->showFor(path, entryIndex);

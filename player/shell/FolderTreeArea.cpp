@@ -38,6 +38,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/VideoArea.h"
 
 namespace kvl::shell {
@@ -336,7 +337,7 @@ void FolderTreeArea::SendTreeSelectionToPlaylist() {
     const QString path = TreeNodePath(selectedNode(TreeView1));
     if (path.isEmpty() || !form_ || !form_->currentPlaylist()) return;
     if (!QFileInfo(path).isDir()) {
-        form_->AddFileToPlaylist(path);
+        form_->playlistView().AddFileToPlaylist(path);
     } else if (Form7 && !Form7->isVisible()) {
         Form7->show();
         Form7->ScanFolder(path, -1, 0, QString());
@@ -413,7 +414,7 @@ void FolderTreeArea::Play5Click() {
 }
 
 void FolderTreeArea::Copy2Click() {
-    if (!form_ || (ctx_.tabs().count() == 0 && !form_->newPlaylistPrompted())) return;
+    if (!form_ || (ctx_.tabs().count() == 0 && !form_->playlistView().newPlaylistPrompted())) return;
     SendTreeSelectionToPlaylist();
 }
 
@@ -427,7 +428,7 @@ void FolderTreeArea::AddtoNewplaylist1Click() {
         items[i]->deleteLater();
     }
     for (int tab = 0; tab < ctx_.tabs().count(); ++tab) {
-        QAction* item = menu->addAction(form_->tabCaption(tab));
+        QAction* item = menu->addAction(form_->playlistView().tabCaption(tab));
         connect(item, &QAction::triggered, this, [this, tab] {
             if (tab >= ctx_.tabs().count()) return;
             form_->SwitcherClick(tab, false);
@@ -438,7 +439,7 @@ void FolderTreeArea::AddtoNewplaylist1Click() {
 
 void FolderTreeArea::NewPlaylist5Click() {
     // Without a name for the new playlist nothing is added, not even to the shown one.
-    if (!form_ || !form_->newPlaylistPrompted()) return;
+    if (!form_ || !form_->playlistView().newPlaylistPrompted()) return;
     SendTreeSelectionToPlaylist();
 }
 
@@ -615,10 +616,10 @@ void FolderTreeArea::transferSelected(bool move) {
     if (!form_) return;
     TForm1& form = *form_;
     kvl::Playlist* playlist = form.currentPlaylist();
-    const QList<int> rows = form.selectedRows();
+    const QList<int> rows = form.playlistView().selectedRows();
     if (!playlist || rows.isEmpty()) return;
     if (move && ctx_.tabs().isBlocked(form.currentTab())) {
-        form.blockedRefusal();
+        form.playlistView().blockedRefusal();
         return;
     }
     kvl::FileDialog picker{kvl::FileDialog::Folder};
@@ -640,22 +641,22 @@ void FolderTreeArea::Delete3Click() {
     if (!playlist || playlist->count() == 0) return;
     // A blocked playlist refuses before any file is touched.
     if (ctx_.tabs().isBlocked(form.currentTab())) {
-        form.blockedRefusal();
+        form.playlistView().blockedRefusal();
         return;
     }
-    const QList<int> rows = form.selectedRows();
+    const QList<int> rows = form.playlistView().selectedRows();
     QStringList paths;
     for (int row : rows)
         if (row < playlist->count()) paths << playlist->at(row).path();
     if (paths.isEmpty()) return;
     // The entries leave by the rules of Delete Selected; its question comes first, so that "No"
     // keeps the files as well as the entries.
-    if (!form.confirmEntryRemoval()) return;
+    if (!form.playlistView().confirmEntryRemoval()) return;
     bool outright = false;
     if (!confirmDeletion(&form, paths, &outright)) return;
     bool playingWent = false;
     reportLines(kvl::deleteEntryFiles(*playlist, rows, outright, &playingWent));
-    form.entriesRemoved(*playlist, playingWent);
+    form.playlistView().entriesRemoved(*playlist, playingWent);
 }
 
 }  // namespace kvl::shell

@@ -40,9 +40,10 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
-#include "player/shell/MenusArea.h"
 #include "player/shell/LanguageWindows.h"
+#include "player/shell/MenusArea.h"
 #include "player/shell/MiniPlayer.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/RenderFailureWindow.h"
 #include "player/shell/StartupSettings.h"
 #include "player/shell/StatusArea.h"
@@ -112,17 +113,18 @@ void connectAutoForms(PlayerContext& context) {
         QObject::connect(Form3, &TForm3::logoChosen, &Form1->status(),
                          &kvl::shell::StatusArea::showLogo, once);
     if (Form28 && Form1) {
-        QObject::connect(Form28, &TForm28::newPlaylistRequested, Form1, &TForm1::NewPlaylist6Click,
-                         once);
+        QObject::connect(Form28, &TForm28::newPlaylistRequested, &Form1->playlistView(),
+                         &kvl::shell::PlaylistViewArea::NewPlaylist6Click, once);
         Form28->FolderDialog = &Form1->FileOpenDialog2;
     }
     if (Form28 && Form39)
         QObject::connect(Form28, &TForm28::messageLine, Form39, &TForm39::addLine, once);
     if (Form7 && Form1)
-        QObject::connect(Form7, &TForm7::hidden, Form1, &TForm1::ListView1Change, once);
+        QObject::connect(Form7, &TForm7::hidden, &Form1->playlistView(),
+                         &kvl::shell::PlaylistViewArea::ListView1Change, once);
     if (Form16 && Form1) Form1->menus().connectAudioCdDialog();
     if (Form1) Form1->menus().connectAudioTools();
-    if (Form1) Form1->connectPlaylistDialogs();
+    if (Form1) Form1->playlistView().connectPlaylistDialogs();
     if (Form3 && Form1)
         QObject::connect(Form3, &TForm3::videoStopRequested, &Form1->menus(), &kvl::shell::MenusArea::Stop3Click, once);
     // The toolbar's buttons go to the customisation once; it reads their visibility then.

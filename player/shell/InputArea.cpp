@@ -38,6 +38,7 @@
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/PlaylistTabsArea.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/RemoteControl.h"
 #include "player/shell/SeekArea.h"
 #include "player/shell/StatusArea.h"
@@ -145,8 +146,10 @@ InputArea::InputArea(PlayerContext& context, TForm1& form)
     setObjectName(QStringLiteral("InputArea"));
     qApp->installEventFilter(new ApplicationHook(&form_, this));
     QWidget* videoPanel = form_.video().Panel2;
-    for (QWidget* target : {videoPanel, form_.ListView1->viewport(),
-                            form_.ListStyleView ? form_.ListStyleView->viewport() : nullptr}) {
+    for (QWidget* target :
+         {videoPanel, form_.playlistView().ListView1->viewport(),
+          form_.playlistView().ListStyleView ? form_.playlistView().ListStyleView->viewport()
+                                             : nullptr}) {
         if (!target) continue;
         target->setAcceptDrops(true);
         target->installEventFilter(new DropTarget(&form_, this, target == videoPanel));
@@ -257,8 +260,8 @@ bool InputArea::ApplicationEvents1Message(QObject* watched, QEvent* event) {
                                                 o.ctrlWheelAction(), o.shiftWheelAction(),
                                                 o.invertWheel()};
             if (!input::wheelActs(settings) || !transport().isOpen()) return false;
-            if (within(under, form_.ListView1) || within(under, form_.ListStyleView) ||
-                within(under, form_.folderTree().TreeView1))
+            if (within(under, form_.playlistView().ListView1) ||
+                within(under, form_.playlistView().ListStyleView) || within(under, form_.folderTree().TreeView1))
                 return false;
             if (form_.isVisible()) form_.seek().Panel5->setFocus();
             const int forward = input::wheelForward(settings, delta) ? 1 : -1;
@@ -318,8 +321,9 @@ bool InputArea::FormShortCut(const QKeyEvent& event) {
         const Playlist* playlist = form_.currentPlaylist();
         if (playlist && playlist->currentIndex() > 0 &&
             playlist->currentIndex() < playlist->count())
-            form_.ListView1->scrollTo(form_.ListModel->index(playlist->currentIndex() - 1, 0),
-                                      QAbstractItemView::PositionAtTop);
+            form_.playlistView().ListView1->scrollTo(
+                form_.playlistView().ListModel->index(playlist->currentIndex() - 1, 0),
+                QAbstractItemView::PositionAtTop);
         return true;
     }
     if (form_.tabsArea().Edit2->hasFocus() || isTextField(QApplication::focusWidget())) return false;
@@ -431,7 +435,7 @@ void InputArea::FormDropFiles(const QStringList& paths, bool onVideoPanel) {
         transport().start(paths.first(), false);
         return;
     }
-    if (form_.TabControl1->count() == 0) form_.NewPlaylist6Click();
+    if (form_.TabControl1->count() == 0) form_.playlistView().NewPlaylist6Click();
     for (const QString& path : paths) {
         if (QFileInfo(path).isDir()) {
             if (!Form7) continue;
@@ -440,10 +444,10 @@ void InputArea::FormDropFiles(const QStringList& paths, bool onVideoPanel) {
             Form7->close();
             Form7->hide();
         } else {
-            form_.AddFileToPlaylist(path);
+            form_.playlistView().AddFileToPlaylist(path);
         }
     }
-    form_.ListView1Change();
+    form_.playlistView().ListView1Change();
 }
 
 }  // namespace kvl::shell

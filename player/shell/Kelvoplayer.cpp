@@ -42,6 +42,7 @@
 #include "player/shell/InputArea.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/PlaylistTabsArea.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/SeekArea.h"
 #include "player/shell/StatusArea.h"
 #include "player/shell/TrayArea.h"
@@ -130,11 +131,11 @@ TForm1::TForm1(kvl::PlayerContext& context, QWidget* parent)
     bindMenuCommands();
     tray_ = new kvl::shell::TrayArea(ctx_, *this);
     menus_->buildToolbars();
-    buildPlaylistView();
+    playlistView_->build(*commands_);
     tabsArea_ = new kvl::shell::PlaylistTabsArea(ctx_, *this, TabControl1, *commands_);
     buildMessageHandling();
     loadImageLists();
-    ListModel->setPlayingIcons(ImageList1.value(1), ImageList1.value(2));
+    playlistView_->ListModel->setPlayingIcons(ImageList1.value(1), ImageList1.value(2));
     video_->build(*commands_);
     folderTree_ = new kvl::shell::FolderTreeArea(ctx_, this, video_->TreeArea, *commands_);
     status_->build();
@@ -193,18 +194,9 @@ void TForm1::buildControls() {
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
     TabControl1->setVisible(false);
     TabControl1->setExpanding(false);
-    ListView1 = new PlaylistView(listSide);
-    ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setRootIsDecorated(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListView1->setAllColumnsShowFocus(true);
-    ListModel = new PlaylistViewModel(this);
-    ListView1->setModel(ListModel);
-    ListView1->header()->setSectionsMovable(true);
-    ListView1->header()->setStretchLastSection(false);
+    playlistView_ = new kvl::shell::PlaylistViewArea(ctx_, *this, listSide);
     listLayout->addWidget(TabControl1);
-    listLayout->addWidget(ListView1);
+    listLayout->addWidget(playlistView_->ListView1);
     rightLayout->addWidget(Splitter2);
     layout->addWidget(Splitter1);
     // The left panel keeps its width as the window's size changes; the playlist takes the rest.
@@ -262,7 +254,7 @@ void TForm1::readOwnKeys(const kvl::IniFile& ini) {
     storedVideoPanelHeight_ = p2;
     video_->UpSplitter2->setSizes({std::max(height - p2, 100), std::max(p2, 0)});
     for (size_t i = 0; i < kColumns.size(); ++i) {
-        ColumnItems[i]->setChecked(
+        playlistView_->ColumnItems[i]->setChecked(
             ini.readBool(QStringLiteral("Columns"), S(kColumns[i].shown), true));
     }
     const bool bar = ini.readBool(QStringLiteral("Toolbar"), QStringLiteral("Bar"), true);
@@ -288,7 +280,7 @@ void TForm1::FormShow() {
     if (WindowRestored) return;
     applySetting(kvl::OptionId::trayIcon);  // the settings window's icon, now that it exists
     const kvl::IniFile ini(optionsPath());
-    QHeaderView* header = ListView1->header();
+    QHeaderView* header = playlistView_->ListView1->header();
     header->resizeSection(0, 20);
     // The widths alone decide what shows: a column is hidden by width 0. The check marks of the
     // column menu were read with the window and leave the widths alone, so a column stored with a
@@ -303,12 +295,12 @@ void TForm1::FormShow() {
     // later moves do not shift the columns already placed; columns without a stored position keep
     // their designed order. The playing mark stays first.
     std::vector<std::pair<int, int>> targets;  // (position, tag)
-    for (int tag = 1; tag < kColumnCount; ++tag) {
+    for (int tag = 1; tag < kvl::shell::PlaylistViewArea::kColumnCount; ++tag) {
         const QString key = S(kColumns[static_cast<size_t>(tag - 1)].position);
         if (!ini.valueExists(QStringLiteral("Columns"), key)) continue;
-        targets.emplace_back(
-            std::clamp(ini.readInteger(QStringLiteral("Columns"), key, 1), 1, kColumnCount - 1),
-            tag);
+        targets.emplace_back(std::clamp(ini.readInteger(QStringLiteral("Columns"), key, 1), 1,
+                                        kvl::shell::PlaylistViewArea::kColumnCount - 1),
+                             tag);
     }
     std::sort(targets.begin(), targets.end());
     header->moveSection(header->visualIndex(0), 0);
@@ -426,18 +418,19 @@ void TForm1::writeOwnKeys(kvl::IniFile& ini) {
                          : storedVideoPanelHeight_);
     for (const OptionKey& k : kOptionKeys)
         ini.writeBool(opt, S(k.key), menuItem(S(k.item))->isChecked());
-    QHeaderView* header = ListView1->header();
+    QHeaderView* header = playlistView_->ListView1->header();
     for (size_t i = 0; i < kColumns.size(); ++i) {
         const int tag = static_cast<int>(i) + 1;
         ini.writeInteger(col, S(kColumns[i].width),
                          header->isSectionHidden(tag) ? 0 : header->sectionSize(tag));
     }
-    ini.writeInteger(col, QStringLiteral("PIndex"), ColumnIndexByTag(0));
+    ini.writeInteger(col, QStringLiteral("PIndex"), playlistView_->ColumnIndexByTag(0));
     for (size_t i = 0; i < kColumns.size(); ++i) {
-        ini.writeInteger(col, S(kColumns[i].position), ColumnIndexByTag(static_cast<int>(i) + 1));
+        ini.writeInteger(col, S(kColumns[i].position),
+                         playlistView_->ColumnIndexByTag(static_cast<int>(i) + 1));
     }
     for (size_t i = 0; i < kColumns.size(); ++i)
-        ini.writeBool(col, S(kColumns[i].shown), ColumnItems[i]->isChecked());
+        ini.writeBool(col, S(kColumns[i].shown), playlistView_->ColumnItems[i]->isChecked());
     ini.writeBool(view, QStringLiteral("FullSize"), v.VideoMode1->isChecked());
     ini.writeInteger(view, QStringLiteral("PanelH"), v.SavedPanelHeight);
     ini.writeInteger(view, QStringLiteral("PanelW"), v.SavedPanelWidth);
@@ -447,9 +440,12 @@ void TForm1::writeOwnKeys(kvl::IniFile& ini) {
     ini.writeBool(view, QStringLiteral("Menu"), MainMenu1->isChecked());
 }
 
-int TForm1::ColumnIndexByTag(int tag) const {
-    if (tag < 0 || tag >= kColumnCount) return kColumnCount;
-    return ListView1->header()->visualIndex(tag);
+kvl::Playlist* TForm1::currentPlaylist() const {
+    return playlistTabs().current();
+}
+
+int TForm1::currentTab() const {
+    return playlistTabs().currentTab();
 }
 
 QAction* TForm1::menuItem(const QString& name) const {

@@ -50,6 +50,7 @@ class MenusArea;
 class PlaylistTabsArea;
 class SeekArea;
 class StatusArea;
+class PlaylistViewArea;
 class TrayArea;
 class VideoArea;
 class VolumeArea;
@@ -63,7 +64,6 @@ class TForm1 : public QMainWindow {
 
 public:
     static constexpr const char* kCaption = "Kelvo Media Player";
-    static constexpr int kColumnCount = 13;  // tags 0 ("P") to 12 ("Ext")
 
     explicit TForm1(kvl::PlayerContext& context, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -79,6 +79,8 @@ public:
     kvl::menus::Commands& commands() const { return *commands_; }
     // The window's areas.
     kvl::shell::DvdArea& dvdArea() const { return *dvdArea_; }
+    // The playlist view, its labels and menus, and the commands on the shown playlist.
+    kvl::shell::PlaylistViewArea& playlistView() const { return *playlistView_; }
 
     // --- Playlists: the names under which the rest of the player finds the tabs' playlists ---
     kvl::PlaylistTabs& playlistTabs() const { return ctx_.tabs(); }
@@ -99,8 +101,6 @@ public:
     // --- Controls ---
     QWidget* Panel1 = nullptr;  // folder tree and cover
     QTabBar* TabControl1 = nullptr;
-    QTreeView* ListView1 = nullptr;
-    PlaylistViewModel* ListModel = nullptr;
     QToolBar* ToolBar1 = nullptr;  // bottom control bar
     QToolBar* ToolBar2 = nullptr;  // control toolbar
     QMenuBar* ToolBar3 = nullptr;  // the menu bar
@@ -123,7 +123,6 @@ public:
     QAction* ShowVolume1 = nullptr;
     QAction* MainMenu1 = nullptr;
     QAction* StatusBar1 = nullptr;
-    std::array<QAction*, 12> ColumnItems{};  // "Title" (itle1) ... "Extension" (Extension1)
 
     // --- Settings the main window applies to itself (player/shell/AppliedSettings.cpp): the
     //     colours and fonts at creation, and each of them whenever the options store
@@ -137,97 +136,15 @@ public:
     void FormClose();
     void FormDestroy();
 
-    // --- Playlist services (player/shell/PlaylistTabsArea.cpp) ---
+    // --- The shown playlist (the playlist services are the playlist view's) ---
     kvl::Playlist* currentPlaylist() const;
     int currentTab() const;
-    // A new empty playlist with its tab, appended and selected.
-    kvl::Playlist* createPlaylist(const QString& name);
-    QString tabCaption(int index) const;
-    void AppendTrack(const QString& title, const QString& artist, const QString& album,
-                     const QString& track, const QString& year, qint64 seconds,
-                     const QString& genre, int bitrate, const QString& fileName,
-                     const QString& path, const QString& extension);
-    static QString FormatDuration(qint64 seconds) { return kvl::FormatDuration(seconds); }
-    // Appends the entry of one file to the current playlist.
-    void AddFileToPlaylist(const QString& path);
-    // Refuses a command on a blocked playlist: adds the line to the message window.
-    void blockedRefusal();
-    // New Playlist with the name prompt when the settings ask for it (player/shell/
-    // NewPlaylistPrompt.cpp): the new playlist, now current, or nullptr when the prompt was closed
-    // without a name. A command that fills a new playlist stops on nullptr.
-    kvl::Playlist* newPlaylistPrompted();
-
-    int ColumnIndexByTag(int tag) const;
-
-    // --- Playlist files (the handlers live in player/shell/PlaylistMenu.cpp) ---
-    QAction* LoadPlaylist4 = nullptr;  // "Load Playlist"
-    bool playlistLoadRunning = false;  // was LoadPlaylist4's Tag: a load runs
-    QAction* SavePlaylist3 = nullptr;  // "Save Playlist"
-    QAction* HTML1 = nullptr;          // "Save Playlist as..." > "HTML"
-    QAction* CSV2 = nullptr;           // "Save Playlist as..." > "CSV"
     // The folder picker of Add Folder and the search dialog's "...": it keeps the last choice.
     kvl::FileDialog FileOpenDialog2{kvl::FileDialog::Folder};
-    kvl::FileDialog OpenDialog3{kvl::FileDialog::Open,
-                                QStringLiteral("KVL|*.kvl|M3U|*.m3u; *.m3u8|PLS|*.pls|CUE|*.cue"),
-                                2};
-    kvl::FileDialog SaveDialog2{kvl::FileDialog::Save,
-                                QStringLiteral("KVL|*.kvl|M3U|*.m3u|PLS|*.pls")};
-    kvl::FileDialog SaveDialog1{kvl::FileDialog::Save, QStringLiteral("HTML|*.html|CSV|*.csv")};
-    void LoadPlaylist4Click();
-    void SavePlaylist3Click();
-    // The HTML and CSV export; sender CSV2 preselects the CSV filter.
-    void HTML1Click(QObject* sender);
-    void CSV2Click();
-    // Appends the tracks of a CUE sheet to the current playlist (creating one when there is none).
-    void LoadCueSheet(const QString& cueFile);
-
-    // --- Rescan Tags (the handlers live in player/shell/PlaylistMenu.cpp) ---
-    QAction* RescanTags1 = nullptr;  // entry menu > "Menage Entries" > "Rescan Tags": the selection
-    QAction* RescanTags2 = nullptr;  // "Miscellaneous" > "Rescan Tags": the whole playlist
-    void RescanTags1Click();
-    void RescanTags2Click();
-
-    // --- Playlist view (player/shell/PlaylistViewArea.cpp) ---
-    int SortColumn = 0;
-    bool SortToggle = false;
-    int SortDirection = 1;         // 1 ascending, 0 descending
-    QLabel* Label2 = nullptr;      // entry count of the current playlist
-    QLabel* Label3 = nullptr;      // time and size total of the current playlist
-    QLabel* Label4 = nullptr;      // size of the selected entries
-    QMenu* PopupMenu2 = nullptr;   // column menu
-    QMenu* PopupMenu3 = nullptr;   // entry menu
-    QMenu* PopupMenu12 = nullptr;  // empty-area menu
-    QAction* Report1 = nullptr;
-    QAction* List1 = nullptr;
-    QListView* ListStyleView = nullptr;  // the List style, on the same model
-    // Sorts the current playlist by the column with this tag, switching the direction.
-    void ListView1ColumnClick(int tag);
-    // The "Sort by ..." items: the column at this position of the column list, which is the
-    // column of that tag while the columns stand in design order.
-    void sortByMenuItem(int position);
-    void PopupMenu2Popup();
-    void ColumnMenuItemClick(int tag, bool checked);
-    void Report1Click();
-    void List1Click();
-    void ListView1DblClick();
-    // Enter and Return on the list run Play.
-    void ListView1KeyDown(int key);
-    // The middle-button action for the row under pos, by the modifier keys held.
-    void ListView1MiddleButton(const QPoint& pos, Qt::KeyboardModifiers modifiers);
-    // Runs the middle-button action of the settings' list (its item index) on the selected row.
-    void runMiddleButtonAction(int action, int row);
-    void ListView1SelectItem();
-    void ListView1Change();  // the entry-count label
-    QList<int> selectedRows() const;
-    // Starts a totals worker on the current playlist (Label3); empties it for no entries.
-    void startSizeCalculator();
-    // The entry count and the size total follow the shown playlist's entries.
-    void followEntryTotals();
 
     // --- Playlist tabs (player/shell/PlaylistTabsArea.h): the tab strip, its menu, the rename box
     //     and the tab commands ---
     kvl::shell::PlaylistTabsArea& tabsArea() const { return *tabsArea_; }
-    void NewPlaylist6Click();
 
     // --- Messages ---
     // (player/shell/MessageMap.cpp)
@@ -287,59 +204,10 @@ public:
             *AdvancedSearch1 = nullptr, *Queue2 = nullptr, *FileInfo2 = nullptr;
     QAction *NewPlaylist6 = nullptr, *DeletePlaylist2 = nullptr, *RenamePlaylist3 = nullptr,
             *NextPlaylist2 = nullptr, *PreviousPlaylist2 = nullptr;
-    QAction *Cut4 = nullptr, *Copy5 = nullptr, *Paste5 = nullptr, *DeleteSelected4 = nullptr,
-            *SelectAll2 = nullptr, *InvertSelection2 = nullptr, *SelectNone2 = nullptr,
-            *RemoveDeadItems3 = nullptr, *RemoveDuplicates2 = nullptr, *Randomize2 = nullptr;
     QAction *Paste1 = nullptr, *Paste3 = nullptr, *DeletePlaylist4 = nullptr, *AddFiles3 = nullptr,
             *AddFolder4 = nullptr;
     QAction *AlwaysonTop2 = nullptr, *Show3 = nullptr;
 
-    void ClearAll2Click();
-
-    // --- Commands of the playlist areas; each is defined in its area's file ---
-    void Cut1Click();
-    void Copy1Click();
-    void Paste1Click();
-    void DeleteSelected4Click();
-    // The rules every removal of selected entries keeps: the "Do You really want..." question
-    // when the settings ask for it, and "Stop playback when current file is deleted".
-    bool confirmEntryRemoval();
-    void entriesRemoved(const kvl::Playlist& playlist, bool playingWent);
-    void ClearListBeforeSelected1Click();
-    void RemoveDeadItems3Click();
-    void RemoveDuplicates2Click();
-    void Randomize2Click();
-    void ShowFileswithMissingTags1Click();
-    void SelectAll2Click();
-    void InvertSelection2Click();
-    void SelectNone2Click();
-    void Copytoclipboard1Click();
-    void CopyEntryClick();
-    void SendtoNewplaylist1Click();
-    void Newplaylist4Click();
-    // The handler of the "Send to" submenu's per-tab items.
-    void SendSelectionToTab(int tab);
-    bool CopyFilesToClipboard(const QStringList& paths);
-    // Drags over and drops on the playlist view: the view's own rows and the folder tree's items.
-    bool ListView1DragOver(QObject* source, const QPoint& viewportPos);
-    void ListView1DragDrop(QObject* source, const QPoint& viewportPos);
-    void ListView1DragLeave();
-    void buildListDropTarget();
-    // The playlist dialogs, the queue and jump windows, and the view as a drop target
-    // (player/shell/PlaylistDialogs.cpp).
-    void connectPlaylistDialogs();
-    void jumpToTrack(int number);
-    void applyEntryEdit(kvl::Playlist* target, const QStringList& values);
-    void FloatingPlaylistClosed();
-    // While a long playlist command runs: its controls are disabled (player/shell/
-    // PlaylistEditingCommands.cpp).
-    bool playlistCommandRunning = false;
-    QWidget* DropMark = nullptr;  // the line that marks where dragged entries will go
-    bool playlistDialogsConnected_ = false;
-    void AddtoQ1Click();
-    void Jumptotrack2Click();
-    void ReplaceitemwithFile1Click();
-    void EditplaylistEntry1Click();
 
 
     // --- Folder tree, folder filter list and file operations (player/shell/FolderTreeArea.h) ---
@@ -374,7 +242,6 @@ private:
     void writeOwnKeys(kvl::IniFile& ini);
     void restoreAutosavedPlaylists();
     void saveAutosavedPlaylists();
-    void buildPlaylistView();
     void buildMessageHandling();
     void followSettings();
     void applyToolWindow();
@@ -384,9 +251,8 @@ private:
     void applyToolbarColours();
     void applySplitterColour();
     void applyFonts();
-    quint64 sizeRequest_ = 0;
-    quint64 selectionRequest_ = 0;
     kvl::shell::PlaylistTabsArea* tabsArea_ = nullptr;
+    kvl::shell::PlaylistViewArea* playlistView_ = nullptr;
 
     // [Positions] P1 and P2 as read: written back while the layout hides the panel they size.
     int storedTreeWidth_ = 100;

@@ -17,8 +17,10 @@
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/PlaylistTabsArea.h"
+#include "player/shell/PlaylistViewArea.h"
 
 using kvl::shell::MenusArea;
+using kvl::shell::PlaylistViewArea;
 
 namespace {
 // The "Favorites" menu's fixed items before the favorites: "Add to Favorites", "Organize
@@ -37,11 +39,14 @@ void MenusArea::connectLibraryTools() {
     }
     if (Form25) {
         connect(Form25, &TForm25::activateRequested, this, &MenusArea::activatePlaylist, once);
-        connect(Form25, &TForm25::newPlaylistRequested, &form_, &TForm1::NewPlaylist6Click, once);
+        connect(Form25, &TForm25::newPlaylistRequested, &form_.playlistView(),
+                &PlaylistViewArea::NewPlaylist6Click, once);
         connect(Form25, &TForm25::deletePlaylistRequested, this, &MenusArea::deletePlaylistAt,
                 once);
-        connect(Form25, &TForm25::savePlaylistRequested, &form_, &TForm1::SavePlaylist3Click, once);
-        connect(Form25, &TForm25::entryCountChanged, &form_, &TForm1::ListView1Change, once);
+        connect(Form25, &TForm25::savePlaylistRequested, &form_.playlistView(),
+                &PlaylistViewArea::SavePlaylist3Click, once);
+        connect(Form25, &TForm25::entryCountChanged, &form_.playlistView(),
+                &PlaylistViewArea::ListView1Change, once);
     }
     if (Form10) {
         TForm10::Services services;
@@ -59,12 +64,12 @@ void MenusArea::connectLibraryTools() {
 }
 
 void MenusArea::addPlaylistQuietly(const QString& name) {
-    form_.createPlaylist(name);
+    form_.playlistView().createPlaylist(name);
 }
 
 void MenusArea::addFileAndCount(const QString& path) {
-    form_.AddFileToPlaylist(path);
-    form_.ListView1Change();
+    form_.playlistView().AddFileToPlaylist(path);
+    form_.playlistView().ListView1Change();
 }
 
 void MenusArea::activatePlaylist(int tab) {

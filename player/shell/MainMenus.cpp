@@ -22,6 +22,7 @@
 #include "player/shell/MenuRules.h"
 #include "player/shell/MenuTable.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/StatusArea.h"
 #include "player/shell/VideoArea.h"
 
@@ -296,14 +297,12 @@ void MenusArea::bindCommands() {
 void TForm1::takeMenuItems() {
     // The menus and items that the window's own code names, found by their names.
     const std::pair<const char*, QMenu**> menus[] = {
-        {"PopupMenu3", &PopupMenu3}, {"PopupMenu5", &PopupMenu5}, {"PopupMenu12", &PopupMenu12},
-        {"PopupMenu2", &PopupMenu2}, {"Favorites", &Favorites},
+        {"PopupMenu5", &PopupMenu5}, {"Favorites", &Favorites},
     };
     for (const auto& [name, menu] : menus) *menu = commands_->menu(QLatin1String(name));
     const std::pair<const char*, QAction**> items[] = {
         {"FileInfo2", &FileInfo2},
         {"ShowVisualization1", &ShowVisualization1},
-        {"RescanTags1", &RescanTags1},
         {"Mute1", &Mute1},
         {"Show3", &Show3},
         {"SingleClick1", &SingleClick1},
@@ -326,29 +325,12 @@ void TForm1::takeMenuItems() {
         {"NewPlaylist6", &NewPlaylist6},
         {"DeletePlaylist2", &DeletePlaylist2},
         {"RenamePlaylist3", &RenamePlaylist3},
-        {"LoadPlaylist4", &LoadPlaylist4},
-        {"SavePlaylist3", &SavePlaylist3},
         {"NextPlaylist2", &NextPlaylist2},
         {"PreviousPlaylist2", &PreviousPlaylist2},
-        {"Cut4", &Cut4},
-        {"Copy5", &Copy5},
-        {"Paste5", &Paste5},
-        {"DeleteSelected4", &DeleteSelected4},
         {"ClearAll2", &ClearAll2},
-        {"SelectAll2", &SelectAll2},
-        {"InvertSelection2", &InvertSelection2},
-        {"SelectNone2", &SelectNone2},
         {"PlaylistEditor2", &PlaylistEditor2},
-        {"RemoveDeadItems3", &RemoveDeadItems3},
-        {"RemoveDuplicates2", &RemoveDuplicates2},
-        {"Randomize2", &Randomize2},
-        {"RescanTags2", &RescanTags2},
-        {"HTML1", &HTML1},
-        {"CSV2", &CSV2},
         {"oolbar1", &oolbar1},
         {"StatusBar1", &StatusBar1},
-        {"Report1", &Report1},
-        {"List1", &List1},
         {"imeRemaining1", &imeRemaining1},
         {"imeElapsed1", &imeElapsed1},
         {"Next3", &Next3},
@@ -378,66 +360,15 @@ void TForm1::takeMenuItems() {
         {"Exit4", &Exit4},
     };
     for (const auto& [name, item] : items) *item = commands_->item(QLatin1String(name));
-    static constexpr std::array<const char*, 12> kColumnItems = {
-        "itle1",     "ItemIndex1", "Artist1",  "Album1",    "rack1",     "Year1",
-        "Duration1", "Genre1",     "Bitrate1", "FileName1", "FilePath1", "Extension1"};
-    for (size_t i = 0; i < kColumnItems.size(); ++i)
-        ColumnItems[i] = commands_->item(QLatin1String(kColumnItems[i]));
 }
 
 void TForm1::bindMenuCommands() {
     // What each item's click runs, by the part of the window that owns the command.
     const std::pair<const char*, kvl::menus::Commands::Handler> handlers[] = {
-        // Playlist view and its commands
-        {"Cut1", [this] { Cut1Click(); }},
-        {"Copy1", [this] { Copy1Click(); }},
-        {"Paste1", [this] { Paste1Click(); }},
-        {"DeleteSelected3", [this] { DeleteSelected4Click(); }},
-        {"DeleteAll1", [this] { ClearAll2Click(); }},
-        {"ClearListBeforeSelected1", [this] { ClearListBeforeSelected1Click(); }},
-        {"RemoveDeadItems2", [this] { RemoveDeadItems3Click(); }},
-        {"RemoveDuplicates1", [this] { RemoveDuplicates2Click(); }},
-        {"Copytoclipboard1", [this] { Copytoclipboard1Click(); }},
-        {"AddtoQ1", [this] { AddtoQ1Click(); }},
-        {"CopyEntry", [this] { CopyEntryClick(); }},
-        {"ReplaceitemwithFile1", [this] { ReplaceitemwithFile1Click(); }},
-        {"EditplaylistEntry1", [this] { EditplaylistEntry1Click(); }},
-        {"RescanTags1", [this] { RescanTags1Click(); }},
-        {"LoadPlaylist3", [this] { LoadPlaylist4Click(); }},
-        {"SavePlaylist2", [this] { SavePlaylist3Click(); }},
-        {"Paste3", [this] { Paste1Click(); }},
-        {"LoadPlaylist2", [this] { LoadPlaylist4Click(); }},
-        {"LoadPlaylist4", [this] { LoadPlaylist4Click(); }},
-        {"SavePlaylist3", [this] { SavePlaylist3Click(); }},
-        {"Cut4", [this] { Cut1Click(); }},
-        {"Copy5", [this] { Copy1Click(); }},
-        {"Paste5", [this] { Paste1Click(); }},
-        {"DeleteSelected4", [this] { DeleteSelected4Click(); }},
-        {"ClearAll2", [this] { ClearAll2Click(); }},
-        {"SelectAll2", [this] { SelectAll2Click(); }},
-        {"InvertSelection2", [this] { InvertSelection2Click(); }},
-        {"SelectNone2", [this] { SelectNone2Click(); }},
-        {"RemoveDeadItems3", [this] { RemoveDeadItems3Click(); }},
-        {"RemoveDuplicates2", [this] { RemoveDuplicates2Click(); }},
-        {"Randomize2", [this] { Randomize2Click(); }},
-        {"RescanTags2", [this] { RescanTags2Click(); }},
-        {"CSV2", [this] { CSV2Click(); }},
-        {"ShowFileswithMissingTags1", [this] { ShowFileswithMissingTags1Click(); }},
-        {"Report1", [this] { Report1Click(); }},
-        {"List1", [this] { List1Click(); }},
-        {"Jumptotrack2", [this] { Jumptotrack2Click(); }},
-        // Playlist tabs
-        {"Newplaylist4", [this] { Newplaylist4Click(); }},
-        {"NewPlaylist2", [this] { NewPlaylist6Click(); }},
-        {"NewPlaylist3", [this] { NewPlaylist6Click(); }},
-        {"NewPlaylist6", [this] { NewPlaylist6Click(); }},
     };
     for (const auto& [name, handler] : handlers) commands_->bind(QLatin1String(name), handler);
-    // "HTML" tells the export which of the two items started it.
-    commands_->bind(QStringLiteral("HTML1"), [this] { HTML1Click(HTML1); });
     // What runs before a menu shows.
     const std::pair<const char*, kvl::menus::Commands::Handler> openers[] = {
-        {"SendtoNewplaylist1", [this] { SendtoNewplaylist1Click(); }},
     };
     for (const auto& [name, opener] : openers) commands_->bindOpener(QLatin1String(name), opener);
 }
@@ -537,7 +468,8 @@ namespace {
 
 // A menu of the menu bar gives the playlist view the focus first, when the view can take it.
 void focusPlaylistView(TForm1& form) {
-    if (form.ListView1->isVisible() && form.ListView1->isEnabled()) form.ListView1->setFocus();
+    if (form.playlistView().ListView1->isVisible() && form.playlistView().ListView1->isEnabled())
+        form.playlistView().ListView1->setFocus();
 }
 
 }  // namespace

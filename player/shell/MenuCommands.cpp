@@ -45,6 +45,7 @@
 #include "player/shell/MenuRules.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/MiniPlayer.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/StatusArea.h"
 #include "player/shell/VideoArea.h"
 
@@ -96,7 +97,7 @@ QStringList chooseMediaFiles(TForm1* form, QWidget* owner = nullptr, bool severa
 void addFileTo(TForm1* form, const QString& path, kvl::Playlist* target) {
     kvl::addFileToPlaylist(
         form->context(), form, path,
-        [form](const QString& cueFile) { form->LoadCueSheet(cueFile); }, target);
+        [form](const QString& cueFile) { form->playlistView().LoadCueSheet(cueFile); }, target);
 }
 
 }  // namespace
@@ -171,7 +172,7 @@ void MenusArea::OpenFiles1Click() {
     const QStringList files = chooseMediaFiles(&form_);
     if (files.isEmpty()) return;
     const int before = playlistTabs().count();
-    form_.NewPlaylist6Click();
+    form_.playlistView().NewPlaylist6Click();
     if (playlistTabs().count() == before) return;  // no name was given for the new playlist
     // The files go to the playlist this command made, whichever tab the user picks meanwhile.
     QPointer<kvl::Playlist> made = playlistTabs().playlist(playlistTabs().count() - 1);
@@ -181,10 +182,10 @@ void MenusArea::OpenFiles1Click() {
         QCoreApplication::processEvents();
     }
     if (!made) return;
-    form_.ListView1Change();
+    form_.playlistView().ListView1Change();
     const int tab = playlistTabs().indexOf(made);
     if (tab == form_.currentTab()) {
-        form_.ListView1->clearSelection();
+        form_.playlistView().ListView1->clearSelection();
         Play4Click();
     } else if (!made->isEmpty()) {
         transport().play(tab, 0);
@@ -200,8 +201,8 @@ void MenusArea::AddFiles4Click() {
         if (!target) break;
         addFileTo(&form_, file, target);
     }
-    form_.ListView1Change();
-    form_.startSizeCalculator();
+    form_.playlistView().ListView1Change();
+    form_.playlistView().startSizeCalculator();
 }
 
 void MenusArea::AddandPlay3Click() {
@@ -210,10 +211,12 @@ void MenusArea::AddandPlay3Click() {
     const int before = playlist->count();
     AddFiles4Click();
     if (!playlist || playlist != form_.currentPlaylist() || playlist->count() <= before) return;
-    form_.ListView1->clearSelection();
-    form_.ListView1->selectionModel()->select(
-        form_.ListModel->index(before, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    form_.ListView1->setCurrentIndex(form_.ListModel->index(before, 0));
+    form_.playlistView().ListView1->clearSelection();
+    form_.playlistView().ListView1->selectionModel()->select(
+        form_.playlistView().ListModel->index(before, 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    form_.playlistView().ListView1->setCurrentIndex(
+        form_.playlistView().ListModel->index(before, 0));
     Play4Click();
 }
 
@@ -226,9 +229,10 @@ void MenusArea::AddFolder3Click() {
     Form7->ScanFolder(form_.FileOpenDialog2.FileName, -1, 0, QString());
     Form7->close();
     Form7->hide();
-    if (form_.ListModel->rowCount() > 0) {
-        form_.ListView1->clearSelection();
-        form_.ListView1->setCurrentIndex(form_.ListModel->index(0, 0));
+    if (form_.playlistView().ListModel->rowCount() > 0) {
+        form_.playlistView().ListView1->clearSelection();
+        form_.playlistView().ListView1->setCurrentIndex(
+            form_.playlistView().ListModel->index(0, 0));
     }
 }
 
@@ -243,7 +247,7 @@ void MenusArea::FileInfo3Click() {
     s.videoOpen = transport().player() != nullptr;
     s.videoMode = form_.video().VideoMode1->isChecked();
     s.currentFile = transport().currentFile();
-    const QList<int> rows = form_.selectedRows();
+    const QList<int> rows = form_.playlistView().selectedRows();
     const kvl::Playlist* playlist = form_.currentPlaylist();
     if (!rows.isEmpty() && playlist && rows.first() < playlist->count()) {
         s.selectedRow = rows.first();
@@ -259,7 +263,7 @@ void MenusArea::FileInfo2Click() {
 }
 
 void MenusArea::Opencontainerfolder1Click() {
-    const QList<int> rows = form_.selectedRows();
+    const QList<int> rows = form_.playlistView().selectedRows();
     const kvl::Playlist* playlist = form_.currentPlaylist();
     if (rows.isEmpty() || !playlist || rows.first() >= playlist->count()) return;
     kvl::shell::showItemInFolder(playlist->at(rows.first()).path());
@@ -270,7 +274,7 @@ void MenusArea::Opencontainerfolder1Click() {
 void MenusArea::AddtoFavorites4Click() {
     const kvl::Playlist* playlist = form_.currentPlaylist();
     if (!playlist) return;
-    for (int row : form_.selectedRows()) {
+    for (int row : form_.playlistView().selectedRows()) {
         if (row >= playlist->count()) continue;
         const kvl::EntryRef entry = playlist->at(row);
         const QString title = entry.title();
@@ -319,7 +323,8 @@ void MenusArea::imeElapsed1Click() {
 // --- Window openers ---
 
 void MenusArea::Settings2Click() {
-    if (form_.ListView1->isVisible() && form_.ListView1->isEnabled()) form_.ListView1->setFocus();
+    if (form_.playlistView().ListView1->isVisible() && form_.playlistView().ListView1->isEnabled())
+        form_.playlistView().ListView1->setFocus();
     showAndRaise(Form3);
 }
 

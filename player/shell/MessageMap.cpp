@@ -29,6 +29,7 @@
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/PlaylistTabsArea.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/RemoteControl.h"
 #include "player/shell/Startup.h"
 
@@ -100,7 +101,7 @@ void TForm1::buildMessageHandling() {
     connect(PopupMenu10, &QMenu::aboutToShow, this, [this] {
         PopupMenu10->clear();
         for (int i = 0; i < TabControl1->count(); ++i) {
-            QAction* a = PopupMenu10->addAction(tabCaption(i));
+            QAction* a = PopupMenu10->addAction(playlistView().tabCaption(i));
             connect(a, &QAction::triggered, this, [this, i] { SwitcherClick(i, false); });
         }
     });
@@ -171,13 +172,13 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
     const QString path =
         QFile::decodeName(kvl::splitHandOverText(zero < 0 ? data : data.left(zero)).value(0));
     if (TabControl1->count() == 0) {
-        createPlaylist(QStringLiteral("Playlist %1").arg(Playlists.size() + 1));
+        playlistView().createPlaylist(QStringLiteral("Playlist %1").arg(Playlists.size() + 1));
     }
     if (code == kvl::CopyDataAudioCd) {
         const QStringList tracks = kvl::shell::audioCdTrackFiles(path);
         if (!tracks.isEmpty()) {
             if (kvl::Playlist* p = currentPlaylist()) p->clear();
-            for (const QString& track : tracks) AddFileToPlaylist(track);
+            for (const QString& track : tracks) playlistView().AddFileToPlaylist(track);
             if (!commands().run(QStringLiteral("Play4"))) menus().Play4Click();
         }
     } else if (code == kvl::CopyDataFile) {
@@ -185,22 +186,22 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
             const QString name = options().namedPlaylist();
             int found = -1;
             for (int i = 0; i < TabControl1->count() && found < 0; ++i) {
-                if (tabCaption(i) == name) found = i;
+                if (playlistView().tabCaption(i) == name) found = i;
             }
             if (found >= 0) {
                 tabsArea_->activateTab(found);  // the tab-change handling runs once
             } else {
-                createPlaylist(name);
+                playlistView().createPlaylist(name);
             }
         }
-        if (!path.isEmpty()) AddFileToPlaylist(path);
-        ListView1Change();
+        if (!path.isEmpty()) playlistView().AddFileToPlaylist(path);
+        playlistView().ListView1Change();
     }
     if (options().bringToFrontOnAdd()) bringToFront();
     if (code == kvl::CopyDataClear) {
         if (kvl::Playlist* p = currentPlaylist()) p->clear();
     } else if (code == kvl::CopyDataMusicFiles || code == kvl::CopyDataFolder) {
-        createPlaylist(QStringLiteral("Playlist %1").arg(Playlists.size() + 1));
+        playlistView().createPlaylist(QStringLiteral("Playlist %1").arg(Playlists.size() + 1));
         QString folder = path;
         while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
         if (Form7 && !Form7->isVisible() && !folder.isEmpty()) {
@@ -208,7 +209,7 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
             Form7->ScanFolder(folder, -1, 0, QString());
             Form7->hide();
         }
-        ListView1Change();
+        playlistView().ListView1Change();
     }
     return 0;
 }

@@ -1,8 +1,8 @@
-// The playlist services of the main window that the rest of the player calls (the current
-// playlist, a new playlist, appending entries), New Playlist with its name prompt, and the
-// commands that send entries into a new playlist or into another tab. Every command that fills a
-// new playlist goes through newPlaylistPrompted() and stops when the user closed the prompt
-// without a name, so nothing lands in the playlist that was shown before.
+// The playlist services that the rest of the player calls (a new playlist, appending entries), New
+// Playlist with its name prompt, and the commands that send entries into a new playlist or into
+// another tab. Every command that fills a new playlist goes through newPlaylistPrompted() and stops
+// when the user closed the prompt without a name, so nothing lands in the playlist that was shown
+// before.
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -17,77 +17,73 @@
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/PlaylistTabsArea.h"
+#include "player/shell/PlaylistViewArea.h"
 
-kvl::Playlist* TForm1::currentPlaylist() const {
-    return playlistTabs().current();
-}
+using kvl::shell::PlaylistViewArea;
 
-int TForm1::currentTab() const {
-    return playlistTabs().currentTab();
-}
-
-QString TForm1::tabCaption(int index) const {
+QString PlaylistViewArea::tabCaption(int index) const {
     return playlistTabs().caption(index);
 }
 
-kvl::Playlist* TForm1::createPlaylist(const QString& name) {
+kvl::Playlist* PlaylistViewArea::createPlaylist(const QString& name) {
     // The new tab is selected without the tab-change handling: a load or a hand-over fills it
     // first, so "Start playback when pressing a tab" has nothing to start here.
     kvl::Playlist* playlist = nullptr;
-    tabsArea_->withoutTabChange([&] { playlist = playlistTabs().add(name); });
+    form_.tabsArea().withoutTabChange([&] { playlist = playlistTabs().add(name); });
     Label4->clear();
     return playlist;
 }
 
-void TForm1::AppendTrack(const QString& title, const QString& artist, const QString& album,
-                         const QString& track, const QString& year, qint64 seconds,
-                         const QString& genre, int bitrate, const QString& fileName,
-                         const QString& path, const QString& extension) {
+void PlaylistViewArea::AppendTrack(const QString& title, const QString& artist,
+                                   const QString& album, const QString& track, const QString& year,
+                                   qint64 seconds, const QString& genre, int bitrate,
+                                   const QString& fileName, const QString& path,
+                                   const QString& extension) {
     if (kvl::Playlist* playlist = currentPlaylist()) {
         kvl::appendTrack(*playlist, title, artist, album, track, year, seconds, genre, bitrate,
                          fileName, path, extension);
     }
 }
 
-void TForm1::AddFileToPlaylist(const QString& path) {
-    kvl::addFileToPlaylist(ctx_, this, path,
+void PlaylistViewArea::AddFileToPlaylist(const QString& path) {
+    kvl::addFileToPlaylist(ctx_, &form_, path,
                            [this](const QString& cueFile) { LoadCueSheet(cueFile); });
 }
 
-void TForm1::blockedRefusal() {
+void PlaylistViewArea::blockedRefusal() {
     if (Form39) Form39->addLine(QStringLiteral("Playlist is blocked."));
 }
 
-kvl::Playlist* TForm1::newPlaylistPrompted() {
+kvl::Playlist* PlaylistViewArea::newPlaylistPrompted() {
     QString name = kvl::tabs::defaultName(playlistTabs().count() + 1);
     if (options().askPlaylistName() && Form29) {
         name = Form29->askName();
         if (name.isEmpty()) return nullptr;
     }
-    menus().addPlaylistQuietly(name);
+    form_.menus().addPlaylistQuietly(name);
     return playlistTabs().playlist(playlistTabs().count() - 1);
 }
 
-void TForm1::NewPlaylist6Click() {
+void PlaylistViewArea::NewPlaylist6Click() {
     newPlaylistPrompted();
 }
 
-void TForm1::Newplaylist4Click() {
+void PlaylistViewArea::Newplaylist4Click() {
     Copy1Click();
     if (!newPlaylistPrompted()) return;
     Paste1Click();
 }
 
-void TForm1::SendSelectionToTab(int tab) {
+void PlaylistViewArea::SendSelectionToTab(int tab) {
     if (tab < 0 || tab >= playlistTabs().count()) return;
     Copy1Click();
-    tabsArea_->TabControl1Changing();
+    form_.tabsArea().TabControl1Changing();
     playlistTabs().setCurrentTab(tab);
     Paste1Click();
 }
 
-void TForm1::SendtoNewplaylist1Click() {
-    QMenu* menu = menuItem(QStringLiteral("SendtoNewplaylist1"))->menu();
+void PlaylistViewArea::SendtoNewplaylist1Click() {
+    QMenu* menu = form_.menuItem(QStringLiteral("SendtoNewplaylist1"))->menu();
     if (!menu) return;
     // "New playlist" and the line below it stay; the tabs follow, each with its number.
     const QList<QAction*> items = menu->actions();

@@ -10,6 +10,7 @@
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MiniPlayer.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/TrayArea.h"
 #include "player/shell/VideoArea.h"
 

@@ -25,6 +25,7 @@
 #include "player/shell/IconLists.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/VideoArea.h"
 
 using kvl::shell::MenusArea;
@@ -127,7 +128,7 @@ void MenusArea::followTransport() {
     t.setStopAfterCurrent(Stopaftercurrent1->isChecked());
     t.setFollowsCursor(PlaybackFollowsCursor2->isChecked());
     t.setCursorRowSource([this] {
-        const QList<int> rows = form_.selectedRows();
+        const QList<int> rows = form_.playlistView().selectedRows();
         return rows.isEmpty() ? -1 : rows.first();
     });
 
@@ -156,8 +157,9 @@ void MenusArea::followTransport() {
             });
     connect(&t, &kvl::Transport::stopAfterCurrentChanged, Stopaftercurrent1, &QAction::setChecked);
     connect(&t, &kvl::Transport::closeRequested, &form_, &QWidget::close);
-    connect(&t, &kvl::Transport::playingEntryShown, this,
-            [this](int row) { form_.ListView1->scrollTo(form_.ListModel->index(row, 0)); });
+    connect(&t, &kvl::Transport::playingEntryShown, this, [this](int row) {
+        form_.playlistView().ListView1->scrollTo(form_.playlistView().ListModel->index(row, 0));
+    });
 }
 
 // --- Commands ---
@@ -167,9 +169,10 @@ void MenusArea::Play4Click() {
     if (transport().playQueueHead()) return;
     kvl::Playlist* playlist = form_.currentPlaylist();
     if (!playlist || playlist->isEmpty()) return;
-    QList<int> rows = form_.selectedRows();
+    QList<int> rows = form_.playlistView().selectedRows();
     if (rows.isEmpty()) {
-        form_.ListView1->setCurrentIndex(form_.ListModel->index(0, 0));
+        form_.playlistView().ListView1->setCurrentIndex(
+            form_.playlistView().ListModel->index(0, 0));
         rows = {0};
     }
     transport().play(form_.currentTab(), rows.first());
@@ -215,12 +218,12 @@ template <typename Target>
 void jumpAndPlay(TForm1* form, Target target) {
     if (form->PlayingPlaylist >= 0 && form->PlayingPlaylist < form->TabControl1->count())
         form->TabControl1->setCurrentIndex(form->PlayingPlaylist);
-    form->ListView1->clearSelection();
+    form->playlistView().ListView1->clearSelection();
     kvl::Playlist* playlist = form->currentPlaylist();
     if (!playlist || playlist->isEmpty()) return;
     const int row =
         std::clamp(target(playlist->currentIndex(), playlist->count()), 0, playlist->count() - 1);
-    form->ListView1->setCurrentIndex(form->ListModel->index(row, 0));
+    form->playlistView().ListView1->setCurrentIndex(form->playlistView().ListModel->index(row, 0));
     form->menus().Play4Click();
 }
 

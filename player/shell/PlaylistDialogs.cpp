@@ -1,4 +1,4 @@
-// The playlist's small windows as the main window drives them: the queue and the jump window, the
+// The playlist's small windows as the playlist view drives them: the queue and the jump window, the
 // entry editor and "Replace with File", and the floating playlist window.
 #include <QAction>
 #include <QLabel>
@@ -19,30 +19,33 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/VideoArea.h"
 
-void TForm1::connectPlaylistDialogs() {
+using kvl::shell::PlaylistViewArea;
+
+void PlaylistViewArea::connectPlaylistDialogs() {
     if (playlistDialogsConnected_) return;
     playlistDialogsConnected_ = true;
     buildListDropTarget();
     if (Form21) Form21->setQueue(&transport().queue());
-    if (Form18) connect(Form18, &TForm18::jumpRequested, this, &TForm1::jumpToTrack);
-    if (Form27) connect(Form27, &TForm27::editRequested, this, &TForm1::applyEntryEdit);
+    if (Form18) connect(Form18, &TForm18::jumpRequested, this, &PlaylistViewArea::jumpToTrack);
+    if (Form27) connect(Form27, &TForm27::editRequested, this, &PlaylistViewArea::applyEntryEdit);
     if (Form29 && Form39) connect(Form29, &TForm29::messageLine, Form39, &TForm39::addLine);
     if (Form37) {
-        connect(Form37, &TForm37::closed, this, &TForm1::FloatingPlaylistClosed);
+        connect(Form37, &TForm37::closed, this, &PlaylistViewArea::FloatingPlaylistClosed);
         // At exit the panel comes home before the floating window goes, so it is not destroyed
         // with it.
         connect(Form37, &TForm37::destroying, this, [this] {
-            if (QWidget* p3 = video().Panel3; p3 && p3->window() == Form37)
-                Splitter1->addWidget(p3);
+            if (QWidget* p3 = form_.video().Panel3; p3 && p3->window() == Form37)
+                form_.Splitter1->addWidget(p3);
         });
     }
 }
 
 // --- Queue ---
 
-void TForm1::AddtoQ1Click() {
+void PlaylistViewArea::AddtoQ1Click() {
     const kvl::Playlist* playlist = currentPlaylist();
     if (!playlist) return;
     transport().queue().queueEntries(*playlist, selectedRows(), tabCaption(currentTab()));
@@ -50,7 +53,7 @@ void TForm1::AddtoQ1Click() {
 
 // --- Jump ---
 
-void TForm1::Jumptotrack2Click() {
+void PlaylistViewArea::Jumptotrack2Click() {
     const kvl::Playlist* playing = playlistTabs().playing();
     if (!Form18 || !transport().isOpen() || !playing || playing->isEmpty()) return;
     const QString number = QString::number(playing->currentIndex() + 1);
@@ -61,7 +64,7 @@ void TForm1::Jumptotrack2Click() {
     Form18->raise();
 }
 
-void TForm1::jumpToTrack(int number) {
+void PlaylistViewArea::jumpToTrack(int number) {
     ListView1->clearSelection();
     // The number is checked against the playlist it selects in: the one shown.
     const kvl::Playlist* shown = currentPlaylist();
@@ -77,12 +80,12 @@ void TForm1::jumpToTrack(int number) {
         Form18->Label1->setText(QStringLiteral("%1 (%2/%3)")
                                     .arg(options().message(10), Form18->Edit1->text())
                                     .arg(count));
-    menus().Play4Click();
+    form_.menus().Play4Click();
 }
 
 // --- Entry editor and Replace with File ---
 
-void TForm1::EditplaylistEntry1Click() {
+void PlaylistViewArea::EditplaylistEntry1Click() {
     if (playlistTabs().isBlocked(currentTab())) {
         blockedRefusal();
         return;
@@ -93,7 +96,7 @@ void TForm1::EditplaylistEntry1Click() {
     Form27->editEntry(playlist, playlist->entry(rows.first()));
 }
 
-void TForm1::applyEntryEdit(kvl::Playlist* target, const QStringList& values) {
+void PlaylistViewArea::applyEntryEdit(kvl::Playlist* target, const QStringList& values) {
     // The editor stays with the playlist it was opened for; "Edit" waits while another is shown.
     if (!target || target != currentPlaylist() || values.size() != 5) return;
     if (playlistTabs().isBlocked(currentTab())) {
@@ -107,12 +110,12 @@ void TForm1::applyEntryEdit(kvl::Playlist* target, const QStringList& values) {
     if (Form27) Form27->close();
 }
 
-void TForm1::ReplaceitemwithFile1Click() {
+void PlaylistViewArea::ReplaceitemwithFile1Click() {
     if (playlistTabs().isBlocked(currentTab())) {
         blockedRefusal();
         return;
     }
-    const QStringList files = menus().askMediaFiles(nullptr, false);
+    const QStringList files = form_.menus().askMediaFiles(nullptr, false);
     kvl::Playlist* playlist = currentPlaylist();
     const QList<int> rows = selectedRows();
     if (files.isEmpty() || !playlist || rows.isEmpty()) return;
@@ -124,9 +127,9 @@ void TForm1::ReplaceitemwithFile1Click() {
 
 // --- Floating playlist window ---
 
-void TForm1::FloatingPlaylistClosed() {
-    QAction* playlist1 = video().Playlist1;
+void PlaylistViewArea::FloatingPlaylistClosed() {
+    QAction* playlist1 = form_.video().Playlist1;
     if (!playlist1 || !playlist1->isChecked()) return;
     playlist1->setChecked(false);
-    video().Playlist1Click();
+    form_.video().Playlist1Click();
 }

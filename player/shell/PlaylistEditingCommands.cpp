@@ -1,4 +1,4 @@
-// The playlist's editing commands of the main window: cut, copy, paste, delete, clear, the
+// The playlist view's editing commands: cut, copy, paste, delete, clear, the
 // selection commands, remove dead entries and duplicates, randomize, missing tags, the file and
 // text clipboards, and dragging entries and folder-tree items onto the list. The work itself is
 // in the core (player/core/PlaylistEditOperations); the handlers read the view, call it and show.
@@ -37,6 +37,9 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaylistViewArea.h"
+
+using kvl::shell::PlaylistViewArea;
 
 namespace {
 
@@ -45,45 +48,46 @@ namespace {
 // (with its "Playlist" and "File" menus).
 class PlaylistCommandGuard {
 public:
-    explicit PlaylistCommandGuard(TForm1& form) : form_(form) {
+    PlaylistCommandGuard(TForm1& form, PlaylistViewArea& area) : area_(area) {
         for (QWidget* w :
-             {static_cast<QWidget*>(form.TabControl1), static_cast<QWidget*>(form.ListView1),
-              static_cast<QWidget*>(form.ListStyleView), static_cast<QWidget*>(form.ToolBar2),
+             {static_cast<QWidget*>(form.TabControl1), static_cast<QWidget*>(area.ListView1),
+              static_cast<QWidget*>(area.ListStyleView), static_cast<QWidget*>(form.ToolBar2),
               static_cast<QWidget*>(form.ToolBar3)}) {
             if (!w || !w->isEnabled()) continue;
             w->setEnabled(false);
             disabled_.append(w);
         }
-        form.playlistCommandRunning = true;
+        area.playlistCommandRunning = true;
     }
     ~PlaylistCommandGuard() {
         for (const QPointer<QWidget>& w : disabled_) {
             if (w) w->setEnabled(true);
         }
-        form_.playlistCommandRunning = false;
+        area_.playlistCommandRunning = false;
     }
     PlaylistCommandGuard(const PlaylistCommandGuard&) = delete;
     PlaylistCommandGuard& operator=(const PlaylistCommandGuard&) = delete;
 
 private:
-    TForm1& form_;
+    PlaylistViewArea& area_;
     QList<QPointer<QWidget>> disabled_;
 };
 
 // Commands that remove entries wait for a long command to end and refuse a blocked playlist.
-bool refusesRemoval(TForm1& form) {
-    if (form.playlistCommandRunning) return true;
-    if (!form.playlistTabs().isBlocked(form.currentTab())) return false;
-    form.blockedRefusal();
+bool refusesRemoval(const kvl::PlaylistTabs& tabs, PlaylistViewArea& area) {
+    if (area.playlistCommandRunning) return true;
+    if (!tabs.isBlocked(tabs.currentTab())) return false;
+    area.blockedRefusal();
     return true;
 }
 
 // Runs work on a worker thread while the window goes on with its controls disabled; the result,
 // or nothing when the playlist the command works on went meanwhile.
 template <typename Result, typename Work>
-std::optional<Result> runOffThread(TForm1& form, kvl::Playlist* playlist, Work work) {
+std::optional<Result> runOffThread(TForm1& form, PlaylistViewArea& area, kvl::Playlist* playlist,
+                                   Work work) {
     const QPointer<kvl::Playlist> held(playlist);
-    const PlaylistCommandGuard guard(form);
+    const PlaylistCommandGuard guard(form, area);
     Result result{};
     QEventLoop loop;
     QThread* thread = QThread::create([&result, &work] {
@@ -154,42 +158,42 @@ QItemSelection selectionOfRuns(const QAbstractItemModel* model,
 
 // --- Clipboard of whole entries ---
 
-void TForm1::Cut1Click() {
-    if (refusesRemoval(*this)) return;
-    setTrackClipboard({});
+void PlaylistViewArea::Cut1Click() {
+    if (refusesRemoval(playlistTabs(), *this)) return;
+    form_.setTrackClipboard({});
     kvl::Playlist* playlist = currentPlaylist();
     if (!playlist) return;
     const QList<int> rows = selectedRows();
     ListView1->clearSelection();
-    setTrackClipboard(kvl::cutRows(*playlist, rows));
+    form_.setTrackClipboard(kvl::cutRows(*playlist, rows));
 }
 
-void TForm1::Copy1Click() {
+void PlaylistViewArea::Copy1Click() {
     const kvl::Playlist* playlist = currentPlaylist();
     if (!playlist || playlist->isEmpty()) return;
-    setTrackClipboard(kvl::entryLines(*playlist, selectedRows()));
+    form_.setTrackClipboard(kvl::entryLines(*playlist, selectedRows()));
 }
 
-void TForm1::Paste1Click() {
+void PlaylistViewArea::Paste1Click() {
     kvl::Playlist* playlist = currentPlaylist();
-    if (trackClipboard().isEmpty() || !playlist || playlistCommandRunning) return;
-    playlist->appendLines(trackClipboard());
+    if (form_.trackClipboard().isEmpty() || !playlist || playlistCommandRunning) return;
+    playlist->appendLines(form_.trackClipboard());
 }
 
 // --- Deleting and clearing ---
 
-bool TForm1::confirmEntryRemoval() {
+bool PlaylistViewArea::confirmEntryRemoval() {
     return !options().confirmDelete() ||
-           askYes(this, QStringLiteral("Do You really want to delete the selected file(s)?"));
+           askYes(&form_, QStringLiteral("Do You really want to delete the selected file(s)?"));
 }
 
-void TForm1::entriesRemoved(const kvl::Playlist& playlist, bool playingWent) {
+void PlaylistViewArea::entriesRemoved(const kvl::Playlist& playlist, bool playingWent) {
     if (options().stopWhenPlayingDeleted() && playingWent && &playlist == playlistTabs().playing())
-        menus().Stop3Click();
+        form_.menus().Stop3Click();
 }
 
-void TForm1::DeleteSelected4Click() {
-    if (refusesRemoval(*this)) return;
+void PlaylistViewArea::DeleteSelected4Click() {
+    if (refusesRemoval(playlistTabs(), *this)) return;
     if (!confirmEntryRemoval()) return;
     const kvl::Options& options = this->options();
     kvl::Playlist* playlist = currentPlaylist();
@@ -199,13 +203,13 @@ void TForm1::DeleteSelected4Click() {
     if (options.deleteFilesFromDisk()) {
         // Our own question stands for the file manager's; only the entries whose files reached
         // the Trash leave the playlist.
-        if (!askYes(this,
+        if (!askYes(&form_,
                     QStringLiteral("Move the %1 selected file(s) to the Trash?").arg(rows.size())))
             return;
         QStringList paths;
         for (int row : rows) paths << playlist->at(row).path();
-        const auto result =
-            runOffThread<TrashResult>(*this, playlist, [paths] { return moveFilesToTrash(paths); });
+        const auto result = runOffThread<TrashResult>(form_, *this, playlist,
+                                                      [paths] { return moveFilesToTrash(paths); });
         if (!result) return;
         for (const QString& line : result->failures) reportLine(line);
         QList<int> gone;
@@ -219,10 +223,10 @@ void TForm1::DeleteSelected4Click() {
     entriesRemoved(*playlist, kvl::removeRowsKeepingCurrent(*playlist, rows));
 }
 
-void TForm1::ClearAll2Click() {
-    if (refusesRemoval(*this)) return;
+void PlaylistViewArea::ClearAll2Click() {
+    if (refusesRemoval(playlistTabs(), *this)) return;
     if (options().confirmDelete() &&
-        !askYes(this, QStringLiteral("Do You really want to delete all the files?")))
+        !askYes(&form_, QStringLiteral("Do You really want to delete all the files?")))
         return;
     kvl::Playlist* playlist = currentPlaylist();
     if (!playlist) return;
@@ -230,15 +234,15 @@ void TForm1::ClearAll2Click() {
     playlist->setCurrentIndex(-1);
 }
 
-void TForm1::ClearListBeforeSelected1Click() {
+void PlaylistViewArea::ClearListBeforeSelected1Click() {
     kvl::Playlist* playlist = currentPlaylist();
     const QList<int> rows = selectedRows();
     if (!playlist || rows.isEmpty() || playlistCommandRunning) return;
     kvl::clearBefore(*playlist, rows.first());
 }
 
-void TForm1::RemoveDeadItems3Click() {
-    if (refusesRemoval(*this)) return;
+void PlaylistViewArea::RemoveDeadItems3Click() {
+    if (refusesRemoval(playlistTabs(), *this)) return;
     kvl::Playlist* playlist = currentPlaylist();
     if (!playlist || playlist->isEmpty()) return;
     QStringList paths;
@@ -262,7 +266,7 @@ void TForm1::RemoveDeadItems3Click() {
         progress.start();
         Form17->show();
     }
-    const auto dead = runOffThread<QSet<QString>>(*this, playlist, [&paths, &done, &abort] {
+    const auto dead = runOffThread<QSet<QString>>(form_, *this, playlist, [&paths, &done, &abort] {
         return kvl::deadPaths(paths, kvl::EntryFileCheck(), &done, &abort);
     });
     progress.stop();
@@ -271,20 +275,20 @@ void TForm1::RemoveDeadItems3Click() {
     kvl::removeEntriesWithPaths(*playlist, *dead);
 }
 
-void TForm1::RemoveDuplicates2Click() {
-    if (refusesRemoval(*this)) return;
+void PlaylistViewArea::RemoveDuplicates2Click() {
+    if (refusesRemoval(playlistTabs(), *this)) return;
     kvl::Playlist* playlist = currentPlaylist();
     if (!playlist) return;
     if (kvl::removeDuplicates(*playlist) == 0) return;
 }
 
-void TForm1::Randomize2Click() {
+void PlaylistViewArea::Randomize2Click() {
     kvl::Playlist* playlist = currentPlaylist();
     if (!playlist || playlistCommandRunning) return;
     kvl::randomize(*playlist, ctx_.shuffleRandom());
 }
 
-void TForm1::ShowFileswithMissingTags1Click() {
+void PlaylistViewArea::ShowFileswithMissingTags1Click() {
     const kvl::Playlist* playlist = currentPlaylist();
     if (!playlist || playlistCommandRunning) return;
     const QList<int> rows = kvl::rowsWithMissingTags(*playlist);
@@ -298,11 +302,11 @@ void TForm1::ShowFileswithMissingTags1Click() {
 
 // --- Selection ---
 
-void TForm1::SelectAll2Click() {
+void PlaylistViewArea::SelectAll2Click() {
     ListView1->selectAll();
 }
 
-void TForm1::InvertSelection2Click() {
+void PlaylistViewArea::InvertSelection2Click() {
     const kvl::Playlist* playlist = currentPlaylist();
     if (!playlist) return;
     // From the selection's ranges, merged, without a list of every selected row.
@@ -315,18 +319,18 @@ void TForm1::InvertSelection2Click() {
     selection->select(selectionOfRuns(ListModel, runs), QItemSelectionModel::Select);
 }
 
-void TForm1::SelectNone2Click() {
+void PlaylistViewArea::SelectNone2Click() {
     ListView1->clearSelection();
     Label4->clear();
 }
 
 // --- The desktop clipboard ---
 
-bool TForm1::CopyFilesToClipboard(const QStringList& paths) {
+bool PlaylistViewArea::CopyFilesToClipboard(const QStringList& paths) {
     return kvl::shell::copyFilesToClipboard(paths);
 }
 
-void TForm1::Copytoclipboard1Click() {
+void PlaylistViewArea::Copytoclipboard1Click() {
     const kvl::Playlist* playlist = currentPlaylist();
     if (!playlist) return;
     QStringList paths;
@@ -334,7 +338,7 @@ void TForm1::Copytoclipboard1Click() {
     if (!paths.isEmpty()) CopyFilesToClipboard(paths);
 }
 
-void TForm1::CopyEntryClick() {
+void PlaylistViewArea::CopyEntryClick() {
     const kvl::Playlist* playlist = currentPlaylist();
     const QList<int> rows = selectedRows();
     if (!playlist || rows.isEmpty() || rows.first() >= playlist->count()) return;
@@ -349,7 +353,7 @@ namespace {
 // The list's viewport takes drags from the list itself and from the folder tree.
 class ListDropEvents : public QObject {
 public:
-    explicit ListDropEvents(TForm1* form) : QObject(form), form_(form) {
+    ListDropEvents(TForm1* form, PlaylistViewArea* area) : QObject(form), form_(area) {
         setObjectName(QStringLiteral("listDropEvents"));
     }
     bool eventFilter(QObject*, QEvent* event) override {
@@ -382,22 +386,22 @@ public:
     }
 
 private:
-    TForm1* form_;
+    PlaylistViewArea* form_;
 };
 
-bool isListView(const TForm1& form, const QObject* source) {
+bool isListView(const PlaylistViewArea& form, const QObject* source) {
     return source && (source == form.ListView1 || source == form.ListStyleView);
 }
 
-QAbstractItemView* shownList(const TForm1& form) {
+QAbstractItemView* shownList(const PlaylistViewArea& form) {
     if (form.ListStyleView && form.ListStyleView->isVisible()) return form.ListStyleView;
     return form.ListView1;
 }
 
 }  // namespace
 
-void TForm1::buildListDropTarget() {
-    auto* events = new ListDropEvents(this);
+void PlaylistViewArea::buildListDropTarget() {
+    auto* events = new ListDropEvents(&form_, this);
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(ListView1),
                                     static_cast<QAbstractItemView*>(ListStyleView)}) {
         if (!view) continue;
@@ -407,8 +411,8 @@ void TForm1::buildListDropTarget() {
     }
 }
 
-bool TForm1::ListView1DragOver(QObject* source, const QPoint& viewportPos) {
-    if (!isListView(*this, source) && source != folderTree().TreeView1) return false;
+bool PlaylistViewArea::ListView1DragOver(QObject* source, const QPoint& viewportPos) {
+    if (!isListView(*this, source) && source != form_.folderTree().TreeView1) return false;
     QAbstractItemView* view = shownList(*this);
     const QModelIndex at = view->indexAt(viewportPos);
     if (!DropMark || DropMark->parentWidget() != view->viewport()) {
@@ -417,7 +421,7 @@ bool TForm1::ListView1DragOver(QObject* source, const QPoint& viewportPos) {
         DropMark->setObjectName(QStringLiteral("DropMark"));
         DropMark->setAutoFillBackground(true);
         QPalette p = DropMark->palette();
-        p.setColor(QPalette::Window, palette().color(QPalette::WindowText));
+        p.setColor(QPalette::Window, form_.palette().color(QPalette::WindowText));
         DropMark->setPalette(p);
         DropMark->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -432,20 +436,20 @@ bool TForm1::ListView1DragOver(QObject* source, const QPoint& viewportPos) {
     return true;
 }
 
-void TForm1::ListView1DragLeave() {
+void PlaylistViewArea::ListView1DragLeave() {
     if (DropMark) DropMark->hide();
 }
 
-void TForm1::ListView1DragDrop(QObject* source, const QPoint& viewportPos) {
+void PlaylistViewArea::ListView1DragDrop(QObject* source, const QPoint& viewportPos) {
     ListView1DragLeave();
-    if (source == folderTree().TreeView1) {
+    if (source == form_.folderTree().TreeView1) {
         const kvl::Options& options = this->options();
         if (options.confirmDragAndDrop() &&
-            kvl::showMessageBox(this, options.message(0), options.message(1),
+            kvl::showMessageBox(&form_, options.message(0), options.message(1),
                                 kvl::MB_OKCANCEL | kvl::MB_ICONQUESTION) != kvl::IDOK)
             return;
         if (playlistTabs().isEmpty() && !newPlaylistPrompted()) return;
-        folderTree().SendTreeSelectionToPlaylist();
+        form_.folderTree().SendTreeSelectionToPlaylist();
         return;
     }
     if (!isListView(*this, source) || playlistCommandRunning) return;

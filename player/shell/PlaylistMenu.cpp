@@ -19,13 +19,16 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/PlaylistTabsArea.h"
+#include "player/shell/PlaylistViewArea.h"
+
+using kvl::shell::PlaylistViewArea;
 
 namespace {
 
 // Adds each path (only files that exist when onlyFiles is set), letting the user act between.
-void addEachFile(TForm1& form, const QStringList& paths, bool onlyFiles) {
+void addEachFile(PlaylistViewArea& area, const QStringList& paths, bool onlyFiles) {
     for (const QString& path : paths) {
-        if (!onlyFiles || QFileInfo(path).isFile()) form.AddFileToPlaylist(path);
+        if (!onlyFiles || QFileInfo(path).isFile()) area.AddFileToPlaylist(path);
         QCoreApplication::processEvents();
     }
 }
@@ -36,8 +39,8 @@ void reportWriteFailure(const QString& file) {
 
 }  // namespace
 
-void TForm1::LoadPlaylist4Click() {
-    if (!OpenDialog3.execute(this)) return;
+void PlaylistViewArea::LoadPlaylist4Click() {
+    if (!OpenDialog3.execute(&form_)) return;
     const QString file = OpenDialog3.FileName;
     playlistLoadRunning = true;
     switch (OpenDialog3.FilterIndex) {
@@ -60,7 +63,7 @@ void TForm1::LoadPlaylist4Click() {
             }
             playlistLoadRunning = false;
             if (options().playOnPlaylistOpen()) {
-                if (QAction* play = menuItem(QStringLiteral("Play4"))) play->trigger();
+                if (QAction* play = form_.menuItem(QStringLiteral("Play4"))) play->trigger();
             }
             return;
         }
@@ -73,28 +76,28 @@ void TForm1::LoadPlaylist4Click() {
     playlistLoadRunning = false;
 }
 
-void TForm1::SavePlaylist3Click() {
+void PlaylistViewArea::SavePlaylist3Click() {
     const kvl::Playlist* playlist = currentPlaylist();
     if (!playlist || playlist->isEmpty()) return;
-    if (!SaveDialog2.execute(this)) return;
+    if (!SaveDialog2.execute(&form_)) return;
     if (!kvl::savePlaylistFile(*playlist, SaveDialog2.FileName, SaveDialog2.FilterIndex))
         reportWriteFailure(SaveDialog2.FileName);
 }
 
-void TForm1::HTML1Click(QObject* sender) {
+void PlaylistViewArea::HTML1Click(QObject* sender) {
     const kvl::Playlist* playlist = currentPlaylist();
     if (!playlist || playlist->isEmpty()) return;
     SaveDialog1.FilterIndex = sender == CSV2 ? 2 : 1;
-    if (!SaveDialog1.execute(this)) return;
+    if (!SaveDialog1.execute(&form_)) return;
     if (!kvl::exportPlaylist(*playlist, SaveDialog1.FileName, SaveDialog1.FilterIndex))
         reportWriteFailure(SaveDialog1.FileName);
 }
 
-void TForm1::CSV2Click() {
+void PlaylistViewArea::CSV2Click() {
     HTML1Click(CSV2);
 }
 
-void TForm1::LoadCueSheet(const QString& cueFile) {
+void PlaylistViewArea::LoadCueSheet(const QString& cueFile) {
     if (!currentPlaylist() && !newPlaylistPrompted()) return;
     if (kvl::countCueFileLines(cueFile) > 1 && !(Form7 && Form7->isVisible())) {
         // A sheet of several audio files: its folder's media files are added instead.
@@ -103,10 +106,10 @@ void TForm1::LoadCueSheet(const QString& cueFile) {
     }
     currentPlaylist()->append(kvl::cueSheetEntries(cueFile, options().normalizeCueSheets()));
     // With its tracks in place, the sheet's playlist is taken up as a selected tab is.
-    tabsArea_->TabControl1Change();
+    form_.tabsArea().TabControl1Change();
 }
 
-void TForm1::RescanTags1Click() {
+void PlaylistViewArea::RescanTags1Click() {
     QItemSelectionModel* selection = ListView1->selectionModel();
     if (!selection || !selection->hasSelection()) return;
     // The reads go straight to the files: no audio device is set up around them.
@@ -129,7 +132,7 @@ void TForm1::RescanTags1Click() {
     Form17->close();
 }
 
-void TForm1::RescanTags2Click() {
+void PlaylistViewArea::RescanTags2Click() {
     ListView1->selectAll();
     RescanTags1Click();
 }

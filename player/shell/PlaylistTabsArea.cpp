@@ -17,6 +17,7 @@
 #include "player/shell/Commands.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaylistViewArea.h"
 
 using kvl::shell::PlaylistTabsArea;
 
@@ -252,24 +253,24 @@ void PlaylistTabsArea::activateTab(int tab) {
 // --- The tab commands ---
 
 bool PlaylistTabsArea::longCommandRunning() const {
-    return (Form7 && Form7->isVisible()) || form_.playlistLoadRunning;
+    return (Form7 && Form7->isVisible()) || form_.playlistView().playlistLoadRunning;
 }
 
 void PlaylistTabsArea::DeletePlaylist2Click() {
     const int tab = tabs().currentTab();
     if (tab >= 0 && tabs().isBlocked(tab)) {
-        form_.blockedRefusal();
+        form_.playlistView().blockedRefusal();
         return;
     }
     if (tab < 0 || longCommandRunning()) return;
     withoutTabChange([this, tab] { tabs().remove(tab); });
-    form_.Label4->clear();
+    form_.playlistView().Label4->clear();
 }
 
 void PlaylistTabsArea::Delete4Click() {
     for (int i = 0; i < tabs().count(); ++i) {
         if (tabs().isBlocked(i)) {
-            form_.blockedRefusal();
+            form_.playlistView().blockedRefusal();
             return;
         }
     }
@@ -284,7 +285,7 @@ void PlaylistTabsArea::RenamePlaylist3Click() {
     const int tab = tabs().currentTab();
     if (tab < 0) return;
     if (tabs().isBlocked(tab)) {
-        form_.blockedRefusal();
+        form_.playlistView().blockedRefusal();
         return;
     }
     const QRect r = TabControl1->tabRect(tab);
@@ -299,7 +300,7 @@ void PlaylistTabsArea::Edit2KeyEnter() {
     const int tab = tabs().currentTab();
     if (tab >= 0) tabs().setCaption(tab, Edit2->text());
     Edit2->setVisible(false);
-    form_.ListView1->setFocus();
+    form_.playlistView().ListView1->setFocus();
 }
 
 void PlaylistTabsArea::NextPlaylist2Click() {
@@ -366,9 +367,9 @@ void PlaylistTabsArea::TabControl1Changing() {}
 
 void PlaylistTabsArea::TabControl1Change() {
     // The entry count and the size total follow the shown playlist by themselves.
-    if (form_.isVisible()) form_.ListView1->setFocus();
+    if (form_.isVisible()) form_.playlistView().ListView1->setFocus();
     if (ctx_.options().playOnTabPress()) form_.menus().Play4Click();
-    form_.Label4->clear();
+    form_.playlistView().Label4->clear();
 }
 
 void PlaylistTabsArea::dropTab(const QPoint& pos) {

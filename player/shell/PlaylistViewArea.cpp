@@ -1,5 +1,7 @@
-// The playlist view's commands of the main window: sorting, the column menu, the two styles, the
-// mouse actions and the size totals.
+// The playlist view of the main window: sorting, the column menu, the two styles, the mouse
+// actions and the labels that follow the shown playlist.
+#include "player/shell/PlaylistViewArea.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -13,6 +15,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeView>
 #include <array>
 #include <iterator>
@@ -22,18 +25,22 @@
 #include "player/core/PlaylistSort.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/playlists/PlaylistRowDelegate.h"
+#include "player/playlists/PlaylistView.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SizeCalc.h"
+#include "player/shell/Commands.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/StatusArea.h"
 
+using kvl::shell::PlaylistViewArea;
+
 namespace {
 
-// Mouse and menu events of the two list views, handed to the main window's handlers.
+// Mouse and menu events of the two list views, handed to the area's handlers.
 class ListEvents : public QObject {
 public:
-    explicit ListEvents(TForm1* form) : QObject(form), form_(form) {
+    explicit ListEvents(TForm1* form, PlaylistViewArea* area) : QObject(form), form_(area) {
         setObjectName(QStringLiteral("formEventFilter"));
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -64,12 +71,145 @@ public:
     }
 
 private:
-    TForm1* form_;
+    PlaylistViewArea* form_;
 };
 
 }  // namespace
 
-void TForm1::buildPlaylistView() {
+PlaylistViewArea::PlaylistViewArea(kvl::PlayerContext& context, TForm1& form, QWidget* listSide)
+    : QObject(&form),
+      ListView1(new PlaylistView(listSide)),
+      ListModel(new PlaylistViewModel(&form)),
+      ctx_(context),
+      form_(form) {
+    setObjectName(QStringLiteral("playlistViewArea"));
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->setModel(ListModel);
+    ListView1->header()->setSectionsMovable(true);
+    ListView1->header()->setStretchLastSection(false);
+}
+
+kvl::Options& PlaylistViewArea::options() const {
+    return ctx_.options();
+}
+
+kvl::PlaylistTabs& PlaylistViewArea::playlistTabs() const {
+    return ctx_.tabs();
+}
+
+kvl::Transport& PlaylistViewArea::transport() const {
+    return ctx_.transport();
+}
+
+kvl::Playlist* PlaylistViewArea::currentPlaylist() const {
+    return playlistTabs().current();
+}
+
+int PlaylistViewArea::currentTab() const {
+    return playlistTabs().currentTab();
+}
+
+void PlaylistViewArea::build(kvl::menus::Commands& commands) {
+    takeItems(commands);
+    bindCommands(commands);
+    buildStyles();
+}
+
+void PlaylistViewArea::takeItems(kvl::menus::Commands& commands) {
+    const std::pair<const char*, QMenu**> menus[] = {
+        {"PopupMenu3", &PopupMenu3},
+        {"PopupMenu12", &PopupMenu12},
+        {"PopupMenu2", &PopupMenu2},
+    };
+    for (const auto& [name, menu] : menus) *menu = commands.menu(QLatin1String(name));
+    const std::pair<const char*, QAction**> items[] = {
+        {"RescanTags1", &RescanTags1},
+        {"LoadPlaylist4", &LoadPlaylist4},
+        {"SavePlaylist3", &SavePlaylist3},
+        {"Cut4", &Cut4},
+        {"Copy5", &Copy5},
+        {"Paste5", &Paste5},
+        {"DeleteSelected4", &DeleteSelected4},
+        {"SelectAll2", &SelectAll2},
+        {"InvertSelection2", &InvertSelection2},
+        {"SelectNone2", &SelectNone2},
+        {"RemoveDeadItems3", &RemoveDeadItems3},
+        {"RemoveDuplicates2", &RemoveDuplicates2},
+        {"Randomize2", &Randomize2},
+        {"RescanTags2", &RescanTags2},
+        {"HTML1", &HTML1},
+        {"CSV2", &CSV2},
+        {"Report1", &Report1},
+        {"List1", &List1},
+    };
+    for (const auto& [name, item] : items) *item = commands.item(QLatin1String(name));
+    static constexpr std::array<const char*, 12> kColumnItems = {
+        "itle1",     "ItemIndex1", "Artist1",  "Album1",    "rack1",     "Year1",
+        "Duration1", "Genre1",     "Bitrate1", "FileName1", "FilePath1", "Extension1"};
+    for (size_t i = 0; i < kColumnItems.size(); ++i)
+        ColumnItems[i] = commands.item(QLatin1String(kColumnItems[i]));
+    // The labels stand on the playlist toolbar, which the menus area made.
+    Label2 = form_.ToolBar2->findChild<QLabel*>(QStringLiteral("Label2"));
+    Label3 = form_.ToolBar2->findChild<QLabel*>(QStringLiteral("Label3"));
+    Label4 = form_.ToolBar2->findChild<QLabel*>(QStringLiteral("Label4"));
+}
+
+void PlaylistViewArea::bindCommands(kvl::menus::Commands& commands) {
+    const std::pair<const char*, kvl::menus::Commands::Handler> handlers[] = {
+        {"Cut1", [this] { Cut1Click(); }},
+        {"Copy1", [this] { Copy1Click(); }},
+        {"Paste1", [this] { Paste1Click(); }},
+        {"DeleteSelected3", [this] { DeleteSelected4Click(); }},
+        {"DeleteAll1", [this] { ClearAll2Click(); }},
+        {"ClearListBeforeSelected1", [this] { ClearListBeforeSelected1Click(); }},
+        {"RemoveDeadItems2", [this] { RemoveDeadItems3Click(); }},
+        {"RemoveDuplicates1", [this] { RemoveDuplicates2Click(); }},
+        {"Copytoclipboard1", [this] { Copytoclipboard1Click(); }},
+        {"AddtoQ1", [this] { AddtoQ1Click(); }},
+        {"CopyEntry", [this] { CopyEntryClick(); }},
+        {"ReplaceitemwithFile1", [this] { ReplaceitemwithFile1Click(); }},
+        {"EditplaylistEntry1", [this] { EditplaylistEntry1Click(); }},
+        {"RescanTags1", [this] { RescanTags1Click(); }},
+        {"LoadPlaylist3", [this] { LoadPlaylist4Click(); }},
+        {"SavePlaylist2", [this] { SavePlaylist3Click(); }},
+        {"Paste3", [this] { Paste1Click(); }},
+        {"LoadPlaylist2", [this] { LoadPlaylist4Click(); }},
+        {"LoadPlaylist4", [this] { LoadPlaylist4Click(); }},
+        {"SavePlaylist3", [this] { SavePlaylist3Click(); }},
+        {"Cut4", [this] { Cut1Click(); }},
+        {"Copy5", [this] { Copy1Click(); }},
+        {"Paste5", [this] { Paste1Click(); }},
+        {"DeleteSelected4", [this] { DeleteSelected4Click(); }},
+        {"ClearAll2", [this] { ClearAll2Click(); }},
+        {"SelectAll2", [this] { SelectAll2Click(); }},
+        {"InvertSelection2", [this] { InvertSelection2Click(); }},
+        {"SelectNone2", [this] { SelectNone2Click(); }},
+        {"RemoveDeadItems3", [this] { RemoveDeadItems3Click(); }},
+        {"RemoveDuplicates2", [this] { RemoveDuplicates2Click(); }},
+        {"Randomize2", [this] { Randomize2Click(); }},
+        {"RescanTags2", [this] { RescanTags2Click(); }},
+        {"CSV2", [this] { CSV2Click(); }},
+        {"ShowFileswithMissingTags1", [this] { ShowFileswithMissingTags1Click(); }},
+        {"Report1", [this] { Report1Click(); }},
+        {"List1", [this] { List1Click(); }},
+        {"Jumptotrack2", [this] { Jumptotrack2Click(); }},
+        {"Newplaylist4", [this] { Newplaylist4Click(); }},
+        {"NewPlaylist2", [this] { NewPlaylist6Click(); }},
+        {"NewPlaylist3", [this] { NewPlaylist6Click(); }},
+        {"NewPlaylist6", [this] { NewPlaylist6Click(); }},
+    };
+    for (const auto& [name, handler] : handlers) commands.bind(QLatin1String(name), handler);
+    // "HTML" tells the export which of the two items started it.
+    commands.bind(QStringLiteral("HTML1"), [this] { HTML1Click(HTML1); });
+    commands.bindOpener(QStringLiteral("SendtoNewplaylist1"),
+                        [this] { SendtoNewplaylist1Click(); });
+}
+
+void PlaylistViewArea::buildStyles() {
     ListView1->setItemDelegate(new PlaylistRowDelegate(ListView1));
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setDragEnabled(true);
@@ -104,7 +244,7 @@ void TForm1::buildPlaylistView() {
     ListStyleView->setVisible(false);
     ListView1->parentWidget()->layout()->addWidget(ListStyleView);
 
-    auto* events = new ListEvents(this);
+    auto* events = new ListEvents(&form_, this);
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(ListView1),
                                     static_cast<QAbstractItemView*>(ListStyleView)}) {
         view->viewport()->installEventFilter(events);
@@ -142,19 +282,19 @@ void TForm1::buildPlaylistView() {
         {"byExt1", 12},
     }};
     for (const auto& [name, position] : kSortItems) {
-        connect(menuItem(QString::fromLatin1(name)), &QAction::triggered, this,
+        connect(form_.menuItem(QString::fromLatin1(name)), &QAction::triggered, this,
                 [this, position = position] { sortByMenuItem(position); });
     }
 }
 
-void TForm1::followEntryTotals() {
+void PlaylistViewArea::followEntryTotals() {
     // The size total is counted again once the entries have come to rest: a load or a scan
     // adds them one by one, and each count runs over the whole playlist.
     auto* totals = new QTimer(this);
     totals->setObjectName(QStringLiteral("totalsTimer"));
     totals->setSingleShot(true);
     totals->setInterval(100);
-    connect(totals, &QTimer::timeout, this, &TForm1::startSizeCalculator);
+    connect(totals, &QTimer::timeout, this, &PlaylistViewArea::startSizeCalculator);
     const auto follow = [this, totals] {
         ListView1Change();
         const kvl::Playlist* playlist = currentPlaylist();
@@ -170,7 +310,7 @@ void TForm1::followEntryTotals() {
     connect(ListModel, &QAbstractItemModel::modelReset, this, follow);
 }
 
-QList<int> TForm1::selectedRows() const {
+QList<int> PlaylistViewArea::selectedRows() const {
     // From the selection's ranges: asking the selection model for its rows looks each row up in
     // every range, which takes minutes for a scattered selection of many thousand rows.
     QList<int> rows;
@@ -183,7 +323,7 @@ QList<int> TForm1::selectedRows() const {
     return rows;
 }
 
-void TForm1::ListView1ColumnClick(int tag) {
+void PlaylistViewArea::ListView1ColumnClick(int tag) {
     kvl::Playlist* playlist = currentPlaylist();
     if (!kvl::isSortableTag(tag) || !playlist) return;
     SortColumn = tag;
@@ -192,13 +332,18 @@ void TForm1::ListView1ColumnClick(int tag) {
     kvl::sortPlaylistByTag(*playlist, tag, SortDirection == 1, options().ignoreArticleThe());
 }
 
-void TForm1::sortByMenuItem(int position) {
+void PlaylistViewArea::sortByMenuItem(int position) {
     // The column standing at that place now, wherever the user moved the columns.
     const int tag = ListView1->header()->logicalIndex(position);
     if (tag >= 0) ListView1ColumnClick(tag);
 }
 
-void TForm1::PopupMenu2Popup() {
+int PlaylistViewArea::ColumnIndexByTag(int tag) const {
+    if (tag < 0 || tag >= kColumnCount) return kColumnCount;
+    return ListView1->header()->visualIndex(tag);
+}
+
+void PlaylistViewArea::PopupMenu2Popup() {
     QHeaderView* header = ListView1->header();
     for (int tag = 1; tag < kColumnCount; ++tag) {
         if (!header->isSectionHidden(tag) && header->sectionSize(tag) > 0) {
@@ -207,13 +352,13 @@ void TForm1::PopupMenu2Popup() {
     }
 }
 
-void TForm1::ColumnMenuItemClick(int tag, bool checked) {
+void PlaylistViewArea::ColumnMenuItemClick(int tag, bool checked) {
     QHeaderView* header = ListView1->header();
     header->setSectionHidden(tag, !checked);
     if (checked) header->resizeSection(tag, PlaylistViewModel::shownWidth(tag));
 }
 
-void TForm1::Report1Click() {
+void PlaylistViewArea::Report1Click() {
     Report1->setChecked(true);
     List1->setChecked(false);
     ListModel->setListMode(false, false);
@@ -225,7 +370,7 @@ void TForm1::Report1Click() {
     }
 }
 
-void TForm1::List1Click() {
+void PlaylistViewArea::List1Click() {
     List1->setChecked(true);
     Report1->setChecked(false);
     ListModel->setListMode(true, options().albumsInListMode());
@@ -234,15 +379,15 @@ void TForm1::List1Click() {
     ListStyleView->scrollToTop();
 }
 
-void TForm1::ListView1DblClick() {
-    if (!selectedRows().isEmpty()) menus().Play4Click();
+void PlaylistViewArea::ListView1DblClick() {
+    if (!selectedRows().isEmpty()) form_.menus().Play4Click();
 }
 
-void TForm1::ListView1KeyDown(int key) {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) menus().Play4Click();
+void PlaylistViewArea::ListView1KeyDown(int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) form_.menus().Play4Click();
 }
 
-void TForm1::ListView1MiddleButton(const QPoint& pos, Qt::KeyboardModifiers modifiers) {
+void PlaylistViewArea::ListView1MiddleButton(const QPoint& pos, Qt::KeyboardModifiers modifiers) {
     ListView1->clearSelection();
     const QModelIndex index = ListView1->indexAt(pos);
     if (!index.isValid()) return;
@@ -260,17 +405,17 @@ void TForm1::ListView1MiddleButton(const QPoint& pos, Qt::KeyboardModifiers modi
     runMiddleButtonAction(action, index.row());
 }
 
-void TForm1::runMiddleButtonAction(int action, int row) {
+void PlaylistViewArea::runMiddleButtonAction(int action, int row) {
     // The actions, by the settings' item index (0 "[Disable]").
     switch (action) {
         case 1:  // Add to queue
             AddtoQ1Click();
             break;
         case 2:  // Add to favorites
-            menus().AddtoFavorites4Click();
+            form_.menus().AddtoFavorites4Click();
             break;
         case 3:  // File properties
-            menus().FileInfo3Click();
+            form_.menus().FileInfo3Click();
             break;
         case 4: {  // File Location: the entry's folder with the file selected
             kvl::Playlist* playlist = currentPlaylist();
@@ -292,8 +437,8 @@ void TForm1::runMiddleButtonAction(int action, int row) {
     }
 }
 
-void TForm1::ListView1SelectItem() {
-    if (options().coverOnSelect()) status().ShowCoverArt(3);
+void PlaylistViewArea::ListView1SelectItem() {
+    if (options().coverOnSelect()) form_.status().ShowCoverArt(3);
     if (!options().showSelectionSize() || !(QApplication::mouseButtons() & Qt::LeftButton)) return;
     kvl::Playlist* playlist = currentPlaylist();
     if (!playlist) return;
@@ -312,13 +457,13 @@ void TForm1::ListView1SelectItem() {
     worker->start();
 }
 
-void TForm1::ListView1Change() {
+void PlaylistViewArea::ListView1Change() {
     const kvl::Playlist* playlist = currentPlaylist();
     Label2->setText((playlist && !playlist->isEmpty()) ? QString::number(playlist->count())
                                                        : QString());
 }
 
-void TForm1::startSizeCalculator() {
+void PlaylistViewArea::startSizeCalculator() {
     const kvl::Playlist* playlist = currentPlaylist();
     if (!playlist || playlist->isEmpty()) {
         ++sizeRequest_;  // a count still running is dropped

@@ -20,6 +20,7 @@
 #include "player/shell/MenuRules.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/PlaylistTabsArea.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/SeekArea.h"
 #include "player/shell/VideoArea.h"
 #include "player/shell/VolumeArea.h"
@@ -135,9 +136,6 @@ void MenusArea::buildToolbars() {
         label->setContentsMargins(4, 0, 4, 0);
         form_.ToolBar2->addWidget(label);
     }
-    form_.Label2 = form_.ToolBar2->findChild<QLabel*>(QStringLiteral("Label2"));
-    form_.Label3 = form_.ToolBar2->findChild<QLabel*>(QStringLiteral("Label3"));
-    form_.Label4 = form_.ToolBar2->findChild<QLabel*>(QStringLiteral("Label4"));
 
     const std::pair<const char*, QAction**> kept[] = {
         {"ToolButton1", &ToolButton1},           {"ToolButton5", &ToolButton5},
@@ -159,7 +157,7 @@ void MenusArea::bindToolbarCommands() {
         {"ToolButton4", [this] { Stop3Click(); }},
         {"ToolButton3", [this] { ToolButton3Click(); }},
         // The playlist toolbar
-        {"ToolButton7", [this] { form_.NewPlaylist6Click(); }},
+        {"ToolButton7", [this] { form_.playlistView().NewPlaylist6Click(); }},
         {"ToolButton8", [this] { form_.tabsArea().DeletePlaylist2Click(); }},
         {"ToolButton9", [this] { form_.tabsArea().RenamePlaylist3Click(); }},
         {"ToolButton10", [this] { OpenFiles1Click(); }},
@@ -174,9 +172,9 @@ void MenusArea::bindToolbarCommands() {
         {"ToolButton14", [this] { form_.video().Hide3Click(); }},
         {"ToolButton19", [this] { Bookmarks2Click(); }},
         {"ToolButton22", [this] { OrganizeFavorites2Click(); }},
-        {"ToolButton23", [this] { form_.RescanTags2Click(); }},
+        {"ToolButton23", [this] { form_.playlistView().RescanTags2Click(); }},
         {"ToolButton34", [this] { RepeatAB2Click(); }},
-        {"ToolButton35", [this] { form_.Randomize2Click(); }},
+        {"ToolButton35", [this] { form_.playlistView().Randomize2Click(); }},
         {"ToolButton36", [this] { form_.video().ImageAdjustment2Click(); }},
         {"ToolButton37", [this] { AudioConverter2Click(); }},
         {"ToolButton38", [this] { VideoConverter2Click(); }},

@@ -19,6 +19,7 @@
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/MiniPlayer.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/StatusArea.h"
 #include "player/shell/TrayPopup.h"
 #include "player/shell/VolumeArea.h"
@@ -162,7 +163,8 @@ void TrayArea::PopupMenu5Popup() {
     if (auto* playlists = form_.PopupMenu5->findChild<QMenu*>(QStringLiteral("Playlist2"))) {
         playlists->clear();
         for (int i = 0; i < form_.TabControl1->count(); ++i) {
-            QAction* a = playlists->addAction(kvl::popups::menuCaption(form_.tabCaption(i)));
+            QAction* a =
+                playlists->addAction(kvl::popups::menuCaption(form_.playlistView().tabCaption(i)));
             connect(a, &QAction::triggered, this, [this, i] { form_.SwitcherClick(i, true); });
         }
     }

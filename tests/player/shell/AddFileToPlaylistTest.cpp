@@ -22,6 +22,7 @@
 #include "player/playlists/SearchFiles.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "tests/player/shell/OwnWindow.h"
 #include "tests/support/TestSupport.h"
 
@@ -42,7 +43,7 @@ protected:
         ctx.options().setAudioMasks(QString());
         form = std::make_unique<TForm1>(ctx);
         form->AutosavePlaylists = false;
-        form->createPlaylist(QStringLiteral("P"));
+        form->playlistView().createPlaylist(QStringLiteral("P"));
         setMessageBoxHandler([this](const MessageBoxCall& call) {
             messages.append(call.text);
             return static_cast<int>(IDOK);
@@ -83,8 +84,8 @@ TEST_F(AddFileToPlaylistTest, EntryHoldsTheTwelveStrings) {
         mp3, 65.5, 440,
         {QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-metadata"),
          QStringLiteral("title=T"), QStringLiteral("-metadata"), QStringLiteral("album=Al")}));
-    form->AddFileToPlaylist(media(QStringLiteral("first.dsf")));
-    form->AddFileToPlaylist(mp3);
+    form->playlistView().AddFileToPlaylist(media(QStringLiteral("first.dsf")));
+    form->playlistView().AddFileToPlaylist(mp3);
     ASSERT_EQ(form->currentPlaylist()->count(), 2);
     const PlaylistEntry e = form->currentPlaylist()->entry(1);
     const quint32 kbps = static_cast<quint32>(QFileInfo(mp3).size()) / (65 * 125) & ~1u;
@@ -103,21 +104,21 @@ TEST_F(AddFileToPlaylistTest, EntryHoldsTheTwelveStrings) {
     EXPECT_EQ(dsd.Artist, QStringLiteral("-"));
     EXPECT_EQ(dsd.Duration, QStringLiteral("-"));
     EXPECT_EQ(dsd.Bitrate, QStringLiteral("-"));
-    EXPECT_EQ(form->ListModel->rowCount(), 2);
+    EXPECT_EQ(form->playlistView().ListModel->rowCount(), 2);
 }
 
 TEST_F(AddFileToPlaylistTest, ListsNamingThemselvesOrEachOtherEnd) {
     const QString a = media(QStringLiteral("a.dsf")), b = media(QStringLiteral("b.dsf")),
                   c = media(QStringLiteral("c.dsf"));
     const QString self = list(QStringLiteral("self.m3u"), "#EXTM3U\na.dsf\nself.m3u\n");
-    form->AddFileToPlaylist(self);
+    form->playlistView().AddFileToPlaylist(self);
     EXPECT_EQ(paths(), QStringList{a});
 
     // one.m3u -> two.pls -> one.m3u ...: each file once per list visit.
     list(QStringLiteral("one.m3u"), "b.dsf\ntwo.pls\n");
     list(QStringLiteral("two.pls"), "[playlist]\nFile1=c.dsf\nFile2=one.m3u\n");
-    form->createPlaylist(QStringLiteral("Q"));
-    form->AddFileToPlaylist(tmp.filePath(QStringLiteral("one.m3u")));
+    form->playlistView().createPlaylist(QStringLiteral("Q"));
+    form->playlistView().AddFileToPlaylist(tmp.filePath(QStringLiteral("one.m3u")));
     EXPECT_EQ(paths(), (QStringList{b, c}));
 
     // A kvl file that lists itself and an m3u that lists it back.
@@ -130,8 +131,8 @@ TEST_F(AddFileToPlaylistTest, ListsNamingThemselvesOrEachOtherEnd) {
         p.append(e);
     }
     ASSERT_TRUE(writeKvlFile(own, p));
-    form->createPlaylist(QStringLiteral("R"));
-    form->AddFileToPlaylist(own);
+    form->playlistView().createPlaylist(QStringLiteral("R"));
+    form->playlistView().AddFileToPlaylist(own);
     EXPECT_EQ(paths(), (QStringList{a, c}));
     EXPECT_TRUE(messages.isEmpty());
 }
@@ -145,7 +146,7 @@ TEST_F(AddFileToPlaylistTest, AChainOfTenThousandListsEnds) {
             i + 1 < kLists ? QByteArray::number(i + 1) + ".m3u\n" : QByteArray("a.dsf\n");
         list(QStringLiteral("%1.m3u").arg(i), next);
     }
-    form->AddFileToPlaylist(tmp.filePath(QStringLiteral("0.m3u")));
+    form->playlistView().AddFileToPlaylist(tmp.filePath(QStringLiteral("0.m3u")));
     EXPECT_EQ(paths(), QStringList{a});
     EXPECT_TRUE(messages.isEmpty());
 }
@@ -157,25 +158,26 @@ TEST_F(AddFileToPlaylistTest, OwnFileSkipsMissingFilesAndShortLastBlock) {
         for (int f = 0; f < 12; ++f) text += (f == 10 ? path.toUtf8() : QByteArray("x")) + "\r\n";
     }
     text += "t\r\nn\r\n";  // a block that ends before its Path line
-    form->AddFileToPlaylist(list(QStringLiteral("l.kvl"), text));
+    form->playlistView().AddFileToPlaylist(list(QStringLiteral("l.kvl"), text));
     EXPECT_EQ(paths(), QStringList{a});
     EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(AddFileToPlaylistTest, DuplicatesAreSkippedOnlyWhenTheSettingIsOn) {
     const QString a = media(QStringLiteral("a.dsf"));
-    form->AddFileToPlaylist(a);
+    form->playlistView().AddFileToPlaylist(a);
     ctx.options().setSkipDuplicates(true);
-    form->AddFileToPlaylist(tmp.filePath(QStringLiteral("A.DSF")));  // differs in case only
-    form->AddFileToPlaylist(a);
+    form->playlistView().AddFileToPlaylist(
+        tmp.filePath(QStringLiteral("A.DSF")));  // differs in case only
+    form->playlistView().AddFileToPlaylist(a);
     EXPECT_EQ(form->currentPlaylist()->count(), 1);
     // Any string of any entry counts, not only the paths.
     const QString b = media(QStringLiteral("b.dsf"));
     form->currentPlaylist()->setText(0, PlaylistEntry::GenreField, b);
-    form->AddFileToPlaylist(b);
+    form->playlistView().AddFileToPlaylist(b);
     EXPECT_EQ(form->currentPlaylist()->count(), 1);
     ctx.options().setSkipDuplicates(false);
-    form->AddFileToPlaylist(a);
+    form->playlistView().AddFileToPlaylist(a);
     EXPECT_EQ(form->currentPlaylist()->count(), 2);
 }
 
@@ -183,7 +185,7 @@ TEST_F(AddFileToPlaylistTest, MasksOfTheSettingsWindowDecide) {
     const QString m3u = list(QStringLiteral("l.m3u"), "a.dsf\n");
     media(QStringLiteral("a.dsf"));
     ctx.options().setAudioMasks(QStringLiteral("*.mp3; *.m3u"));
-    form->AddFileToPlaylist(m3u);
+    form->playlistView().AddFileToPlaylist(m3u);
     ASSERT_EQ(form->currentPlaylist()->count(), 1);
     EXPECT_EQ(form->currentPlaylist()->at(0).path(), m3u);  // listed, not expanded
     EXPECT_EQ(form->currentPlaylist()->at(0).title(), QStringLiteral("l.m3u"));
@@ -197,15 +199,16 @@ TEST_F(AddFileToPlaylistTest, UnreadableCdTrackEndsTheWholeExpansion) {
     list(QStringLiteral("inner.m3u"), "a.dsf\nTrack05.cda\nb.dsf\n");
     const QString outer =
         list(QStringLiteral("outer.pls"), "[playlist]\nFile1=inner.m3u\nFile2=c.dsf\n");
-    form->AddFileToPlaylist(outer);
+    form->playlistView().AddFileToPlaylist(outer);
     EXPECT_EQ(paths(), QStringList{a});
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("Track05.cda")));
 
     messages.clear();
-    form->AddFileToPlaylist(tmp.filePath(QStringLiteral("missing.kvl")));
+    form->playlistView().AddFileToPlaylist(tmp.filePath(QStringLiteral("missing.kvl")));
     EXPECT_EQ(messages.size(), 1);
-    form->AddFileToPlaylist(tmp.filePath(QStringLiteral("missing.m3u")));  // an empty list
+    form->playlistView().AddFileToPlaylist(
+        tmp.filePath(QStringLiteral("missing.m3u")));  // an empty list
     EXPECT_EQ(messages.size(), 1);
 }
 
@@ -215,7 +218,7 @@ TEST_F(AddFileToPlaylistTest, PlaylistDeletedWhileAListExpands) {
     const QString a = media(QStringLiteral("a.dsf")), b = media(QStringLiteral("b.dsf")),
                   c = media(QStringLiteral("c.dsf"));
     const QString m3u = list(QStringLiteral("l.m3u"), "a.dsf\nb.dsf\nc.dsf\n");
-    form->createPlaylist(QStringLiteral("Other"));
+    form->playlistView().createPlaylist(QStringLiteral("Other"));
     form->TabControl1->setCurrentIndex(0);
     bool deleted = false;
     QMetaObject::invokeMethod(
@@ -225,7 +228,7 @@ TEST_F(AddFileToPlaylistTest, PlaylistDeletedWhileAListExpands) {
             deleted = true;
         },
         Qt::QueuedConnection);
-    form->AddFileToPlaylist(m3u);
+    form->playlistView().AddFileToPlaylist(m3u);
     ASSERT_TRUE(deleted);
     ASSERT_EQ(form->Playlists.size(), 1u);
     EXPECT_EQ(paths(form->Playlists[0].get()), (QStringList{b, c}));

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(AudioCdPlaylistTest, PlayListsTheDiscsTracksInANewTab) {
     ctx.options().setUseEngine(false);  // the tracks are listed, not played, here
-    form->createPlaylist(QStringLiteral("Default"));
+    form->playlistView().createPlaylist(QStringLiteral("Default"));
     const QString cue = discImage();
     showDrives({cue});
     Form16->Button1Click();
@@ -61,8 +61,8 @@ TEST_F(AudioCdPlaylistTest, PlayListsTheDiscsTracksInANewTab) {
 }
 
 TEST_F(AudioCdPlaylistTest, PlayOnADiscWithoutTracksLeavesNoTabBehind) {
-    form->createPlaylist(QStringLiteral("Default"));
-    form->createPlaylist(QStringLiteral("Other"));
+    form->playlistView().createPlaylist(QStringLiteral("Default"));
+    form->playlistView().createPlaylist(QStringLiteral("Other"));
     form->playlistTabs().setCurrentTab(0);
     const QString missing = file(QStringLiteral("none.cue"));
     showDrives({missing});

@@ -21,6 +21,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "tests/platform/audio/AudioTestSupport.h"
 #include "tests/player/core/EntryForFile.h"
 
@@ -66,7 +67,7 @@ protected:
     QString file(const QString& name) const { return dir.filePath(name); }
     // A playlist of the files, playing from entry `current`.
     kvl::Playlist* playlistOf(const QStringList& paths, int current = 0) {
-        kvl::Playlist* p = form->createPlaylist(QStringLiteral("Playlist 1"));
+        kvl::Playlist* p = form->playlistView().createPlaylist(QStringLiteral("Playlist 1"));
         for (const QString& path : paths) p->append(kvltest::entryForFile(path));
         p->setCurrentIndex(current);
         form->PlayingPlaylist = 0;

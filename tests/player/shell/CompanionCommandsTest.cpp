@@ -18,6 +18,7 @@
 #include "player/shell/BuildSettings.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistViewArea.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
     }
     // A playlist of the given entries (path, artist, album, title), with `selected` rows selected.
     void playlistOf(const QList<QStringList>& entries, const QList<int>& selected) {
-        kvl::Playlist* p = form->createPlaylist(QStringLiteral("Playlist 1"));
+        kvl::Playlist* p = form->playlistView().createPlaylist(QStringLiteral("Playlist 1"));
         for (const QStringList& fields : entries) {
             kvl::PlaylistEntry e;
             e.Path = fields.value(0);
@@ -49,8 +50,8 @@ protected:
             p->append(e);
         }
         for (int row : selected) {
-            form->ListView1->selectionModel()->select(
-                form->ListView1->model()->index(row, 0),
+            form->playlistView().ListView1->selectionModel()->select(
+                form->playlistView().ListView1->model()->index(row, 0),
                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     }
@@ -73,9 +74,9 @@ TEST_F(CompanionCommandsTest, ConvertSelectedSendsTheSelectedPathsToTheChosenCon
     EXPECT_EQ(stubs.arguments(QStringLiteral("tonesmith")), QList<QByteArray>{"-start"});
 
     // The first selected entry chooses: an MKV goes to the video converter with the others.
-    form->ListView1->clearSelection();
-    form->ListView1->selectionModel()->select(
-        form->ListView1->model()->index(1, 0),
+    form->playlistView().ListView1->clearSelection();
+    form->playlistView().ListView1->selectionModel()->select(
+        form->playlistView().ListView1->model()->index(1, 0),
         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     run("ConvertSelected1");
     EXPECT_EQ(video.received, QStringList{"/m/film.mkv"});

@@ -23,6 +23,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenuTable.h"
+#include "player/shell/PlaylistViewArea.h"
 
 namespace {
 
@@ -103,13 +104,13 @@ TEST_F(FolderTreeTest, DeleteOnABlockedPlaylistTouchesNoFile) {
     QTemporaryDir dir;
     const QString file = dir.filePath("a.mp3");
     touch(file);
-    kvl::Playlist* p = form->createPlaylist(QStringLiteral("#Blocked"));
+    kvl::Playlist* p = form->playlistView().createPlaylist(QStringLiteral("#Blocked"));
     kvl::PlaylistEntry e;
     e.Path = file;
     e.FileName = "a.mp3";
     p->append(e);
-    form->ListView1->selectionModel()->select(
-        form->ListView1->model()->index(0, 0),
+    form->playlistView().ListView1->selectionModel()->select(
+        form->playlistView().ListView1->model()->index(0, 0),
         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     form->menuItem("Delete3")->trigger();
     EXPECT_TRUE(QFile::exists(file));

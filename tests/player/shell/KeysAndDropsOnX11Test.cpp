@@ -27,6 +27,7 @@
 #include "player/playlists/SearchFiles.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/VideoArea.h"
 #include "tests/player/settings/SettingsWindowFixture.h"
 #include "tests/player/shell/OwnWindow.h"
@@ -195,11 +196,11 @@ TEST_F(OnX11Keys, FilesDraggedFromTheFileManagerPlayOrJoinAPlaylist) {
     form.video().applyVideoMode(false);
     form.video().applyLayout(4);  // "T-Left": the video panel beside the playlist
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return form.video().Panel2->isVisible() && form.ListView1->isVisible(); }, 3000));
+        [&] { return form.video().Panel2->isVisible() && form.playlistView().ListView1->isVisible(); }, 3000));
     ASSERT_EQ(form.TabControl1->count(), 0);
 
     // A folder dropped on the playlist with no tab: a playlist is made and the folder scanned in.
-    dragWithThePointer({folder}, form.ListView1->viewport());
+    dragWithThePointer({folder}, form.playlistView().ListView1->viewport());
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.TabControl1->count() == 1; }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.currentPlaylist()->count() == 2; }, 10000));
 

@@ -35,6 +35,7 @@
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/PlaylistTabsArea.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/SeekArea.h"
 #include "player/shell/Startup.h"
 #include "player/shell/VideoArea.h"
@@ -99,39 +100,39 @@ protected:
 
 TEST_F(KeysAndWheelTest, StoredKeysRunTheirRowsActions) {
     storeDefaultKeys();
-    form->createPlaylist(QStringLiteral("One"));
+    form->playlistView().createPlaylist(QStringLiteral("One"));
     QSignalSpy remaining(form->imeRemaining1, &QAction::triggered);
     QSignalSpy elapsed(form->imeElapsed1, &QAction::triggered);
     // Row 44 "Time Remaining" (Alt+R) shows the remaining time, row 43 "Time Elapsed" (Alt+T) the
     // elapsed time.
-    press(form->ListView1, Qt::Key_R, Qt::AltModifier);
+    press(form->playlistView().ListView1, Qt::Key_R, Qt::AltModifier);
     EXPECT_EQ(remaining.count(), 1);
     EXPECT_TRUE(form->transport().showRemaining());
-    press(form->ListView1, Qt::Key_T, Qt::AltModifier);
+    press(form->playlistView().ListView1, Qt::Key_T, Qt::AltModifier);
     EXPECT_EQ(elapsed.count(), 1);
     EXPECT_FALSE(form->transport().showRemaining());
     // "Ctrl+N" makes a playlist.
     const int tabs = form->TabControl1->count();
-    press(form->ListView1, Qt::Key_N, Qt::ControlModifier);
+    press(form->playlistView().ListView1, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(form->TabControl1->count(), tabs + 1);
     // While the settings window shows, the table is silent.
     makeSettingsWindow();
     form_->show();
-    press(form->ListView1, Qt::Key_N, Qt::ControlModifier);
+    press(form->playlistView().ListView1, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(form->TabControl1->count(), tabs + 1);
 }
 
 TEST_F(KeysAndWheelTest, RowsWithoutAKeyLeaveTheMinusKeyAlone) {
     // A first start: every row holds "-", which is also the minus key's name.
     QSignalSpy about(form->AboutKelvoMediaPlayer1, &QAction::triggered);
-    press(form->ListView1, Qt::Key_Minus);
+    press(form->playlistView().ListView1, Qt::Key_Minus);
     EXPECT_EQ(about.count(), 0);
 }
 
 TEST_F(KeysAndWheelTest, KeysOfOtherWindowsReachNoCommand) {
     storeDefaultKeys();
-    form->createPlaylist(QStringLiteral("One"));
-    QSignalSpy deleted(form->DeleteSelected4, &QAction::triggered);
+    form->playlistView().createPlaylist(QStringLiteral("One"));
+    QSignalSpy deleted(form->playlistView().DeleteSelected4, &QAction::triggered);
     const QSize size = form->size();
     // Another window of the player with a text box: digits and Del are typing there.
     QLineEdit other;
@@ -143,9 +144,9 @@ TEST_F(KeysAndWheelTest, KeysOfOtherWindowsReachNoCommand) {
     EXPECT_EQ(form->size(), size);
     EXPECT_EQ(deleted.count(), 0);
     // The same keys in the main window: "1" is the "Mini Size" preset, Del runs its row.
-    press(form->ListView1, Qt::Key_Delete);
+    press(form->playlistView().ListView1, Qt::Key_Delete);
     EXPECT_EQ(deleted.count(), 1);
-    press(form->ListView1, Qt::Key_1);
+    press(form->playlistView().ListView1, Qt::Key_1);
     EXPECT_NE(form->size(), size);
 }
 
@@ -154,8 +155,8 @@ TEST_F(KeysAndWheelTest, KeysOfOtherWindowsReachNoCommand) {
 TEST_F(KeysAndWheelTest, PlaylistKeysFollowTheTabsAfterTheMenuOpened) {
     ctx.options().setHotkey(50, QStringLiteral("F6"));  // "Next Playlist"
     ctx.options().setHotkey(51, QStringLiteral("F7"));  // "Previous Playlist"
-    form->createPlaylist(QStringLiteral("A"));
-    form->createPlaylist(QStringLiteral("B"));
+    form->playlistView().createPlaylist(QStringLiteral("A"));
+    form->playlistView().createPlaylist(QStringLiteral("B"));
     ASSERT_EQ(form->currentTab(), 1);
     QMenu* menu = form->commands().menu(QStringLiteral("Playlist"));
     menu->popup(form->mapToGlobal(QPoint(20, 20)));
@@ -163,9 +164,9 @@ TEST_F(KeysAndWheelTest, PlaylistKeysFollowTheTabsAfterTheMenuOpened) {
     menu->close();
     EXPECT_FALSE(form->NextPlaylist2->isEnabled());
 
-    press(form->ListView1, Qt::Key_F7);
+    press(form->playlistView().ListView1, Qt::Key_F7);
     EXPECT_EQ(form->currentTab(), 0);
-    press(form->ListView1, Qt::Key_F6);
+    press(form->playlistView().ListView1, Qt::Key_F6);
     EXPECT_EQ(form->currentTab(), 1);
     // The same rows through the global hotkeys.
     emit ctx.hotkeys().activated(51, 0);
@@ -184,17 +185,17 @@ TEST_F(KeysAndWheelTest, PlaylistKeysFollowTheTabsAfterTheMenuOpened) {
     ASSERT_EQ(form->TabControl1->count(), 3);
     ASSERT_EQ(form->currentTab(), 2);
     EXPECT_FALSE(form->NextPlaylist2->isEnabled());
-    press(form->ListView1, Qt::Key_F6);
+    press(form->playlistView().ListView1, Qt::Key_F6);
     emit ctx.hotkeys().activated(50, 0);
     EXPECT_EQ(form->currentTab(), 2);
-    press(form->ListView1, Qt::Key_F7);
+    press(form->playlistView().ListView1, Qt::Key_F7);
     EXPECT_EQ(form->currentTab(), 1);
 }
 
 TEST_F(KeysAndWheelTest, TheWheelOverTheTabsSwitchesPlaylists) {
-    form->createPlaylist(QStringLiteral("A"));
-    form->createPlaylist(QStringLiteral("B"));
-    form->createPlaylist(QStringLiteral("C"));
+    form->playlistView().createPlaylist(QStringLiteral("A"));
+    form->playlistView().createPlaylist(QStringLiteral("B"));
+    form->playlistView().createPlaylist(QStringLiteral("C"));
     form->TabControl1->setCurrentIndex(1);
     // Before the settings window exists the wheel does nothing of the player's.
     makeSettingsWindow();
@@ -210,22 +211,22 @@ TEST_F(KeysAndWheelTest, TheWheelOverTheTabsSwitchesPlaylists) {
 }
 
 TEST_F(KeysAndWheelTest, ADoubleClickOnATabRenamesOrClosesIt) {
-    form->createPlaylist(QStringLiteral("A"));
-    form->createPlaylist(QStringLiteral("B"));
+    form->playlistView().createPlaylist(QStringLiteral("A"));
+    form->playlistView().createPlaylist(QStringLiteral("B"));
     QTabBar* tabs = form->TabControl1;
     QTest::mouseDClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     ASSERT_TRUE(form->tabsArea().Edit2->isVisible());
     form->tabsArea().Edit2->setText(QStringLiteral("Renamed"));
     // A click anywhere else ends the rename with the box's text.
-    QTest::mouseClick(form->ListView1->viewport(), Qt::LeftButton);
+    QTest::mouseClick(form->playlistView().ListView1->viewport(), Qt::LeftButton);
     EXPECT_FALSE(form->tabsArea().Edit2->isVisible());
-    EXPECT_EQ(form->tabCaption(1), QStringLiteral("Renamed"));
+    EXPECT_EQ(form->playlistView().tabCaption(1), QStringLiteral("Renamed"));
     // "Close playlist by double click at the tab".
     ctx.options().setCloseTabOnDoubleClick(true);
     tabs->setCurrentIndex(0);
     QTest::mouseDClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     EXPECT_EQ(tabs->count(), 1);
-    EXPECT_EQ(form->tabCaption(0), QStringLiteral("Renamed"));
+    EXPECT_EQ(form->playlistView().tabCaption(0), QStringLiteral("Renamed"));
 }
 
 TEST_F(KeysAndWheelTest, TheWheelRunsTheSettingOfItsModifier) {

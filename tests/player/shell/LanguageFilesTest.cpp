@@ -34,6 +34,7 @@
 #include "player/settings/Settings.h"
 #include "player/shell/Forms.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/tags/TagsInfo.h"
 
 using namespace kvl;
@@ -197,7 +198,8 @@ TEST_F(LanguageFilesTest, MarkerFileShowsEveryKeyOnItsControl) {
     EXPECT_GT(checked, 800);  // the walk reached the windows
     // What the user sees: a menu, a tool tip, a column, a page button, a list's copy, the messages.
     EXPECT_EQ(Form1->findChild<QAction*>(QStringLiteral("Exit4"))->text(), "Exit4");
-    EXPECT_EQ(Form1->ListView1->model()->headerData(1, Qt::Horizontal).toString(), "1");
+    EXPECT_EQ(Form1->playlistView().ListView1->model()->headerData(1, Qt::Horizontal).toString(),
+              "1");
     EXPECT_EQ(Form3->PageControl1->tabText(0), "TabSheet6");
     EXPECT_EQ(comboItems(Form3->ComboBox5), comboItems(Form3->ComboBox4));
     for (QComboBox* copy : {Form3->ComboBox13, Form3->ComboBox14, Form3->ComboBox15})

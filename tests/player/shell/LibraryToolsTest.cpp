@@ -83,9 +83,9 @@ protected:
 
 TEST_F(LibraryToolsTest, SendToNewMakesTheNextPlaylistAndHitsOutliveTheirPlaylist) {
     const QString a = tone("alpha.wav"), b = tone("beta.wav"), c = tone("gamma.wav");
-    addEntry(form->createPlaylist("Playlist 1"), "Alpha", a);
-    addEntry(form->createPlaylist("Rock"), "Beta", b);
-    addEntry(form->createPlaylist("Playlist 3"), "Gamma", c);
+    addEntry(form->playlistView().createPlaylist("Playlist 1"), "Alpha", a);
+    addEntry(form->playlistView().createPlaylist("Rock"), "Beta", b);
+    addEntry(form->playlistView().createPlaylist("Playlist 3"), "Gamma", c);
     addEntry(tabs().playlist(2), "Alphabet", a);
 
     Form19->show();
@@ -99,7 +99,8 @@ TEST_F(LibraryToolsTest, SendToNewMakesTheNextPlaylistAndHitsOutliveTheirPlaylis
     const kvl::Playlist* made = tabs().playlist(3);
     ASSERT_EQ(made->count(), 2);
     EXPECT_EQ(made->at(0).path(), a);
-    EXPECT_EQ(form->Label2->text(), "2");  // the entry count shows the new playlist's
+    EXPECT_EQ(form->playlistView().Label2->text(),
+              "2");                        // the entry count shows the new playlist's
     EXPECT_FALSE(transport().isOpen());    // made current without the tab-change handling
 
     // The hit of the third playlist after that playlist is gone: the right file plays and adds.
@@ -121,7 +122,8 @@ TEST_F(LibraryToolsTest, SendToNewMakesTheNextPlaylistAndHitsOutliveTheirPlaylis
 }
 
 TEST_F(LibraryToolsTest, TheEditorsRowsFollowTheTabs) {
-    for (const char* name : {"One", "Two", "Three", "Four"}) form->createPlaylist(name);
+    for (const char* name : {"One", "Two", "Three", "Four"})
+        form->playlistView().createPlaylist(name);
     addEntry(tabs().playlist(1), "x", "/x.mp3");
     Form25->show();
     EXPECT_EQ(editorColumn(0), (QStringList{"One", "Two", "Three", "Four"}));
@@ -165,7 +167,7 @@ TEST_F(LibraryToolsTest, TheEditorsRowsFollowTheTabs) {
 }
 
 TEST_F(LibraryToolsTest, CutPasteAndTotalsLandOnTheirOwnRows) {
-    for (const char* name : {"A", "B", "C"}) form->createPlaylist(name);
+    for (const char* name : {"A", "B", "C"}) form->playlistView().createPlaylist(name);
     kvl::PlaylistEntry e;
     e.Duration = "01:00";
     tabs().playlist(0)->append(e);
@@ -197,13 +199,13 @@ TEST_F(LibraryToolsTest, CutPasteAndTotalsLandOnTheirOwnRows) {
 }
 
 TEST_F(LibraryToolsTest, TheFavoritesMenuFollowsTheOrganizerAndTheFileKeepsEveryFavorite) {
-    kvl::Playlist* p = form->createPlaylist("Playlist 1");
+    kvl::Playlist* p = form->playlistView().createPlaylist("Playlist 1");
     addEntry(p, "Same", "/m/1.mp3");
     addEntry(p, "", "/m/named by file.mp3");
     addEntry(p, "a=b", "/m/3.mp3");
     addEntry(p, "same", "/m/4.mp3");
     addEntry(p, "[Live] Song", "/m/5.mp3");
-    form->ListView1->selectAll();
+    form->playlistView().ListView1->selectAll();
     form->menus().AddtoFavorites4Click();
     EXPECT_EQ(favoriteItems(),
               (QStringList{"Same>/m/1.mp3", "named by file.mp3>/m/named by file.mp3",
@@ -269,7 +271,7 @@ TEST_F(LibraryToolsTest, TheTreeAddsAFileAsFavoriteAndNoFolder) {
 
 TEST_F(LibraryToolsTest, ABookmarkNamesWhatPlaysAndPlaysFromItsSecond) {
     const QString listed = tone("listed.wav"), other = tone("other.wav", 6.0);
-    addEntry(form->createPlaylist("Playlist 1"), "Listed", listed);
+    addEntry(form->playlistView().createPlaylist("Playlist 1"), "Listed", listed);
     tabs().playlist(0)->setCurrentIndex(0);
     kvltest::writeFile(TForm35::fileName(),
                        "[bookmarks]\r\n60=/films/a.mkv\r\n60=/films/b.mkv\r\n");
@@ -315,8 +317,8 @@ TEST_F(LibraryToolsTest, FavoritesAndBookmarksThatCannotBeWrittenKeepTheOldFileA
     ASSERT_TRUE(kvltest::writeFile(TForm35::fileName(), bookmarks));
     Form10 = new TForm10(ctx);
     kvl::connectAutoForms(ctx);
-    addEntry(form->createPlaylist("Playlist 1"), "New", "/m/new.mp3");
-    form->ListView1->selectAll();
+    addEntry(form->playlistView().createPlaylist("Playlist 1"), "New", "/m/new.mp3");
+    form->playlistView().ListView1->selectAll();
     form->menus().AddtoFavorites4Click();
     ASSERT_EQ(favoriteItems().size(), 2);
     ASSERT_TRUE(transport().start(tone("played.wav", 2.0), false));

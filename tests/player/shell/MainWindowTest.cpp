@@ -28,6 +28,7 @@
 #include "player/shell/IconLists.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/Startup.h"
 #include "player/shell/StatusArea.h"
 #include "player/shell/VideoArea.h"
@@ -95,15 +96,15 @@ TEST_F(MainWindowTest, StoredKeysAreAppliedAndWrittenBackUnchanged) {
         EXPECT_TRUE(form.RepeatAll3->isChecked());
         EXPECT_FALSE(form.RepeatTrack3->isChecked());
         EXPECT_TRUE(form.SingleClick1->isChecked());
-        EXPECT_FALSE(form.ColumnItems[2]->isChecked());
+        EXPECT_FALSE(form.playlistView().ColumnItems[2]->isChecked());
         EXPECT_FALSE(form.MainMenu1->isChecked());
         form.show();
-        EXPECT_EQ(form.ColumnIndexByTag(12), 1);
-        EXPECT_EQ(form.ColumnIndexByTag(1), 2);
-        EXPECT_EQ(form.ListView1->header()->sectionSize(6), 77);
-        EXPECT_FALSE(form.ListView1->header()->isSectionHidden(3));
-        EXPECT_EQ(form.ListView1->header()->sectionSize(3), 120);
-        EXPECT_TRUE(form.ListView1->header()->isSectionHidden(4));
+        EXPECT_EQ(form.playlistView().ColumnIndexByTag(12), 1);
+        EXPECT_EQ(form.playlistView().ColumnIndexByTag(1), 2);
+        EXPECT_EQ(form.playlistView().ListView1->header()->sectionSize(6), 77);
+        EXPECT_FALSE(form.playlistView().ListView1->header()->isSectionHidden(3));
+        EXPECT_EQ(form.playlistView().ListView1->header()->sectionSize(3), 120);
+        EXPECT_TRUE(form.playlistView().ListView1->header()->isSectionHidden(4));
         EXPECT_EQ(form.video().chosenLayout, 2);
         form.close();
     }
@@ -123,9 +124,9 @@ TEST_F(MainWindowTest, StoredKeysAreAppliedAndWrittenBackUnchanged) {
     kvl::PlayerContext nextStart;
     TForm1 again(nextStart);
     again.show();
-    EXPECT_EQ(again.ColumnIndexByTag(12), 1);
-    EXPECT_EQ(again.ColumnIndexByTag(1), 2);
-    EXPECT_EQ(again.ColumnIndexByTag(11), 12);
+    EXPECT_EQ(again.playlistView().ColumnIndexByTag(12), 1);
+    EXPECT_EQ(again.playlistView().ColumnIndexByTag(1), 2);
+    EXPECT_EQ(again.playlistView().ColumnIndexByTag(11), 12);
 }
 
 // A damaged or hand-edited file: every size and position is held to what a desktop can show, so
@@ -207,14 +208,16 @@ TEST_F(MainWindowTest, TheOpenDialogOffersTheConfirmedMaskLists) {
 TEST_F(MainWindowTest, PlaylistsSurviveARestart) {
     {
         TForm1 form(ctx);
-        form.createPlaylist("First");
-        form.AppendTrack("One", "A", "B", "1", "2000", 75, "Pop", 192, "one.mp3", "/m/one.mp3",
-                         "mp3");
-        form.AppendTrack("Two", "A", "B", "2", "2000", 0, "Pop", 0, "two.mp3", "/m/two.mp3", "mp3");
-        form.createPlaylist("Empty");
-        form.createPlaylist("Third");
-        form.AppendTrack("Three", "", "", "", "", 5, "", 0, "3.wav", "/m/3.wav", "wav");
-        EXPECT_EQ(form.ListModel->rowCount(), 1);
+        form.playlistView().createPlaylist("First");
+        form.playlistView().AppendTrack("One", "A", "B", "1", "2000", 75, "Pop", 192, "one.mp3",
+                                        "/m/one.mp3", "mp3");
+        form.playlistView().AppendTrack("Two", "A", "B", "2", "2000", 0, "Pop", 0, "two.mp3",
+                                        "/m/two.mp3", "mp3");
+        form.playlistView().createPlaylist("Empty");
+        form.playlistView().createPlaylist("Third");
+        form.playlistView().AppendTrack("Three", "", "", "", "", 5, "", 0, "3.wav", "/m/3.wav",
+                                        "wav");
+        EXPECT_EQ(form.playlistView().ListModel->rowCount(), 1);
     }
     kvl::PlayerContext nextStart;
     TForm1 again(nextStart);
@@ -228,7 +231,7 @@ TEST_F(MainWindowTest, PlaylistsSurviveARestart) {
     EXPECT_EQ(first.at(0).bitrate(), QStringLiteral("192 kbps"));
     EXPECT_EQ(first.at(1).bitrate(), QStringLiteral("-"));
     EXPECT_EQ(first.currentIndex(), -1);
-    EXPECT_EQ(again.ListModel->rowCount(), 1);
+    EXPECT_EQ(again.playlistView().ListModel->rowCount(), 1);
 }
 
 // A full disk at exit: the playlists of the previous exit stay, and the user is told by a message
@@ -236,8 +239,9 @@ TEST_F(MainWindowTest, PlaylistsSurviveARestart) {
 TEST_F(MainWindowTest, AnAutosaveThatCannotBeWrittenIsShownInAMessageBox) {
     {
         TForm1 form(ctx);
-        form.createPlaylist("Kept");
-        form.AppendTrack("One", "", "", "", "", 1, "", 0, "one.mp3", "/m/one.mp3", "mp3");
+        form.playlistView().createPlaylist("Kept");
+        form.playlistView().AppendTrack("One", "", "", "", "", 1, "", 0, "one.mp3", "/m/one.mp3",
+                                        "mp3");
     }
     QStringList boxes;
     const kvl::MessageBoxHandler previous =
@@ -247,7 +251,8 @@ TEST_F(MainWindowTest, AnAutosaveThatCannotBeWrittenIsShownInAMessageBox) {
         });
     kvl::PlayerContext nextStart;
     auto form = std::make_unique<TForm1>(nextStart);
-    form->AppendTrack("Two", "", "", "", "", 1, "", 0, "two.mp3", "/m/two.mp3", "mp3");
+    form->playlistView().AppendTrack("Two", "", "", "", "", 1, "", 0, "two.mp3", "/m/two.mp3",
+                                     "mp3");
     kvltest::withFileSizeLimit(16, [&form] { form.reset(); });
     kvl::setMessageBoxHandler(previous);
     EXPECT_EQ(boxes, QStringList{QStringLiteral("Cannot write ") + kvl::autosaveFolder()});
@@ -258,10 +263,11 @@ TEST_F(MainWindowTest, AnAutosaveThatCannotBeWrittenIsShownInAMessageBox) {
 
 TEST_F(MainWindowTest, NumberIsTheCountBeforeTheAppendPlusOne) {
     TForm1 form(ctx);
-    form.createPlaylist("P");
-    for (const char* t : {"a", "b", "c"}) form.AppendTrack(t, "", "", "", "", 0, "", 0, "", "", "");
+    form.playlistView().createPlaylist("P");
+    for (const char* t : {"a", "b", "c"})
+        form.playlistView().AppendTrack(t, "", "", "", "", 0, "", 0, "", "", "");
     form.currentPlaylist()->removeAt(0);
-    form.AppendTrack("d", "", "", "", "", 0, "", 0, "", "", "");
+    form.playlistView().AppendTrack("d", "", "", "", "", 0, "", 0, "", "", "");
     EXPECT_EQ(form.currentPlaylist()->at(2).number(), QStringLiteral("3"));
     EXPECT_EQ(form.currentPlaylist()->lineCount(), 36);
     form.AutosavePlaylists = false;  // exit empties the store

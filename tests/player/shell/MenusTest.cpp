@@ -504,12 +504,12 @@ TEST_F(MenusTest, EveryItemStandsInItsPlaceAndIsConnected) {
 TEST_F(MenusTest, ListStyleItemsSwitchTheView) {
     form->show();
     item("List1")->trigger();
-    EXPECT_TRUE(form->List1->isChecked());
-    EXPECT_FALSE(form->Report1->isChecked());
-    EXPECT_TRUE(form->ListView1->isHidden());
+    EXPECT_TRUE(form->playlistView().List1->isChecked());
+    EXPECT_FALSE(form->playlistView().Report1->isChecked());
+    EXPECT_TRUE(form->playlistView().ListView1->isHidden());
     item("Report1")->trigger();
-    EXPECT_TRUE(form->Report1->isChecked());
-    EXPECT_FALSE(form->ListView1->isHidden());
+    EXPECT_TRUE(form->playlistView().Report1->isChecked());
+    EXPECT_FALSE(form->playlistView().ListView1->isHidden());
 }
 
 TEST(MenuRules, EnablingFollowsTheState) {
@@ -604,15 +604,15 @@ TEST(MenuRules, EnablingFollowsTheState) {
 TEST_F(MenusTest, ItemsFollowThePlayersStateWithoutAMenuOpening) {
     EXPECT_FALSE(form->AddFiles4->isEnabled());
     EXPECT_FALSE(form->AddFolder3->isEnabled());
-    EXPECT_FALSE(form->SavePlaylist3->isEnabled());
+    EXPECT_FALSE(form->playlistView().SavePlaylist3->isEnabled());
     EXPECT_FALSE(form->NextPlaylist2->isEnabled());
     EXPECT_FALSE(form->DeletePlaylist4->isEnabled());
     EXPECT_FALSE(form->Paste3->isEnabled());
     EXPECT_FALSE(form->video().Fullscreen1->isEnabled());
     EXPECT_FALSE(form->FileInfo2->isEnabled());
 
-    form->NewPlaylist6Click();
-    form->NewPlaylist6Click();
+    form->playlistView().NewPlaylist6Click();
+    form->playlistView().NewPlaylist6Click();
     form->TabControl1->setCurrentIndex(0);
     EXPECT_TRUE(form->AddFiles4->isEnabled());
     EXPECT_TRUE(form->DeletePlaylist4->isEnabled());
@@ -633,19 +633,19 @@ TEST_F(MenusTest, ItemsFollowThePlayersStateWithoutAMenuOpening) {
     form->playlistTabs().remove(1);
     EXPECT_FALSE(form->PreviousPlaylist2->isEnabled());
     form->playlistTabs().remove(0);
-    EXPECT_FALSE(form->SavePlaylist3->isEnabled());
+    EXPECT_FALSE(form->playlistView().SavePlaylist3->isEnabled());
     EXPECT_FALSE(form->AddFiles3->isEnabled());
 
     // Copy fills the track clipboard: both "Paste" items follow it.
     PlaylistEntry entry;
     entry.Path = QStringLiteral("/music/a.mp3");
-    form->createPlaylist(QStringLiteral("One"))->append(entry);
-    form->ListView1->selectAll();
-    form->Copy1Click();
+    form->playlistView().createPlaylist(QStringLiteral("One"))->append(entry);
+    form->playlistView().ListView1->selectAll();
+    form->playlistView().Copy1Click();
     EXPECT_TRUE(form->Paste1->isEnabled());
     EXPECT_TRUE(form->Paste3->isEnabled());
     form->playlistTabs().remove(0);
-    form->Cut1Click();  // nothing to cut from: the clipboard empties
+    form->playlistView().Cut1Click();  // nothing to cut from: the clipboard empties
     EXPECT_FALSE(form->Paste1->isEnabled());
     EXPECT_FALSE(form->Paste3->isEnabled());
 }
@@ -843,7 +843,7 @@ TEST_F(AudioPathTest, OpenFilesFillsThePlaylistItMadeWhateverTabTheUserPicks) {
     const QString a = file(QStringLiteral("a.wav")), b = file(QStringLiteral("b.wav"));
     ASSERT_TRUE(kvltest::makeTone(a, 1.0, 440));
     ASSERT_TRUE(kvltest::makeTone(b, 1.0, 660));
-    form->createPlaylist(QStringLiteral("Mine"));
+    form->playlistView().createPlaylist(QStringLiteral("Mine"));
     // While the files are added the user clicks the first tab.
     ChosenFiles chosen({a, b}, [this] {
         QTimer::singleShot(0, form.get(), [this] { form->TabControl1->setCurrentIndex(0); });
@@ -878,7 +878,7 @@ TEST_F(AudioPathTest, AddAndPlayStartsTheFirstAddedFileAndNothingWhenAllAreRefus
     ChosenFiles chosen({b});
     form->menus().AddandPlay3Click();
     ASSERT_EQ(form->currentPlaylist()->count(), 2);
-    EXPECT_EQ(form->selectedRows(), QList<int>{1});
+    EXPECT_EQ(form->playlistView().selectedRows(), QList<int>{1});
     EXPECT_EQ(transport().currentFile(), b);
 }
 
@@ -886,7 +886,7 @@ TEST_F(AudioPathTest, AFavoriteKeepsItsPathWhateverHappensToTheMenu) {
     const QString a = file(QStringLiteral("a.wav")), b = file(QStringLiteral("b.wav"));
     ASSERT_TRUE(kvltest::makeTone(a, 1.0, 440));
     ASSERT_TRUE(kvltest::makeTone(b, 1.0, 660));
-    Playlist* p = form->createPlaylist(QStringLiteral("P"));
+    Playlist* p = form->playlistView().createPlaylist(QStringLiteral("P"));
     for (const auto& [path, title] :
          {std::pair{a, QStringLiteral("First")}, std::pair{b, QString()}}) {
         PlaylistEntry e;
@@ -898,7 +898,7 @@ TEST_F(AudioPathTest, AFavoriteKeepsItsPathWhateverHappensToTheMenu) {
     // The menu follows the organizer's list of favorites.
     Form10 = new TForm10(ctx);
     kvl::connectAutoForms(ctx);
-    form->ListView1->selectAll();
+    form->playlistView().ListView1->selectAll();
     form->menus().AddtoFavorites4Click();
     QList<QAction*> items = form->Favorites->actions().mid(3);
     ASSERT_EQ(items.size(), 2);

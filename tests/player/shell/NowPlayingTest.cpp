@@ -126,9 +126,9 @@ TEST_F(AudioPathTest, SelectingARowShowsItsCoverWhenThatIsOn) {
     ctx.options().setShowCover(true);
     form->video().Panel2->resize(64, 64);
     playlistOf({track}, -1);
-    QItemSelectionModel* selection = form->ListView1->selectionModel();
+    QItemSelectionModel* selection = form->playlistView().ListView1->selectionModel();
     const auto select = [&] {
-        selection->select(form->ListModel->index(0, 0),
+        selection->select(form->playlistView().ListModel->index(0, 0),
                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     };
     ctx.options().setCoverOnSelect(false);
@@ -146,7 +146,7 @@ TEST_F(AudioPathTest, TrackInfoFillsTheStatusPanelAndInfoBarText) {
     kvl::PlaylistEntry e = sampleEntry();
     e.Path = file(QStringLiteral("y.wav"));
     ASSERT_TRUE(kvltest::makeTone(e.Path, 1.0, 440));
-    kvl::Playlist* p = form->createPlaylist(QStringLiteral("Playlist 1"));
+    kvl::Playlist* p = form->playlistView().createPlaylist(QStringLiteral("Playlist 1"));
     p->append(e);
     ctx.options().setStatusBarTitle(true);
     ASSERT_TRUE(transport().play(0, 0));

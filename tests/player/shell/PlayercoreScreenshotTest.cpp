@@ -18,6 +18,7 @@
 #include "player/settings/Settings.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/VideoArea.h"
 #include "tests/platform/video/VideoFixtures.h"
 
@@ -42,8 +43,8 @@ TEST(PlayercoreScreenshot, VideoPlaysInTheMainWindow) {
     Form1->video().applyLayout(4);  // T-Left: tree area and video on the left of the playlist
     Form1->Splitter1->setSizes({420, 480});
     Form1->video().UpSplitter2->setSizes({200, 320});
-    Form1->createPlaylist(QStringLiteral("Default"));
-    Form1->AddFileToPlaylist(clip);
+    Form1->playlistView().createPlaylist(QStringLiteral("Default"));
+    Form1->playlistView().AddFileToPlaylist(clip);
 
     ctx.options().setUseEngine(false);
     ctx.options().setFullSizeOnPlay(false);

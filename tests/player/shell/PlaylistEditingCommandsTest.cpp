@@ -40,6 +40,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/VideoArea.h"
 #include "tests/player/shell/OwnWindow.h"
 
@@ -56,7 +57,7 @@ protected:
         Form39->Memo1->clear();
         form = std::make_unique<TForm1>(ctx);
         form->AutosavePlaylists = false;
-        form->connectPlaylistDialogs();
+        form->playlistView().connectPlaylistDialogs();
         setMessageBoxHandler([this](const MessageBoxCall& call) {
             boxes << call.text;
             return answer;
@@ -71,10 +72,10 @@ protected:
 
     // A playlist of entries titled by these names, at /m/<name>.mp3.
     Playlist* playlist(const QString& caption, const QStringList& names, int current = -1) {
-        Playlist* p = form->createPlaylist(caption);
+        Playlist* p = form->playlistView().createPlaylist(caption);
         for (const QString& n : names)
-            form->AppendTrack(n, "Ar", "Al", "1", "2001", 61, "G", 128, n + ".mp3",
-                              "/m/" + n + ".mp3", "mp3");
+            form->playlistView().AppendTrack(n, "Ar", "Al", "1", "2001", 61, "G", 128, n + ".mp3",
+                                             "/m/" + n + ".mp3", "mp3");
         p->setCurrentIndex(current);
         return p;
     }
@@ -84,10 +85,10 @@ protected:
         return out.join(',');
     }
     void select(const QList<int>& rows) {
-        form->ListView1->clearSelection();
+        form->playlistView().ListView1->clearSelection();
         for (int r : rows)
-            form->ListView1->selectionModel()->select(
-                form->ListModel->index(r, 0),
+            form->playlistView().ListView1->selectionModel()->select(
+                form->playlistView().ListModel->index(r, 0),
                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     int refusals() const { return static_cast<int>(Form39->lines().count("Playlist is blocked.")); }
@@ -107,18 +108,18 @@ protected:
 TEST_F(EditingCommands, BlockedPlaylistRefusesRemovalsButTakesPaste) {
     Playlist* p = playlist("#Kept", {"a", "b", "a"});
     select({0});
-    form->Cut1Click();
-    form->DeleteSelected4Click();
-    form->ClearAll2Click();
-    form->RemoveDeadItems3Click();
-    form->RemoveDuplicates2Click();
-    form->EditplaylistEntry1Click();
-    form->ReplaceitemwithFile1Click();
+    form->playlistView().Cut1Click();
+    form->playlistView().DeleteSelected4Click();
+    form->playlistView().ClearAll2Click();
+    form->playlistView().RemoveDeadItems3Click();
+    form->playlistView().RemoveDuplicates2Click();
+    form->playlistView().EditplaylistEntry1Click();
+    form->playlistView().ReplaceitemwithFile1Click();
     EXPECT_EQ(refusals(), 7);
     EXPECT_EQ(titles(*p), QStringLiteral("a,b,a"));
-    form->Copy1Click();
-    form->Paste1Click();
-    form->Paste1Click();
+    form->playlistView().Copy1Click();
+    form->playlistView().Paste1Click();
+    form->playlistView().Paste1Click();
     EXPECT_EQ(titles(*p), QStringLiteral("a,b,a,a,a"));
 }
 
@@ -127,15 +128,15 @@ TEST_F(EditingCommands, DeleteAndClearKeepThePlayingMarkRight) {
     ctx.options().setConfirmDelete(true);
     select({0, 1});
     answer = IDNO;
-    form->DeleteSelected4Click();
+    form->playlistView().DeleteSelected4Click();
     EXPECT_EQ(p->count(), 5);
     EXPECT_EQ(boxes, QStringList{"Do You really want to delete the selected file(s)?"});
     answer = IDYES;
-    form->DeleteSelected4Click();
+    form->playlistView().DeleteSelected4Click();
     EXPECT_EQ(titles(*p), QStringLiteral("2,3,4"));
     EXPECT_EQ(p->currentIndex(), 1);
-    EXPECT_EQ(form->Label2->text(), QStringLiteral("3"));
-    form->ClearAll2Click();
+    EXPECT_EQ(form->playlistView().Label2->text(), QStringLiteral("3"));
+    form->playlistView().ClearAll2Click();
     EXPECT_EQ(boxes.last(), QStringLiteral("Do You really want to delete all the files?"));
     EXPECT_EQ(p->count(), 0);
     EXPECT_EQ(p->currentIndex(), -1);
@@ -147,25 +148,26 @@ TEST_F(EditingCommands, DeletingFromTheComputerTrashesOnlyLocalFiles) {
     const QString a = music.filePath("a.mp3"), b = music.filePath("b.mp3");
     ASSERT_TRUE(kvltest::writeFile(a, "a"));
     ASSERT_TRUE(kvltest::writeFile(b, "b"));
-    Playlist* p = form->createPlaylist("P");
+    Playlist* p = form->playlistView().createPlaylist("P");
     for (const QString& path :
          {a, QString("http://radio.example/live"), b, QString("/dev/sr0/Track01.cda")})
-        form->AppendTrack(QFileInfo(path).fileName(), "", "", "", "", 1, "", 0, "", path, "");
+        form->playlistView().AppendTrack(QFileInfo(path).fileName(), "", "", "", "", 1, "", 0, "",
+                                         path, "");
     ctx.options().setDeleteFilesFromDisk(true);
     select({0, 1, 2, 3});
     answer = IDNO;
-    form->DeleteSelected4Click();
+    form->playlistView().DeleteSelected4Click();
     EXPECT_EQ(p->count(), 4);
     EXPECT_TRUE(QFile::exists(a));
     answer = IDYES;
-    form->DeleteSelected4Click();
+    form->playlistView().DeleteSelected4Click();
     EXPECT_EQ(titles(*p), QStringLiteral("live,Track01.cda"));
     EXPECT_FALSE(QFile::exists(a) || QFile::exists(b));
     EXPECT_TRUE(QFile::exists(dataHome.filePath("Trash/files/a.mp3")));
     EXPECT_EQ(Form39->lines().size(), 2);
     EXPECT_TRUE(Form39->lines().first().startsWith("http://radio.example/live"));
     // The controls are back once the work is done.
-    EXPECT_TRUE(form->ListView1->isEnabled());
+    EXPECT_TRUE(form->playlistView().ListView1->isEnabled());
     EXPECT_TRUE(form->TabControl1->isEnabled());
     qunsetenv("XDG_DATA_HOME");
 }
@@ -174,18 +176,19 @@ TEST_F(EditingCommands, RemoveDeadItemsLooksAtTheFilesOffTheWindowsThread) {
     QTemporaryDir music;
     const QString kept = music.filePath("kept.mp3"), gone = music.filePath("gone.mp3");
     ASSERT_TRUE(kvltest::writeFile(kept, "k"));
-    Playlist* p = form->createPlaylist("P");
+    Playlist* p = form->playlistView().createPlaylist("P");
     for (const QString& path : {gone, kept, gone, kept})
-        form->AppendTrack(QFileInfo(path).fileName(), "", "", "", "", 1, "", 0, "", path, "");
+        form->playlistView().AppendTrack(QFileInfo(path).fileName(), "", "", "", "", 1, "", 0, "",
+                                         path, "");
     p->setCurrentIndex(3);
-    form->RemoveDeadItems3Click();
+    form->playlistView().RemoveDeadItems3Click();
     EXPECT_EQ(titles(*p), QStringLiteral("kept.mp3,kept.mp3"));
     EXPECT_EQ(p->currentIndex(), 1);
     EXPECT_FALSE(Form17->isVisible());
-    form->RemoveDuplicates2Click();
+    form->playlistView().RemoveDuplicates2Click();
     EXPECT_EQ(p->count(), 1);
     EXPECT_EQ(p->currentIndex(), -1);
-    EXPECT_TRUE(form->ListView1->isEnabled());
+    EXPECT_TRUE(form->playlistView().ListView1->isEnabled());
 }
 
 TEST_F(EditingCommands, ClosedNamePromptStopsTheCommandsThatFillANewPlaylist) {
@@ -194,9 +197,9 @@ TEST_F(EditingCommands, ClosedNamePromptStopsTheCommandsThatFillANewPlaylist) {
     source->setText(1, PlaylistEntry::GenreField, "");
     select({0});
     QTimer::singleShot(0, [] { Form29->reject(); });
-    form->Newplaylist4Click();
+    form->playlistView().Newplaylist4Click();
     QTimer::singleShot(0, [] { Form29->reject(); });
-    form->ShowFileswithMissingTags1Click();
+    form->playlistView().ShowFileswithMissingTags1Click();
     EXPECT_EQ(form->playlistTabs().count(), 1);
     EXPECT_EQ(titles(*source), QStringLiteral("a,b"));
     // With a name, the new playlist gets exactly the entries missing a tag.
@@ -204,9 +207,9 @@ TEST_F(EditingCommands, ClosedNamePromptStopsTheCommandsThatFillANewPlaylist) {
         Form29->Edit1->setText("Missing");
         Form29->Button1->click();
     });
-    form->ShowFileswithMissingTags1Click();
+    form->playlistView().ShowFileswithMissingTags1Click();
     ASSERT_EQ(form->playlistTabs().count(), 2);
-    EXPECT_EQ(form->tabCaption(1), QStringLiteral("Missing"));
+    EXPECT_EQ(form->playlistView().tabCaption(1), QStringLiteral("Missing"));
     EXPECT_EQ(titles(*form->currentPlaylist()), QStringLiteral("b"));
 }
 
@@ -231,7 +234,7 @@ TEST_F(EditingCommands, SendToATabAppendsTheSelectionThere) {
     Playlist* second = playlist("Two", {"x"});
     form->TabControl1->setCurrentIndex(0);
     select({0, 2});
-    form->SendtoNewplaylist1Click();
+    form->playlistView().SendtoNewplaylist1Click();
     QMenu* menu = form->menuItem("SendtoNewplaylist1")->menu();
     ASSERT_EQ(menu->actions().size(), 4);
     EXPECT_EQ(menu->actions().at(3)->text(), QStringLiteral("Two"));
@@ -244,15 +247,15 @@ TEST_F(EditingCommands, SendToATabAppendsTheSelectionThere) {
 TEST_F(EditingCommands, SelectionCommandsAndTheClipboards) {
     Playlist* p = playlist("P", {"a", "b", "c", "d"});
     select({1, 2});
-    form->InvertSelection2Click();
-    EXPECT_EQ(form->selectedRows(), (QList<int>{0, 3}));
-    form->SelectAll2Click();
-    EXPECT_EQ(form->selectedRows().size(), 4);
-    form->SelectNone2Click();
-    EXPECT_TRUE(form->selectedRows().isEmpty());
+    form->playlistView().InvertSelection2Click();
+    EXPECT_EQ(form->playlistView().selectedRows(), (QList<int>{0, 3}));
+    form->playlistView().SelectAll2Click();
+    EXPECT_EQ(form->playlistView().selectedRows().size(), 4);
+    form->playlistView().SelectNone2Click();
+    EXPECT_TRUE(form->playlistView().selectedRows().isEmpty());
 
     select({0, 3});
-    form->Copytoclipboard1Click();
+    form->playlistView().Copytoclipboard1Click();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(data);
     EXPECT_EQ(data->urls(),
@@ -261,7 +264,7 @@ TEST_F(EditingCommands, SelectionCommandsAndTheClipboards) {
               QByteArray("copy\nfile:///m/a.mp3\nfile:///m/d.mp3"));
     p->setText(3, PlaylistEntry::ArtistField, "Band");
     select({3});
-    form->CopyEntryClick();
+    form->playlistView().CopyEntryClick();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Band - d"));
 }
 
@@ -271,20 +274,22 @@ TEST_F(EditingCommands, DraggingRowsOntoTheListMovesThem) {
     if (form->video().VideoMode1->isChecked()) form->video().VideoMode1Click();
     QApplication::processEvents();
     select({1, 2});
-    const QPoint onRow5 = form->ListView1->visualRect(form->ListModel->index(5, 1)).center();
-    EXPECT_TRUE(form->ListView1DragOver(form->ListView1, onRow5));
-    form->ListView1DragDrop(form->ListView1, onRow5);
+    const QPoint onRow5 = form->playlistView()
+                              .ListView1->visualRect(form->playlistView().ListModel->index(5, 1))
+                              .center();
+    EXPECT_TRUE(form->playlistView().ListView1DragOver(form->playlistView().ListView1, onRow5));
+    form->playlistView().ListView1DragDrop(form->playlistView().ListView1, onRow5);
     EXPECT_EQ(titles(*p), QStringLiteral("0,3,4,1,2,5"));
     EXPECT_EQ(p->currentIndex(), 2);
-    EXPECT_EQ(form->selectedRows(), (QList<int>{3, 4}));
+    EXPECT_EQ(form->playlistView().selectedRows(), (QList<int>{3, 4}));
     // A drag from anywhere else is refused.
-    EXPECT_FALSE(form->ListView1DragOver(nullptr, onRow5));
+    EXPECT_FALSE(form->playlistView().ListView1DragOver(nullptr, onRow5));
 }
 
 TEST_F(EditingCommands, QueueWindowShowsAndReordersTheQueue) {
     playlist("Rock", {"0", "1", "2", "3", "4"});
     select({0, 1, 2, 3, 4});
-    form->AddtoQ1Click();
+    form->playlistView().AddtoQ1Click();
     ASSERT_EQ(Form21->ListView1->topLevelItemCount(), 5);
     EXPECT_EQ(Form21->ListView1->topLevelItem(0)->text(1), QStringLiteral("Rock"));
     EXPECT_EQ(Form21->ListView1->topLevelItem(0)->text(2), QStringLiteral("/m/0.mp3"));
@@ -317,14 +322,14 @@ TEST_F(EditingCommands, JumpChecksTheShownPlaylistAndPlaysTheQueueFirst) {
     for (int n : {0, 6}) {
         Form18->Edit1->setText(QString::number(n));
         Form18->Button1Click();
-        EXPECT_TRUE(form->selectedRows().isEmpty()) << n;
+        EXPECT_TRUE(form->playlistView().selectedRows().isEmpty()) << n;
     }
     EXPECT_EQ(Form39->lines().size(), 2);
     // A number beyond the playing playlist's count but within the shown one jumps.
     form->transport().queue().append({"q", "Queue", "/m/queued.mp3", "-"});
     Form18->Edit1->setText("4");
     Form18->Button1Click();
-    EXPECT_EQ(form->selectedRows(), QList<int>{3});
+    EXPECT_EQ(form->playlistView().selectedRows(), QList<int>{3});
     EXPECT_EQ(Form18->Label1->text(), ctx.options().message(10) + QStringLiteral(" (4/5)"));
     // Play took the queue's head, not the entry.
     EXPECT_TRUE(form->transport().queue().isEmpty());
@@ -336,7 +341,7 @@ TEST_F(EditingCommands, EntryEditorWritesOnlyIntoItsOwnPlaylist) {
     Playlist* other = playlist("Other", {"x", "y"});
     form->TabControl1->setCurrentIndex(0);
     select({0});
-    form->EditplaylistEntry1Click();
+    form->playlistView().EditplaylistEntry1Click();
     EXPECT_EQ(Form27->Edit1->text(), QStringLiteral("a"));
     Form27->Edit1->setText("T");
     Form27->Edit4->clear();
@@ -380,14 +385,14 @@ TEST_F(EditingCommands, ReplaceWithFileTakesExactlyOneNewEntry) {
     Playlist* p = playlist("P", {"0", "1", "2", "3"}, 2);
     select({1});
     chosen = tone;
-    form->ReplaceitemwithFile1Click();
+    form->playlistView().ReplaceitemwithFile1Click();
     ASSERT_EQ(p->count(), 4);
     EXPECT_EQ(p->at(1).path(), tone);
     EXPECT_EQ(p->at(1).number(), QStringLiteral("5"));
     EXPECT_EQ(p->currentIndex(), 2);
     select({2});
     chosen = cue;
-    form->ReplaceitemwithFile1Click();
+    form->playlistView().ReplaceitemwithFile1Click();
     EXPECT_EQ(p->count(), 4);
     EXPECT_EQ(p->at(2).title(), QStringLiteral("2"));
 }
@@ -415,26 +420,29 @@ TEST_F(AudioPathTest, StopOnDeleteOnlyWhenThePlayingEntryGoes) {
         files << dir.filePath(name);
         ASSERT_TRUE(kvltest::makeTone(files.last(), 2.0, 440));
     }
-    Playlist* p = form->createPlaylist("P");
-    for (const QString& f : files) form->AddFileToPlaylist(f);
+    Playlist* p = form->playlistView().createPlaylist("P");
+    for (const QString& f : files) form->playlistView().AddFileToPlaylist(f);
     ASSERT_EQ(p->count(), 3);
     ctx.options().setStopWhenPlayingDeleted(true);
-    form->ListView1->selectionModel()->select(
-        form->ListModel->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    form->playlistView().ListView1->selectionModel()->select(
+        form->playlistView().ListModel->index(1, 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     form->menus().Play4Click();
     ASSERT_TRUE(form->transport().isOpen());
     // Another entry goes: playback goes on, and the mark stays on the playing file.
-    form->ListView1->clearSelection();
-    form->ListView1->selectionModel()->select(
-        form->ListModel->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    form->DeleteSelected4Click();
+    form->playlistView().ListView1->clearSelection();
+    form->playlistView().ListView1->selectionModel()->select(
+        form->playlistView().ListModel->index(0, 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    form->playlistView().DeleteSelected4Click();
     EXPECT_TRUE(form->transport().isOpen());
     EXPECT_EQ(p->currentIndex(), 0);
     EXPECT_EQ(p->at(0).path(), files[1]);
     // The playing entry goes: playback stops.
-    form->ListView1->selectionModel()->select(
-        form->ListModel->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    form->DeleteSelected4Click();
+    form->playlistView().ListView1->selectionModel()->select(
+        form->playlistView().ListModel->index(0, 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    form->playlistView().DeleteSelected4Click();
     EXPECT_FALSE(form->transport().isOpen());
     EXPECT_EQ(p->currentIndex(), -1);
 }
@@ -447,13 +455,14 @@ TEST_F(AudioPathTest, FileOperationsDeleteKeepsTheRulesOfDeleteSelected) {
         files << music.filePath(name);
         ASSERT_TRUE(kvltest::makeTone(files.last(), 2.0, 440));
     }
-    Playlist* p = form->createPlaylist("P");
-    for (const QString& f : files) form->AddFileToPlaylist(f);
+    Playlist* p = form->playlistView().createPlaylist("P");
+    for (const QString& f : files) form->playlistView().AddFileToPlaylist(f);
     ASSERT_EQ(p->count(), 2);
     ctx.options().setConfirmDelete(true);  // "Display delete confirmation dialog"
     ctx.options().setStopWhenPlayingDeleted(true);
-    form->ListView1->selectionModel()->select(
-        form->ListModel->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    form->playlistView().ListView1->selectionModel()->select(
+        form->playlistView().ListModel->index(1, 0),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     form->menus().Play4Click();
     ASSERT_TRUE(form->transport().isOpen());
     QStringList asked;

@@ -31,6 +31,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/PlaylistTabsArea.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/Startup.h"
 #include "tests/player/playlists/PlaylistFixtures.h"
 #include "tests/player/shell/OwnWindow.h"
@@ -125,13 +126,13 @@ TEST_F(PlaylistCommands, OwnFileReadsEveryExistingFileAgain) {
         list, "\xef\xbb\xbf" + kvlBlock(QStringLiteral("Stale Title"), flac) +
                   kvlBlock(QStringLiteral("Gone"), tmp.filePath(QStringLiteral("gone.mp3")))));
     choose(list, KvlFilter);
-    form->LoadPlaylist4Click();
+    form->playlistView().LoadPlaylist4Click();
     ASSERT_EQ(form->Playlists.size(), 1u);
     EXPECT_EQ(paths(0), QStringList{flac});
     const PlaylistEntry e = form->currentPlaylist()->entry(0);
     EXPECT_NE(e.Title, QStringLiteral("Stale Title"));
     EXPECT_EQ(e.FileName, QStringLiteral("song.flac"));
-    EXPECT_FALSE(form->playlistLoadRunning);
+    EXPECT_FALSE(form->playlistView().playlistLoadRunning);
 }
 
 TEST_F(PlaylistCommands, OwnFileBlocksAndTheLoadRunningFlag) {
@@ -150,11 +151,12 @@ TEST_F(PlaylistCommands, OwnFileBlocksAndTheLoadRunningFlag) {
     EXPECT_EQ(readKvlPaths(list35), (QStringList{a, b, c}));
 
     int flagDuringLoad = -1;
-    QTimer::singleShot(0, form.get(), [&] { flagDuringLoad = form->playlistLoadRunning; });
+    QTimer::singleShot(0, form.get(),
+                       [&] { flagDuringLoad = form->playlistView().playlistLoadRunning; });
     choose(list35, KvlFilter);
-    form->LoadPlaylist4Click();
+    form->playlistView().LoadPlaylist4Click();
     EXPECT_EQ(flagDuringLoad, 1);
-    EXPECT_FALSE(form->playlistLoadRunning);
+    EXPECT_FALSE(form->playlistView().playlistLoadRunning);
     EXPECT_EQ(paths(0), (QStringList{a, b, c}));
     EXPECT_EQ(form->TabControl1->tabText(0), QStringLiteral("Playlist 1"));
 }
@@ -166,14 +168,14 @@ TEST_F(PlaylistCommands, TheFilterDecidesTheFormatNotTheExtension) {
     ASSERT_TRUE(kvltest::writeFile(list, "\xef\xbb\xbfTitle\r\na.mp3\r\n"));
     EXPECT_EQ(seenFilterIndex, 0);
     choose(list, M3uFilter);
-    form->LoadPlaylist4Click();
+    form->playlistView().LoadPlaylist4Click();
     EXPECT_EQ(seenFilterIndex, 2);  // the dialog first opens on M3U
     ASSERT_EQ(form->Playlists.size(), 1u);
     EXPECT_EQ(paths(0), QStringList{a});
     // The dialog keeps the filter chosen last.
     choose(QString(), 0);
-    form->LoadPlaylist4Click();
-    EXPECT_EQ(form->OpenDialog3.FilterIndex, M3uFilter);
+    form->playlistView().LoadPlaylist4Click();
+    EXPECT_EQ(form->playlistView().OpenDialog3.FilterIndex, M3uFilter);
 }
 
 TEST_F(PlaylistCommands, ListsWithoutPathsMakeNoPlaylistButStillStartPlayback) {
@@ -188,14 +190,14 @@ TEST_F(PlaylistCommands, ListsWithoutPathsMakeNoPlaylistButStillStartPlayback) {
     const QString pls = tmp.filePath(QStringLiteral("e.pls"));
     ASSERT_TRUE(kvltest::writeFile(pls, "[playlist]\r\nNumberOfEntries=0\r\n"));
     choose(pls, PlsFilter);
-    form->LoadPlaylist4Click();
+    form->playlistView().LoadPlaylist4Click();
     EXPECT_TRUE(form->Playlists.empty());
     EXPECT_EQ(plays, 1);
 
     const QString a = touch(QStringLiteral("a.mp3")), b = touch(QStringLiteral("b.mp3"));
     ASSERT_TRUE(kvltest::writeFile(
         pls, "[playlist]\r\nFile2=b.mp3\r\nFile1=a.mp3\r\nFile3=missing.mp3\r\n"));
-    form->LoadPlaylist4Click();
+    form->playlistView().LoadPlaylist4Click();
     ASSERT_EQ(form->Playlists.size(), 1u);
     EXPECT_EQ(paths(0), (QStringList{b, a}));
     EXPECT_EQ(plays, 2);
@@ -208,18 +210,18 @@ TEST_F(PlaylistCommands, CueSheetWithoutAPlaylistMakesOne) {
                            "FILE \"s.wav\" WAVE\nTRACK 01 AUDIO\nTITLE \"One\"\nINDEX 01 00:00:00\n"
                            "TRACK 02 AUDIO\nTITLE \"Two\"\nINDEX 01 01:00:00\n"));
     choose(cue, CueFilter);
-    form->LoadPlaylist4Click();
+    form->playlistView().LoadPlaylist4Click();
     ASSERT_EQ(form->Playlists.size(), 1u);
     ASSERT_EQ(form->currentPlaylist()->count(), 2);
     EXPECT_EQ(form->currentPlaylist()->at(0).duration(), QStringLiteral("01:00"));
     // The audio file is missing: the last track's length is unknown.
     EXPECT_EQ(form->currentPlaylist()->at(1).duration(), QStringLiteral("-"));
-    EXPECT_EQ(form->ListModel->rowCount(), 2);
+    EXPECT_EQ(form->playlistView().ListModel->rowCount(), 2);
 
     // An empty sheet adds nothing and changes no entry that was there before.
     const QString empty = tmp.filePath(QStringLiteral("empty.cue"));
     ASSERT_TRUE(kvltest::writeFile(empty, ""));
-    form->LoadCueSheet(empty);
+    form->playlistView().LoadCueSheet(empty);
     ASSERT_EQ(form->currentPlaylist()->count(), 2);
     EXPECT_EQ(form->currentPlaylist()->at(1).duration(), QStringLiteral("-"));
     EXPECT_EQ(form->currentPlaylist()->at(1).title(), QStringLiteral("Two"));
@@ -227,7 +229,7 @@ TEST_F(PlaylistCommands, CueSheetWithoutAPlaylistMakesOne) {
     // With "Normalize Cue Sheet" on, the sheet's file is found under its real extension.
     touch(QStringLiteral("s.flac"));
     ctx.options().setNormalizeCueSheets(true);  // "Normalize Cue Sheet if FILE != actual extension"
-    form->LoadCueSheet(cue);
+    form->playlistView().LoadCueSheet(cue);
     ASSERT_EQ(form->currentPlaylist()->count(), 4);
     EXPECT_EQ(form->currentPlaylist()->at(3).fileName(), QStringLiteral("s.flac"));
     EXPECT_EQ(GetCueAudioFile(cue, ctx.options().normalizeCueSheets()),
@@ -241,21 +243,21 @@ TEST_F(PlaylistCommands, CueSheetOfSeveralFilesAddsTheFolderInstead) {
     ASSERT_TRUE(kvltest::writeFile(cue,
                                    "FILE \"a.flac\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
                                    "  FILE \"b.flac\" WAVE\nTRACK 02 AUDIO\nINDEX 01 00:00:00\n"));
-    form->createPlaylist(QStringLiteral("P"));
-    form->LoadCueSheet(cue);
+    form->playlistView().createPlaylist(QStringLiteral("P"));
+    form->playlistView().LoadCueSheet(cue);
     EXPECT_EQ(paths(0), (QStringList{a, b}));
     // While the scan window shows, the sheet is read as a sheet of one file.
     Form7->show();
-    form->LoadCueSheet(cue);
+    form->playlistView().LoadCueSheet(cue);
     Form7->hide();
     EXPECT_EQ(paths(0), (QStringList{a, b, cue, cue}));
 }
 
 TEST_F(PlaylistCommands, SaveWritesTheFormatOfTheChosenFilter) {
-    form->SavePlaylist3Click();
+    form->playlistView().SavePlaylist3Click();
     EXPECT_EQ(dialogs, 0);  // no tab: nothing happens
-    form->createPlaylist(QStringLiteral("P"));
-    form->SavePlaylist3Click();
+    form->playlistView().createPlaylist(QStringLiteral("P"));
+    form->playlistView().SavePlaylist3Click();
     EXPECT_EQ(dialogs, 0);  // no entries
     form->currentPlaylist()->append(kvltest::twoEntries());
     const struct {
@@ -266,39 +268,39 @@ TEST_F(PlaylistCommands, SaveWritesTheFormatOfTheChosenFilter) {
         // The chosen file's extension does not matter.
         const QString out = tmp.filePath(QStringLiteral("out%1.txt").arg(c.filter));
         choose(out, c.filter);
-        form->SavePlaylist3Click();
+        form->playlistView().SavePlaylist3Click();
         EXPECT_EQ(kvltest::readFile(out), kvltest::fixture(QString::fromLatin1(c.fixture)))
             << c.fixture;
     }
     // A name typed without an extension gets the chosen filter's, so the open dialog lists it.
     choose(tmp.filePath(QStringLiteral("mine")), M3uFilter);
-    form->SavePlaylist3Click();
+    form->playlistView().SavePlaylist3Click();
     EXPECT_EQ(kvltest::readFile(tmp.filePath(QStringLiteral("mine.m3u"))),
               kvltest::fixture(QStringLiteral("two.m3u")));
     EXPECT_FALSE(QFileInfo::exists(tmp.filePath(QStringLiteral("mine"))));
     choose(QString(), 1);
     const QString kept = tmp.filePath(QStringLiteral("out1.txt"));
-    form->SavePlaylist3Click();
+    form->playlistView().SavePlaylist3Click();
     EXPECT_EQ(kvltest::readFile(kept), kvltest::fixture(QStringLiteral("two.kvl")));
 
     // A file that cannot be written is reported, not passed over in silence.
     choose(tmp.filePath(QStringLiteral("no/such/folder/x.kvl")), KvlFilter);
-    form->SavePlaylist3Click();
+    form->playlistView().SavePlaylist3Click();
     EXPECT_TRUE(Form39->lines().value(0).startsWith(QStringLiteral("Cannot write ")));
 }
 
 TEST_F(PlaylistCommands, ExportPresetsTheFilterOfItsMenuItemAndWritesTheChosenOne) {
-    form->HTML1Click(form->HTML1);
+    form->playlistView().HTML1Click(form->playlistView().HTML1);
     EXPECT_EQ(dialogs, 0);
-    form->createPlaylist(QStringLiteral("P"));
+    form->playlistView().createPlaylist(QStringLiteral("P"));
     form->currentPlaylist()->append(kvltest::twoEntries());
     const QString out = tmp.filePath(QStringLiteral("e.csv"));
     choose(out, 1);  // started from "CSV", the user picks HTML
-    form->CSV2->trigger();
+    form->playlistView().CSV2->trigger();
     EXPECT_EQ(seenFilterIndex, 2);
     EXPECT_EQ(kvltest::readFile(out), kvltest::fixture(QStringLiteral("two.html")));
     choose(out, 2);
-    form->HTML1->trigger();
+    form->playlistView().HTML1->trigger();
     EXPECT_EQ(seenFilterIndex, 1);
     EXPECT_EQ(kvltest::readFile(out), kvltest::fixture(QStringLiteral("two.csv")));
 }
@@ -313,10 +315,10 @@ TEST_F(PlaylistCommands, AddingAPlaylistFileAddsWhatItLists) {
     const QString own = tmp.filePath(QStringLiteral("l.kvl"));
     ASSERT_TRUE(kvltest::writeFile(
         own, kvlBlock(QStringLiteral("x"), own) + kvlBlock(QStringLiteral("y"), a)));
-    form->createPlaylist(QStringLiteral("P"));
-    form->AddFileToPlaylist(m3u);
+    form->playlistView().createPlaylist(QStringLiteral("P"));
+    form->playlistView().AddFileToPlaylist(m3u);
     EXPECT_EQ(paths(0), (QStringList{a, a}));
-    form->AddFileToPlaylist(own);
+    form->playlistView().AddFileToPlaylist(own);
     EXPECT_EQ(paths(0), (QStringList{a, a, a}));
 }
 
@@ -346,27 +348,29 @@ TEST_F(PlaylistCommands, LoadedEntriesShowTheirCountAndSize) {
     for (const TwoEntryList& list : twoEntryLists(a, b)) {
         SCOPED_TRACE(list.name);
         form->tabsArea().Delete4Click();
-        EXPECT_TRUE(form->Label2->text().isEmpty());
-        EXPECT_TRUE(form->Label3->text().isEmpty());
+        EXPECT_TRUE(form->playlistView().Label2->text().isEmpty());
+        EXPECT_TRUE(form->playlistView().Label3->text().isEmpty());
         // A sheet goes into the playlist shown, and takes it up as a selected tab is.
-        if (list.filter == CueFilter) form->createPlaylist(QStringLiteral("P"));
+        if (list.filter == CueFilter) form->playlistView().createPlaylist(QStringLiteral("P"));
         const QString file = tmp.filePath(QLatin1String(list.name));
         ASSERT_TRUE(kvltest::writeFile(file, list.text));
-        form->Label4->setText(QStringLiteral("stale"));
+        form->playlistView().Label4->setText(QStringLiteral("stale"));
         choose(file, list.filter);
-        form->LoadPlaylist4Click();
+        form->playlistView().LoadPlaylist4Click();
         ASSERT_EQ(form->currentPlaylist()->count(), 2);
-        EXPECT_EQ(form->Label2->text(), QStringLiteral("2"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Label3->text().isEmpty(); }, 10000));
-        EXPECT_TRUE(form->Label4->text().isEmpty());
+        EXPECT_EQ(form->playlistView().Label2->text(), QStringLiteral("2"));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !form->playlistView().Label3->text().isEmpty(); }, 10000));
+        EXPECT_TRUE(form->playlistView().Label4->text().isEmpty());
     }
     // A change the tab strip never saw (another window, a message) shows all the same.
     form->currentPlaylist()->append(form->currentPlaylist()->entry(0));
-    EXPECT_EQ(form->Label2->text(), QStringLiteral("3"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Label3->text().isEmpty(); }, 10000));
+    EXPECT_EQ(form->playlistView().Label2->text(), QStringLiteral("3"));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !form->playlistView().Label3->text().isEmpty(); }, 10000));
     form->currentPlaylist()->clear();
-    EXPECT_TRUE(form->Label2->text().isEmpty());
-    EXPECT_TRUE(form->Label3->text().isEmpty());
+    EXPECT_TRUE(form->playlistView().Label2->text().isEmpty());
+    EXPECT_TRUE(form->playlistView().Label3->text().isEmpty());
 }
 
 TEST_F(PlaylistCommands, LoadsAskTheNameOfTheirPlaylistWhenNewPlaylistWould) {
@@ -383,16 +387,16 @@ TEST_F(PlaylistCommands, LoadsAskTheNameOfTheirPlaylistWhenNewPlaylistWould) {
             Form29->Edit1->setText(QStringLiteral("Named"));
             Form29->Button1->click();
         });
-        form->LoadPlaylist4Click();
+        form->playlistView().LoadPlaylist4Click();
         ASSERT_EQ(form->Playlists.size(), 1u);
-        EXPECT_EQ(form->tabCaption(0), QStringLiteral("Named"));
+        EXPECT_EQ(form->playlistView().tabCaption(0), QStringLiteral("Named"));
         EXPECT_EQ(form->currentPlaylist()->count(), 2);
         // Closed without a name: no playlist, and nothing lands in the one shown before.
         QTimer::singleShot(0, [] { Form29->reject(); });
         form->tabsArea().Delete4Click();
-        form->LoadPlaylist4Click();
+        form->playlistView().LoadPlaylist4Click();
         EXPECT_TRUE(form->Playlists.empty());
-        EXPECT_FALSE(form->playlistLoadRunning);
+        EXPECT_FALSE(form->playlistView().playlistLoadRunning);
     }
 }
 
@@ -408,7 +412,7 @@ TEST_F(PlaylistCommands, LoadsAndHandOversStartNothingOnTheirNewTab) {
         const QString file = tmp.filePath(QLatin1String(list.name));
         ASSERT_TRUE(kvltest::writeFile(file, list.text));
         choose(file, list.filter);
-        form->LoadPlaylist4Click();
+        form->playlistView().LoadPlaylist4Click();
         EXPECT_EQ(form->currentPlaylist()->count(), 2);
         EXPECT_EQ(queue.count(), 1);
         EXPECT_FALSE(ctx.transport().isOpen());
@@ -417,13 +421,13 @@ TEST_F(PlaylistCommands, LoadsAndHandOversStartNothingOnTheirNewTab) {
     form->tabsArea().Delete4Click();
     form->WMCopyData(kvl::CopyDataFile, ("\"" + a + "\"").toUtf8());
     EXPECT_EQ(form->currentPlaylist()->count(), 1);
-    EXPECT_EQ(form->Label2->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->playlistView().Label2->text(), QStringLiteral("1"));
     EXPECT_EQ(queue.count(), 1);
     EXPECT_FALSE(ctx.transport().isOpen());
     // Sent to a named playlist that exists: that tab is taken up once, and plays the queue's head.
     ctx.options().setSendToNamedPlaylist(true);
     ctx.options().setNamedPlaylist(QStringLiteral("Named"));
-    form->createPlaylist(QStringLiteral("Named"));
+    form->playlistView().createPlaylist(QStringLiteral("Named"));
     form->TabControl1->setCurrentIndex(0);  // the user picks the first tab: the head plays
     ASSERT_EQ(queue.count(), 0);
     const QueueRow row{QStringLiteral("q"), QStringLiteral("P"),
@@ -431,6 +435,6 @@ TEST_F(PlaylistCommands, LoadsAndHandOversStartNothingOnTheirNewTab) {
     queue.append(row);
     queue.append(row);
     form->WMCopyData(kvl::CopyDataFile, ("\"" + b + "\"").toUtf8());
-    EXPECT_EQ(form->tabCaption(form->currentTab()), QStringLiteral("Named"));
+    EXPECT_EQ(form->playlistView().tabCaption(form->currentTab()), QStringLiteral("Named"));
     EXPECT_EQ(queue.count(), 1);
 }

@@ -23,6 +23,7 @@
 #include "player/shell/Commands.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/RemoteControl.h"
 #include "player/shell/Startup.h"
 
@@ -196,8 +197,8 @@ TEST(RemoteControl, QueriesThroughTheWindow) {
     EXPECT_EQ(form.Dispatch(q), 0);
     q.lParam = 105;
     EXPECT_EQ(form.Dispatch(q), -1);
-    form.createPlaylist("P");
-    form.AppendTrack("a", "", "", "", "", 1, "", 0, "a", "/a", "");
+    form.playlistView().createPlaylist("P");
+    form.playlistView().AppendTrack("a", "", "", "", "", 1, "", 0, "a", "/a", "");
     q.lParam = 101;  // "Clear All"
     EXPECT_EQ(form.Dispatch(q), 0);
     EXPECT_EQ(form.currentPlaylist()->count(), 0);

@@ -19,6 +19,7 @@
 #include "player/playlists/SearchFiles.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/tags/AddFile.h"
 #include "tests/player/shell/OwnWindow.h"
 #include "tests/support/TestSupport.h"
@@ -38,21 +39,21 @@ protected:
         QDir(kvl::autosaveFolder()).removeRecursively();
         form = std::make_unique<TForm1>(ctx);
         form->AutosavePlaylists = false;
-        form->createPlaylist(QStringLiteral("P"));
+        form->playlistView().createPlaylist(QStringLiteral("P"));
     }
     void TearDown() override { form.reset(); }
 
     // An entry as an earlier add left it.
     void entry(const QString& path, const QString& title) {
-        form->AppendTrack(title, QStringLiteral("Old Artist"), QStringLiteral("Old Album"),
-                          QStringLiteral("1"), QStringLiteral("1990"), 125,
-                          QStringLiteral("Old Genre"), 320, QStringLiteral("f"), path,
-                          GetFileExtension(path));
+        form->playlistView().AppendTrack(title, QStringLiteral("Old Artist"),
+                                         QStringLiteral("Old Album"), QStringLiteral("1"),
+                                         QStringLiteral("1990"), 125, QStringLiteral("Old Genre"),
+                                         320, QStringLiteral("f"), path, GetFileExtension(path));
     }
     PlaylistEntry at(int i) const { return form->currentPlaylist()->entry(i); }
     void select(int row) {
-        form->ListView1->selectionModel()->select(
-            form->ListModel->index(row, 0),
+        form->playlistView().ListView1->selectionModel()->select(
+            form->playlistView().ListModel->index(row, 0),
             QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     QString retaggedTone(const QString& name, const QStringList& codec) {
@@ -86,7 +87,7 @@ TEST_F(RescanTagsTest, SelectedEntriesGetTheirTagsAgainOthersStay) {
     const PlaylistEntry before = at(0);
     select(0);
     select(1);
-    form->RescanTags1Click();
+    form->playlistView().RescanTags1Click();
     for (int i : {0, 1}) {
         SCOPED_TRACE(i);
         expectNewTags(at(i));
@@ -96,7 +97,7 @@ TEST_F(RescanTagsTest, SelectedEntriesGetTheirTagsAgainOthersStay) {
         EXPECT_EQ(at(i).FileName, before.FileName);
     }
     EXPECT_EQ(at(2).Title, QStringLiteral("Unselected"));
-    EXPECT_FALSE(form->ListView1->selectionModel()->hasSelection());
+    EXPECT_FALSE(form->playlistView().ListView1->selectionModel()->hasSelection());
     EXPECT_FALSE(Form17->isVisible());
 }
 
@@ -109,7 +110,7 @@ TEST_F(RescanTagsTest, FlacRetaggedWithMetaflac) {
                             "--set-tag=DATE=2025", "--set-tag=GENRE=Folk", flac}),
               0);
     entry(flac, QStringLiteral("Old"));
-    form->RescanTags2Click();
+    form->playlistView().RescanTags2Click();
     const PlaylistEntry e = at(0);
     EXPECT_EQ(tagsOf(e), (TagTexts{"Other", "Them", "Second", "9", "2025", "Folk"}));
     EXPECT_EQ(e.Duration, QStringLiteral("02:05"));
@@ -121,7 +122,7 @@ TEST_F(RescanTagsTest, MissingFilesAndFormatsWithoutTags) {
     entry(tmp.filePath(QStringLiteral("gone.mp3")), QStringLiteral("Mp3"));
     entry(tmp.filePath(QStringLiteral("x.wma")), QStringLiteral("Wma"));
     entry(tmp.filePath(QStringLiteral("x.wav")), QStringLiteral("Wav"));
-    form->RescanTags2Click();
+    form->playlistView().RescanTags2Click();
     const PlaylistEntry flac = at(0);
     for (const QString* field :
          {&flac.Title, &flac.Artist, &flac.Album, &flac.Track, &flac.Year, &flac.Genre}) {
@@ -135,7 +136,7 @@ TEST_F(RescanTagsTest, MissingFilesAndFormatsWithoutTags) {
 }
 
 TEST_F(RescanTagsTest, EmptyPlaylistDoesNothing) {
-    form->RescanTags2Click();
+    form->playlistView().RescanTags2Click();
     EXPECT_EQ(form->currentPlaylist()->count(), 0);
     EXPECT_FALSE(Form17->isVisible());
 }
@@ -155,20 +156,20 @@ TEST_F(RescanTagsTest, ProgressWindowAndAbort) {
             Form17->Button1->click();
         },
         Qt::QueuedConnection);
-    form->RescanTags2Click();
+    form->playlistView().RescanTags2Click();
     EXPECT_TRUE(shown);
     EXPECT_EQ(maximum, 501);
     EXPECT_TRUE(at(0).Title.isEmpty());
     EXPECT_EQ(at(1).Title, QStringLiteral("T1"));
     EXPECT_FALSE(Form17->isVisible());
-    EXPECT_FALSE(form->ListView1->selectionModel()->hasSelection());
+    EXPECT_FALSE(form->playlistView().ListView1->selectionModel()->hasSelection());
 
     // The next rescan starts with its abort mark cleared and goes through all entries; with 500
     // entries or fewer the window stays hidden.
     form->currentPlaylist()->removeAt(500);
     QMetaObject::invokeMethod(
         qApp, [&] { shown = Form17->isVisible(); }, Qt::QueuedConnection);
-    form->RescanTags2Click();
+    form->playlistView().RescanTags2Click();
     EXPECT_FALSE(shown);
     EXPECT_TRUE(at(499).Title.isEmpty());
 }

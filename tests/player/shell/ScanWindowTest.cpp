@@ -23,6 +23,7 @@
 #include "player/shell/Forms.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "tests/player/playlists/ScanFixtures.h"
 #include "tests/player/shell/OwnWindow.h"
 
@@ -97,7 +98,8 @@ TEST_F(ScanWindow, SearchScansTheFolderShownIntoANewPlaylist) {
     EXPECT_EQ(Form7->FoundCount, 4);
     EXPECT_FALSE(Form7->isVisible());
     EXPECT_TRUE(Form28->isVisible());
-    EXPECT_EQ(Form1->Label2->text(), "4");  // hiding the scan window refreshes the count
+    EXPECT_EQ(Form1->playlistView().Label2->text(),
+              "4");  // hiding the scan window refreshes the count
 
     // "Add to new playlist", "Search new files" and subfolders off on the same folder.
     Form28->CheckBox1->setChecked(true);
@@ -129,7 +131,7 @@ TEST_F(ScanWindow, CustomAndMinimumSizeComeFromTheDialog) {
 }
 
 TEST_F(ScanWindow, AbortStopsAfterTheEntryInHandAndKeepsWhatWasAdded) {
-    Form1->createPlaylist("P");
+    Form1->playlistView().createPlaylist("P");
     Form7->show();
     // "Abort" is pressed while the scan lets the event loop run after its first entry.
     QTimer::singleShot(0, Form7->Button1, &QPushButton::click);
@@ -145,7 +147,7 @@ TEST_F(ScanWindow, AbortStopsAfterTheEntryInHandAndKeepsWhatWasAdded) {
 }
 
 TEST_F(ScanWindow, SecondScanIsRefusedWhileOneRuns) {
-    Form1->createPlaylist("P");
+    Form1->playlistView().createPlaylist("P");
     bool nestedRan = false;
     QTimer::singleShot(0, Form7, [&] {
         EXPECT_TRUE(Form7->scanRunning());

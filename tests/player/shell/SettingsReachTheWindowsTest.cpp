@@ -37,6 +37,7 @@
 #include "player/shell/Forms.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/StatusArea.h"
 #include "player/shell/VideoArea.h"
 #include "player/shell/VolumeArea.h"
@@ -81,14 +82,14 @@ TEST_F(SettingsWithMainWindowTest, HandlersApplyToTheMainWindow) {
 
     f.Button17->click();
     EXPECT_EQ(main_->TabControl1->height(), 22);
-    EXPECT_EQ(main_->ListView1->font().pointSize(), 8);
+    EXPECT_EQ(main_->playlistView().ListView1->font().pointSize(), 8);
 
     TForm3::services().chooseColor = [](QWidget*, const QColor&) {
         return std::optional<QColor>(QColor(10, 20, 30));
     };
     f.Panel2->clicked();
     EXPECT_EQ(f.Panel2->colorValue(), 30 << 16 | 20 << 8 | 10);
-    EXPECT_TRUE(main_->ListView1->styleSheet().contains("#0a141e"));
+    EXPECT_TRUE(main_->playlistView().ListView1->styleSheet().contains("#0a141e"));
     TForm3::services().chooseColor = [](QWidget*, const QColor&) {
         return std::optional<QColor>();
     };
@@ -161,7 +162,7 @@ TEST_F(SettingsWithMainWindowTest, ColourAndFontResetsGoThroughTheStore) {
     EXPECT_EQ(f.Panel11->sampleFont().family(), "Segoe UI");
     EXPECT_EQ(o.statusBarFontColour(), 0);
     EXPECT_EQ(f.Panel14->colorValue(), 0);
-    EXPECT_EQ(main_->ListView1->font().family(), "Segoe UI");
+    EXPECT_EQ(main_->playlistView().ListView1->font().family(), "Segoe UI");
 }
 
 TEST_F(SettingsWithMainWindowTest, StartValuesReachTheMainWindow) {
@@ -175,7 +176,7 @@ TEST_F(SettingsWithMainWindowTest, StartValuesReachTheMainWindow) {
     EXPECT_TRUE(main_->Mute2->isChecked());
     EXPECT_FALSE(main_->AutosavePlaylists);
     EXPECT_EQ(main_->TabControl1->height(), 26);
-    EXPECT_TRUE(qobject_cast<PlaylistView*>(main_->ListView1)->gridLines());
+    EXPECT_TRUE(qobject_cast<PlaylistView*>(main_->playlistView().ListView1)->gridLines());
     EXPECT_TRUE(f.CheckBox24->isChecked());
 }
 
@@ -201,7 +202,7 @@ TEST_F(SettingsWithMainWindowTest, TheStoreAloneStylesTheMainWindow) {
 
     // Colours: the value is 0x00BBGGRR.
     o.setPlaylistBackground(0x00302010);
-    EXPECT_TRUE(m.ListView1->styleSheet().contains("#102030"));
+    EXPECT_TRUE(m.playlistView().ListView1->styleSheet().contains("#102030"));
     EXPECT_EQ(m.video().Panel3->palette().color(QPalette::Window), QColor(0x10, 0x20, 0x30));
     o.setStatusBarColour(0x000000FF);
     EXPECT_EQ(m.status().Panel7->palette().color(QPalette::Window), QColor(Qt::red));
@@ -238,8 +239,8 @@ TEST_F(SettingsWithMainWindowTest, ALaterMainWindowStartsWithTheStoredLook) {
     o.setToolWindow(true);
     o.setAutosavePlaylists(false);
     TForm1 later(ctx);
-    EXPECT_TRUE(qobject_cast<PlaylistView*>(later.ListView1)->gridLines());
-    EXPECT_EQ(later.ListView1->font().pointSize(), 13);
+    EXPECT_TRUE(qobject_cast<PlaylistView*>(later.playlistView().ListView1)->gridLines());
+    EXPECT_EQ(later.playlistView().ListView1->font().pointSize(), 13);
     EXPECT_TRUE(later.windowFlags().testFlag(Qt::Tool));
     EXPECT_FALSE(later.AutosavePlaylists);
 }

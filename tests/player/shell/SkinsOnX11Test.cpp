@@ -28,6 +28,7 @@
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/SeekArea.h"
 #include "player/shell/VideoArea.h"
 
@@ -91,7 +92,8 @@ TEST(OnX11, EveryShippedSkinKeepsTheWindowReadable) {
         {
             TForm1 form(ctx);
             form.AutosavePlaylists = false;
-            kvl::Playlist* playlist = form.createPlaylist(QStringLiteral("Readable"));
+            kvl::Playlist* playlist =
+                form.playlistView().createPlaylist(QStringLiteral("Readable"));
             for (int i = 0; i < 6; ++i) {
                 kvl::PlaylistEntry e;
                 e.Title = QStringLiteral("HMWBX title %1").arg(i);
@@ -104,14 +106,14 @@ TEST(OnX11, EveryShippedSkinKeepsTheWindowReadable) {
             form.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
             if (form.video().VideoMode1->isChecked()) form.video().VideoMode1Click();
-            QTreeView* view = form.ListView1;
+            QTreeView* view = form.playlistView().ListView1;
             ASSERT_TRUE(view->isVisible());
             view->header()->resizeSection(1, 160);
             // Row 0 plain, 1 playing, 2 selected, 3 playing and selected (the playing mark moves
             // to it below).
             playlist->setCurrentIndex(1);
             QItemSelectionModel* selection = view->selectionModel();
-            selection->select(form.ListModel->index(2, 0),
+            selection->select(form.playlistView().ListModel->index(2, 0),
                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
             auto* bar = form.findChild<SeekBar*>(QStringLiteral("Panel5"));
             ASSERT_TRUE(bar);
@@ -126,9 +128,9 @@ TEST(OnX11, EveryShippedSkinKeepsTheWindowReadable) {
                 return QRect(w->mapTo(&form, area.topLeft()), area.size());
             };
             const auto cell = [&](int row) {
-                return inWindow(
-                    view->viewport(),
-                    view->visualRect(form.ListModel->index(row, 1)).adjusted(1, 1, -2, -2));
+                return inWindow(view->viewport(),
+                                view->visualRect(form.playlistView().ListModel->index(row, 1))
+                                    .adjusted(1, 1, -2, -2));
             };
             QImage shot = screen();
             for (const auto& [row, what] :

@@ -24,6 +24,7 @@
 #include "player/playback/ImageAdjust.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/VideoArea.h"
 #include "tests/platform/video/VideoFixtures.h"
 
@@ -156,7 +157,7 @@ void savesTheKnownFrameInEachTypeAndPattern(bool onScreen) {
     EXPECT_TRUE(Form39->Memo1->toPlainText().contains(QStringLiteral("Add to playlist.")));
     EXPECT_FALSE(QDir(t.shots()).exists());
 
-    kvl::Playlist* list = Form1->createPlaylist(QStringLiteral("Default"));
+    kvl::Playlist* list = Form1->playlistView().createPlaylist(QStringLiteral("Default"));
     for (const QString& name : {QStringLiteral("other.mkv"), QStringLiteral("clip.mkv")}) {
         kvl::PlaylistEntry e;
         e.Path = t.dir.filePath(name);
@@ -167,7 +168,7 @@ void savesTheKnownFrameInEachTypeAndPattern(bool onScreen) {
     list->setCurrentIndex(1);
     Form1->PlayingPlaylist = 0;
     // The file is named after what plays, not after the tab that happens to be shown.
-    Form1->createPlaylist(QStringLiteral("Shown"));
+    Form1->playlistView().createPlaylist(QStringLiteral("Shown"));
     Form1->playlistTabs().setCurrentTab(1);
 
     if (onScreen) {

@@ -37,15 +37,16 @@ TEST_F(AudioPathTest, ADoubleClickOrEnterOnARowPlaysItOnce) {
     QSignalSpy started(&transport(), &kvl::Transport::itemStarted);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    const QRect row = form->ListView1->visualRect(form->ListModel->index(0, 1));
+    const QRect row =
+        form->playlistView().ListView1->visualRect(form->playlistView().ListModel->index(0, 1));
     ASSERT_TRUE(row.isValid());
     // What a double click delivers: press, release, double click, release.
-    QWidget* viewport = form->ListView1->viewport();
+    QWidget* viewport = form->playlistView().ListView1->viewport();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, row.center());
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, row.center());
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, row.center());
     EXPECT_EQ(started.size(), 1);
-    QTest::keyClick(form->ListView1, Qt::Key_Return);
+    QTest::keyClick(form->playlistView().ListView1, Qt::Key_Return);
     EXPECT_EQ(started.size(), 2);
 }
 
@@ -53,7 +54,7 @@ TEST_F(AudioPathTest, PauseAndStopShowOnTheButtonsAndTheTrayItem) {
     const QString path = file(QStringLiteral("p.wav"));
     ASSERT_TRUE(kvltest::makeTone(path, 2.0, 440));
     playlistOf({path});
-    form->ListView1->setCurrentIndex(form->ListModel->index(0, 0));
+    form->playlistView().ListView1->setCurrentIndex(form->playlistView().ListModel->index(0, 0));
     form->menus().Play4Click();
     ASSERT_TRUE(transport().clockRunning());
     form->menus().Pause3Click();
@@ -76,7 +77,7 @@ TEST_F(AudioPathTest, ThePlayButtonShowsPlayAgainAtTheEndOfThePlaylist) {
     ASSERT_TRUE(kvltest::makeTone(path, 1.0, 440));
     ctx.options().setEndOfPlaylist(1);  // "Don't play next playlist": the end stops
     playlistOf({path});
-    form->ListView1->setCurrentIndex(form->ListModel->index(0, 0));
+    form->playlistView().ListView1->setCurrentIndex(form->playlistView().ListModel->index(0, 0));
     form->menus().Play4Click();
     ASSERT_TRUE(transport().isOpen());
     EXPECT_EQ(form->ToolButton3->icon().cacheKey(), form->ImageList1[2].cacheKey());

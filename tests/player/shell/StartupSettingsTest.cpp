@@ -27,6 +27,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/StartupSettings.h"
 #include "player/shell/StatusArea.h"
 #include "player/shell/VolumeArea.h"
@@ -78,7 +79,8 @@ protected:
     TForm3& start(const QByteArray& ini, const QStringList& entries = {}) {
         kvltest::writeFile(path(), ini);
         main_ = std::make_unique<TForm1>(ctx);
-        kvl::Playlist* playlist = main_->createPlaylist(QStringLiteral("Playlist 1"));
+        kvl::Playlist* playlist =
+            main_->playlistView().createPlaylist(QStringLiteral("Playlist 1"));
         for (const QString& file : entries) playlist->append(kvltest::entryForFile(file));
         playingBefore_ = main_->PlayingPlaylist;
         TForm3& settings = open();
@@ -107,8 +109,8 @@ protected:
 TEST_F(StartupSettingsTest, StoredColoursAndVolumeReachTheMainWindow) {
     // A colour in hexadecimal, and one that is not a number at all, which keeps its default.
     start("[Interface]\nPlaylistBc=$0000FF\nVb=banana\n");
-    EXPECT_TRUE(main_->ListView1->styleSheet().contains("#ff0000"))
-        << main_->ListView1->styleSheet().toStdString();
+    EXPECT_TRUE(main_->playlistView().ListView1->styleSheet().contains("#ff0000"))
+        << main_->playlistView().ListView1->styleSheet().toStdString();
     const kvl::Options defaults;
     EXPECT_EQ(ctx.options().statusBarColour(), defaults.statusBarColour());
     EXPECT_EQ(main_->status().Panel7->palette().color(QPalette::Window),

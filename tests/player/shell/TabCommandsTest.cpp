@@ -26,6 +26,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/PlaylistTabsArea.h"
+#include "player/shell/PlaylistViewArea.h"
 
 using namespace kvl;
 
@@ -47,28 +48,29 @@ protected:
     }
     QStringList captions() const {
         QStringList out;
-        for (int i = 0; i < form->TabControl1->count(); ++i) out.append(form->tabCaption(i));
+        for (int i = 0; i < form->TabControl1->count(); ++i)
+            out.append(form->playlistView().tabCaption(i));
         return out;
     }
     void add(const QString& title) {
-        form->AppendTrack(title, "", "", "", "", 1, "", 0, title, "/x/" + title, "");
+        form->playlistView().AppendTrack(title, "", "", "", "", 1, "", 0, title, "/x/" + title, "");
     }
     std::unique_ptr<TForm1> form;
 };
 
 TEST_F(TabCommandsTest, DefaultNamesCountPlaylists) {
-    for (int i = 0; i < 3; ++i) form->NewPlaylist6Click();
+    for (int i = 0; i < 3; ++i) form->playlistView().NewPlaylist6Click();
     form->TabControl1->setCurrentIndex(1);
     form->tabsArea().DeletePlaylist2Click();
-    form->NewPlaylist6Click();
+    form->playlistView().NewPlaylist6Click();
     EXPECT_EQ(captions(), (QStringList{"Playlist 1", "Playlist 3", "Playlist 3"}));
     EXPECT_EQ(form->currentTab(), 2);
     EXPECT_TRUE(form->TabControl1->isVisible() || !form->isVisible());
 }
 
 TEST_F(TabCommandsTest, BlockedPlaylistRefusesDeleteRenameAndDeleteAll) {
-    form->createPlaylist("#Kept");
-    form->createPlaylist("Other");
+    form->playlistView().createPlaylist("#Kept");
+    form->playlistView().createPlaylist("Other");
     form->TabControl1->setCurrentIndex(0);
     form->tabsArea().DeletePlaylist2Click();
     form->tabsArea().RenamePlaylist3Click();
@@ -80,11 +82,11 @@ TEST_F(TabCommandsTest, BlockedPlaylistRefusesDeleteRenameAndDeleteAll) {
 
 TEST_F(TabCommandsTest, PlayingPlaylistFollowsItsObject) {
     // Two tabs share a caption; the second one plays.
-    form->createPlaylist("Same");
+    form->playlistView().createPlaylist("Same");
     add("first");
-    form->createPlaylist("Same");
+    form->playlistView().createPlaylist("Same");
     add("second");
-    form->createPlaylist("A");
+    form->playlistView().createPlaylist("A");
     form->Playlists[1]->setCurrentIndex(0);
     form->PlayingPlaylist = 1;
     const Playlist* playing = form->Playlists[1].get();
@@ -107,8 +109,8 @@ TEST_F(TabCommandsTest, PlayingPlaylistFollowsItsObject) {
 }
 
 TEST_F(TabCommandsTest, DeletingThePlayingLastTabLeavesANumberThatNamesNone) {
-    form->createPlaylist("A");
-    form->createPlaylist("B");
+    form->playlistView().createPlaylist("A");
+    form->playlistView().createPlaylist("B");
     form->PlayingPlaylist = 1;
     form->tabsArea().DeletePlaylist2Click();
     EXPECT_EQ(form->PlayingPlaylist, 1);
@@ -136,7 +138,7 @@ TEST_F(TabCommandsTest, NamePromptWithoutANameAddsNothing) {
 }
 
 TEST_F(TabCommandsTest, RenameBoxDropsForbiddenCharacters) {
-    form->createPlaylist("Old");
+    form->playlistView().createPlaylist("Old");
     form->tabsArea().RenamePlaylist3Click();
     EXPECT_EQ(form->tabsArea().Edit2->text(), QStringLiteral("Old"));
     form->tabsArea().Edit2->clear();
@@ -146,22 +148,22 @@ TEST_F(TabCommandsTest, RenameBoxDropsForbiddenCharacters) {
 }
 
 TEST_F(TabCommandsTest, SortByMenuTakesTheColumnAtItsPosition) {
-    form->createPlaylist("P");
+    form->playlistView().createPlaylist("P");
     // Titles in another order than the artists, so the two sorts differ.
     for (const auto& [title, artist] : {std::pair{"x", "b"}, {"y", "c"}, {"z", "a"}})
-        form->AppendTrack(title, artist, "", "", "", 1, "", 0, "", "", "");
+        form->playlistView().AppendTrack(title, artist, "", "", "", 1, "", 0, "", "", "");
     // In design order "by Artist" sorts by the Artist column.
     form->menuItem("byArtist2")->trigger();
     EXPECT_EQ(column(*form->currentPlaylist(), 3), (QStringList{"a", "b", "c"}));
     // The user moved the Artist column to the front: "by Title" now sorts by the column there,
     // and "by Artist" by the "#" column that came to stand third, which sorts nothing.
-    QHeaderView* header = form->ListView1->header();
+    QHeaderView* header = form->playlistView().ListView1->header();
     header->moveSection(header->visualIndex(3), 1);
     form->menuItem("byTitle2")->trigger();
     EXPECT_EQ(column(*form->currentPlaylist(), 3), (QStringList{"c", "b", "a"}));
     form->menuItem("byArtist2")->trigger();
-    EXPECT_EQ(form->SortColumn, 3);
-    form->ListView1ColumnClick(3);  // the direction switched only with the sorts
+    EXPECT_EQ(form->playlistView().SortColumn, 3);
+    form->playlistView().ListView1ColumnClick(3);  // the direction switched only with the sorts
     EXPECT_EQ(column(*form->currentPlaylist(), 3), (QStringList{"a", "b", "c"}));
 }
 
@@ -174,7 +176,7 @@ void sendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton b
 
 TEST_F(TabCommandsTest, DraggingATabMarksWhereItWouldGo) {
     for (const char* caption : {"First playlist", "Second playlist", "Third playlist"})
-        form->createPlaylist(QString::fromLatin1(caption));
+        form->playlistView().createPlaylist(QString::fromLatin1(caption));
     form->TabControl1->setCurrentIndex(0);
     form->resize(900, 600);
     form->show();
@@ -211,28 +213,29 @@ TEST_F(TabCommandsTest, DraggingATabMarksWhereItWouldGo) {
 }
 
 TEST_F(TabCommandsTest, AClickWithoutASelectedRowEmptiesTheSelectionSize) {
-    form->createPlaylist("P");
+    form->playlistView().createPlaylist("P");
     add("one");
-    QWidget* viewport = form->ListView1->viewport();
-    form->ListView1->selectAll();
-    form->Label4->setText(QStringLiteral("1.00 KB"));
+    QWidget* viewport = form->playlistView().ListView1->viewport();
+    form->playlistView().ListView1->selectAll();
+    form->playlistView().Label4->setText(QStringLiteral("1.00 KB"));
     sendMouse(viewport, QEvent::MouseButtonRelease, {2, 2}, Qt::RightButton);
-    EXPECT_EQ(form->Label4->text(), QStringLiteral("1.00 KB"));
-    form->ListView1->clearSelection();
+    EXPECT_EQ(form->playlistView().Label4->text(), QStringLiteral("1.00 KB"));
+    form->playlistView().ListView1->clearSelection();
     for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-        form->Label4->setText(QStringLiteral("1.00 KB"));
+        form->playlistView().Label4->setText(QStringLiteral("1.00 KB"));
         sendMouse(viewport, QEvent::MouseButtonRelease, {2, 2}, button);
-        EXPECT_TRUE(form->Label4->text().isEmpty()) << button;
+        EXPECT_TRUE(form->playlistView().Label4->text().isEmpty()) << button;
     }
 }
 
 TEST_F(TabCommandsTest, LateTotalIsDropped) {
-    form->createPlaylist("P");
+    form->playlistView().createPlaylist("P");
     add("one");
-    form->startSizeCalculator();
-    form->startSizeCalculator();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Label3->text().isEmpty(); }, 10000));
-    EXPECT_EQ(form->Label3->text(), QStringLiteral("0:00:00:01   [0.00 KB]"));
+    form->playlistView().startSizeCalculator();
+    form->playlistView().startSizeCalculator();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !form->playlistView().Label3->text().isEmpty(); }, 10000));
+    EXPECT_EQ(form->playlistView().Label3->text(), QStringLiteral("0:00:00:01   [0.00 KB]"));
 }
 
 }  // namespace

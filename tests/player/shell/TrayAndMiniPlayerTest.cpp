@@ -62,8 +62,8 @@ protected:
 };
 
 TEST_F(TrayAndPopupsTest, TrayMenuIsRebuiltOnOpening) {
-    form->createPlaylist(QStringLiteral("Rock & Roll"));
-    form->createPlaylist(QStringLiteral("Jazz"));
+    form->playlistView().createPlaylist(QStringLiteral("Rock & Roll"));
+    form->playlistView().createPlaylist(QStringLiteral("Jazz"));
     form->tray().PopupMenu5Popup();
     EXPECT_EQ(submenu("Playlist2"), (QStringList{"Rock && Roll", "Jazz"}));
     EXPECT_EQ(submenu("Favorites1"), QStringList{"..."});

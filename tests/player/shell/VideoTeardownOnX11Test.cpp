@@ -18,6 +18,7 @@
 #include "player/playback/ImageAdjust.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/VideoArea.h"
 #include "tests/platform/video/VideoFixtures.h"
 #include "tests/support/PulseServer.h"
@@ -88,9 +89,9 @@ TEST(OnX11, StopAndNextLeaveASubtitledVideoAtOnce) {
     ASSERT_TRUE(QFile::copy(first, second));
 
     SubtitledVideoInTheWindow w;
-    Form1->createPlaylist(QStringLiteral("Default"));
-    Form1->AddFileToPlaylist(first);
-    Form1->AddFileToPlaylist(second);
+    Form1->playlistView().createPlaylist(QStringLiteral("Default"));
+    Form1->playlistView().AddFileToPlaylist(first);
+    Form1->playlistView().AddFileToPlaylist(second);
     QSignalSpy opened(&Form1->transport(), &kvl::Transport::videoOpened);
 
     ASSERT_TRUE(Form1->transport().play(0, 0));

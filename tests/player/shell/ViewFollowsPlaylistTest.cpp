@@ -18,6 +18,7 @@
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/PlaylistTabsArea.h"
+#include "player/shell/PlaylistViewArea.h"
 
 using namespace kvl;
 
@@ -48,13 +49,13 @@ protected:
         previousHandler = qInstallMessageHandler(collectModelTestMessages);
         form = std::make_unique<TForm1>(ctx);
         form->AutosavePlaylists = false;
-        hidden = form->createPlaylist(QStringLiteral("Hidden"));
-        shown = form->createPlaylist(QStringLiteral("Shown"));
+        hidden = form->playlistView().createPlaylist(QStringLiteral("Hidden"));
+        shown = form->playlistView().createPlaylist(QStringLiteral("Shown"));
         for (const char* t : {"c", "a", "b"}) {
             shown->append(titled(QString::fromLatin1(t)));
             hidden->append(titled(QString::fromLatin1(t)));
         }
-        model = form->ListModel;
+        model = form->playlistView().ListModel;
         tester = std::make_unique<QAbstractItemModelTester>(
             model, QAbstractItemModelTester::FailureReportingMode::Warning);
     }
@@ -68,7 +69,7 @@ protected:
     // column; the row numbers of column "#" go in order.
     QStringList titlesShown() const {
         QStringList out;
-        const QTreeView* view = form->ListView1;
+        const QTreeView* view = form->playlistView().ListView1;
         for (QModelIndex i = model->index(0, 1); i.isValid() && view->visualRect(i).isValid();
              i = view->indexBelow(i)) {
             out.append(i.data().toString());
@@ -157,18 +158,18 @@ TEST(PlayingRowColour, TheSelectionsColourReachesThePlayingRow) {
     ctx.options().setSelectionColour(0x0000FF);  // the stored form: blue, green, red bytes
     TForm1 form(ctx);
     form.AutosavePlaylists = false;
-    Playlist* p = form.createPlaylist(QStringLiteral("P"));
+    Playlist* p = form.playlistView().createPlaylist(QStringLiteral("P"));
     p->append(titled(QStringLiteral("a")));
     p->append(titled(QStringLiteral("b")));
     p->setCurrentIndex(1);
-    const QModelIndex playing = form.ListModel->index(1, 3);
+    const QModelIndex playing = form.playlistView().ListModel->index(1, 3);
     EXPECT_EQ(playing.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
-    QSignalSpy repaint(form.ListModel, &QAbstractItemModel::dataChanged);
+    QSignalSpy repaint(form.playlistView().ListModel, &QAbstractItemModel::dataChanged);
     ctx.options().setSelectionColour(0x00FF00);
     EXPECT_EQ(playing.data(Qt::BackgroundRole).value<QColor>(), QColor(0, 255, 0));
     ASSERT_EQ(repaint.size(), 1);
     EXPECT_EQ(repaint[0][0].value<QModelIndex>().row(), 1);
-    EXPECT_FALSE(form.ListModel->index(0, 3).data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(form.playlistView().ListModel->index(0, 3).data(Qt::BackgroundRole).isValid());
     ctx.options().setSelectionColour(before);
 }
 
