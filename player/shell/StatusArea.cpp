@@ -23,6 +23,7 @@
 #include "player/shell/Commands.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/VideoArea.h"
 #include "player/shell/MiniPlayer.h"
 #include "player/shell/NowPlaying.h"
@@ -224,7 +225,7 @@ void StatusArea::UpdateTrackInfo() {
     if (auto* icon = form_.findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"))) {
         if (s.trayBalloon()) {
             const TrayTexts t =
-                trayTexts(s.trayFormat(), *entry, form_.tabCaption(form_.PlayingPlaylist));
+                trayTexts(s.trayFormat(), *entry, form_.playlistView().tabCaption(form_.PlayingPlaylist));
             icon->setToolTip(t.title);
             form_.tray().showBalloon(t.title, t.text);
         } else {
@@ -264,7 +265,7 @@ void StatusArea::ShowCoverArt(int mode) {
     QString folder;
     const Playlist* current = form_.currentPlaylist();
     // The entry selected: the first selected row, as a selection of several rows offers it.
-    const QList<int> rows = form_.selectedRows();
+    const QList<int> rows = form_.playlistView().selectedRows();
     const int selected = rows.isEmpty() ? -1 : rows.first();
     if (mode == 3 && selected >= 0 && current && !current->isEmpty() &&
         selected < current->count()) {
@@ -287,13 +288,13 @@ void StatusArea::Panel7DblClick() {
     const int row = playing->currentIndex();
     if (form_.TabControl1->currentIndex() != form_.PlayingPlaylist)
         form_.TabControl1->setCurrentIndex(form_.PlayingPlaylist);
-    const QModelIndex index = form_.ListModel->index(row, 0);
-    if (form_.ListStyleView && form_.ListStyleView->isVisible()) {
-        form_.ListStyleView->scrollTo(index);
-        form_.ListStyleView->viewport()->update();
+    const QModelIndex index = form_.playlistView().ListModel->index(row, 0);
+    if (form_.playlistView().ListStyleView && form_.playlistView().ListStyleView->isVisible()) {
+        form_.playlistView().ListStyleView->scrollTo(index);
+        form_.playlistView().ListStyleView->viewport()->update();
     } else {
-        form_.ListView1->scrollTo(index, QAbstractItemView::PositionAtTop);
-        form_.ListView1->viewport()->update();
+        form_.playlistView().ListView1->scrollTo(index, QAbstractItemView::PositionAtTop);
+        form_.playlistView().ListView1->viewport()->update();
     }
 }
 

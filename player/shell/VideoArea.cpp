@@ -39,6 +39,7 @@
 #include "player/shell/DvdArea.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/MiniPlayer.h"
 #include "player/shell/RenderFailureWindow.h"
@@ -292,7 +293,7 @@ void VideoArea::arrangeColumn(bool right, bool withVideo) {
     TreeArea->show();
     Panel2->setVisible(withVideo);
     Panel3->show();
-    form_.ListView1->show();
+    form_.playlistView().ListView1->show();
     if (withVideo) {
         const int total = std::max(UpSplitter2->height(), kTPanelHeight + 1);
         UpSplitter2->setSizes({total - kTPanelHeight, kTPanelHeight});
@@ -308,7 +309,7 @@ void VideoArea::applyLayout(int layout) {
         case 0:
             form_.Panel1->hide();
             Panel3->show();
-            form_.ListView1->show();
+            form_.playlistView().ListView1->show();
             break;
         case 1:
             arrangeColumn(false, false);
