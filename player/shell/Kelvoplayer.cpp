@@ -128,7 +128,6 @@ TForm1::TForm1(kvl::PlayerContext& context, QWidget* parent)
     menus_ = new kvl::shell::MenusArea(ctx_, *this);
     commands_ = &menus_->commands();
     takeMenuItems();
-    bindMenuCommands();
     tray_ = new kvl::shell::TrayArea(ctx_, *this);
     menus_->buildToolbars();
     playlistView_->build(*commands_);
@@ -450,4 +449,73 @@ int TForm1::currentTab() const {
 
 QAction* TForm1::menuItem(const QString& name) const {
     return commands_->item(name);
+}
+
+void TForm1::takeMenuItems() {
+    // The menus and items that the window's own code names, found by their names.
+    const std::pair<const char*, QMenu**> menus[] = {
+        {"PopupMenu5", &PopupMenu5},
+        {"Favorites", &Favorites},
+    };
+    for (const auto& [name, menu] : menus) *menu = commands_->menu(QLatin1String(name));
+    const std::pair<const char*, QAction**> items[] = {
+        {"FileInfo2", &FileInfo2},
+        {"ShowVisualization1", &ShowVisualization1},
+        {"Mute1", &Mute1},
+        {"Show3", &Show3},
+        {"SingleClick1", &SingleClick1},
+        {"AlwaysonTop2", &AlwaysonTop2},
+        {"MainMenu1", &MainMenu1},
+        {"ShowVolume1", &ShowVolume1},
+        {"Paste1", &Paste1},
+        {"Paste3", &Paste3},
+        {"DeletePlaylist4", &DeletePlaylist4},
+        {"AddFiles3", &AddFiles3},
+        {"AddFolder4", &AddFolder4},
+        {"AboutKelvoMediaPlayer1", &AboutKelvoMediaPlayer1},
+        {"Settings2", &Settings2},
+        {"AdvancedSearch1", &AdvancedSearch1},
+        {"Queue2", &Queue2},
+        {"imer2", &imer2},
+        {"Equalizer2", &Equalizer2},
+        {"FileInfo3", &FileInfo3},
+        {"IMDbSearch", &IMDbSearch},
+        {"NewPlaylist6", &NewPlaylist6},
+        {"DeletePlaylist2", &DeletePlaylist2},
+        {"RenamePlaylist3", &RenamePlaylist3},
+        {"NextPlaylist2", &NextPlaylist2},
+        {"PreviousPlaylist2", &PreviousPlaylist2},
+        {"ClearAll2", &ClearAll2},
+        {"PlaylistEditor2", &PlaylistEditor2},
+        {"oolbar1", &oolbar1},
+        {"StatusBar1", &StatusBar1},
+        {"imeRemaining1", &imeRemaining1},
+        {"imeElapsed1", &imeElapsed1},
+        {"Next3", &Next3},
+        {"Previous3", &Previous3},
+        {"Stop3", &Stop3},
+        {"Play4", &Play4},
+        {"Pause3", &Pause3},
+        {"RepeatTrack3", &RepeatTrack3},
+        {"RepeatAll3", &RepeatAll3},
+        {"ShuffleTracks1", &ShuffleTracks1},
+        {"ShufflePlaylists2", &ShufflePlaylists2},
+        {"AddSilence2", &AddSilence2},
+        {"RepeatAB2", &RepeatAB2},
+        {"Jumptotrack2", &Jumptotrack2},
+        {"N5secondsBack2", &N5secondsBack2},
+        {"N5secondsFwd2", &N5secondsFwd2},
+        {"Up1", &Up1},
+        {"Down1", &Down1},
+        {"Mute2", &Mute2},
+        {"PlayFile5", &PlayFile5},
+        {"OpenFiles1", &OpenFiles1},
+        {"OpenCD2", &OpenCD2},
+        {"OpenURL2", &OpenURL2},
+        {"AddFiles4", &AddFiles4},
+        {"AddFolder3", &AddFolder3},
+        {"AddandPlay3", &AddandPlay3},
+        {"Exit4", &Exit4},
+    };
+    for (const auto& [name, item] : items) *item = commands_->item(QLatin1String(name));
 }

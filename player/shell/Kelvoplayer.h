@@ -6,11 +6,9 @@
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
-#include <QPixmap>
 #include <QStringList>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "platform/dialogs/FileDialog.h"
@@ -19,25 +17,17 @@
 #include "player/core/Playlist.h"
 
 class QAction;
-class QLabel;
-class QLineEdit;
-class QListView;
 class QMenu;
 class QMenuBar;
 class QSplitter;
-class QSystemTrayIcon;
 class QTabBar;
-class QTimer;
 class QToolBar;
-class QTreeView;
-class PlaylistViewModel;
 
 namespace kvl {
 class IniFile;
 class Options;
 class PlaylistTabs;
 class Transport;
-class VisualizationView;
 enum class OptionId : std::uint16_t;
 namespace menus {
 class Commands;
@@ -48,9 +38,9 @@ class FolderTreeArea;
 class InputArea;
 class MenusArea;
 class PlaylistTabsArea;
+class PlaylistViewArea;
 class SeekArea;
 class StatusArea;
-class PlaylistViewArea;
 class TrayArea;
 class VideoArea;
 class VolumeArea;
@@ -69,18 +59,23 @@ public:
     ~TForm1() override;
 
     kvl::PlayerContext& context() const { return ctx_; }
-    // The window's areas (player/shell/<Area>.h).
-    kvl::shell::VolumeArea& volume() const { return *volume_; }
-    kvl::shell::TrayArea& tray() const { return *tray_; }
-    kvl::shell::StatusArea& status() const { return *status_; }
-    kvl::shell::SeekArea& seek() const { return *seek_; }
-    kvl::shell::VideoArea& video() const { return *video_; }
     // The window's commands by name: every menu, item and button (player/shell/Commands.h).
     kvl::menus::Commands& commands() const { return *commands_; }
-    // The window's areas.
-    kvl::shell::DvdArea& dvdArea() const { return *dvdArea_; }
-    // The playlist view, its labels and menus, and the commands on the shown playlist.
+    // The registered item of this name (nullptr when there is none).
+    QAction* menuItem(const QString& name) const;
+
+    // --- The window's areas (player/shell/<Area>.h), each with its controls and commands ---
+    kvl::shell::MenusArea& menus() const { return *menus_; }  // menus, toolbars, transport
+    kvl::shell::InputArea& input() const { return *input_; }  // keys, wheel, drops, hotkeys
+    kvl::shell::PlaylistTabsArea& tabsArea() const { return *tabsArea_; }
     kvl::shell::PlaylistViewArea& playlistView() const { return *playlistView_; }
+    kvl::shell::FolderTreeArea& folderTree() const { return *folderTree_; }
+    kvl::shell::VideoArea& video() const { return *video_; }  // video panel, layouts, full screen
+    kvl::shell::DvdArea& dvdArea() const { return *dvdArea_; }
+    kvl::shell::StatusArea& status() const { return *status_; }  // now playing and the cover
+    kvl::shell::SeekArea& seek() const { return *seek_; }        // seek bar and clock
+    kvl::shell::VolumeArea& volume() const { return *volume_; }
+    kvl::shell::TrayArea& tray() const { return *tray_; }
 
     // --- Playlists: the names under which the rest of the player finds the tabs' playlists ---
     kvl::PlaylistTabs& playlistTabs() const { return ctx_.tabs(); }
@@ -101,9 +96,9 @@ public:
     // --- Controls ---
     QWidget* Panel1 = nullptr;  // folder tree and cover
     QTabBar* TabControl1 = nullptr;
-    QToolBar* ToolBar1 = nullptr;  // bottom control bar
-    QToolBar* ToolBar2 = nullptr;  // control toolbar
-    QMenuBar* ToolBar3 = nullptr;  // the menu bar
+    QToolBar* ToolBar1 = nullptr;     // bottom control bar
+    QToolBar* ToolBar2 = nullptr;     // control toolbar
+    QMenuBar* ToolBar3 = nullptr;     // the menu bar
     QSplitter* Splitter1 = nullptr;   // Panel1 | playlist side
     QSplitter* Splitter2 = nullptr;   // Panel2 over the playlist
     QList<QIcon> ImageList1;          // control icons (controls.dat)
@@ -113,16 +108,9 @@ public:
     QAction* ToolButton21 = nullptr;  // "Volume Up"
 
     // Menu items whose state options.ini keeps.
-    QAction* RepeatTrack3 = nullptr;
-    QAction* RepeatAll3 = nullptr;
-    QAction* ShuffleTracks1 = nullptr;
-    QAction* ShufflePlaylists2 = nullptr;
-    QAction* SingleClick1 = nullptr;
-    QAction* Mute2 = nullptr;
-    QAction* oolbar1 = nullptr;
-    QAction* ShowVolume1 = nullptr;
-    QAction* MainMenu1 = nullptr;
-    QAction* StatusBar1 = nullptr;
+    QAction *RepeatTrack3 = nullptr, *RepeatAll3 = nullptr, *ShuffleTracks1 = nullptr,
+            *ShufflePlaylists2 = nullptr, *SingleClick1 = nullptr, *Mute2 = nullptr;
+    QAction *oolbar1 = nullptr, *ShowVolume1 = nullptr, *MainMenu1 = nullptr, *StatusBar1 = nullptr;
 
     // --- Settings the main window applies to itself (player/shell/AppliedSettings.cpp): the
     //     colours and fonts at creation, and each of them whenever the options store
@@ -142,10 +130,6 @@ public:
     // The folder picker of Add Folder and the search dialog's "...": it keeps the last choice.
     kvl::FileDialog FileOpenDialog2{kvl::FileDialog::Folder};
 
-    // --- Playlist tabs (player/shell/PlaylistTabsArea.h): the tab strip, its menu, the rename box
-    //     and the tab commands ---
-    kvl::shell::PlaylistTabsArea& tabsArea() const { return *tabsArea_; }
-
     // --- Messages ---
     // (player/shell/MessageMap.cpp)
     qint64 Dispatch(const kvl::WindowMessage& m);
@@ -156,20 +140,11 @@ public:
     static bool runMenuCommand(QAction* item);
     // Menu items that the remote commands and queries reach (kvl::remote binds the commands to
     // them).
-    QAction* Settings2 = nullptr;
-    QAction* PlayFile5 = nullptr;
-    QAction* imeElapsed1 = nullptr;
-    QAction* imeRemaining1 = nullptr;
-    QAction* PlaylistEditor2 = nullptr;
-    QAction* AboutKelvoMediaPlayer1 = nullptr;
-    QAction* OpenURL2 = nullptr;
-    QAction* FileInfo3 = nullptr;
-    QAction* ShowVisualization1 = nullptr;
-    QAction* ClearAll2 = nullptr;
-    QAction* Up1 = nullptr;
-    QAction* Down1 = nullptr;
-    QAction* N5secondsBack2 = nullptr;
-    QAction* N5secondsFwd2 = nullptr;
+    QAction *Settings2 = nullptr, *PlayFile5 = nullptr, *imeElapsed1 = nullptr,
+            *imeRemaining1 = nullptr, *PlaylistEditor2 = nullptr, *AboutKelvoMediaPlayer1 = nullptr;
+    QAction *OpenURL2 = nullptr, *FileInfo3 = nullptr, *ShowVisualization1 = nullptr,
+            *ClearAll2 = nullptr, *Up1 = nullptr, *Down1 = nullptr;
+    QAction *N5secondsBack2 = nullptr, *N5secondsFwd2 = nullptr;
     void WMActivate(bool active);
     void WMBringToFrontIfHovered();
     void WMSysCommand(bool minimised);
@@ -182,20 +157,17 @@ public:
     void SwitcherClick(int index, bool fromTray);
     kvl::MessageWindow* messageWindow() const { return messageWindow_; }
 
-
     // --- The transport commands and what the main window shows of playback
     //     (player/shell/PlaybackMenu.cpp) ---
-    QAction* Play4 = nullptr;
-    QAction* Pause3 = nullptr;
-    QAction* Stop3 = nullptr;
-    QAction* Next3 = nullptr;
-    QAction* Previous3 = nullptr;
+    QAction *Play4 = nullptr, *Pause3 = nullptr, *Stop3 = nullptr, *Next3 = nullptr,
+            *Previous3 = nullptr;
     QAction* Mute1 = nullptr;  // the tray menu's "Mute"
 
     // --- Menus and controls of the menus and toolbars that other areas name (the menus, the
-    //     toolbars and their commands are MenusArea's; the table of every item in MenuTable.cpp) ---
-    QMenu* PopupMenu5 = nullptr;   // the tray icon's menu
-    QMenu* Favorites = nullptr;    // the favorites follow its first three items
+    //     toolbars and their commands are MenusArea's; the table of every item in MenuTable.cpp)
+    //     ---
+    QMenu* PopupMenu5 = nullptr;  // the tray icon's menu
+    QMenu* Favorites = nullptr;   // the favorites follow its first three items
     // Items that the command table, the enabling rules or the handlers name.
     QAction *OpenFiles1 = nullptr, *OpenCD2 = nullptr, *AddFiles4 = nullptr, *AddFolder3 = nullptr,
             *AddandPlay3 = nullptr, *Exit4 = nullptr;
@@ -207,18 +179,6 @@ public:
     QAction *Paste1 = nullptr, *Paste3 = nullptr, *DeletePlaylist4 = nullptr, *AddFiles3 = nullptr,
             *AddFolder4 = nullptr;
     QAction *AlwaysonTop2 = nullptr, *Show3 = nullptr;
-
-
-
-    // --- Folder tree, folder filter list and file operations (player/shell/FolderTreeArea.h) ---
-    kvl::shell::FolderTreeArea& folderTree() const { return *folderTree_; }
-
-    // --- Menus, toolbars and the commands they own (player/shell/MenusArea.h) ---
-    kvl::shell::MenusArea& menus() const { return *menus_; }
-    // The registered item of this name (nullptr when there is none).
-    QAction* menuItem(const QString& name) const;
-    // --- Keys, wheel, drops, global hotkeys and media keys (player/shell/InputArea.h) ---
-    kvl::shell::InputArea& input() const { return *input_; }
 
 signals:
     void trackClipboardChanged();
@@ -234,8 +194,6 @@ private:
     kvl::Options& options() const { return ctx_.options(); }
     // The menus and items the window's own code names, found in the registry by their names.
     void takeMenuItems();
-    // The handlers and openers of the menus' items, bound by name.
-    void bindMenuCommands();
     void buildControls();
     void loadImageLists();
     void readOwnKeys(const kvl::IniFile& ini);
