@@ -138,13 +138,9 @@ public:
     qint64 HandleRemoteQuery(qint64 wParam, qint64 lParam);
     // Runs the command of a menu item; false when the item does not exist or is disabled.
     static bool runMenuCommand(QAction* item);
-    // Menu items that the remote commands and queries reach (kvl::remote binds the commands to
-    // them).
-    QAction *Settings2 = nullptr, *PlayFile5 = nullptr, *imeElapsed1 = nullptr,
-            *imeRemaining1 = nullptr, *PlaylistEditor2 = nullptr, *AboutKelvoMediaPlayer1 = nullptr;
-    QAction *OpenURL2 = nullptr, *FileInfo3 = nullptr, *ShowVisualization1 = nullptr,
-            *ClearAll2 = nullptr, *Up1 = nullptr, *Down1 = nullptr;
-    QAction *N5secondsBack2 = nullptr, *N5secondsFwd2 = nullptr;
+    // Menu items that the remote commands and queries name (the rest are found by name).
+    QAction *imeElapsed1 = nullptr, *imeRemaining1 = nullptr, *AboutKelvoMediaPlayer1 = nullptr,
+            *ShowVisualization1 = nullptr, *N5secondsBack2 = nullptr, *N5secondsFwd2 = nullptr;
     void WMActivate(bool active);
     void WMBringToFrontIfHovered();
     void WMSysCommand(bool minimised);
@@ -159,8 +155,7 @@ public:
 
     // --- The transport commands and what the main window shows of playback
     //     (player/shell/PlaybackMenu.cpp) ---
-    QAction *Play4 = nullptr, *Pause3 = nullptr, *Stop3 = nullptr, *Next3 = nullptr,
-            *Previous3 = nullptr;
+    QAction *Play4 = nullptr, *Pause3 = nullptr;
     QAction* Mute1 = nullptr;  // the tray menu's "Mute"
 
     // --- Menus and controls of the menus and toolbars that other areas name (the menus, the
@@ -169,16 +164,10 @@ public:
     QMenu* PopupMenu5 = nullptr;  // the tray icon's menu
     QMenu* Favorites = nullptr;   // the favorites follow its first three items
     // Items that the command table, the enabling rules or the handlers name.
-    QAction *OpenFiles1 = nullptr, *OpenCD2 = nullptr, *AddFiles4 = nullptr, *AddFolder3 = nullptr,
-            *AddandPlay3 = nullptr, *Exit4 = nullptr;
-    QAction *RepeatAB2 = nullptr, *AddSilence2 = nullptr, *Jumptotrack2 = nullptr;
-    QAction *IMDbSearch = nullptr, *Equalizer2 = nullptr, *imer2 = nullptr,
-            *AdvancedSearch1 = nullptr, *Queue2 = nullptr, *FileInfo2 = nullptr;
-    QAction *NewPlaylist6 = nullptr, *DeletePlaylist2 = nullptr, *RenamePlaylist3 = nullptr,
+    QAction *AddFiles4 = nullptr, *AddFolder3 = nullptr, *AddFiles3 = nullptr, *FileInfo2 = nullptr,
             *NextPlaylist2 = nullptr, *PreviousPlaylist2 = nullptr;
-    QAction *Paste1 = nullptr, *Paste3 = nullptr, *DeletePlaylist4 = nullptr, *AddFiles3 = nullptr,
-            *AddFolder4 = nullptr;
-    QAction *AlwaysonTop2 = nullptr, *Show3 = nullptr;
+    QAction *Paste1 = nullptr, *Paste3 = nullptr, *DeletePlaylist4 = nullptr,
+            *AlwaysonTop2 = nullptr, *Show3 = nullptr;
 
 signals:
     void trackClipboardChanged();

@@ -11,7 +11,7 @@
 
 namespace {
 
-class SeekBarAreaTest : public AudioPathTest {
+class SeekAreaTest : public AudioPathTest {
 protected:
     SeekBar* bar() const { return form->seek().seekBar(); }
     // Seconds into the playing file, as the channel reports them.
@@ -27,7 +27,7 @@ protected:
 // A press on the bar away from the thumb seeks there and goes on as a drag: the fill and the time
 // label follow the pointer, and the item seeks on each move or on the release, as "Seek when mouse
 // button is released" says. A press refused by a paused channel moves nothing.
-TEST_F(SeekBarAreaTest, ADragFromAnyPointOfTheBarFollowsThePointer) {
+TEST_F(SeekAreaTest, ADragFromAnyPointOfTheBarFollowsThePointer) {
     const QString path = file(QStringLiteral("ten.wav"));
     ASSERT_TRUE(kvltest::makeTone(path, 10.0, 440));
     playlistOf({path});
