@@ -16,10 +16,12 @@ using kvltest::RecordingTarget;
 
 namespace {
 
-QByteArray randomBytes(int n) {
+// Bytes that are no audio of any kind: the same each run, and without a 0xFF, so the MPEG reader
+// never finds a frame sync in them (random bytes held a valid frame header now and then).
+QByteArray noiseBytes(int n) {
     QByteArray b(n, '\0');
-    auto* gen = QRandomGenerator::global();
-    for (char& c : b) c = static_cast<char>(gen->bounded(256));
+    QRandomGenerator gen(20261218);
+    for (char& c : b) c = static_cast<char>(gen.bounded(255));
     return b;
 }
 
@@ -33,8 +35,8 @@ protected:
         ASSERT_TRUE(kvltest::writeWav(r + "b_small.wav", 102399));
         ASSERT_TRUE(kvltest::writeWav(r + "$RECYCLE.BIN/r.wav", 102400));
         ASSERT_TRUE(kvltest::writeWav(r + "recycler/r2.wav", 102400));
-        ASSERT_TRUE(kvltest::writeFile(r + "noise.mp3", randomBytes(200000)));
-        ASSERT_TRUE(kvltest::writeFile(r + "movie.avi", randomBytes(200000)));
+        ASSERT_TRUE(kvltest::writeFile(r + "noise.mp3", noiseBytes(200000)));
+        ASSERT_TRUE(kvltest::writeFile(r + "movie.avi", noiseBytes(200000)));
         ASSERT_TRUE(kvltest::writeFile(r + "notes.txt", "text"));
         ASSERT_TRUE(kvltest::writeWav(r + "Sub/c.wav", 102400));
         ASSERT_TRUE(kvltest::writeWav(r + "Sub/Deeper/d.wav", 102400));
