@@ -97,9 +97,12 @@ TEST_F(OnX11Window, CommandsThatRearrangeTheWindowLeaveNoStalePaint) {
         ASSERT_TRUE(commands.run(QStringLiteral("VideoMode1")));
     }
     // Each "Show" switch off and on again, the layouts, and Video Mode in and out.
+    // Explorer and Playlist float the tree and the playlist out; they show in Video Mode only.
     const char* items[] = {"Controls1",  "Controls1",  "oolbar1",   "oolbar1",   "StatusBar1",
-                           "StatusBar1", "Single2",    "LDual2",    "RDual2",    "Right2",
-                           "Left2",      "VideoMode1", "Controls1", "Controls1", "VideoMode1"};
+                           "StatusBar1", "Border2",    "Border2",   "Single2",   "LDual2",
+                           "RDual2",     "Right2",     "VDual2",    "Left2",     "VideoMode1",
+                           "Explorer2",  "Explorer2",  "Playlist1", "Playlist1", "Controls1",
+                           "Controls1",  "VideoMode1"};
     for (const char* name : items) {
         ASSERT_TRUE(commands.run(QLatin1String(name))) << name;
         // A few pixels may differ (a caret, a hover); a stale row of buttons is thousands.
