@@ -16,6 +16,7 @@
 #include "player/core/PlaylistTabs.h"
 #include "player/playlists/AdvancedSearch.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/PlaylistViewArea.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TForm1& form() {
     static TForm1* f = [] {
         auto* w = new TForm1(context());
         w->AutosavePlaylists = false;
-        kvl::Playlist* p = w->createPlaylist(QStringLiteral("Big"));
+        kvl::Playlist* p = w->playlistView().createPlaylist(QStringLiteral("Big"));
         p->reserve(kEntries);
         for (int i = 0; i < kEntries; ++i) {
             // One title in ten is not plain ASCII.

@@ -38,7 +38,7 @@ TForm1& form() {
     static TForm1* f = [] {
         auto* w = new TForm1(context());
         w->AutosavePlaylists = false;
-        w->createPlaylist(QStringLiteral("Big"));
+        w->playlistView().createPlaylist(QStringLiteral("Big"));
         w->show();
         if (w->video().VideoMode1->isChecked()) w->video().VideoMode1Click();
         QApplication::processEvents();

@@ -52,7 +52,7 @@ TForm1& form() {
         writeViewOptions();
         auto* w = new TForm1(context());
         w->AutosavePlaylists = false;
-        w->createPlaylist(QStringLiteral("Big"));
+        w->playlistView().createPlaylist(QStringLiteral("Big"));
         kvl::Playlist* p = w->currentPlaylist();
         p->reserve(kEntries);
         for (int i = 0; i < kEntries; ++i) {
@@ -64,7 +64,7 @@ TForm1& form() {
                 QStringLiteral("2001"), 200, QStringLiteral("Rock"), 900, name,
                 QStringLiteral("/music/") + name, QStringLiteral("flac"), i + 1));
         }
-        w->createPlaylist(QStringLiteral("Small"));
+        w->playlistView().createPlaylist(QStringLiteral("Small"));
         w->TabControl1->setCurrentIndex(0);
         w->show();
         QApplication::processEvents();
