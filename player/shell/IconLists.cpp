@@ -86,18 +86,14 @@ private:
     bool made_ = false;
 };
 
-// The application's style, but the toolbars' extension buttons get their icons drawn only when
-// shown: the first toolbar made would otherwise read its icon files at start, and reading the first
-// icon file loads every image-format plug-in (and the libraries they need).
+// The application's style, but its standard icons are drawn only when first shown: the tray icon,
+// the toolbars' extension buttons and the windows' buttons would otherwise read their icon files at
+// start, and reading the first icon file loads every image-format plug-in (and the libraries they
+// need).
 class DeferredIconStyle : public QProxyStyle {
 public:
-    QIcon standardIcon(StandardPixmap pixmap, const QStyleOption* option,
-                       const QWidget* widget) const override {
-        if (pixmap == SP_ToolBarHorizontalExtensionButton ||
-            pixmap == SP_ToolBarVerticalExtensionButton) {
-            return QIcon(new StandardIconEngine(baseStyle(), pixmap));
-        }
-        return QProxyStyle::standardIcon(pixmap, option, widget);
+    QIcon standardIcon(StandardPixmap pixmap, const QStyleOption*, const QWidget*) const override {
+        return QIcon(new StandardIconEngine(baseStyle(), pixmap));
     }
 };
 

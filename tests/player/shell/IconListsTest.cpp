@@ -127,7 +127,7 @@ TEST(IconLists, BuiltInIconsDrawTheStylesIcons) {
               qApp->style()->standardIcon(QStyle::SP_MediaPlay).pixmap(16, 16).toImage());
 }
 
-// The player's style hands out the toolbar's extension icon undrawn; drawn, it is the style's own.
+// The player's style hands out its standard icons undrawn; drawn, they are the style's own.
 TEST(IconLists, DeferredStyleDrawsTheExtensionIconAsItsBase) {
     const std::unique_ptr<QStyle> deferred(kvl::deferredIconStyle());
     const QStyle::StandardPixmap ext = QStyle::SP_ToolBarHorizontalExtensionButton;
