@@ -365,6 +365,7 @@ void TForm3::buildPages() {
     for (size_t p = 0; p < pages.size(); ++p) {
         auto* scroll = new QScrollArea;
         scroll->setObjectName(S(kvl::optiontable::kPages[p].name));
+        controls_.emplace(kvl::optiontable::kPages[p].name, scroll);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         auto* content = new QWidget;
@@ -388,10 +389,12 @@ void TForm3::buildPages() {
 
     for (const Option& row : kvl::optiontable::kOptions) {
         if (row.page < 0 || row.widget == Widget::Member) continue;
-        if (findChild<QWidget*>(S(row.name))) continue;  // a control stored under two keys
+        if (controls_.count(row.name)) continue;  // a control stored under two keys
         PageParts& page = pages[static_cast<size_t>(row.page)];
         QWidget* control = makeControl(row, page.content);
         control->setObjectName(S(row.name));
+        controls_.emplace(row.name, control);
+        if (row.buddy) controls_.emplace(row.buddy, control->findChild<QLineEdit*>());
         if (row.widget == Widget::ListView) {
             page.wide->addWidget(control, 1);
             continue;
@@ -488,7 +491,7 @@ void TForm3::buildPages() {
 }
 
 void TForm3::bindControls() {
-#define KVL_BIND(type, name) name = findChild<type*>(QStringLiteral(#name));
+#define KVL_BIND(type, name) name = qobject_cast<type*>(controlNamed(#name));
 #define KVL_B_CHECKBOX(name) KVL_BIND(QCheckBox, name)
 #define KVL_B_RADIOBUTTON(name) KVL_BIND(QRadioButton, name)
 #define KVL_B_UPDOWN(name) KVL_BIND(QSpinBox, name)
@@ -675,7 +678,7 @@ void TForm3::bindOptions() {
         if (row.id == OptionId::None || row.widget == Widget::Member) continue;
         if (bound[static_cast<size_t>(row.id)]) continue;  // a further key of a bound option
         bound[static_cast<size_t>(row.id)] = true;
-        QWidget* control = findChild<QWidget*>(S(row.name));
+        QWidget* control = controlNamed(row.name);
         const auto take = [this, r = &row] { takeFromControl(*r); };
         switch (row.widget) {
             case Widget::CheckBox:
@@ -870,7 +873,7 @@ void TForm3::loadValue(const Option& row, const QString& value) {
 
 void TForm3::showValue(const Option& row, const QString& value) {
     const qint64 number = toNumber(value);
-    QWidget* control = findChild<QWidget*>(S(row.name));
+    QWidget* control = controlNamed(row.name);
     switch (row.widget) {
         case Widget::CheckBox:
         case Widget::RadioButton:
@@ -917,7 +920,7 @@ void TForm3::showValue(const Option& row, const QString& value) {
 }
 
 QString TForm3::valueOf(const Option& row) const {
-    auto* control = findChild<QWidget*>(S(row.name));
+    QWidget* control = controlNamed(row.name);
     switch (row.widget) {
         case Widget::CheckBox:
         case Widget::RadioButton:
@@ -1050,7 +1053,7 @@ void TForm3::ResetPageDefaults(int page) {
 void TForm3::applyDefault(const kvl::pagedefaults::Default& d) {
     const std::string_view value = d.value;
     if (value == "@click") {
-        if (auto* button = findChild<QPushButton*>(S(d.control))) button->click();
+        if (auto* button = qobject_cast<QPushButton*>(controlNamed(d.control))) button->click();
         return;
     }
     if (value == "@hotkeys") {
@@ -1331,7 +1334,12 @@ void TForm3::Button29Click() {
 }
 
 QWidget* TForm3::TabSheet16() const {
-    return findChild<QWidget*>(QStringLiteral("TabSheet16"));
+    return controlNamed("TabSheet16");
+}
+
+QWidget* TForm3::controlNamed(std::string_view name) const {
+    const auto found = controls_.find(name);
+    return found == controls_.end() ? nullptr : found->second;
 }
 
 void TForm3::TabSheet16Show() {

@@ -24,6 +24,8 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/power/Battery.h"
 #include "player/core/Options.h"
@@ -394,6 +396,8 @@ protected:
 
 private:
     void buildPages();
+    // The control (or page) the window made under a name, nullptr for none.
+    QWidget* controlNamed(std::string_view name) const;
     // A caption label beside a control, named as the window's design names it.
     QLabel* captionLabel(const kvl::optiontable::Option& row, QWidget* parent) const;
     void bindControls();
@@ -432,6 +436,10 @@ private:
     // The stored skin applied at start-up.
     void applyStoredSkin();
     QStringList associationMasks() const;
+
+    // The controls and pages by name, filled as they are made: a row finds its control here, not
+    // by a search through the window's tree.
+    std::unordered_map<std::string_view, QWidget*> controls_;
 
     QPointer<QMessageBox> batteryWarning_;  // one warning box, reused while it shows
 
