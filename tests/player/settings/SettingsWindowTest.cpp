@@ -136,24 +136,32 @@ TEST_F(SettingsWindowTest, EveryControlOfTheTableIsFoundByItsName) {
 }
 
 TEST_F(SettingsWindowTest, FirstExitWritesTheDocumentedFile) {
-    TForm3& f = open();
-    EXPECT_EQ(f.Edit5->text(), "*.avi; *.mkv");  // the short default, not the window's own list
-    EXPECT_TRUE(f.CheckBox31->isChecked());
-    EXPECT_EQ(f.RadioGroup3->itemIndex(), 0);
-    EXPECT_EQ(f.ComboBox6->currentIndex(), 1);
-    close();
-    EXPECT_TRUE(boxes_.isEmpty());
-    EXPECT_TRUE(QDir(kvl::dataFile("Playlistsdata")).exists());
-
     QStringList expected =
         fileLines(S(KVL_SOURCE_DIR) + "/tests/player/settings/fixtures/first-exit-options.ini");
     QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (pictures.isEmpty()) pictures = QDir::homePath();
     expected.replaceInStrings("@EXEDIR@", kvl::executableFolder());
     expected.replaceInStrings("@PICTURES@", pictures);
-    const QStringList written = fileLines(path());
-    EXPECT_EQ(written, expected);
-    EXPECT_TRUE(kvltest::readFile(path()).contains("\r\n"));
+    // The same whether the pages were never made or made after start-up.
+    for (const bool pages : {false, true}) {
+        QDir(kvl::dataFolder()).removeRecursively();
+        QDir().mkpath(kvl::dataFolder());
+        ctx.options().resetAll();
+        TForm3& f = pages ? open() : start();
+        if (pages) {
+            // The short default, not the window's own list.
+            EXPECT_EQ(f.Edit5->text(), "*.avi; *.mkv");
+            EXPECT_TRUE(f.CheckBox31->isChecked());
+            EXPECT_EQ(f.RadioGroup3->itemIndex(), 0);
+            EXPECT_EQ(f.ComboBox6->currentIndex(), 1);
+        }
+        close();
+        EXPECT_TRUE(boxes_.isEmpty());
+        EXPECT_TRUE(QDir(kvl::dataFile("Playlistsdata")).exists());
+        const QStringList written = fileLines(path());
+        EXPECT_EQ(written, expected) << "pages made: " << pages;
+        EXPECT_TRUE(kvltest::readFile(path()).contains("\r\n"));
+    }
 }
 
 // A file with a value away from its default under every key, in another order than the exit order,
