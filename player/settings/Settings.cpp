@@ -373,61 +373,79 @@ TForm3::TForm3(kvl::PlayerContext& context, QWidget* parent)
 }
 
 void TForm3::setVisible(bool visible) {
-    // The controls exist before the window first shows, so that they show with it.
-    if (visible) makePages();
+    // The page that shows is made before the window first shows, so that it shows with it.
+    if (visible) makePage(PageControl1 ? PageControl1->currentIndex() : 0);
     QWidget::setVisible(visible);
 }
 
 void TForm3::makePages() {
-    if (pagesMade_) return;
-    pagesMade_ = true;
-    buildPages();
-    bindControls();
-    // The lists filled while the window had no pages.
-    TrackBar5->setMaximum(static_cast<int>(ImageList1.size()) - 1);
-    ListBox1->addItems(rendererNames_);
-    if (renderersListed_) {
-        ListBox1->setCurrentRow(AudioRendererIndex);
-        if (!rendererNames_.isEmpty())
-            StaticText2->setText(rendererNames_.value(AudioRendererIndex));
+    for (int page = 0; page < static_cast<int>(kvl::optiontable::kPages.size()); ++page)
+        makePage(page);
+}
+
+void TForm3::makePage(int page) {
+    if (page < 0 || page >= static_cast<int>(kvl::optiontable::kPages.size())) return;
+    if (!pagesMade_) {
+        pagesMade_ = true;
+        buildFrame();
     }
-    ComboBox12->addItems(outputDevices_);
-    ComboBox12->setCurrentIndex(-1);
-    ListBox2->addItems(ctx_.winampPlugins().dspNames());
-    showGeneralPlugins();
+    if (pageMade_[static_cast<size_t>(page)]) return;
+    pageMade_[static_cast<size_t>(page)] = true;
+    QWidget* sheet = buildPage(page);
+    bindControls();
+    const auto made = [sheet](const QWidget* w) { return w && sheet->isAncestorOf(w); };
+    setUpControls(made);
+    // What was filled while the page was not made.
+    if (made(TrackBar5)) TrackBar5->setMaximum(static_cast<int>(ImageList1.size()) - 1);
+    if (made(ListBox1)) {
+        ListBox1->addItems(rendererNames_);
+        if (renderersListed_) {
+            ListBox1->setCurrentRow(AudioRendererIndex);
+            if (!rendererNames_.isEmpty())
+                StaticText2->setText(rendererNames_.value(AudioRendererIndex));
+        }
+    }
+    if (made(ComboBox12)) {
+        ComboBox12->addItems(outputDevices_);
+        ComboBox12->setCurrentIndex(-1);
+    }
+    if (made(ListBox2)) ListBox2->addItems(ctx_.winampPlugins().dspNames());
+    if (made(ListBox5)) showGeneralPlugins();
+    if (made(StaticText3)) StaticText3->setText(rules::playedTimeText(options_.playedTimeMs()));
+    if (made(ListBox4)) listSkins();
     // The current language's texts, before the lists' lines are chosen.
     if (languageApplied_) {
         kvl::language::applyKeys(
             this, kvl::language::settingsWindowKeys(),
             kvl::language::File(kvl::language::folder(), options_.languageFile()));
-        fillLanguageList();
+        if (made(ComboBox10)) fillLanguageList();
     }
     // The store's side of a control is connected before the control's handler, so that a handler
     // and whatever it calls find the store already changed.
-    bindOptions();
-    connectHandlers();
-    connectHotkeyEditor();
-    showKeptValues();
+    bindOptions(page);
+    connectHandlers(made);
+    if (made(ListView1)) connectHotkeyEditor();
+    showKeptValues(page);
 }
 
-void TForm3::showKeptValues() {
+void TForm3::showKeptValues(int page) {
     makingPages_ = true;
     std::vector<bool> shownOnce(kvl::kOptionCount, false);
     for (const Option& row : kvl::optiontable::kOptions) {
-        if (row.id == OptionId::None || row.widget == Widget::Member) continue;
+        if (row.id == OptionId::None || row.widget == Widget::Member || row.page != page) continue;
         const auto i = static_cast<size_t>(row.id);
         if (shownOnce[i]) continue;
         shownOnce[i] = true;
         showValue(row, kept_[i]);
     }
-    for (int n = 0; n < kvl::optiontable::kHotkeyCount; ++n)
+    for (int n = 0; ListView1 && n < kvl::optiontable::kHotkeyCount; ++n)
         ListView1->topLevelItem(n)->setText(1, options_.hotkey(n));
     // These ran at start-up whatever the box held.
     CheckBox7Click();
     CheckBox17Click();
     RadioGroup4Click();
     TrackBar5Change();
-    if (!bufferText_.isEmpty()) Label30->setText(bufferText_);
+    if (Label30 && !bufferText_.isEmpty()) Label30->setText(bufferText_);
     makingPages_ = false;
 }
 
@@ -437,7 +455,7 @@ TForm3::~TForm3() {
     if (Form3 == this) Form3 = nullptr;
 }
 
-void TForm3::buildPages() {
+void TForm3::buildFrame() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
     PageControl1 = new QTabWidget(this);
@@ -467,7 +485,40 @@ void TForm3::buildPages() {
     }
     outer->addWidget(strip);
     outer->addWidget(PageControl1);
+    for (size_t p = 0; p < kvl::optiontable::kPages.size(); ++p) {
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(S(kvl::optiontable::kPages[p].name));
+        controls_.emplace(kvl::optiontable::kPages[p].name, scroll);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        PageControl1->addTab(scroll, S(kvl::optiontable::kPages[p].caption));
+        // A translated page caption reaches its button too.
+        connect(scroll, &QWidget::windowTitleChanged, pageButtons[p], &QToolButton::setText);
+    }
+    // A page is made when it is first shown, before whatever else follows the choice.
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TForm3::makePage);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+        if (PageControl1->widget(page) == TabSheet16()) TabSheet16Show();
+    });
 
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    Button2 = new QPushButton(QStringLiteral("Reset"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button4 = new QPushButton(QStringLiteral("Reset All"), this);
+    Button4->setObjectName(QStringLiteral("Button4"));
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button4);
+    buttons->addWidget(Button1);
+    outer->addLayout(buttons);
+    connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm3::Button4Click);
+}
+
+QWidget* TForm3::buildPage(int p) {
     struct PageParts {
         QWidget* content = nullptr;
         QVBoxLayout* wide = nullptr;  // controls as wide as the page (the hot-key list)
@@ -477,36 +528,24 @@ void TForm3::buildPages() {
         Block* loose = nullptr;  // the current run of controls without a group
         std::vector<std::unique_ptr<Block>> looseBlocks;
     };
-    std::array<PageParts, kvl::optiontable::kPages.size()> pages;
-    for (size_t p = 0; p < pages.size(); ++p) {
-        auto* scroll = new QScrollArea;
-        scroll->setObjectName(S(kvl::optiontable::kPages[p].name));
-        controls_.emplace(kvl::optiontable::kPages[p].name, scroll);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        auto* content = new QWidget;
-        auto* pageLayout = new QVBoxLayout(content);
-        pageLayout->setContentsMargins(6, 6, 6, 6);
-        pages[p].wide = new QVBoxLayout;
-        pageLayout->addLayout(pages[p].wide, 1);
-        auto* columns = new QHBoxLayout;
-        pageLayout->addLayout(columns);
-        for (size_t c = 0; c < 2; ++c) {
-            pages[p].columns[c] = new QVBoxLayout;
-            columns->addLayout(pages[p].columns[c]);
-        }
-        columns->addStretch(1);
-        scroll->setWidget(content);
-        pages[p].content = content;
-        PageControl1->addTab(scroll, S(kvl::optiontable::kPages[p].caption));
-        // A translated page caption reaches its button too.
-        connect(scroll, &QWidget::windowTitleChanged, pageButtons[p], &QToolButton::setText);
+    PageParts page;
+    auto* content = new QWidget;
+    auto* pageLayout = new QVBoxLayout(content);
+    pageLayout->setContentsMargins(6, 6, 6, 6);
+    page.wide = new QVBoxLayout;
+    pageLayout->addLayout(page.wide, 1);
+    auto* columns = new QHBoxLayout;
+    pageLayout->addLayout(columns);
+    for (size_t c = 0; c < 2; ++c) {
+        page.columns[c] = new QVBoxLayout;
+        columns->addLayout(page.columns[c]);
     }
+    columns->addStretch(1);
+    page.content = content;
 
     for (const Option& row : kvl::optiontable::kOptions) {
-        if (row.page < 0 || row.widget == Widget::Member) continue;
+        if (row.page != p || row.widget == Widget::Member) continue;
         if (controls_.count(row.name)) continue;  // a control stored under two keys
-        PageParts& page = pages[static_cast<size_t>(row.page)];
         QWidget* control = makeControl(row, page.content);
         control->setObjectName(S(row.name));
         controls_.emplace(row.name, control);
@@ -570,7 +609,7 @@ void TForm3::buildPages() {
     // The blocks of a page fill the first column and go on in the second, split where the two
     // columns fit side by side and their heights differ least; one column when nothing fits.
     constexpr int kPageWidth = kWindowWidth - 36;
-    for (PageParts& page : pages) {
+    {
         const auto n = page.blocks.size();
         size_t best = n;
         int bestHeight = std::numeric_limits<int>::max();
@@ -591,19 +630,11 @@ void TForm3::buildPages() {
         for (QVBoxLayout* c : page.columns) c->addStretch(1);
     }
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    Button2 = new QPushButton(QStringLiteral("Reset"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button4 = new QPushButton(QStringLiteral("Reset All"), this);
-    Button4->setObjectName(QStringLiteral("Button4"));
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button4);
-    buttons->addWidget(Button1);
-    outer->addLayout(buttons);
-    setFixedSize(kWindowWidth, kWindowHeight);
+    auto* scroll = static_cast<QScrollArea*>(
+        controlNamed(kvl::optiontable::kPages[static_cast<size_t>(p)].name));
+    scroll->setWidget(content);
+    content->show();
+    return scroll;
 }
 
 void TForm3::bindControls() {
@@ -635,20 +666,25 @@ void TForm3::bindControls() {
     KVL_SETTINGS_LABEL(KVL_B_LABEL)
     KVL_SETTINGS_BUTTON(KVL_B_BUTTON)
 #undef KVL_BIND
+}
 
+void TForm3::setUpControls(const std::function<bool(const QWidget*)>& made) {
     // Controls the window's design starts disabled.
-    for (QWidget* w : std::initializer_list<QWidget*>{Button19, Button20, Button11, Button33,
-                                                      CheckBox71, Edit13, Edit14, Button29,
-                                                      CheckBox18, CheckBox42, TrackBar8, Label34}) {
-        w->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             Button19, Button20, Button11, Button33, CheckBox71, Edit13, Edit14, Button29,
+             CheckBox18, CheckBox42, TrackBar8, Label34, RadioGroup7}) {
+        if (made(w)) w->setEnabled(false);
     }
-    RadioGroup7->setEnabled(false);
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Image1->setFixedSize(36, 36);
-    Image1->setAlignment(Qt::AlignCenter);
-    StaticText3->setText(QStringLiteral("0 00:00:00"));
-    StaticText5->setText(QStringLiteral("3%"));
+    if (made(ListView1)) {
+        ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+        ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
+    if (made(Image1)) {
+        Image1->setFixedSize(36, 36);
+        Image1->setAlignment(Qt::AlignCenter);
+    }
+    if (made(StaticText3)) StaticText3->setText(QStringLiteral("0 00:00:00"));
+    if (made(StaticText5)) StaticText5->setText(QStringLiteral("3%"));
 }
 
 void TForm3::buildTrayIcons() {
@@ -675,9 +711,10 @@ void TForm3::buildTrayIcons() {
     }
 }
 
-void TForm3::connectHandlers() {
+void TForm3::connectHandlers(const std::function<bool(const QWidget*)>& made) {
     for (const ValueHandler& h : kValueHandlers) {
         QWidget* control = controlNamed(h.control);
+        if (!made(control)) continue;
         if (auto* box = qobject_cast<QAbstractButton*>(control)) {
             connect(box, &QAbstractButton::toggled, this, h.handler);
         } else if (auto* slider = qobject_cast<QSlider*>(control)) {
@@ -688,9 +725,6 @@ void TForm3::connectHandlers() {
     }
 
     const std::vector<std::pair<QPushButton*, void (TForm3::*)()>> buttons = {
-        {Button1, &TForm3::Button1Click},
-        {Button2, &TForm3::Button2Click},
-        {Button4, &TForm3::Button4Click},
         {Button32, &TForm3::Button32Click},
         {Button16, &TForm3::Button16Click},
         {Button17, &TForm3::Button17Click},
@@ -723,36 +757,44 @@ void TForm3::connectHandlers() {
         {Button23, &TForm3::Button23Click},
         {Button27, &TForm3::Button27Click},
     };
-    for (const auto& [button, handler] : buttons)
-        connect(button, &QPushButton::clicked, this, handler);
+    for (const auto& [button, handler] : buttons) {
+        if (made(button)) connect(button, &QPushButton::clicked, this, handler);
+    }
 
     // The DVD page's language lists are filled each time the page shows; a pick is the user's.
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
-        if (PageControl1->widget(page) == TabSheet16()) TabSheet16Show();
-    });
-    connect(ComboBox7, &QComboBox::activated, this, &TForm3::ComboBox7Select);
-    connect(ComboBox8, &QComboBox::activated, this, &TForm3::ComboBox8Select);
-    connect(ComboBox9, &QComboBox::activated, this, &TForm3::ComboBox9Select);
-
-    connect(ListBox4, &QListWidget::itemDoubleClicked, this, &TForm3::ListBox4DblClick);
+    if (made(ComboBox7)) {
+        connect(ComboBox7, &QComboBox::activated, this, &TForm3::ComboBox7Select);
+        connect(ComboBox8, &QComboBox::activated, this, &TForm3::ComboBox8Select);
+        connect(ComboBox9, &QComboBox::activated, this, &TForm3::ComboBox9Select);
+    }
+    if (made(ListBox4))
+        connect(ListBox4, &QListWidget::itemDoubleClicked, this, &TForm3::ListBox4DblClick);
     for (kvl::ColorSwatch* s :
          {Panel2, Panel3, Panel4, Panel17, Panel5, Panel6, Panel8, Panel9, Panel19, Panel20}) {
-        connect(s, &kvl::ColorSwatch::clicked, this, [this, s] { SwatchClick(s); });
+        if (made(s)) connect(s, &kvl::ColorSwatch::clicked, this, [this, s] { SwatchClick(s); });
     }
     for (kvl::FontSample* s : {Panel11, Panel12, Panel13, Panel14}) {
-        connect(s, &kvl::FontSample::clicked, this, [this, s] { FontSampleClick(s); });
+        if (made(s)) connect(s, &kvl::FontSample::clicked, this, [this, s] { FontSampleClick(s); });
     }
-    connect(Button9, &QPushButton::clicked, this, [this] { FontColorClick(Panel11); });
-    connect(Button12, &QPushButton::clicked, this, [this] { FontColorClick(Panel13); });
-    connect(Button13, &QPushButton::clicked, this, [this] { FontColorClick(Panel14); });
+    if (made(Button9)) {
+        connect(Button9, &QPushButton::clicked, this, [this] { FontColorClick(Panel11); });
+        connect(Button12, &QPushButton::clicked, this, [this] { FontColorClick(Panel13); });
+        connect(Button13, &QPushButton::clicked, this, [this] { FontColorClick(Panel14); });
+    }
     // A list whose item is set from code runs nothing: only the user's choice counts.
-    connect(ComboBox12, &QComboBox::activated, this, &TForm3::outputDeviceChosen);
-    connect(ListBox2, &QListWidget::itemDoubleClicked, this, &TForm3::ListBox2DblClick);
-    connect(ListBox5, &QListWidget::itemDoubleClicked, this, &TForm3::ListBox5DblClick);
+    if (made(ComboBox12))
+        connect(ComboBox12, &QComboBox::activated, this, &TForm3::outputDeviceChosen);
+    if (made(ListBox2))
+        connect(ListBox2, &QListWidget::itemDoubleClicked, this, &TForm3::ListBox2DblClick);
+    if (made(ListBox5))
+        connect(ListBox5, &QListWidget::itemDoubleClicked, this, &TForm3::ListBox5DblClick);
     // Only the user's choice in the language list switches the language.
-    connect(ComboBox10, &QComboBox::activated, this, &TForm3::ComboBox10Select);
-    Edit5->installEventFilter(this);
-    Edit6->installEventFilter(this);
+    if (made(ComboBox10))
+        connect(ComboBox10, &QComboBox::activated, this, &TForm3::ComboBox10Select);
+    if (made(Edit5)) {
+        Edit5->installEventFilter(this);
+        Edit6->installEventFilter(this);
+    }
 }
 
 bool TForm3::eventFilter(QObject* watched, QEvent* event) {
@@ -767,12 +809,12 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
 
 // --- The options store ---
 
-void TForm3::bindOptions() {
+void TForm3::bindOptions(int page) {
     // One connection per option from its control, made from the table; a font sample holds
     // several options, one per part.
     std::vector<bool> bound(kvl::kOptionCount, false);
     for (const Option& row : kvl::optiontable::kOptions) {
-        if (row.id == OptionId::None || row.widget == Widget::Member) continue;
+        if (row.id == OptionId::None || row.widget == Widget::Member || row.page != page) continue;
         if (bound[static_cast<size_t>(row.id)]) continue;  // a further key of a bound option
         bound[static_cast<size_t>(row.id)] = true;
         QWidget* control = controlNamed(row.name);
@@ -818,9 +860,14 @@ void TForm3::bindOptions() {
                 break;
         }
     }
-    connect(ListView1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        if (column == 1) options_.setHotkey(ListView1->indexOfTopLevelItem(item), item->text(1));
-    });
+    const QWidget* sheet = controlNamed(kvl::optiontable::kPages[static_cast<size_t>(page)].name);
+    if (ListView1 && sheet->isAncestorOf(ListView1)) {
+        connect(ListView1, &QTreeWidget::itemChanged, this,
+                [this](QTreeWidgetItem* item, int column) {
+                    if (column == 1)
+                        options_.setHotkey(ListView1->indexOfTopLevelItem(item), item->text(1));
+                });
+    }
 }
 
 void TForm3::showOption(OptionId id) {
@@ -1206,7 +1253,7 @@ void TForm3::showGeneralPlugins() {
 }
 
 void TForm3::ListBox2DblClick() {
-    if (!CheckBox85->isChecked()) {
+    if (shown(OptionId::dsp) == 0) {
         kvl::showMessageBox(this, QStringLiteral("Turn on Audio->DSP"));
         return;
     }
@@ -1232,12 +1279,12 @@ void TForm3::showEvent(QShowEvent* event) {
 }
 
 void TForm3::FormShow() {
-    makePages();
+    makePage(PageControl1 ? PageControl1->currentIndex() : 0);
     if (PageControl1->currentWidget() == TabSheet16()) TabSheet16Show();
-    StaticText3->setText(rules::playedTimeText(options_.playedTimeMs()));
+    if (StaticText3) StaticText3->setText(rules::playedTimeText(options_.playedTimeMs()));
     ensureAudioRenderers();
-    ListBox1->setCurrentRow(AudioRendererIndex);
-    listSkins();
+    if (ListBox1) ListBox1->setCurrentRow(AudioRendererIndex);
+    if (ListBox4) listSkins();
 }
 
 // --- Dialog buttons ---
@@ -1262,7 +1309,7 @@ void TForm3::Button4Click() {
 void TForm3::ResetPageDefaults(int page) {
     // Each value goes into the store; the control follows through its setter, so its handler
     // runs where the value differs, as for a user's change.
-    makePages();
+    makePage(page);
     for (const kvl::pagedefaults::Default& d : kvl::pagedefaults::defaultsOf(page)) applyDefault(d);
 }
 

@@ -7,9 +7,10 @@
 // puts the values in; at exit it has the store write them back. No other window reads a control of
 // this one: they ask the store.
 //
-// The pages and their controls are made when the window is first shown (makePages), not while it
-// is created: most runs never open the settings. Until then the window keeps, for every option, the
-// value its control would show, and treats it as the control: a value put in is taken as the
+// A page and its controls are made when the page is first shown (makePage), not while the window
+// is created: most runs never open the settings, and most openings show a few pages. Until then
+// the window keeps, for every option, the value its control would show, and treats it as the
+// control: a value put in is taken as the
 // control would take it (a slider's range, a list's lines), the store keeps what was taken, and
 // the handler of the control runs when the value changes, so that what a handler does beyond this
 // window (the process priority, the screen saver, the desktop entries, the audio engine's signals,
@@ -247,8 +248,10 @@ public:
     QTimer* Timer2 = nullptr;
 
     // --- Life cycle ---
-    // Makes the pages and their controls, which then show the values kept for them and the
-    // current language's texts; once. Showing the window does it.
+    // Makes a page and its controls, which then show the values kept for them and the current
+    // language's texts; once. Showing the window makes the page that shows, choosing a page makes
+    // that page. makePages makes them all.
+    void makePage(int page);
     void makePages();
     bool pagesMade() const {
         return pagesMade_;
@@ -412,7 +415,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildPages();
+    // The window without its pages' contents: the page buttons, the empty pages, OK and the resets.
+    void buildFrame();
+    // The controls of a page, laid out on it; the page.
+    QWidget* buildPage(int page);
     // The values the controls take before they are made: as the window's design sets them.
     void keepDesignValues();
     // What a control of the row would hold after value is put in while it holds shown.
@@ -424,14 +430,17 @@ private:
     qint64 shown(kvl::OptionId id) const;
     // Puts the kept values into the controls just made, with the handlers that act beyond the
     // window held back.
-    void showKeptValues();
+    void showKeptValues(int page);
     // The control (or page) the window made under a name, nullptr for none.
     QWidget* controlNamed(std::string_view name) const;
     // A caption label beside a control, named as the window's design names it.
     QLabel* captionLabel(const kvl::optiontable::Option& row, QWidget* parent) const;
+    // The members of the controls made so far.
     void bindControls();
-    void bindOptions();
-    void connectHandlers();
+    // What the design sets on the controls that made says were just made.
+    void setUpControls(const std::function<bool(const QWidget*)>& made);
+    void bindOptions(int page);
+    void connectHandlers(const std::function<bool(const QWidget*)>& made);
     void connectHotkeyEditor();
     // The selected row of the hotkey list, -1 for none.
     int selectedHotkeyRow() const;
@@ -484,7 +493,8 @@ private:
     bool hintsOn_ = true;
     bool renderersListed_ = false;
     bool languageApplied_ = false;  // the first application reads the list selections again
-    bool pagesMade_ = false;
+    bool pagesMade_ = false;        // the window's frame, with at least one page
+    std::array<bool, kvl::optiontable::kPages.size()> pageMade_{};
     bool makingPages_ = false;  // the new controls take the kept values
 
 private:

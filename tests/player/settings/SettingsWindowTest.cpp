@@ -189,8 +189,8 @@ TEST_F(SettingsWindowTest, ExitWritesTheSameBytesForTheSameSettings) {
 
 // Values a control cannot take (beyond a slider's range, a line a list lacks, no font size):
 // without the pages the store keeps what the controls would have taken, and the controls made
-// later take exactly that; a value set in the store before a page exists shows in its control,
-// and a change there reaches the store and the file.
+// later, page by page, take exactly that; a value set in the store before a page exists shows in
+// its control, and a change there reaches the store and the file.
 TEST_F(SettingsWindowTest, PagesMadeAfterStartShowTheStoreAndFeedIt) {
     kvltest::writeFile(path(),
                        "[Tray]\nIcon=99\nDelay=-3\n[Audio]\nBuf=99999\n[Interface]\n"
@@ -210,7 +210,12 @@ TEST_F(SettingsWindowTest, PagesMadeAfterStartShowTheStoreAndFeedIt) {
     std::vector<QString> runOnly;
     for (int i = 0; i < kvl::kOptionCount; ++i) runOnly.push_back(o.text(kvl::OptionId(i)));
 
-    f.makePages();
+    // Shown, the window makes the page that shows; the others are made as they are chosen.
+    f.show();
+    EXPECT_NE(f.TrackBar1, nullptr);
+    EXPECT_EQ(f.TrackBar3, nullptr);
+    for (int p = f.PageControl1->count() - 1; p > 0; --p) f.PageControl1->setCurrentIndex(p);
+    EXPECT_NE(f.TrackBar3, nullptr);
     EXPECT_EQ(o.exitValues(), kept);
     for (int i = 0; i < kvl::kOptionCount; ++i)
         EXPECT_EQ(o.text(kvl::OptionId(i)), runOnly[size_t(i)]) << i;
