@@ -32,6 +32,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 #include <map>
 
@@ -47,6 +48,7 @@
 #include "platform/video/VideoPipeline.h"
 #include "player/core/BatteryWarning.h"
 #include "player/core/DvdLanguages.h"
+#include "player/core/LanguageFile.h"
 #include "player/core/OpenFileTypes.h"
 #include "player/core/PlayerContext.h"
 #include "player/core/Playercore.h"
@@ -54,6 +56,7 @@
 #include "player/core/Skin.h"
 #include "player/core/Transport.h"
 #include "player/core/WinampPlugins.h"
+#include "player/settings/Language.h"
 #include "player/settings/LanguageKeys.h"
 #include "player/settings/SplashScreen.h"
 
@@ -193,6 +196,13 @@ bool hasCaptionLabel(const Option& row) {
     }
 }
 
+// The font a font sample starts with.
+QFont designSampleFont() {
+    QFont f(QStringLiteral("Segoe UI"));
+    f.setPointSize(8);
+    return f;
+}
+
 QWidget* makeControl(const Option& row, QWidget* parent) {
     const QString caption = S(row.caption);
     const QString design = S(row.design ? row.design : row.def ? row.def : "");
@@ -243,9 +253,7 @@ QWidget* makeControl(const Option& row, QWidget* parent) {
         }
         case Widget::FontSample: {
             auto* c = new kvl::FontSample(caption, parent);
-            QFont f(QStringLiteral("Segoe UI"));
-            f.setPointSize(8);
-            c->setSampleFont(f);
+            c->setSampleFont(designSampleFont());
             return c;
         }
         case Widget::Edit:
@@ -286,6 +294,47 @@ QWidget* makeControl(const Option& row, QWidget* parent) {
     return nullptr;
 }
 
+// The handlers that run when a control's value changes, whether the control is made or not. The
+// boxes whose setting another window applies have none: that window follows the store.
+struct ValueHandler {
+    const char* control;
+    void (TForm3::*handler)();
+};
+constexpr ValueHandler kValueHandlers[] = {
+    {"CheckBox7", &TForm3::CheckBox7Click},       {"CheckBox22", &TForm3::CheckBox22Click},
+    {"UseBASS", &TForm3::UseBASSClick},           {"CheckBox85", &TForm3::CheckBox85Click},
+    {"CheckBox44", &TForm3::CheckBox44Click},     {"CheckBox32", &TForm3::CheckBox32Click},
+    {"CheckBox17", &TForm3::CheckBox17Click},     {"CheckBox62", &TForm3::CheckBox62Click},
+    {"CheckBox78", &TForm3::CheckBox78Click},     {"CheckBox65", &TForm3::CheckBox65Click},
+    {"CheckBox41", &TForm3::CheckBox41Click},     {"TrackBar1", &TForm3::TrackBar1Change},
+    {"TrackBar5", &TForm3::TrackBar5Change},      {"TrackBar3", &TForm3::TrackBar3Change},
+    {"TrackBar4", &TForm3::TrackBar4Change},      {"TrackBar8", &TForm3::TrackBar8Change},
+    {"RadioGroup4", &TForm3::RadioGroup4Click},   {"RadioGroup5", &TForm3::RadioGroup5Click},
+    {"RadioButton1", &TForm3::RadioButton1Click},
+};
+
+bool holdsValue(Widget w) {
+    switch (w) {
+        case Widget::CheckBox:
+        case Widget::RadioButton:
+        case Widget::UpDown:
+        case Widget::TrackBar:
+        case Widget::ComboBox:
+        case Widget::RadioGroup:
+        case Widget::Swatch:
+        case Widget::FontSample:
+        case Widget::Edit:
+        case Widget::ReadOnlyEdit:
+            return true;
+        default:
+            return false;
+    }
+}
+
+int lineCount(const Option& row) {
+    return row.items ? static_cast<int>(S(row.items).split(QLatin1Char('|')).size()) : 0;
+}
+
 }  // namespace
 
 TForm3::Services& TForm3::services() {
@@ -303,16 +352,101 @@ TForm3::TForm3(kvl::PlayerContext& context, QWidget* parent)
     // No language has been applied to a new window: every message is "-" until one is.
     for (int i = 0; i < kvl::Options::kMessageCount; ++i)
         options_.setMessage(i, QStringLiteral("-"));
-    buildPages();
-    bindControls();
+    setFixedSize(kWindowWidth, kWindowHeight);
     buildTrayIcons();
-    // The store's side of a control is connected before the control's handler, so that a handler
-    // and whatever it calls find the store already changed.
-    bindOptions();
-    connectHandlers();
-    connectHotkeyEditor();
+    keepDesignValues();
+    connect(&options_, &kvl::Options::changed, this, &TForm3::showOption);
+    connect(&options_, &kvl::Options::hotkeyChanged, this, [this](int action) {
+        if (QTreeWidgetItem* item = ListView1 ? ListView1->topLevelItem(action) : nullptr)
+            item->setText(1, options_.hotkey(action));
+    });
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(4000);
+    connect(Timer1, &QTimer::timeout, this, &TForm3::Timer1Timer);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(200);
+    connect(Timer2, &QTimer::timeout, this, &TForm3::Timer2Timer);
     qApp->installEventFilter(this);
     FormCreate();
+}
+
+void TForm3::setVisible(bool visible) {
+    // The page that shows is made before the window first shows, so that it shows with it.
+    if (visible) makePage(PageControl1 ? PageControl1->currentIndex() : 0);
+    QWidget::setVisible(visible);
+}
+
+void TForm3::makePages() {
+    for (int page = 0; page < static_cast<int>(kvl::optiontable::kPages.size()); ++page)
+        makePage(page);
+}
+
+void TForm3::makePage(int page) {
+    if (page < 0 || page >= static_cast<int>(kvl::optiontable::kPages.size())) return;
+    if (!pagesMade_) {
+        pagesMade_ = true;
+        buildFrame();
+    }
+    if (pageMade_[static_cast<size_t>(page)]) return;
+    pageMade_[static_cast<size_t>(page)] = true;
+    QWidget* sheet = buildPage(page);
+    bindControls();
+    const auto made = [sheet](const QWidget* w) { return w && sheet->isAncestorOf(w); };
+    setUpControls(made);
+    // What was filled while the page was not made.
+    if (made(TrackBar5)) TrackBar5->setMaximum(static_cast<int>(ImageList1.size()) - 1);
+    if (made(ListBox1)) {
+        ListBox1->addItems(rendererNames_);
+        if (renderersListed_) {
+            ListBox1->setCurrentRow(AudioRendererIndex);
+            if (!rendererNames_.isEmpty())
+                StaticText2->setText(rendererNames_.value(AudioRendererIndex));
+        }
+    }
+    if (made(ComboBox12)) {
+        ComboBox12->addItems(outputDevices_);
+        ComboBox12->setCurrentIndex(-1);
+    }
+    if (made(ListBox2)) ListBox2->addItems(ctx_.winampPlugins().dspNames());
+    if (made(ListBox5)) showGeneralPlugins();
+    if (made(StaticText3)) StaticText3->setText(rules::playedTimeText(options_.playedTimeMs()));
+    if (made(ListBox4)) listSkins();
+    // The current language's texts, before the lists' lines are chosen.
+    if (languageApplied_) {
+        kvl::language::applyKeys(
+            this, kvl::language::settingsWindowKeys(),
+            kvl::language::File(kvl::language::folder(), options_.languageFile()));
+        if (made(ComboBox10)) fillLanguageList();
+    }
+    // The store's side of a control is connected before the control's handler, so that a handler
+    // and whatever it calls find the store already changed.
+    bindOptions(page);
+    connectHandlers(made);
+    if (made(ListView1)) connectHotkeyEditor();
+    showKeptValues(page);
+}
+
+void TForm3::showKeptValues(int page) {
+    makingPages_ = true;
+    std::vector<bool> shownOnce(kvl::kOptionCount, false);
+    for (const Option& row : kvl::optiontable::kOptions) {
+        if (row.id == OptionId::None || row.widget == Widget::Member || row.page != page) continue;
+        const auto i = static_cast<size_t>(row.id);
+        if (shownOnce[i]) continue;
+        shownOnce[i] = true;
+        showValue(row, kept_[i]);
+    }
+    for (int n = 0; ListView1 && n < kvl::optiontable::kHotkeyCount; ++n)
+        ListView1->topLevelItem(n)->setText(1, options_.hotkey(n));
+    // These ran at start-up whatever the box held.
+    CheckBox7Click();
+    CheckBox17Click();
+    RadioGroup4Click();
+    TrackBar5Change();
+    if (Label30 && !bufferText_.isEmpty()) Label30->setText(bufferText_);
+    makingPages_ = false;
 }
 
 TForm3::~TForm3() {
@@ -321,7 +455,7 @@ TForm3::~TForm3() {
     if (Form3 == this) Form3 = nullptr;
 }
 
-void TForm3::buildPages() {
+void TForm3::buildFrame() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
     PageControl1 = new QTabWidget(this);
@@ -351,7 +485,40 @@ void TForm3::buildPages() {
     }
     outer->addWidget(strip);
     outer->addWidget(PageControl1);
+    for (size_t p = 0; p < kvl::optiontable::kPages.size(); ++p) {
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(S(kvl::optiontable::kPages[p].name));
+        controls_.emplace(kvl::optiontable::kPages[p].name, scroll);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        PageControl1->addTab(scroll, S(kvl::optiontable::kPages[p].caption));
+        // A translated page caption reaches its button too.
+        connect(scroll, &QWidget::windowTitleChanged, pageButtons[p], &QToolButton::setText);
+    }
+    // A page is made when it is first shown, before whatever else follows the choice.
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TForm3::makePage);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+        if (PageControl1->widget(page) == TabSheet16()) TabSheet16Show();
+    });
 
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    Button2 = new QPushButton(QStringLiteral("Reset"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button4 = new QPushButton(QStringLiteral("Reset All"), this);
+    Button4->setObjectName(QStringLiteral("Button4"));
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button4);
+    buttons->addWidget(Button1);
+    outer->addLayout(buttons);
+    connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm3::Button4Click);
+}
+
+QWidget* TForm3::buildPage(int p) {
     struct PageParts {
         QWidget* content = nullptr;
         QVBoxLayout* wide = nullptr;  // controls as wide as the page (the hot-key list)
@@ -361,37 +528,28 @@ void TForm3::buildPages() {
         Block* loose = nullptr;  // the current run of controls without a group
         std::vector<std::unique_ptr<Block>> looseBlocks;
     };
-    std::array<PageParts, kvl::optiontable::kPages.size()> pages;
-    for (size_t p = 0; p < pages.size(); ++p) {
-        auto* scroll = new QScrollArea;
-        scroll->setObjectName(S(kvl::optiontable::kPages[p].name));
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        auto* content = new QWidget;
-        auto* pageLayout = new QVBoxLayout(content);
-        pageLayout->setContentsMargins(6, 6, 6, 6);
-        pages[p].wide = new QVBoxLayout;
-        pageLayout->addLayout(pages[p].wide, 1);
-        auto* columns = new QHBoxLayout;
-        pageLayout->addLayout(columns);
-        for (size_t c = 0; c < 2; ++c) {
-            pages[p].columns[c] = new QVBoxLayout;
-            columns->addLayout(pages[p].columns[c]);
-        }
-        columns->addStretch(1);
-        scroll->setWidget(content);
-        pages[p].content = content;
-        PageControl1->addTab(scroll, S(kvl::optiontable::kPages[p].caption));
-        // A translated page caption reaches its button too.
-        connect(scroll, &QWidget::windowTitleChanged, pageButtons[p], &QToolButton::setText);
+    PageParts page;
+    auto* content = new QWidget;
+    auto* pageLayout = new QVBoxLayout(content);
+    pageLayout->setContentsMargins(6, 6, 6, 6);
+    page.wide = new QVBoxLayout;
+    pageLayout->addLayout(page.wide, 1);
+    auto* columns = new QHBoxLayout;
+    pageLayout->addLayout(columns);
+    for (size_t c = 0; c < 2; ++c) {
+        page.columns[c] = new QVBoxLayout;
+        columns->addLayout(page.columns[c]);
     }
+    columns->addStretch(1);
+    page.content = content;
 
     for (const Option& row : kvl::optiontable::kOptions) {
-        if (row.page < 0 || row.widget == Widget::Member) continue;
-        if (findChild<QWidget*>(S(row.name))) continue;  // a control stored under two keys
-        PageParts& page = pages[static_cast<size_t>(row.page)];
+        if (row.page != p || row.widget == Widget::Member) continue;
+        if (controls_.count(row.name)) continue;  // a control stored under two keys
         QWidget* control = makeControl(row, page.content);
         control->setObjectName(S(row.name));
+        controls_.emplace(row.name, control);
+        if (row.buddy) controls_.emplace(row.buddy, control->findChild<QLineEdit*>());
         if (row.widget == Widget::ListView) {
             page.wide->addWidget(control, 1);
             continue;
@@ -451,7 +609,7 @@ void TForm3::buildPages() {
     // The blocks of a page fill the first column and go on in the second, split where the two
     // columns fit side by side and their heights differ least; one column when nothing fits.
     constexpr int kPageWidth = kWindowWidth - 36;
-    for (PageParts& page : pages) {
+    {
         const auto n = page.blocks.size();
         size_t best = n;
         int bestHeight = std::numeric_limits<int>::max();
@@ -472,23 +630,15 @@ void TForm3::buildPages() {
         for (QVBoxLayout* c : page.columns) c->addStretch(1);
     }
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    Button2 = new QPushButton(QStringLiteral("Reset"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button4 = new QPushButton(QStringLiteral("Reset All"), this);
-    Button4->setObjectName(QStringLiteral("Button4"));
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button4);
-    buttons->addWidget(Button1);
-    outer->addLayout(buttons);
-    setFixedSize(kWindowWidth, kWindowHeight);
+    auto* scroll = static_cast<QScrollArea*>(
+        controlNamed(kvl::optiontable::kPages[static_cast<size_t>(p)].name));
+    scroll->setWidget(content);
+    content->show();
+    return scroll;
 }
 
 void TForm3::bindControls() {
-#define KVL_BIND(type, name) name = findChild<type*>(QStringLiteral(#name));
+#define KVL_BIND(type, name) name = qobject_cast<type*>(controlNamed(#name));
 #define KVL_B_CHECKBOX(name) KVL_BIND(QCheckBox, name)
 #define KVL_B_RADIOBUTTON(name) KVL_BIND(QRadioButton, name)
 #define KVL_B_UPDOWN(name) KVL_BIND(QSpinBox, name)
@@ -516,20 +666,25 @@ void TForm3::bindControls() {
     KVL_SETTINGS_LABEL(KVL_B_LABEL)
     KVL_SETTINGS_BUTTON(KVL_B_BUTTON)
 #undef KVL_BIND
+}
 
+void TForm3::setUpControls(const std::function<bool(const QWidget*)>& made) {
     // Controls the window's design starts disabled.
-    for (QWidget* w : std::initializer_list<QWidget*>{Button19, Button20, Button11, Button33,
-                                                      CheckBox71, Edit13, Edit14, Button29,
-                                                      CheckBox18, CheckBox42, TrackBar8, Label34}) {
-        w->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             Button19, Button20, Button11, Button33, CheckBox71, Edit13, Edit14, Button29,
+             CheckBox18, CheckBox42, TrackBar8, Label34, RadioGroup7}) {
+        if (made(w)) w->setEnabled(false);
     }
-    RadioGroup7->setEnabled(false);
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Image1->setFixedSize(36, 36);
-    Image1->setAlignment(Qt::AlignCenter);
-    StaticText3->setText(QStringLiteral("0 00:00:00"));
-    StaticText5->setText(QStringLiteral("3%"));
+    if (made(ListView1)) {
+        ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+        ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
+    if (made(Image1)) {
+        Image1->setFixedSize(36, 36);
+        Image1->setAlignment(Qt::AlignCenter);
+    }
+    if (made(StaticText3)) StaticText3->setText(QStringLiteral("0 00:00:00"));
+    if (made(StaticText5)) StaticText5->setText(QStringLiteral("3%"));
 }
 
 void TForm3::buildTrayIcons() {
@@ -556,23 +711,20 @@ void TForm3::buildTrayIcons() {
     }
 }
 
-void TForm3::connectHandlers() {
-    // The boxes whose setting another window applies have no handler here: that window follows
-    // the store.
-    const std::vector<std::pair<QCheckBox*, void (TForm3::*)()>> boxes = {
-        {CheckBox7, &TForm3::CheckBox7Click},   {CheckBox22, &TForm3::CheckBox22Click},
-        {UseBASS, &TForm3::UseBASSClick},       {CheckBox85, &TForm3::CheckBox85Click},
-        {CheckBox44, &TForm3::CheckBox44Click}, {CheckBox32, &TForm3::CheckBox32Click},
-        {CheckBox17, &TForm3::CheckBox17Click}, {CheckBox62, &TForm3::CheckBox62Click},
-        {CheckBox78, &TForm3::CheckBox78Click}, {CheckBox65, &TForm3::CheckBox65Click},
-        {CheckBox41, &TForm3::CheckBox41Click},
-    };
-    for (const auto& [box, handler] : boxes) connect(box, &QCheckBox::toggled, this, handler);
+void TForm3::connectHandlers(const std::function<bool(const QWidget*)>& made) {
+    for (const ValueHandler& h : kValueHandlers) {
+        QWidget* control = controlNamed(h.control);
+        if (!made(control)) continue;
+        if (auto* box = qobject_cast<QAbstractButton*>(control)) {
+            connect(box, &QAbstractButton::toggled, this, h.handler);
+        } else if (auto* slider = qobject_cast<QSlider*>(control)) {
+            connect(slider, &QSlider::valueChanged, this, h.handler);
+        } else if (auto* group = qobject_cast<kvl::RadioGroup*>(control)) {
+            connect(group, &kvl::RadioGroup::indexChanged, this, h.handler);
+        }
+    }
 
     const std::vector<std::pair<QPushButton*, void (TForm3::*)()>> buttons = {
-        {Button1, &TForm3::Button1Click},
-        {Button2, &TForm3::Button2Click},
-        {Button4, &TForm3::Button4Click},
         {Button32, &TForm3::Button32Click},
         {Button16, &TForm3::Button16Click},
         {Button17, &TForm3::Button17Click},
@@ -605,54 +757,44 @@ void TForm3::connectHandlers() {
         {Button23, &TForm3::Button23Click},
         {Button27, &TForm3::Button27Click},
     };
-    for (const auto& [button, handler] : buttons)
-        connect(button, &QPushButton::clicked, this, handler);
+    for (const auto& [button, handler] : buttons) {
+        if (made(button)) connect(button, &QPushButton::clicked, this, handler);
+    }
 
     // The DVD page's language lists are filled each time the page shows; a pick is the user's.
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
-        if (PageControl1->widget(page) == TabSheet16()) TabSheet16Show();
-    });
-    connect(ComboBox7, &QComboBox::activated, this, &TForm3::ComboBox7Select);
-    connect(ComboBox8, &QComboBox::activated, this, &TForm3::ComboBox8Select);
-    connect(ComboBox9, &QComboBox::activated, this, &TForm3::ComboBox9Select);
-
-    const std::vector<std::pair<QSlider*, void (TForm3::*)()>> sliders = {
-        {TrackBar1, &TForm3::TrackBar1Change}, {TrackBar5, &TForm3::TrackBar5Change},
-        {TrackBar3, &TForm3::TrackBar3Change}, {TrackBar4, &TForm3::TrackBar4Change},
-        {TrackBar8, &TForm3::TrackBar8Change},
-    };
-    for (const auto& [slider, handler] : sliders)
-        connect(slider, &QSlider::valueChanged, this, handler);
-    connect(ListBox4, &QListWidget::itemDoubleClicked, this, &TForm3::ListBox4DblClick);
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(4000);
-    connect(Timer1, &QTimer::timeout, this, &TForm3::Timer1Timer);
+    if (made(ComboBox7)) {
+        connect(ComboBox7, &QComboBox::activated, this, &TForm3::ComboBox7Select);
+        connect(ComboBox8, &QComboBox::activated, this, &TForm3::ComboBox8Select);
+        connect(ComboBox9, &QComboBox::activated, this, &TForm3::ComboBox9Select);
+    }
+    if (made(ListBox4))
+        connect(ListBox4, &QListWidget::itemDoubleClicked, this, &TForm3::ListBox4DblClick);
     for (kvl::ColorSwatch* s :
          {Panel2, Panel3, Panel4, Panel17, Panel5, Panel6, Panel8, Panel9, Panel19, Panel20}) {
-        connect(s, &kvl::ColorSwatch::clicked, this, [this, s] { SwatchClick(s); });
+        if (made(s)) connect(s, &kvl::ColorSwatch::clicked, this, [this, s] { SwatchClick(s); });
     }
     for (kvl::FontSample* s : {Panel11, Panel12, Panel13, Panel14}) {
-        connect(s, &kvl::FontSample::clicked, this, [this, s] { FontSampleClick(s); });
+        if (made(s)) connect(s, &kvl::FontSample::clicked, this, [this, s] { FontSampleClick(s); });
     }
-    connect(Button9, &QPushButton::clicked, this, [this] { FontColorClick(Panel11); });
-    connect(Button12, &QPushButton::clicked, this, [this] { FontColorClick(Panel13); });
-    connect(Button13, &QPushButton::clicked, this, [this] { FontColorClick(Panel14); });
+    if (made(Button9)) {
+        connect(Button9, &QPushButton::clicked, this, [this] { FontColorClick(Panel11); });
+        connect(Button12, &QPushButton::clicked, this, [this] { FontColorClick(Panel13); });
+        connect(Button13, &QPushButton::clicked, this, [this] { FontColorClick(Panel14); });
+    }
     // A list whose item is set from code runs nothing: only the user's choice counts.
-    connect(ComboBox12, &QComboBox::activated, this, &TForm3::outputDeviceChosen);
-    connect(RadioGroup4, &kvl::RadioGroup::indexChanged, this, &TForm3::RadioGroup4Click);
-    connect(RadioGroup5, &kvl::RadioGroup::indexChanged, this, &TForm3::RadioGroup5Click);
-    connect(RadioButton1, &QRadioButton::toggled, this, &TForm3::RadioButton1Click);
-    connect(ListBox2, &QListWidget::itemDoubleClicked, this, &TForm3::ListBox2DblClick);
-    connect(ListBox5, &QListWidget::itemDoubleClicked, this, &TForm3::ListBox5DblClick);
+    if (made(ComboBox12))
+        connect(ComboBox12, &QComboBox::activated, this, &TForm3::outputDeviceChosen);
+    if (made(ListBox2))
+        connect(ListBox2, &QListWidget::itemDoubleClicked, this, &TForm3::ListBox2DblClick);
+    if (made(ListBox5))
+        connect(ListBox5, &QListWidget::itemDoubleClicked, this, &TForm3::ListBox5DblClick);
     // Only the user's choice in the language list switches the language.
-    connect(ComboBox10, &QComboBox::activated, this, &TForm3::ComboBox10Select);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(200);
-    connect(Timer2, &QTimer::timeout, this, &TForm3::Timer2Timer);
-    Edit5->installEventFilter(this);
-    Edit6->installEventFilter(this);
+    if (made(ComboBox10))
+        connect(ComboBox10, &QComboBox::activated, this, &TForm3::ComboBox10Select);
+    if (made(Edit5)) {
+        Edit5->installEventFilter(this);
+        Edit6->installEventFilter(this);
+    }
 }
 
 bool TForm3::eventFilter(QObject* watched, QEvent* event) {
@@ -667,15 +809,15 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
 
 // --- The options store ---
 
-void TForm3::bindOptions() {
+void TForm3::bindOptions(int page) {
     // One connection per option from its control, made from the table; a font sample holds
     // several options, one per part.
     std::vector<bool> bound(kvl::kOptionCount, false);
     for (const Option& row : kvl::optiontable::kOptions) {
-        if (row.id == OptionId::None || row.widget == Widget::Member) continue;
+        if (row.id == OptionId::None || row.widget == Widget::Member || row.page != page) continue;
         if (bound[static_cast<size_t>(row.id)]) continue;  // a further key of a bound option
         bound[static_cast<size_t>(row.id)] = true;
-        QWidget* control = findChild<QWidget*>(S(row.name));
+        QWidget* control = controlNamed(row.name);
         const auto take = [this, r = &row] { takeFromControl(*r); };
         switch (row.widget) {
             case Widget::CheckBox:
@@ -718,14 +860,14 @@ void TForm3::bindOptions() {
                 break;
         }
     }
-    connect(&options_, &kvl::Options::changed, this, &TForm3::showOption);
-    connect(&options_, &kvl::Options::hotkeyChanged, this, [this](int action) {
-        if (QTreeWidgetItem* item = ListView1->topLevelItem(action))
-            item->setText(1, options_.hotkey(action));
-    });
-    connect(ListView1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        if (column == 1) options_.setHotkey(ListView1->indexOfTopLevelItem(item), item->text(1));
-    });
+    const QWidget* sheet = controlNamed(kvl::optiontable::kPages[static_cast<size_t>(page)].name);
+    if (ListView1 && sheet->isAncestorOf(ListView1)) {
+        connect(ListView1, &QTreeWidget::itemChanged, this,
+                [this](QTreeWidgetItem* item, int column) {
+                    if (column == 1)
+                        options_.setHotkey(ListView1->indexOfTopLevelItem(item), item->text(1));
+                });
+    }
 }
 
 void TForm3::showOption(OptionId id) {
@@ -737,8 +879,9 @@ void TForm3::showOption(OptionId id) {
 }
 
 void TForm3::takeFromControl(const Option& row) {
-    // Once the settings are written, controls that go with the window change the store no more.
-    if (destroyed_) return;
+    // Once the settings are written, controls that go with the window change the store no more;
+    // controls being made take what the store holds already.
+    if (destroyed_ || makingPages_) return;
     options_.setText(row.id, valueOf(row));
 }
 
@@ -753,33 +896,38 @@ void TForm3::ensureAudioRenderers() {
 }
 
 void TForm3::listAudioRenderers(const QStringList& names) {
-    ListBox1->clear();
-    ListBox1->addItems(names);
+    rendererNames_ = names;
+    if (ListBox1) {
+        ListBox1->clear();
+        ListBox1->addItems(names);
+    }
     renderersListed_ = true;
     selectStoredRenderer();
 }
 
 void TForm3::selectStoredRenderer() {
-    const QList<QListWidgetItem*> found =
-        ListBox1->findItems(options_.audioRenderer(), Qt::MatchExactly);
-    AudioRendererIndex = found.isEmpty() ? -1 : ListBox1->row(found.first());
-    ListBox1->setCurrentRow(AudioRendererIndex);
+    AudioRendererIndex = static_cast<int>(rendererNames_.indexOf(options_.audioRenderer()));
+    if (ListBox1) ListBox1->setCurrentRow(AudioRendererIndex);
     if (AudioRendererIndex < 0) {
         kvl::showMessageBox(kvl::mainWindow(),
                             QStringLiteral("No Default DirectSound Device renderer found!"),
                             QString(), kvl::MB_ICONWARNING);
         AudioRendererIndex = 0;
     }
-    if (ListBox1->count() > 0) StaticText2->setText(ListBox1->item(AudioRendererIndex)->text());
+    if (StaticText2 && !rendererNames_.isEmpty())
+        StaticText2->setText(rendererNames_.value(AudioRendererIndex));
     options_.setAudioRenderer(chosenRendererName());
 }
 
 void TForm3::setOutputDevices(const QStringList& entries) {
-    {
+    outputDevices_ = entries;
+    if (ComboBox12) {
         const QSignalBlocker block(ComboBox12);
         ComboBox12->clear();
         ComboBox12->addItems(entries);
         ComboBox12->setCurrentIndex(-1);
+    } else {
+        kept_[static_cast<size_t>(OptionId::outputDevice)] = QStringLiteral("-1");
     }
     // Nothing is chosen until the engine has picked its entry through the store.
     takeFromControl(kvl::optiontable::rowOf(OptionId::outputDevice));
@@ -829,7 +977,7 @@ void TForm3::showStoredValues(unsigned stages) {
         if (row.widget != Widget::Member) takeFromControl(row);
     }
     if (stages & kvl::optiontable::Start) {
-        for (int n = 0; n < kvl::optiontable::kHotkeyCount; ++n)
+        for (int n = 0; ListView1 && n < kvl::optiontable::kHotkeyCount; ++n)
             ListView1->topLevelItem(n)->setText(1, options_.hotkey(n));
         // These run whatever the box held before.
         CheckBox7Click();
@@ -843,18 +991,18 @@ void TForm3::loadValue(const Option& row, const QString& value) {
     const std::string_view name = row.name;
     if (name == "CheckBox92") {
         // "Start playing on startup" is only ever switched on here.
-        if (toNumber(value) != 0) CheckBox92->setChecked(true);
+        if (toNumber(value) != 0) showValue(row, QStringLiteral("1"));
         return;
     }
     if (name == "Edit15") {
         // The custom icon's path is read only while a custom icon is chosen; the icon is loaded
         // then and becomes the seventh tray icon.
-        if (!CheckBox63->isChecked()) return;
-        Edit15->setText(value);
+        if (shown(OptionId::customTrayIcon) == 0) return;
+        showValue(row, value);
         QPixmap icon;
         if (!value.isEmpty() && icon.load(value)) {
             ImageList1.append(QIcon(icon));
-            TrackBar5->setMaximum(6);
+            if (TrackBar5) TrackBar5->setMaximum(6);
         }
         return;
     }
@@ -870,7 +1018,11 @@ void TForm3::loadValue(const Option& row, const QString& value) {
 
 void TForm3::showValue(const Option& row, const QString& value) {
     const qint64 number = toNumber(value);
-    QWidget* control = findChild<QWidget*>(S(row.name));
+    QWidget* control = controlNamed(row.name);
+    if (!control) {
+        if (row.id != OptionId::None && holdsValue(row.widget)) keepValue(row, value);
+        return;
+    }
     switch (row.widget) {
         case Widget::CheckBox:
         case Widget::RadioButton:
@@ -917,7 +1069,12 @@ void TForm3::showValue(const Option& row, const QString& value) {
 }
 
 QString TForm3::valueOf(const Option& row) const {
-    auto* control = findChild<QWidget*>(S(row.name));
+    QWidget* control = controlNamed(row.name);
+    if (!control) {
+        return row.id != OptionId::None && holdsValue(row.widget)
+                   ? kept_[static_cast<size_t>(row.id)]
+                   : options_.text(row.id);
+    }
     switch (row.widget) {
         case Widget::CheckBox:
         case Widget::RadioButton:
@@ -951,9 +1108,114 @@ QString TForm3::valueOf(const Option& row) const {
 
 QString TForm3::chosenRendererName() const {
     // Without any renderer the default name is kept.
-    const QListWidgetItem* item = ListBox1->item(AudioRendererIndex);
-    return item ? item->text()
-                : OptionsFile::defaultValue(kvl::optiontable::rowOf(OptionId::audioRenderer));
+    return AudioRendererIndex >= 0 && AudioRendererIndex < rendererNames_.size()
+               ? rendererNames_[AudioRendererIndex]
+               : OptionsFile::defaultValue(kvl::optiontable::rowOf(OptionId::audioRenderer));
+}
+
+// --- Values of controls not made yet ---
+
+void TForm3::keepDesignValues() {
+    std::vector<bool> made(kvl::kOptionCount, false);
+    const QFont sample = designSampleFont();
+    for (const Option& row : kvl::optiontable::kOptions) {
+        if (row.id == OptionId::None || !holdsValue(row.widget)) continue;
+        const auto i = static_cast<size_t>(row.id);
+        if (made[i]) continue;  // the control is made from the first row of its option
+        made[i] = true;
+        const QString design = S(row.design ? row.design : row.def ? row.def : "");
+        QString& kept = kept_[i];
+        switch (row.widget) {
+            case Widget::CheckBox:
+                kept = toNumber(row.section ? design : S(row.def)) != 0 ? QStringLiteral("1")
+                                                                        : QStringLiteral("0");
+                break;
+            case Widget::RadioButton:
+                kept = toNumber(S(row.def)) != 0 ? QStringLiteral("1") : QStringLiteral("0");
+                break;
+            case Widget::UpDown:
+            case Widget::TrackBar:
+                kept = QString::number(
+                    std::clamp(static_cast<int>(toNumber(design)), row.min, row.max));
+                break;
+            case Widget::ComboBox:
+            case Widget::RadioGroup: {
+                const int index = static_cast<int>(toNumber(design, -1));
+                kept = QString::number(index >= 0 && index < lineCount(row) ? index : -1);
+                break;
+            }
+            case Widget::Swatch:
+                kept = QString::number(static_cast<qint32>(toNumber(design)));
+                break;
+            case Widget::FontSample:
+                if (row.kind == Kind::FontName) kept = sample.family();
+                if (row.kind == Kind::FontSize) kept = QString::number(sample.pointSize());
+                if (row.kind == Kind::FontStyle) kept = QString::number(rules::styleBits(sample));
+                if (row.kind == Kind::FontColour) kept = QStringLiteral("0");
+                break;
+            default:  // the edits
+                kept = design;
+                break;
+        }
+    }
+}
+
+QString TForm3::takenValue(const Option& row, const QString& value, const QString& shown) const {
+    const qint64 number = toNumber(value);
+    switch (row.widget) {
+        case Widget::CheckBox:
+        case Widget::RadioButton:
+            return number != 0 ? QStringLiteral("1") : QStringLiteral("0");
+        case Widget::UpDown:
+        case Widget::TrackBar: {
+            // The tray icon's slider reaches the custom icon once there is one.
+            const int max =
+                row.id == OptionId::trayIcon ? static_cast<int>(ImageList1.size()) - 1 : row.max;
+            return QString::number(std::clamp(static_cast<int>(number), row.min, max));
+        }
+        case Widget::ComboBox:
+        case Widget::RadioGroup: {
+            const int lines = row.id == OptionId::outputDevice
+                                  ? static_cast<int>(outputDevices_.size())
+                                  : lineCount(row);
+            const int index = static_cast<int>(number);
+            return QString::number(index >= 0 && index < lines ? index : -1);
+        }
+        case Widget::Swatch:
+            return QString::number(static_cast<qint32>(number));
+        case Widget::FontSample: {
+            if (row.kind == Kind::FontName) {
+                QFont f;
+                f.setFamily(value);
+                return f.family();
+            }
+            if (row.kind == Kind::FontSize) {
+                // A font keeps its size when given none.
+                const int size = static_cast<int>(number > 0 ? number : toNumber(S(row.def)));
+                return size > 0 ? QString::number(size) : shown;
+            }
+            if (row.kind == Kind::FontStyle) return QString::number(number & 0x0F);
+            return QString::number(static_cast<qint32>(number));
+        }
+        default:  // the edits
+            return value;
+    }
+}
+
+void TForm3::keepValue(const Option& row, const QString& value) {
+    QString& kept = kept_[static_cast<size_t>(row.id)];
+    const QString taken = takenValue(row, value, kept);
+    if (taken == kept) return;
+    kept = taken;
+    // As a made control does: the store follows first, then the control's handler runs.
+    takeFromControl(row);
+    for (const ValueHandler& h : kValueHandlers) {
+        if (std::string_view(h.control) == row.name) (this->*h.handler)();
+    }
+}
+
+qint64 TForm3::shown(OptionId id) const {
+    return toNumber(valueOf(kvl::optiontable::rowOf(id)));
 }
 
 bool TForm3::FormDestroy() {
@@ -979,17 +1241,19 @@ void TForm3::loadDspPlugins() {
     // on Windows has no counterpart here.
     ctx_.winampPlugins().loadDspPlugins(kvl::WinampPlugins::folders(QStringLiteral("DSP")),
                                         nullptr);
+    if (!ListBox2) return;
     ListBox2->clear();
     ListBox2->addItems(ctx_.winampPlugins().dspNames());
 }
 
 void TForm3::showGeneralPlugins() {
+    if (!ListBox5) return;
     ListBox5->clear();
     ListBox5->addItems(ctx_.winampPlugins().generalLines());
 }
 
 void TForm3::ListBox2DblClick() {
-    if (!CheckBox85->isChecked()) {
+    if (shown(OptionId::dsp) == 0) {
         kvl::showMessageBox(this, QStringLiteral("Turn on Audio->DSP"));
         return;
     }
@@ -1015,11 +1279,12 @@ void TForm3::showEvent(QShowEvent* event) {
 }
 
 void TForm3::FormShow() {
+    makePage(PageControl1 ? PageControl1->currentIndex() : 0);
     if (PageControl1->currentWidget() == TabSheet16()) TabSheet16Show();
-    StaticText3->setText(rules::playedTimeText(options_.playedTimeMs()));
+    if (StaticText3) StaticText3->setText(rules::playedTimeText(options_.playedTimeMs()));
     ensureAudioRenderers();
-    ListBox1->setCurrentRow(AudioRendererIndex);
-    listSkins();
+    if (ListBox1) ListBox1->setCurrentRow(AudioRendererIndex);
+    if (ListBox4) listSkins();
 }
 
 // --- Dialog buttons ---
@@ -1044,13 +1309,14 @@ void TForm3::Button4Click() {
 void TForm3::ResetPageDefaults(int page) {
     // Each value goes into the store; the control follows through its setter, so its handler
     // runs where the value differs, as for a user's change.
+    makePage(page);
     for (const kvl::pagedefaults::Default& d : kvl::pagedefaults::defaultsOf(page)) applyDefault(d);
 }
 
 void TForm3::applyDefault(const kvl::pagedefaults::Default& d) {
     const std::string_view value = d.value;
     if (value == "@click") {
-        if (auto* button = findChild<QPushButton*>(S(d.control))) button->click();
+        if (auto* button = qobject_cast<QPushButton*>(controlNamed(d.control))) button->click();
         return;
     }
     if (value == "@hotkeys") {
@@ -1068,12 +1334,14 @@ void TForm3::applyDefault(const kvl::pagedefaults::Default& d) {
 // the logo from the store itself: the handlers here only show what belongs to this window.
 
 void TForm3::TrackBar1Change() {
-    StaticText1->setText(QString::number(rules::transparencyPercent(TrackBar1->value())) +
+    if (!StaticText1) return;
+    StaticText1->setText(QString::number(rules::transparencyPercent(
+                             static_cast<int>(shown(OptionId::transparency)))) +
                          QLatin1Char('%'));
 }
 
 void TForm3::CheckBox7Click() {
-    hintsOn_ = CheckBox7->isChecked();
+    hintsOn_ = shown(OptionId::showHints) != 0;
 }
 
 void TForm3::Button32Click() {
@@ -1119,7 +1387,7 @@ void TForm3::Button17Click() {
 // --- Associations ---
 
 void TForm3::CheckBox22Click() {
-    Edit13->setEnabled(CheckBox22->isChecked());
+    if (Edit13) Edit13->setEnabled(shown(OptionId::sendToNamedPlaylist) != 0);
 }
 
 // The masks are the store's from the first key typed; "Add" gives them to the main window's
@@ -1137,8 +1405,8 @@ void TForm3::Button20Click() {
 // --- Tray ---
 
 void TForm3::TrackBar5Change() {
-    const int index = TrackBar5->value();
-    if (index < 0 || index >= ImageList1.size()) return;
+    const auto index = shown(OptionId::trayIcon);
+    if (!Image1 || index < 0 || index >= ImageList1.size()) return;
     // The tray icon follows the store's index itself.
     Image1->setPixmap(ImageList1[index].pixmap(32, 32));
 }
@@ -1212,13 +1480,15 @@ void TForm3::Button3Click() {
 }
 
 void TForm3::UseBASSClick() {
-    emit audioOutputChanged(UseBASS->isChecked());
+    if (!makingPages_) emit audioOutputChanged(shown(OptionId::useEngine) != 0);
 }
 
 void TForm3::TrackBar3Change() {
     // While the engine is off the slider moves alone: the label keeps the length last applied.
-    if (UseBASS->isChecked()) Label30->setText(QStringLiteral("%1 ms").arg(TrackBar3->value()));
-    emit bufferLengthChanged(TrackBar3->value());
+    const auto length = shown(OptionId::bufferLength);
+    if (shown(OptionId::useEngine) != 0) bufferText_ = QStringLiteral("%1 ms").arg(length);
+    if (Label30 && !bufferText_.isEmpty()) Label30->setText(bufferText_);
+    if (!makingPages_) emit bufferLengthChanged(static_cast<int>(length));
 }
 
 void TForm3::Button21Click() {
@@ -1234,14 +1504,16 @@ void TForm3::Button35Click() {
 }
 
 void TForm3::CheckBox85Click() {
-    if (CheckBox85->isChecked() && !UseBASS->isChecked()) UseBASS->setChecked(true);
-    emit dspChanged(CheckBox85->isChecked());
+    const bool on = shown(OptionId::dsp) != 0;
+    if (on && shown(OptionId::useEngine) == 0)
+        showValue(kvl::optiontable::rowOf(OptionId::useEngine), QStringLiteral("1"));
+    if (!makingPages_) emit dspChanged(on);
 }
 
 // --- Video ---
 
 void TForm3::RadioGroup4Click() {
-    RadioGroup7->setEnabled(RadioGroup4->itemIndex() == 2);
+    if (RadioGroup7) RadioGroup7->setEnabled(shown(OptionId::videoRenderer) == 2);
 }
 
 void TForm3::Button5Click() {
@@ -1253,7 +1525,9 @@ void TForm3::Button5Click() {
 
 void TForm3::TrackBar4Change() {
     // Cues already shown are timed again by the subtitle clock at its next tick.
-    Label14->setText(rules::subtitleOffsetText(TrackBar4->value()));
+    if (Label14)
+        Label14->setText(
+            rules::subtitleOffsetText(static_cast<int>(shown(OptionId::subtitleOffset))));
 }
 
 void TForm3::Button10Click() {
@@ -1272,19 +1546,22 @@ void TForm3::Button18Click() {
 // --- Playlist ---
 
 void TForm3::CheckBox44Click() {
-    CheckBox46->setEnabled(CheckBox44->isChecked());
-    if (!CheckBox44->isChecked()) CheckBox46->setChecked(false);
+    const bool on = shown(OptionId::showCover) != 0;
+    if (CheckBox46) CheckBox46->setEnabled(on);
+    if (!on) showValue(kvl::optiontable::rowOf(OptionId::coverOnSelect), QStringLiteral("0"));
 }
 
 // --- System ---
 
 void TForm3::RadioGroup5Click() {
-    if (const auto nice = rules::niceForPriority(RadioGroup5->itemIndex()))
+    if (makingPages_) return;
+    if (const auto nice =
+            rules::niceForPriority(static_cast<int>(shown(OptionId::processPriority))))
         kvl::power::setProcessNice(*nice);
 }
 
 void TForm3::CheckBox32Click() {
-    kvl::power::keepScreenAwake(CheckBox32->isChecked());
+    if (!makingPages_) kvl::power::keepScreenAwake(shown(OptionId::keepScreenAwake) != 0);
 }
 
 void TForm3::Button30Click() {
@@ -1299,7 +1576,7 @@ void TForm3::Button33Click() {
 // --- Playback ---
 
 void TForm3::CheckBox17Click() {
-    CheckBox18->setEnabled(CheckBox17->isChecked());
+    if (CheckBox18) CheckBox18->setEnabled(shown(OptionId::pauseWhenMinimised) != 0);
 }
 
 void TForm3::Button31Click() {
@@ -1320,9 +1597,9 @@ void TForm3::Button24Click() {
 // --- DVD ---
 
 void TForm3::RadioButton1Click() {
-    const bool specific = !RadioButton1->isChecked();
-    Edit14->setEnabled(specific);
-    Button29->setEnabled(specific);
+    const bool specific = shown(OptionId::dvdAutoDetect) == 0;
+    if (Edit14) Edit14->setEnabled(specific);
+    if (Button29) Button29->setEnabled(specific);
 }
 
 void TForm3::Button29Click() {
@@ -1331,7 +1608,12 @@ void TForm3::Button29Click() {
 }
 
 QWidget* TForm3::TabSheet16() const {
-    return findChild<QWidget*>(QStringLiteral("TabSheet16"));
+    return controlNamed("TabSheet16");
+}
+
+QWidget* TForm3::controlNamed(std::string_view name) const {
+    const auto found = controls_.find(name);
+    return found == controls_.end() ? nullptr : found->second;
 }
 
 void TForm3::TabSheet16Show() {
@@ -1405,7 +1687,8 @@ void TForm3::Button26Click() {
 }
 
 void TForm3::CheckBox62Click() {
-    const bool ok = CheckBox62->isChecked()
+    if (makingPages_) return;
+    const bool ok = shown(OptionId::launchAtLogin) != 0
                         ? kvl::shell::writeAutostartEntry(QCoreApplication::applicationFilePath())
                         : kvl::shell::removeAutostartEntry();
     if (!ok) {
@@ -1416,10 +1699,12 @@ void TForm3::CheckBox62Click() {
 }
 
 void TForm3::CheckBox78Click() {
-    const bool ok = CheckBox78->isChecked() ? kvl::shell::writeFolderVerbEntry(
-                                                  QCoreApplication::applicationFilePath(),
-                                                  QStringLiteral("Add to Kelvo Media Player"))
-                                            : kvl::shell::removeFolderVerbEntry();
+    if (makingPages_) return;
+    const bool ok =
+        shown(OptionId::folderContextMenu) != 0
+            ? kvl::shell::writeFolderVerbEntry(QCoreApplication::applicationFilePath(),
+                                               QStringLiteral("Add to Kelvo Media Player"))
+            : kvl::shell::removeFolderVerbEntry();
     if (!ok) {
         kvl::showMessageBox(
             this, QStringLiteral("Cannot write %1").arg(kvl::shell::folderVerbEntryPath()),
@@ -1430,7 +1715,8 @@ void TForm3::CheckBox78Click() {
 void TForm3::CheckBox65Click() {
     // The playback clock sends the progress while the option is on; switched off, the launcher
     // is told to hide it.
-    if (CheckBox65->isChecked()) {
+    if (makingPages_) return;
+    if (shown(OptionId::taskbarProgress) != 0) {
         TaskbarList = true;
     } else if (TaskbarList) {
         kvl::shell::setLauncherProgress(0, 0);
@@ -1500,10 +1786,10 @@ void TForm3::applyStoredSkin() {
 // --- Battery monitor ---
 
 void TForm3::CheckBox41Click() {
-    const bool on = CheckBox41->isChecked();
+    const bool on = shown(OptionId::powerManager) != 0;
     for (QWidget* w : {static_cast<QWidget*>(CheckBox42), static_cast<QWidget*>(TrackBar8),
                        static_cast<QWidget*>(Label34)}) {
-        w->setEnabled(on);
+        if (w) w->setEnabled(on);
     }
     if (on) {
         Timer1->start();
@@ -1513,23 +1799,26 @@ void TForm3::CheckBox41Click() {
 }
 
 void TForm3::TrackBar8Change() {
-    const int p = TrackBar8->value();
+    const auto p = static_cast<int>(shown(OptionId::batteryStopLevel));
     const int kept = kvl::battery::keptThreshold(p);
     if (kept != p) {
-        TrackBar8->setValue(kept);  // runs this handler again
+        // Runs this handler again.
+        showValue(kvl::optiontable::rowOf(OptionId::batteryStopLevel), QString::number(kept));
         return;
     }
-    StaticText5->setText(kvl::battery::percentText(p));
-    StaticText4->setText(kvl::battery::percentText(p + kvl::battery::kWarningMargin));
+    if (StaticText5) StaticText5->setText(kvl::battery::percentText(p));
+    if (StaticText4)
+        StaticText4->setText(kvl::battery::percentText(p + kvl::battery::kWarningMargin));
 }
 
 void TForm3::Timer1Timer() {
     PowerStatus = services().powerStatus ? services().powerStatus() : kvl::power::PowerStatus{};
-    const int threshold = TrackBar8->value();
-    const auto actions = kvl::battery::tick(
-        {PowerStatus.batteryLifePercent, PowerStatus.acOnline, threshold, CheckBox42->isChecked(),
-         services().videoItemOpen ? services().videoItemOpen()
-                                  : ctx_.transport().player() != nullptr});
+    const auto threshold = static_cast<int>(shown(OptionId::batteryStopLevel));
+    const auto actions =
+        kvl::battery::tick({PowerStatus.batteryLifePercent, PowerStatus.acOnline, threshold,
+                            shown(OptionId::batteryWarning) != 0,
+                            services().videoItemOpen ? services().videoItemOpen()
+                                                     : ctx_.transport().player() != nullptr});
     if (actions.warn) {
         kvl::showModelessMessageBox(batteryWarning_, kvl::mainWindow(),
                                     kvl::battery::warningText(threshold), QString(),

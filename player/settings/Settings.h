@@ -7,6 +7,16 @@
 // puts the values in; at exit it has the store write them back. No other window reads a control of
 // this one: they ask the store.
 //
+// A page and its controls are made when the page is first shown (makePage), not while the window
+// is created: most runs never open the settings, and most openings show a few pages. Until then
+// the window keeps, for every option, the value its control would show, and treats it as the
+// control: a value put in is taken as the
+// control would take it (a slider's range, a list's lines), the store keeps what was taken, and
+// the handler of the control runs when the value changes, so that what a handler does beyond this
+// window (the process priority, the screen saver, the desktop entries, the audio engine's signals,
+// the battery monitor) happens at start-up as before. Once made, the controls start from those
+// values; their handlers then only show them (what reaches beyond the window has happened).
+//
 // The window names no other window. A setting that shows in another window (the main window's
 // transparency, colours and fonts, the info bar's look, the tray icon) is applied by that window,
 // which follows the store's changed signal; one-shot actions (a preview, a picture chosen, a dialog
@@ -22,8 +32,11 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/power/Battery.h"
 #include "player/core/Options.h"
@@ -235,6 +248,15 @@ public:
     QTimer* Timer2 = nullptr;
 
     // --- Life cycle ---
+    // Makes a page and its controls, which then show the values kept for them and the current
+    // language's texts; once. Showing the window makes the page that shows, choosing a page makes
+    // that page. makePages makes them all.
+    void makePage(int page);
+    void makePages();
+    bool pagesMade() const {
+        return pagesMade_;
+    }
+    void setVisible(bool visible) override;
     // Has the store read options.ini (the start keys, then the list selections) and puts the
     // values into the controls through their setters, in table order.
     void FormCreate();
@@ -393,12 +415,32 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildPages();
+    // The window without its pages' contents: the page buttons, the empty pages, OK and the resets.
+    void buildFrame();
+    // The controls of a page, laid out on it; the page.
+    QWidget* buildPage(int page);
+    // The values the controls take before they are made: as the window's design sets them.
+    void keepDesignValues();
+    // What a control of the row would hold after value is put in while it holds shown.
+    QString takenValue(const kvl::optiontable::Option& row, const QString& value,
+                       const QString& shown) const;
+    // A value put into a control that is not made yet: kept as the control would take it.
+    void keepValue(const kvl::optiontable::Option& row, const QString& value);
+    // The number the control of an option shows (or would show).
+    qint64 shown(kvl::OptionId id) const;
+    // Puts the kept values into the controls just made, with the handlers that act beyond the
+    // window held back.
+    void showKeptValues(int page);
+    // The control (or page) the window made under a name, nullptr for none.
+    QWidget* controlNamed(std::string_view name) const;
     // A caption label beside a control, named as the window's design names it.
     QLabel* captionLabel(const kvl::optiontable::Option& row, QWidget* parent) const;
+    // The members of the controls made so far.
     void bindControls();
-    void bindOptions();
-    void connectHandlers();
+    // What the design sets on the controls that made says were just made.
+    void setUpControls(const std::function<bool(const QWidget*)>& made);
+    void bindOptions(int page);
+    void connectHandlers(const std::function<bool(const QWidget*)>& made);
     void connectHotkeyEditor();
     // The selected row of the hotkey list, -1 for none.
     int selectedHotkeyRow() const;
@@ -433,6 +475,16 @@ private:
     void applyStoredSkin();
     QStringList associationMasks() const;
 
+    // The controls and pages by name, filled as they are made: a row finds its control here, not
+    // by a search through the window's tree.
+    std::unordered_map<std::string_view, QWidget*> controls_;
+
+    // What each option's control holds, or would hold while the pages are not made.
+    std::array<QString, kvl::kOptionCount> kept_;
+    QStringList rendererNames_;  // the renderers listed, the rows of ListBox1
+    QStringList outputDevices_;  // the audio engine's devices, the lines of ComboBox12
+    QString bufferText_;         // the buffer length last shown while the engine was on
+
     QPointer<QMessageBox> batteryWarning_;  // one warning box, reused while it shows
 
     kvl::Options& options_;
@@ -441,6 +493,9 @@ private:
     bool hintsOn_ = true;
     bool renderersListed_ = false;
     bool languageApplied_ = false;  // the first application reads the list selections again
+    bool pagesMade_ = false;        // the window's frame, with at least one page
+    std::array<bool, kvl::optiontable::kPages.size()> pageMade_{};
+    bool makingPages_ = false;  // the new controls take the kept values
 
 private:
     kvl::PlayerContext& ctx_;

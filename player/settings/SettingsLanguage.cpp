@@ -50,6 +50,7 @@ void TForm3::Timer2Timer() {
 }
 
 void TForm3::fillLanguageList() {
+    if (!ComboBox10) return;  // filled when the pages are made
     const QSignalBlocker block(ComboBox10);
     ComboBox10->clear();
     for (const lang::Entry& entry : lang::listLanguages(lang::folder())) {

@@ -45,8 +45,14 @@ protected:
         TForm3::services() = saved_;
     }
     QString path() const { return kvl::OptionsFile::defaultPath(); }
-    TForm3& open() {
+    // The window as the player makes it at start-up: no page made yet.
+    TForm3& start() {
         form_ = std::make_unique<TForm3>(ctx);
+        return *form_;
+    }
+    // The window as the user opens it after start-up: its pages made.
+    TForm3& open() {
+        start().makePages();
         return *form_;
     }
     // Destroys the window, which writes options.ini.

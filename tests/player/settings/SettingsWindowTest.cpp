@@ -21,7 +21,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 #include <memory>
 
 #include "platform/core/Paths.h"
@@ -134,24 +136,32 @@ TEST_F(SettingsWindowTest, EveryControlOfTheTableIsFoundByItsName) {
 }
 
 TEST_F(SettingsWindowTest, FirstExitWritesTheDocumentedFile) {
-    TForm3& f = open();
-    EXPECT_EQ(f.Edit5->text(), "*.avi; *.mkv");  // the short default, not the window's own list
-    EXPECT_TRUE(f.CheckBox31->isChecked());
-    EXPECT_EQ(f.RadioGroup3->itemIndex(), 0);
-    EXPECT_EQ(f.ComboBox6->currentIndex(), 1);
-    close();
-    EXPECT_TRUE(boxes_.isEmpty());
-    EXPECT_TRUE(QDir(kvl::dataFile("Playlistsdata")).exists());
-
     QStringList expected =
         fileLines(S(KVL_SOURCE_DIR) + "/tests/player/settings/fixtures/first-exit-options.ini");
     QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (pictures.isEmpty()) pictures = QDir::homePath();
     expected.replaceInStrings("@EXEDIR@", kvl::executableFolder());
     expected.replaceInStrings("@PICTURES@", pictures);
-    const QStringList written = fileLines(path());
-    EXPECT_EQ(written, expected);
-    EXPECT_TRUE(kvltest::readFile(path()).contains("\r\n"));
+    // The same whether the pages were never made or made after start-up.
+    for (const bool pages : {false, true}) {
+        QDir(kvl::dataFolder()).removeRecursively();
+        QDir().mkpath(kvl::dataFolder());
+        ctx.options().resetAll();
+        TForm3& f = pages ? open() : start();
+        if (pages) {
+            // The short default, not the window's own list.
+            EXPECT_EQ(f.Edit5->text(), "*.avi; *.mkv");
+            EXPECT_TRUE(f.CheckBox31->isChecked());
+            EXPECT_EQ(f.RadioGroup3->itemIndex(), 0);
+            EXPECT_EQ(f.ComboBox6->currentIndex(), 1);
+        }
+        close();
+        EXPECT_TRUE(boxes_.isEmpty());
+        EXPECT_TRUE(QDir(kvl::dataFile("Playlistsdata")).exists());
+        const QStringList written = fileLines(path());
+        EXPECT_EQ(written, expected) << "pages made: " << pages;
+        EXPECT_TRUE(kvltest::readFile(path()).contains("\r\n"));
+    }
 }
 
 // A file with a value away from its default under every key, in another order than the exit order,
@@ -162,13 +172,111 @@ TEST_F(SettingsWindowTest, ExitWritesTheSameBytesForTheSameSettings) {
     TForm3::services().audioRenderers = [] {
         return QStringList{"Default DirectSound Device", "Speakers (USB)"};
     };
-    ASSERT_TRUE(
-        kvltest::writeFile(path(), kvltest::readFile(fixtures + "golden-start-options.ini")));
-    open();
+    // The same whether the pages were never made or made after start-up.
+    for (const bool pages : {false, true}) {
+        ASSERT_TRUE(
+            kvltest::writeFile(path(), kvltest::readFile(fixtures + "golden-start-options.ini")));
+        boxes_.clear();
+        pages ? open() : start();
+        close();
+        // The stored skin names no file here: the start says so, and the key stays.
+        EXPECT_EQ(boxes_, QStringList{"the Style is not valid"}) << boxes_.join('|').toStdString();
+        EXPECT_EQ(kvltest::readFile(path()),
+                  kvltest::readFile(fixtures + "golden-exit-options.ini"))
+            << "pages made: " << pages;
+    }
+}
+
+// Values a control cannot take (beyond a slider's range, a line a list lacks, no font size):
+// without the pages the store keeps what the controls would have taken, and the controls made
+// later, page by page, take exactly that; a value set in the store before a page exists shows in
+// its control, and a change there reaches the store and the file.
+TEST_F(SettingsWindowTest, PagesMadeAfterStartShowTheStoreAndFeedIt) {
+    kvltest::writeFile(path(),
+                       "[Tray]\nIcon=99\nDelay=-3\n[Audio]\nBuf=99999\n[Interface]\n"
+                       "szPlaylist=-4\nsPlaylist=259\nTransparency=300\n[Video]\nType=9\n"
+                       "[Playlist]\nxMMB=42\n[System]\nB=7\n[InfoBar]\ntAlign=-2\n");
+    TForm3& f = start();
+    EXPECT_FALSE(f.pagesMade());
+    EXPECT_EQ(f.TrackBar1, nullptr);
+    kvl::Options& o = ctx.options();
+    EXPECT_EQ(o.trayIcon(), 5);
+    EXPECT_EQ(o.bufferLength(), 5000);
+    EXPECT_EQ(o.transparency(), 255);
+    EXPECT_EQ(o.processPriority(), -1);
+    o.setSubtitleOffset(12);
+    o.setTrayBalloon(true);
+    const kvl::OptionValues kept = o.exitValues();
+    std::vector<QString> runOnly;
+    for (int i = 0; i < kvl::kOptionCount; ++i) runOnly.push_back(o.text(kvl::OptionId(i)));
+
+    // Shown, the window makes the page that shows; the others are made as they are chosen.
+    f.show();
+    EXPECT_NE(f.TrackBar1, nullptr);
+    EXPECT_EQ(f.TrackBar3, nullptr);
+    for (int p = f.PageControl1->count() - 1; p > 0; --p) f.PageControl1->setCurrentIndex(p);
+    EXPECT_NE(f.TrackBar3, nullptr);
+    EXPECT_EQ(o.exitValues(), kept);
+    for (int i = 0; i < kvl::kOptionCount; ++i)
+        EXPECT_EQ(o.text(kvl::OptionId(i)), runOnly[size_t(i)]) << i;
+    EXPECT_EQ(f.TrackBar5->value(), 5);
+    EXPECT_EQ(f.TrackBar3->value(), 5000);
+    EXPECT_EQ(f.RadioGroup5->itemIndex(), -1);
+    EXPECT_EQ(f.TrackBar4->value(), 12);
+    EXPECT_EQ(f.Label14->text(), kvl::settings::subtitleOffsetText(12));
+    EXPECT_TRUE(f.CheckBox8->isChecked());
+
+    f.CheckBox8->setChecked(false);
+    f.TrackBar1->setValue(128);
+    EXPECT_FALSE(o.trayBalloon());
+    EXPECT_EQ(o.transparency(), 128);
     close();
-    // The stored skin names no file here: the start says so, and the key stays.
-    EXPECT_EQ(boxes_, QStringList{"the Style is not valid"}) << boxes_.join('|').toStdString();
-    EXPECT_EQ(kvltest::readFile(path()), kvltest::readFile(fixtures + "golden-exit-options.ini"));
+    const kvl::IniFile file(path());
+    EXPECT_EQ(file.readString("Tray", "ShowBalloon"), "0");
+    EXPECT_EQ(file.readString("Interface", "Transparency"), "128");
+    EXPECT_EQ(file.readString("Audio", "Buf"), "5000");
+}
+
+// What the controls' handlers do beyond the window when the stored values are put in happens at
+// start-up with no page made.
+TEST_F(SettingsWindowTest, StartUpActsOnStoredValuesWithoutThePages) {
+    struct Case {
+        const char* stored;
+        std::function<void(TForm3&)> check;
+    };
+    kvl::Options& o = ctx.options();
+    const Case cases[] = {
+        {"",
+         [&](TForm3& f) {
+             EXPECT_TRUE(nices_.isEmpty());
+             EXPECT_TRUE(awake_.isEmpty());
+             EXPECT_FALSE(f.Timer1->isActive());
+         }},
+        // DSP needs the audio engine: it is switched on with it, and written so.
+        {"[Audio]\nDSP=1\nUseBASS=0\n", [&](TForm3&) { EXPECT_TRUE(o.useEngine()); }},
+        {"[System]\nB=0\n", [&](TForm3&) { EXPECT_EQ(nices_, QList<int>{-10}); }},
+        {"[System]\nA=1\n", [&](TForm3&) { EXPECT_EQ(awake_, QList<bool>{true}); }},
+        {"[System]\nPmE=1\n", [&](TForm3& f) { EXPECT_TRUE(f.Timer1->isActive()); }},
+    };
+    for (const Case& c : cases) {
+        kvltest::writeFile(path(), c.stored);
+        nices_.clear();
+        awake_.clear();
+        TForm3& f = start();
+        c.check(f);
+        EXPECT_FALSE(f.pagesMade()) << c.stored;
+        close();
+    }
+    EXPECT_EQ(kvl::IniFile(path()).readString("Audio", "UseBASS"), "0");  // the last case's
+    kvltest::writeFile(path(), "[Audio]\nDSP=1\n");
+    start();
+    close();
+    EXPECT_EQ(kvl::IniFile(path()).readString("Audio", "UseBASS"), "1");
+
+    // The battery monitor's limit is kept below the warning level also without its slider.
+    o.setBatteryStopLevel(27);
+    start();
+    EXPECT_EQ(o.batteryStopLevel(), 25);
 }
 
 namespace {

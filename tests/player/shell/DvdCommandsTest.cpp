@@ -246,6 +246,7 @@ TEST_F(DvdCommandsTest, PromptBeforeResumingAsksAndCancelStartsFromTheBeginning)
 
 TEST_F(DvdCommandsTest, TheLanguagePageListsTheTableOnEveryShowingAndAPickReachesTheDisc) {
     auto settings = std::make_unique<TForm3>(ctx);
+    settings->makePages();
     QComboBox* lists[] = {settings->ComboBox7, settings->ComboBox8, settings->ComboBox9};
     ctx.options().setDvdSubtitleLanguage(500);  // edited by hand: outside the table
     for (int showing = 0; showing < 2; ++showing) {
@@ -293,6 +294,7 @@ TEST_F(DvdCommandsTest, FromDriveOpensTheEnteredLocationAndAnEmptyOneLooksForADr
     } restore;
     auto settings = std::make_unique<TForm3>(ctx);
     Form3 = settings.get();
+    settings->makePages();
     settings->RadioButton3->setChecked(true);  // "Enter a specific location"
     ctx.options().setDvdLocation(kvltest::dvdDiscs().disc);
     form->dvdArea().FromDrive2Click();

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "TestSupport.h"
@@ -65,6 +66,7 @@ protected:
         lang::setFolder(languages.path());
         setMessageBoxHandler([](const MessageBoxCall&) { return static_cast<int>(IDOK); });
         createAutoForms(ctx);
+        Form3->makePages();  // as when the settings have been opened
     }
     void TearDown() override {
         destroyAutoForms();
@@ -268,6 +270,48 @@ TEST_F(LanguageFilesTest, EnglishFileShowsTheWindowsAsTheyAreMade) {
         EXPECT_EQ(lang::currentText(c, r.target, r.index), text)
             << r.section.toStdString() << " " << r.key.toStdString();
     }
+}
+
+// The settings window's pages made after a language was applied show its texts as the pages made
+// before it do: captions, list lines, copied lists, group boxes, the hot-key rows, page buttons.
+TEST_F(LanguageFilesTest, SettingsPagesMadeLaterShowTheLanguageAppliedBefore) {
+    QList<std::tuple<QString, QString, QString>> keys;
+    for (const Read& r : allReads()) {
+        if (r.window == "Form3") keys.append({r.section, r.key, QStringLiteral("%1 ✓").arg(r.key)});
+    }
+    ASSERT_TRUE(kvltest::writeFile(languages.filePath("Marker.lng"), lngText(keys)));
+    ctx.options().setLanguageFile(QStringLiteral("Marker.lng"));
+    applyNow();
+    std::vector<std::pair<Read, QString>> shown;
+    for (const Read& r : allReads()) {
+        if (r.window != "Form3") continue;
+        QObject* c = r.control.isEmpty() ? Form3 : Form3->findChild<QObject*>(r.control);
+        if (c) shown.push_back({r, lang::currentText(c, r.target, r.index)});
+    }
+    const auto tabButtons = [] {
+        QStringList texts;
+        for (QToolButton* b : Form3->findChildren<QToolButton*>()) texts.append(b->text());
+        return texts;
+    };
+    const QStringList buttons = tabButtons();
+    ASSERT_GT(shown.size(), 300u);
+
+    destroyAutoForms();
+    lang::loader().clear();
+    createAutoForms(ctx);
+    ctx.options().setLanguageFile(QStringLiteral("Marker.lng"));
+    applyNow();
+    ASSERT_FALSE(Form3->pagesMade());
+    Form3->makePages();
+    for (const auto& [r, text] : shown) {
+        QObject* c = r.control.isEmpty() ? Form3 : Form3->findChild<QObject*>(r.control);
+        ASSERT_NE(c, nullptr) << r.control.toStdString();
+        EXPECT_EQ(lang::currentText(c, r.target, r.index), text)
+            << r.control.toStdString() << " " << r.index;
+    }
+    EXPECT_EQ(tabButtons(), buttons);
+    EXPECT_EQ(comboItems(Form3->ComboBox5), comboItems(Form3->ComboBox4));
+    EXPECT_EQ(Form3->ComboBox10->currentText().left(10), "Marker.lng");
 }
 
 TEST_F(LanguageFilesTest, Utf8Utf16AndCodePageFilesReadAlike) {

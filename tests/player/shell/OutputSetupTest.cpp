@@ -7,9 +7,9 @@
 #include "platform/ini/IniFile.h"
 #include "player/settings/Settings.h"
 #include "player/shell/AudioOutputBinding.h"
+#include "player/shell/MenusArea.h"
 #include "tests/player/shell/AudioPathFixture.h"
 #include "tests/support/PulseServer.h"
-#include "player/shell/MenusArea.h"
 
 using namespace audiotest;
 
@@ -31,6 +31,7 @@ TEST_F(AudioPathTest, SettingsWindowSwitchesTheEngineAndFillsTheDeviceList) {
         TForm3 settingsWindow(ctx);
         kvl::AudioOutputSetup& setup = ctx.audioOutput();
         kvl::attachAudioOutput(ctx, &settingsWindow);
+        settingsWindow.makePages();  // the device list reaches the page made after it
         EXPECT_TRUE(setup.running());
         EXPECT_TRUE(setup.UseDirectSound);
         EXPECT_EQ(settingsWindow.ComboBox12->currentIndex(), -1);

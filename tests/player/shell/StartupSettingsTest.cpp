@@ -238,6 +238,7 @@ TEST_F(AudioPathTest, DspPluginChangesWhatIsPlayed) {
     // The settings window's binding switches the output on as stored (on the capture device).
     ctx.audioOutput().switchOff();
     kvl::attachAudioOutput(ctx, settings.get());
+    settings->makePages();  // the plug-ins loaded at start-up are listed on the page made later
     ASSERT_EQ(settings->ListBox2->count(), 1);
     EXPECT_EQ(settings->ListBox2->item(0)->text(), "Quarter level plug-in");
 
