@@ -10,12 +10,12 @@
 // A page and its controls are made when the page is first shown (makePage), not while the window
 // is created: most runs never open the settings, and most openings show a few pages. Until then
 // the window keeps, for every option, the value its control would show, and treats it as the
-// control: a value put in is taken as the
-// control would take it (a slider's range, a list's lines), the store keeps what was taken, and
-// the handler of the control runs when the value changes, so that what a handler does beyond this
-// window (the process priority, the screen saver, the desktop entries, the audio engine's signals,
-// the battery monitor) happens at start-up as before. Once made, the controls start from those
-// values; their handlers then only show them (what reaches beyond the window has happened).
+// control: a value put in is taken as the control would take it (a slider's range, a list's
+// lines), the store keeps what was taken, and the handler of the control runs when the value
+// changes, so that what a handler does beyond this window (the process priority, the screen
+// saver, the desktop entries, the audio engine's signals, the battery monitor) happens at start-up
+// as before. Once made, the controls start from those values; their handlers then only show them
+// (what reaches beyond the window has happened).
 //
 // The window names no other window. A setting that shows in another window (the main window's
 // transparency, colours and fonts, the info bar's look, the tray icon) is applied by that window,
