@@ -438,13 +438,7 @@ void TForm3::showKeptValues(int page) {
         shownOnce[i] = true;
         showValue(row, kept_[i]);
     }
-    for (int n = 0; ListView1 && n < kvl::optiontable::kHotkeyCount; ++n)
-        ListView1->topLevelItem(n)->setText(1, options_.hotkey(n));
-    // These ran at start-up whatever the box held.
-    CheckBox7Click();
-    CheckBox17Click();
-    RadioGroup4Click();
-    TrackBar5Change();
+    showHotkeysAndDependents();
     if (Label30 && !bufferText_.isEmpty()) Label30->setText(bufferText_);
     makingPages_ = false;
 }
@@ -976,15 +970,17 @@ void TForm3::showStoredValues(unsigned stages) {
         // The store keeps what the control took (a slider clamps, a list may hold no such line).
         if (row.widget != Widget::Member) takeFromControl(row);
     }
-    if (stages & kvl::optiontable::Start) {
-        for (int n = 0; ListView1 && n < kvl::optiontable::kHotkeyCount; ++n)
-            ListView1->topLevelItem(n)->setText(1, options_.hotkey(n));
-        // These run whatever the box held before.
-        CheckBox7Click();
-        CheckBox17Click();
-        RadioGroup4Click();
-        TrackBar5Change();
-    }
+    if (stages & kvl::optiontable::Start) showHotkeysAndDependents();
+}
+
+void TForm3::showHotkeysAndDependents() {
+    for (int n = 0; ListView1 && n < kvl::optiontable::kHotkeyCount; ++n)
+        ListView1->topLevelItem(n)->setText(1, options_.hotkey(n));
+    // These run whatever the box held before.
+    CheckBox7Click();
+    CheckBox17Click();
+    RadioGroup4Click();
+    TrackBar5Change();
 }
 
 void TForm3::loadValue(const Option& row, const QString& value) {

@@ -431,6 +431,9 @@ private:
     // Puts the kept values into the controls just made, with the handlers that act beyond the
     // window held back.
     void showKeptValues(int page);
+    // The hot-key rows from the store, and what the hints, pause, renderer and tray-icon boxes
+    // enable or show, run whatever their boxes held before.
+    void showHotkeysAndDependents();
     // The control (or page) the window made under a name, nullptr for none.
     QWidget* controlNamed(std::string_view name) const;
     // A caption label beside a control, named as the window's design names it.
