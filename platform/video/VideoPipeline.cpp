@@ -920,47 +920,72 @@ QImage VideoPipeline::currentFrame() const {
     return image;
 }
 
+namespace {
+
+// The tags of one stream alone: playbin's own list for a stream merges the container's tags into
+// it, so that a stream without a title of its own would take the container's. A pad keeps the
+// last tag event of each scope, and the stream-scoped one is the stream's. Null when it has none.
+GstTagList* ownStreamTags(GstElement* playbin, const char* padSignal, gint stream) {
+    GstPad* pad = nullptr;
+    g_signal_emit_by_name(playbin, padSignal, stream, &pad);
+    if (!pad) return nullptr;
+    GstTagList* found = nullptr;
+    gst_pad_sticky_events_foreach(
+        pad,
+        [](GstPad*, GstEvent** event, gpointer data) -> gboolean {
+            if (GST_EVENT_TYPE(*event) != GST_EVENT_TAG) return TRUE;
+            GstTagList* tags = nullptr;
+            gst_event_parse_tag(*event, &tags);
+            if (!tags || gst_tag_list_get_scope(tags) != GST_TAG_SCOPE_STREAM) return TRUE;
+            *static_cast<GstTagList**>(data) = gst_tag_list_ref(tags);
+            return FALSE;
+        },
+        &found);
+    gst_object_unref(pad);
+    return found;
+}
+
+QString tagText(const GstTagList* tags, const char* tag) {
+    gchar* text = nullptr;
+    if (!tags || !gst_tag_list_get_string(tags, tag, &text)) return {};
+    QString value = fromUtf8(text);
+    g_free(text);
+    return value;
+}
+
+}  // namespace
+
 QList<MediaStream> VideoPipeline::streams() const {
     QList<MediaStream> list;
     if (!playbin_) return list;
     struct KindInfo {
         MediaStream::Kind kind;
         const char* count;
-        const char* tags;
+        const char* pad;
         const char* fallback;
     };
-    const KindInfo kinds[] = {{MediaStream::Audio, "n-audio", "get-audio-tags", "Audio %1"},
-                              {MediaStream::Text, "n-text", "get-text-tags", "Subtitle %1"}};
+    const KindInfo kinds[] = {{MediaStream::Audio, "n-audio", "get-audio-pad", "Audio %1"},
+                              {MediaStream::Text, "n-text", "get-text-pad", "Subtitle %1"}};
     for (const KindInfo& k : kinds) {
         gint n = 0;
         g_object_get(playbin_, k.count, &n, nullptr);
+        QList<MediaStream> ofKind;
+        QStringList names;
         for (gint i = 0; i < n; ++i) {
             MediaStream s;
             s.kind = k.kind;
             s.number = i;
-            GstTagList* tags = nullptr;
-            g_signal_emit_by_name(playbin_, k.tags, i, &tags);
-            if (tags) {
-                gchar* text = nullptr;
-                if (gst_tag_list_get_string(tags, GST_TAG_TITLE, &text)) s.name = fromUtf8(text);
-                g_free(text);
-                text = nullptr;
-                if (gst_tag_list_get_string(tags, GST_TAG_LANGUAGE_CODE, &text))
-                    s.language = fromUtf8(text);
-                g_free(text);
-                if (s.name.isEmpty()) {
-                    text = nullptr;
-                    if (gst_tag_list_get_string(tags, GST_TAG_LANGUAGE_NAME, &text))
-                        s.name = fromUtf8(text);
-                    g_free(text);
-                }
-                gst_tag_list_unref(tags);
-            }
-            if (s.name.isEmpty())
-                s.name =
-                    s.language.isEmpty() ? QString::fromLatin1(k.fallback).arg(i + 1) : s.language;
-            list.append(s);
+            GstTagList* tags = ownStreamTags(playbin_, k.pad, i);
+            s.language = tagText(tags, GST_TAG_LANGUAGE_CODE);
+            names << video::streamName(tagText(tags, GST_TAG_TITLE),
+                                       tagText(tags, GST_TAG_LANGUAGE_NAME), s.language,
+                                       QString::fromLatin1(k.fallback).arg(i + 1));
+            if (tags) gst_tag_list_unref(tags);
+            ofKind.append(s);
         }
+        names = video::numberEqualNames(names);
+        for (qsizetype i = 0; i < ofKind.size(); ++i) ofKind[i].name = names[i];
+        list += ofKind;
     }
     return list;
 }

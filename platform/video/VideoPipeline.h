@@ -74,8 +74,11 @@ inline constexpr const char* kDefaultAudioRenderer = "Default DirectSound Device
 struct MediaStream {
     enum Kind { Audio = 0, Text = 1 };
     Kind kind = Audio;
-    int number = 0;    // position among the streams of its kind
-    QString name;      // the stream's title, else its language, else "Audio n" / "Subtitle n"
+    int number = 0;  // position among the streams of its kind
+    // From the stream's own tags, never the container's: its title, else its language, else
+    // "Audio n" / "Subtitle n"; names that would be equal among the streams of a kind are numbered
+    // (video::streamName, video::numberEqualNames).
+    QString name;
     QString language;  // ISO language code when the container gives one
 };
 

@@ -1,5 +1,7 @@
 #include "platform/video/VideoRules.h"
 
+#include <QHash>
+#include <QLocale>
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
@@ -75,6 +77,34 @@ double pictureValue(int percent, double minimum, double neutral, double maximum)
     const int p = std::clamp(percent, 0, 100);
     if (p <= 50) return minimum + (neutral - minimum) * p / 50.0;
     return neutral + (maximum - neutral) * (p - 50) / 50.0;
+}
+
+QString streamName(const QString& title, const QString& languageName, const QString& languageCode,
+                   const QString& fallback) {
+    if (!title.trimmed().isEmpty()) return title.trimmed();
+    if (!languageName.trimmed().isEmpty()) return languageName.trimmed();
+    const QString code = languageCode.trimmed();
+    if (code.isEmpty()) return fallback;
+    // Containers give two-letter or three-letter codes; "und" and unknown codes stay as written.
+    const QLocale::Language language = QLocale::codeToLanguage(code);
+    if (language == QLocale::AnyLanguage || language == QLocale::C) return code;
+    return QLocale::languageToString(language);
+}
+
+QStringList numberEqualNames(const QStringList& names) {
+    QHash<QString, int> total;
+    for (const QString& name : names) ++total[name];
+    QHash<QString, int> seen;
+    QStringList out;
+    out.reserve(names.size());
+    for (const QString& name : names) {
+        if (total.value(name) < 2) {
+            out.append(name);
+        } else {
+            out.append(QStringLiteral("%1 (%2)").arg(name).arg(++seen[name]));
+        }
+    }
+    return out;
 }
 
 }  // namespace kvl::video

@@ -1,9 +1,12 @@
 #pragma once
 // Plain rules of the video presentation, kept apart from GStreamer so that they can be tested as
 // tables: fitting the picture into its host, the aspect-ratio rectangle of the full-screen window,
-// and the conversions of the volume and picture-adjustment units the player keeps.
+// the conversions of the volume and picture-adjustment units the player keeps, and the names the
+// stream menus list the audio and subtitle streams by.
 #include <QRect>
 #include <QSize>
+#include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace kvl::video {
@@ -36,6 +39,16 @@ double panorama(long balance);
 // A picture-adjustment percentage (0 .. 100) on a property's range: 0 % is the minimum, 50 % the
 // property's neutral value and 100 % the maximum, linear on each side of the middle.
 double pictureValue(int percent, double minimum, double neutral, double maximum);
+
+// The name a stream is listed by, from its own tags: its title, else its language (the name the
+// tags give, else the name of its ISO 639 code, else the code as it stands), else `fallback`.
+QString streamName(const QString& title, const QString& languageName, const QString& languageCode,
+                   const QString& fallback);
+
+// The names of the streams of one kind, told apart where they would be equal: each name that
+// occurs more than once is followed by its count among the equal ones, from 1 in list order
+// ("English (1)", "English (2)").
+QStringList numberEqualNames(const QStringList& names);
 
 // Times: the player counts 100-nanosecond units, GStreamer nanoseconds.
 constexpr qint64 kUnitsPerSecond = 10000000;

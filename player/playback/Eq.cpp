@@ -84,7 +84,9 @@ TForm11::TForm11(kvl::PlayerContext& context, QWidget* parent)
     chooseSaveFile = [](QWidget* owner) { return eqzFile(owner, true); };
     chooseOpenFile = [](QWidget* owner) { return eqzFile(owner, false); };
     connect(TrackBar1, &QSlider::valueChanged, this, &TForm11::TrackBar1Change);
-    connect(CheckBox1, &QCheckBox::clicked, this, &TForm11::CheckBox1Click);
+    // The sliders and the sound follow the box however its state changes: a click, a key, the
+    // accessibility interface's toggle, or the stored state put in.
+    connect(CheckBox1, &QCheckBox::toggled, this, &TForm11::CheckBox1Click);
     connect(Button1, &QPushButton::clicked, this, &TForm11::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm11::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm11::Button3Click);
@@ -103,11 +105,7 @@ void TForm11::FormCreate() {
             kSection, QString::fromLatin1(kvl::kEqualizerBandNames[static_cast<size_t>(b)].key),
             0));
     }
-    const bool on = ini.readBool(kSection, QStringLiteral("Enabled"), false);
-    if (on != CheckBox1->isChecked()) {
-        CheckBox1->setChecked(on);
-        CheckBox1Click();
-    }
+    CheckBox1->setChecked(ini.readBool(kSection, QStringLiteral("Enabled"), false));
 }
 
 void TForm11::writeSettings() const {

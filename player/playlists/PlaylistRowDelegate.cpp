@@ -26,12 +26,16 @@ void PlaylistRowDelegate::forgetLooks() const {
 }
 
 bool PlaylistRowDelegate::eventFilter(QObject* watched, QEvent* event) {
+    // The view itself is only listened to: the base class takes whatever it filters for an open
+    // editor, and would keep Tab, Backtab and Escape from the view (and complain of an editor that
+    // is not the view's).
     if (watched == watched_) {
         const QEvent::Type type = event->type();
         if (type == QEvent::StyleChange || type == QEvent::PaletteChange ||
             type == QEvent::FontChange) {
             forgetLooks();
         }
+        return false;
     }
     return QStyledItemDelegate::eventFilter(watched, event);
 }

@@ -35,7 +35,8 @@ public:
     void forgetLooks() const;
 
 protected:
-    // The view this delegate paints for tells it of style, palette and font changes.
+    // The view this delegate paints for tells it of style, palette and font changes; its events
+    // go on to the view untouched.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

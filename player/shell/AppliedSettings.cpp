@@ -87,8 +87,7 @@ void TForm1::applySetting(OptionId id) {
             applyPlaylistLook();
             break;
         case OptionId::explorerBackground:
-            setBackground(findChild<QWidget*>(QStringLiteral("TreeView1")),
-                          colourOf(o.explorerBackground()));
+            applyTreeLook();
             break;
         case OptionId::controlBarStartColour:
             setBackground(Panel4, colourOf(o.controlBarStartColour()));
@@ -226,9 +225,24 @@ void TForm1::applyFonts() {
     const QFont tabFont = rules::fontFromParts(o.tabFontName(), o.tabFontSize(), o.tabFontStyle());
     TabControl1->setFont(tabFont);
     TabControl1->setFixedHeight(std::max(tabFont.pointSize(), 1) + 14);
-    if (auto* tree = findChild<QWidget*>(QStringLiteral("TreeView1"))) {
+    if (auto* tree = findChild<QWidget*>(QStringLiteral("TreeView1")))
         tree->setFont(rules::fontFromParts(o.explorerFontName(), o.explorerFontSize(),
                                            o.explorerFontStyle()));
-        setTextColour(tree, colourOf(o.explorerFontColour()));
+    applyTreeLook();
+}
+
+// The folder tree's background and text colour. Under a skin the skin colours the tree, as it
+// colours the playlist: the stored colours are the desktop look's, and the black text kept for a
+// light background would vanish on a dark skin.
+void TForm1::applyTreeLook() {
+    auto* tree = findChild<QWidget*>(QStringLiteral("TreeView1"));
+    if (!tree) return;
+    if (skinned()) {
+        tree->setPalette(QPalette());
+        tree->setAutoFillBackground(false);
+        return;
     }
+    const kvl::Options& o = options();
+    setBackground(tree, colourOf(o.explorerBackground()));
+    setTextColour(tree, colourOf(o.explorerFontColour()));
 }

@@ -194,6 +194,7 @@ private:
     void applyToolWindow();
     void applyCaption();
     void applyPlaylistLook();
+    void applyTreeLook();
     void applyColours();
     void applyToolbarColours();
     void applySplitterColour();

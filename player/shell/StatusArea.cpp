@@ -23,11 +23,11 @@
 #include "player/shell/Commands.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
-#include "player/shell/PlaylistViewArea.h"
-#include "player/shell/VideoArea.h"
 #include "player/shell/MiniPlayer.h"
 #include "player/shell/NowPlaying.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/TrayArea.h"
+#include "player/shell/VideoArea.h"
 #include "player/shell/WidgetColours.h"
 
 namespace kvl::shell {
@@ -105,6 +105,9 @@ void StatusArea::build() {
     Panel7 = new QLabel(&form_);
     Panel7->setObjectName(QStringLiteral("Panel7"));
     Panel7->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The stored alignment from the start: a store that keeps the default ("Center") never
+    // announces it as a change.
+    applySetting(OptionId::statusBarAlignment);
     Panel7->setMinimumWidth(0);
     Panel7->setCursor(Qt::ArrowCursor);
     Panel7->installEventFilter(new StatusPanelEvents(this, &form_));
@@ -224,8 +227,8 @@ void StatusArea::UpdateTrackInfo() {
     transport().setNowPlayingText(nowPlaying);
     if (auto* icon = form_.findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"))) {
         if (s.trayBalloon()) {
-            const TrayTexts t =
-                trayTexts(s.trayFormat(), *entry, form_.playlistView().tabCaption(form_.PlayingPlaylist));
+            const TrayTexts t = trayTexts(s.trayFormat(), *entry,
+                                          form_.playlistView().tabCaption(form_.PlayingPlaylist));
             icon->setToolTip(t.title);
             form_.tray().showBalloon(t.title, t.text);
         } else {

@@ -105,3 +105,31 @@ TEST(VideoRules, HalfwayIsTheNeutralPicture) {
             << c.percent;
     }
 }
+
+TEST(VideoRules, AStreamIsNamedByItsOwnTitleElseItsLanguage) {
+    struct Case {
+        const char *title, *languageName, *languageCode, *expected;
+    };
+    const Case cases[] = {
+        {"Commentary", "German", "de", "Commentary"},
+        {"", "Deutsch", "de", "Deutsch"},  // the name the tags give
+        {"  ", "", "de", "German"},        // a blank title is no title
+        {"", "", "ger", "German"},         // three-letter codes too
+        {"", "", "und", "und"},            // not a language: as written
+        {"", "", "xx", "xx"},
+        {"", "", "", "Subtitle 2"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(streamName(QString::fromUtf8(c.title), QString::fromUtf8(c.languageName),
+                             QString::fromUtf8(c.languageCode), QStringLiteral("Subtitle 2")),
+                  QString::fromUtf8(c.expected))
+            << c.title << "|" << c.languageCode;
+    }
+}
+
+TEST(VideoRules, EqualStreamNamesAreNumbered) {
+    EXPECT_EQ(numberEqualNames({"English", "German", "English", "English"}),
+              QStringList({"English (1)", "German", "English (2)", "English (3)"}));
+    EXPECT_EQ(numberEqualNames({"English", "German"}), QStringList({"English", "German"}));
+    EXPECT_EQ(numberEqualNames({}), QStringList());
+}

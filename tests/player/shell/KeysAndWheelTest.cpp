@@ -192,6 +192,37 @@ TEST_F(KeysAndWheelTest, PlaylistKeysFollowTheTabsAfterTheMenuOpened) {
     EXPECT_EQ(form->currentTab(), 1);
 }
 
+QStringList gEditorWarnings;
+
+void collectEditorWarnings(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (message.contains(QStringLiteral("commitData")) ||
+        message.contains(QStringLiteral("closeEditor")))
+        gEditorWarnings << message;
+}
+
+// Tab and Shift+Tab move the focus on from the playlist, once its rows have been painted (the row
+// painter then listens to the view), and say nothing of editors on the way.
+TEST_F(KeysAndWheelTest, TabAndBacktabLeaveThePlaylist) {
+    kvl::Playlist* playlist = form->playlistView().createPlaylist(QStringLiteral("One"));
+    kvl::PlaylistEntry entry;
+    entry.Title = QStringLiteral("Row");
+    playlist->append(entry);
+    QTreeView* view = form->playlistView().ListView1;
+    view->viewport()->repaint();
+    gEditorWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectEditorWarnings);
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        press(view, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && focus != view && !view->isAncestorOf(focus)) << key;
+    }
+    // Escape and a loss of focus leave the view alone too.
+    press(view, Qt::Key_Escape);
+    form->TabControl1->setFocus();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(gEditorWarnings.isEmpty()) << gEditorWarnings.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(KeysAndWheelTest, TheWheelOverTheTabsSwitchesPlaylists) {
     form->playlistView().createPlaylist(QStringLiteral("A"));
     form->playlistView().createPlaylist(QStringLiteral("B"));

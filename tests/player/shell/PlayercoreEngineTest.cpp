@@ -126,19 +126,36 @@ TEST_F(PlayercoreWindowTest, AKindOfStreamGetsItemsOnlyWhenItOffersAChoice) {
         const char* name;
         QStringList maps;  // the clip's streams kept
         QStringList items;
+        QStringList metadata;  // tags changed on the way ("-metadata:s:s:1", "title=")
     };
     const Cut cuts[] = {
-        {"one.mp3", {"0:a:0"}, {}},
-        {"one-audio.mkv", {"0:v", "0:a:0"}, {}},
-        {"one-of-each.mkv", {"0:v", "0:a:0", "0:s:0"}, {}},
-        {"two-audio.mkv", {"0:v", "0:a", "0:s:1"}, {"English", "German"}},
-        {"two-subtitles.mkv", {"0:v", "0:a:1", "0:s"}, {"English subtitles", "German subtitles"}},
+        {"one.mp3", {"0:a:0"}, {}, {}},
+        {"one-audio.mkv", {"0:v", "0:a:0"}, {}, {}},
+        {"one-of-each.mkv", {"0:v", "0:a:0", "0:s:0"}, {}, {}},
+        {"two-audio.mkv", {"0:v", "0:a", "0:s:1"}, {"English", "German"}, {}},
+        {"two-subtitles.mkv",
+         {"0:v", "0:a:1", "0:s"},
+         {"English subtitles", "German subtitles"},
+         {}},
+        // Each stream by its own tags, not the container's title: a stream without a title of its
+        // own by its language.
+        {"container-title.mkv",
+         {"0:v", "0:a:1", "0:s"},
+         {"English subtitles", "German"},
+         {"-metadata", "title=Two Streams", "-metadata:s:s:1", "title="}},
+        // Streams whose names would be equal are numbered.
+        {"same-language.mkv",
+         {"0:v", "0:a"},
+         {"English (1)", "English (2)"},
+         {"-metadata", "title=Two Streams", "-metadata:s:a:0", "title=", "-metadata:s:a:1",
+          "title=", "-metadata:s:a:1", "language=eng"}},
     };
     for (const Cut& cut : cuts) {
         SCOPED_TRACE(cut.name);
         const QString path = dir_->filePath(QString::fromLatin1(cut.name));
         QStringList args = {"-nostdin", "-v", "error", "-y", "-i", clip_};
         for (const QString& map : cut.maps) args << "-map" << map;
+        args << cut.metadata;
         if (!path.endsWith(QStringLiteral(".mp3")))
             args << "-c"
                  << "copy";
@@ -151,7 +168,8 @@ TEST_F(PlayercoreWindowTest, AKindOfStreamGetsItemsOnlyWhenItOffersAChoice) {
         for (QAction* a :
              Form1->video().PopupMenu1->actions().mid(Form1->video().PopupMenu1FixedItems))
             items << a->text();
-        EXPECT_EQ(items, cut.items);
+        EXPECT_EQ(items.join(QStringLiteral(" | ")).toStdString(),
+                  cut.items.join(QStringLiteral(" | ")).toStdString());
         transport().stop();
     }
 }

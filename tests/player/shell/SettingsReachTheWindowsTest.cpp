@@ -245,6 +245,23 @@ TEST_F(SettingsWithMainWindowTest, ALaterMainWindowStartsWithTheStoredLook) {
     EXPECT_FALSE(later.AutosavePlaylists);
 }
 
+// The status text takes "Statusbar alignment" from the start, the default "Center" included,
+// which reading options.ini never announces as a change.
+TEST_F(SettingsWithMainWindowTest, TheStatusTextStartsWithItsStoredAlignment) {
+    TForm3& f = open();
+    EXPECT_EQ(f.ComboBox6->currentText(), "Center");
+    EXPECT_EQ(main_->status().Panel7->alignment(), Qt::AlignCenter);
+    const std::pair<int, Qt::Alignment> stored[] = {{0, Qt::AlignLeft | Qt::AlignVCenter},
+                                                    {2, Qt::AlignRight | Qt::AlignVCenter},
+                                                    {7, Qt::AlignLeft | Qt::AlignVCenter}};
+    for (const auto& [index, alignment] : stored) {
+        ctx.options().setStatusBarAlignment(index);
+        TForm1 later(ctx);
+        later.AutosavePlaylists = false;
+        EXPECT_EQ(later.status().Panel7->alignment(), alignment) << index;
+    }
+}
+
 TEST_F(SettingsWithMainWindowTest, InfoBarFollowsItsSettingsAndTheActionsReachTheirWindows) {
     Form14 = new TForm14(ctx);
     Form15 = new TForm15(ctx);

@@ -1,8 +1,9 @@
 // The main window stays readable in the desktop look and under every skin that ships, with grid
 // lines on (run under Xvfb with QT_QPA_PLATFORM=xcb; skipped on the offscreen platform): the
-// texts of a plain, a selected, the playing and a selected playing row, of the tab and of the time
-// stand out from their backgrounds, and the seek bar's fill from the empty part of the bar. The
-// pixels are read from the screen, as the X server shows the window.
+// texts of a plain, a selected, the playing and a selected playing row, of the tab, of every other
+// list, tree, header and label (the folder tree, the list style, the status text, the time) stand
+// out from their backgrounds, and the seek bar's fill from the empty part of the bar. The pixels
+// are read from the screen, as the X server shows the window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include "player/core/Options.h"
 #include "player/core/PlayerContext.h"
 #include "player/core/Skin.h"
+#include "player/core/Transport.h"
 #include "player/playback/SeekBar.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/settings/Settings.h"
@@ -102,6 +104,9 @@ TEST(OnX11, EveryShippedSkinKeepsTheWindowReadable) {
                 e.Path = QStringLiteral("/m/") + e.FileName;
                 playlist->append(e);
             }
+            // The status text and the volume label show, laid out with the window.
+            form.transport().setNowPlayingText(QStringLiteral("HMWBX now playing"));
+            if (!form.ShowVolume1->isChecked()) form.ShowVolume1->trigger();
             form.setGeometry(40, 40, 900, 600);
             form.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -158,6 +163,57 @@ TEST(OnX11, EveryShippedSkinKeepsTheWindowReadable) {
             view->viewport()->update();
             shot = screen();
             EXPECT_GE(textContrast(shot, cell(2)), 3.0) << "selected playing row";
+
+            // Every list, tree, header and label of the window that shows text, in the detailed
+            // and in the list style of the playlist.
+            QStringList checked;
+            const auto everyText = [&] {
+                shot = screen();
+                for (QLabel* label : form.findChildren<QLabel*>()) {
+                    if (!label->isVisible() || label->window() != &form ||
+                        label->text().trimmed().isEmpty())
+                        continue;
+                    EXPECT_GE(textContrast(shot, inWindow(label, label->contentsRect())), 3.0)
+                        << "label " << label->objectName().toStdString();
+                    checked << label->objectName();
+                }
+                for (QAbstractItemView* list : form.findChildren<QAbstractItemView*>()) {
+                    if (!list->isVisible() || list->window() != &form) continue;
+                    const std::string name = list->objectName().toStdString();
+                    if (auto* header = qobject_cast<QHeaderView*>(list)) {
+                        const int section = header->logicalIndexAt(header->width() / 3);
+                        const QRect area(header->sectionViewportPosition(section), 0,
+                                         header->sectionSize(section), header->height());
+                        EXPECT_GE(textContrast(shot, inWindow(header->viewport(), area)), 3.0)
+                            << "header of " << header->parentWidget()->objectName().toStdString();
+                        continue;
+                    }
+                    // The first item with a text, without its icon.
+                    QModelIndex item;
+                    for (int column = 0; column < list->model()->columnCount() && !item.isValid();
+                         ++column) {
+                        const QModelIndex at = list->model()->index(0, column, list->rootIndex());
+                        if (!at.data().toString().isEmpty() && !list->visualRect(at).isEmpty())
+                            item = at;
+                    }
+                    ASSERT_TRUE(item.isValid()) << name;
+                    QRect text = list->visualRect(item).adjusted(1, 1, -2, -2);
+                    if (item.data(Qt::DecorationRole).isValid()) {
+                        const int icon = list->iconSize().isValid()
+                                             ? list->iconSize().width()
+                                             : list->style()->pixelMetric(QStyle::PM_SmallIconSize);
+                        text.setLeft(text.left() + icon + 4);
+                    }
+                    EXPECT_GE(textContrast(shot, inWindow(list->viewport(), text)), 3.0) << name;
+                    checked << list->objectName();
+                }
+            };
+            everyText();
+            form.playlistView().List1Click();
+            everyText();
+            for (const char* name :
+                 {"TreeView1", "ListView1", "ListStyleView", "Panel7", "Label1", "Label5"})
+                EXPECT_TRUE(checked.contains(QLatin1String(name))) << name << " not shown";
             form.close();
         }
     }

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -166,6 +167,32 @@ TEST_F(AudioPathTest, EqualizerBandLiftsThePlayingChannelAndOffRemovesIt) {
     EXPECT_FLOAT_EQ(params.fGain, 15.0f);
     ASSERT_TRUE(audio::FXGetParameters(transport().equalizerFx(17), &params));
     EXPECT_FLOAT_EQ(params.fCenter, 16000.0f);
+}
+
+// "On" ticked without a click (through the accessibility interface's toggle, as assistive tools
+// reach it, or by the program) enables the band sliders and the bands, as a click does.
+TEST_F(AudioPathTest, EqualizerSlidersAndBandsFollowOnHoweverItChanges) {
+    const QString path = file(QStringLiteral("t.wav"));
+    ASSERT_TRUE(kvltest::makeTone(path, 1.0, 1000));
+    ASSERT_TRUE(transport().start(path, false));
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(Form11->CheckBox1);
+    ASSERT_TRUE(box && box->actionInterface());
+    const auto bandsEnabled = [] {
+        int enabled = 0;
+        for (const QSlider* s : Form11->Bands) enabled += s->isEnabled() ? 1 : 0;
+        return enabled;
+    };
+    box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    ASSERT_TRUE(Form11->CheckBox1->isChecked());
+    EXPECT_EQ(bandsEnabled(), TForm11::kBands);
+    EXPECT_NE(transport().equalizerFx(0), 0u);
+    box->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    ASSERT_FALSE(Form11->CheckBox1->isChecked());
+    EXPECT_EQ(bandsEnabled(), 0);
+    EXPECT_EQ(transport().equalizerFx(0), 0u);
+    Form11->CheckBox1->setChecked(true);
+    EXPECT_EQ(bandsEnabled(), TForm11::kBands);
+    EXPECT_NE(transport().equalizerFx(17), 0u);
 }
 
 TEST_F(AudioPathTest, BalancePansTheChannelAndResetCentresIt) {
