@@ -1,3 +1,7 @@
+#include "platform/core/FileReplacement.h"
 #include "player/shell/Startup.h"
 
-int main(int argc, char** argv) { return kvl::runPlayer(argc, argv); }
+int main(int argc, char** argv) {
+    kvl::failWritesPastFileSizeLimit();
+    return kvl::runPlayer(argc, argv);
+}

@@ -1,8 +1,9 @@
 #include "platform/core/TextFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
+
+#include "platform/core/FileReplacement.h"
 
 namespace kvl {
 
@@ -103,16 +104,12 @@ QByteArray encodeLines(const QStringList& lines, bool withBom, const char* lineE
     return out;
 }
 
-bool writeFileAtomic(const QString& path, const QByteArray& data) {
-    QSaveFile f(path);
-    // Unbuffered: a short write (full disk) must show in write()'s count, or the commit would
-    // put a truncated file in place of the old one.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    if (f.write(data) != data.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+bool writeFileAtomic(const QString& path, const QByteArray& data, QString* error) {
+    FileReplacement file(path);
+    const bool written = file.begin(false, FileReplacement::IfMissing::Create) &&
+                         file.write(data) && file.commit(false);
+    if (!written && error) *error = file.errorString();
+    return written;
 }
 
 }  // namespace kvl

@@ -2,8 +2,9 @@
 // Text files the way the player reads and writes them.
 // Reading with default detection: a byte-order mark first (UTF-8, UTF-16LE, UTF-16BE), else UTF-8
 // when the bytes are valid UTF-8, else Windows-1252, so files made on Windows still read.
-// Every reader accepts CR LF and LF line ends. Every write goes to a temporary file in the same
-// folder that then replaces the old one, so a crash or a full disk never leaves half a file.
+// Every reader accepts CR LF and LF line ends. Every write replaces the file whole
+// (FileReplacement), so a crash, a full disk or a file-size limit never leaves half a file, and the
+// file keeps its owner, mode and extended attributes.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -26,7 +27,8 @@ bool readTextLines(const QString& path, QStringList* lines, TextEncoding* detect
 // Joins lines, each followed by lineEnd, as UTF-8 with or without a byte-order mark.
 QByteArray encodeLines(const QStringList& lines, bool withBom, const char* lineEnd = "\r\n");
 
-// Replaces the file at path with data in one step; false (and the old file intact) on failure.
-bool writeFileAtomic(const QString& path, const QByteArray& data);
+// Replaces the file at path with data in one step (or makes it); false, the old file intact and
+// the system's reason in *error, on failure.
+bool writeFileAtomic(const QString& path, const QByteArray& data, QString* error = nullptr);
 
 }  // namespace kvl

@@ -1,10 +1,10 @@
 #include "platform/imagelist/ImageListFile.h"
 
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
 
+#include "platform/core/FileReplacement.h"
 #include "platform/core/TextFile.h"
 
 namespace kvl {
@@ -565,16 +565,13 @@ bool readImageListFile(const QString& path, QList<QImage>* images, QString* erro
 ImageListWriteResult writeImageListFile(const QString& path, const QList<QImage>& images,
                                         QString* systemError) {
     const QByteArray data = writeImageListResource(images);
-    QSaveFile file(path);
-    // Unbuffered, so that a short write (a full disk) shows in write()'s count; a buffered write
-    // would report every byte and leave the shortfall to the commit, which does not notice it.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    FileReplacement file(path);
+    if (!file.begin(false, FileReplacement::IfMissing::Create)) {
         if (systemError) *systemError = file.errorString();
         return ImageListWriteResult::CannotCreate;
     }
-    if (file.write(data) != data.size() || !file.commit()) {
+    if (!file.write(data) || !file.commit(false)) {
         if (systemError) *systemError = file.errorString();
-        file.cancelWriting();
         return ImageListWriteResult::CannotWrite;
     }
     return ImageListWriteResult::Written;

@@ -4,11 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <array>
 
 #include "platform/core/Paths.h"
+#include "platform/core/TextFile.h"
 
 namespace kvl::shell {
 
@@ -30,10 +30,7 @@ QString dataHome() {
 
 bool writeWhole(const QString& path, const QByteArray& bytes) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(bytes);
-    return file.commit();
+    return writeFileAtomic(path, bytes);
 }
 
 bool removeIfThere(const QString& path) {

@@ -17,18 +17,57 @@ namespace kvl {
 
 namespace {
 const QString kIndexName = QStringLiteral("_indexkvl");
+// Inside a linked store folder: where a save writes the new store before moving it in.
+const QString kLinkedNewStore = QStringLiteral(".Playlistsdata.new");
 
 bool isHex(QChar c) {
     return c.isDigit() || (c.toLower() >= u'a' && c.toLower() <= u'f');
 }
 
+// What stands at a path, the path's last part not followed.
+enum class Kind { Missing, File, Folder, Link, Other };
+Kind kindAt(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return Kind::Missing;
+    if (S_ISLNK(st.st_mode)) return Kind::Link;
+    if (S_ISDIR(st.st_mode)) return Kind::Folder;
+    return S_ISREG(st.st_mode) ? Kind::File : Kind::Other;
+}
+
+// A store folder that is a link (to a folder of the user's) is worked on where it points.
+bool isLinkedStore(const QString& folder) {
+    return kindAt(folder) == Kind::Link;
+}
+
+// Removes a store folder of our own making with all it holds (a link inside is removed, not
+// followed), or a link standing at its name: the link only, never what it names. Something else
+// there is not ours and stays (false).
+bool removeOwnFolder(const QString& path) {
+    switch (kindAt(path)) {
+        case Kind::Missing:
+            return true;
+        case Kind::Link:
+            return ::unlink(QFile::encodeName(path).constData()) == 0;
+        case Kind::Folder:
+            return QDir(path).removeRecursively();
+        default:
+            return false;
+    }
+}
+
+bool isPlainName(const QString& name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
 // The store's own entries: its playlist files (every "*.kvl" file, the extension compared without
-// case) and its index. Everything else in the folder is the user's.
+// case) and its index, plain files both. Everything else in the folder is the user's, links
+// included.
 bool hasStoreName(const QString& name) {
     return name == kIndexName || name.endsWith(QLatin1String(".kvl"), Qt::CaseInsensitive);
 }
 bool isStoreFile(const QFileInfo& entry) {
-    return entry.isFile() && hasStoreName(entry.fileName());
+    return !entry.isSymLink() && entry.isFile() && hasStoreName(entry.fileName());
 }
 
 QFileInfoList folderEntries(const QString& folder) {
@@ -54,13 +93,64 @@ bool moveUserEntries(const QString& from, const QString& to) {
 //    entries that never left it;
 //  - after them (both there) the user's entries still in ".old" join the new store, and the rest of
 //    ".old", the old store's files, is removed.
-// False when ".old" had to stay, because a user's entry could not be moved out of it.
+// The swap makes folders only: a link at ".new" or ".old" was put there by someone else and is
+// removed, never followed or taken for a store. False when ".old" had to stay, because a user's
+// entry could not be moved out of it or it is not a folder.
 bool finishInterruptedSwap(const QString& folder) {
     const QString old = folder + QStringLiteral(".old");
-    if (!QFileInfo::exists(folder) && QFileInfo::exists(old)) QDir().rename(old, folder);
-    QDir(folder + QStringLiteral(".new")).removeRecursively();
-    if (!QFileInfo::exists(folder) || !QFileInfo::exists(old)) return true;
-    return moveUserEntries(old, folder) && QDir(old).removeRecursively();
+    if (kindAt(old) == Kind::Link) removeOwnFolder(old);
+    if (kindAt(folder) == Kind::Missing && kindAt(old) == Kind::Folder) QDir().rename(old, folder);
+    removeOwnFolder(folder + QStringLiteral(".new"));
+    const Kind oldKind = kindAt(old);
+    if (kindAt(folder) != Kind::Folder || oldKind == Kind::Missing) return true;
+    return oldKind == Kind::Folder && moveUserEntries(old, folder) && QDir(old).removeRecursively();
+}
+
+// Moves a new store, written whole into the folder newStore inside a linked store folder, into
+// place: the old index goes first (from then on the new store is the one to finish), then the new
+// playlist files come in over the old ones, the old ones that the new store does not name go, and
+// the new index comes last. Each step can be taken again, so that a load or save after a kill
+// finishes the move from where it stopped.
+bool moveNewStoreIn(const QString& folder, const QString& newStore) {
+    const QString index = newStore + QLatin1Char('/') + kIndexName;
+    QStringList names;
+    const bool indexed = kindAt(index) == Kind::File;
+    if (indexed && !readTextLines(index, &names)) return false;
+    if (!names.isEmpty()) names.removeLast();  // the selected tab
+    const QString oldIndex = folder + QLatin1Char('/') + kIndexName;
+    if (kindAt(oldIndex) == Kind::File && !QFile::remove(oldIndex)) return false;
+    const QSet<QString> kept(names.begin(), names.end());
+    for (const QString& name : kept) {
+        const QString from = newStore + QLatin1Char('/') + name;
+        if (!isPlainName(name) || kindAt(from) != Kind::File) continue;  // moved in already
+        const QByteArray to = QFile::encodeName(folder + QLatin1Char('/') + name);
+        if (::rename(QFile::encodeName(from).constData(), to.constData()) != 0) return false;
+        // A file linked from the old one of that name is that file: the rename left it alone.
+        ::unlink(QFile::encodeName(from).constData());
+    }
+    for (const QFileInfo& entry : folderEntries(folder)) {
+        if (isStoreFile(entry) && entry.fileName() != kIndexName &&
+            !kept.contains(entry.fileName()) && !QFile::remove(entry.filePath()))
+            return false;
+    }
+    if (indexed && ::rename(QFile::encodeName(index).constData(),
+                            QFile::encodeName(oldIndex).constData()) != 0)
+        return false;
+    return QDir(newStore).removeRecursively();
+}
+
+// Finishes a save into a linked store folder that an exit left in the middle: a new store written
+// whole (its index there) is moved in, one still being written is dropped.
+bool finishInterruptedMove(const QString& folder) {
+    const QString newStore = folder + QLatin1Char('/') + kLinkedNewStore;
+    if (kindAt(newStore) != Kind::Folder) return removeOwnFolder(newStore);
+    if (kindAt(newStore + QLatin1Char('/') + kIndexName) == Kind::File)
+        return moveNewStoreIn(folder, newStore);
+    return QDir(newStore).removeRecursively();
+}
+
+bool finishInterruptedSave(const QString& folder) {
+    return isLinkedStore(folder) ? finishInterruptedMove(folder) : finishInterruptedSwap(folder);
 }
 
 // The names in the folder that are the user's and look like a store file (a folder "x.kvl"): a
@@ -68,15 +158,16 @@ bool finishInterruptedSwap(const QString& folder) {
 QSet<QString> namesTakenByTheUser(const QString& folder) {
     QSet<QString> taken;
     for (const QFileInfo& entry : folderEntries(folder)) {
-        if (!entry.isFile() && hasStoreName(entry.fileName())) taken.insert(entry.fileName());
+        if (!isStoreFile(entry) && hasStoreName(entry.fileName())) taken.insert(entry.fileName());
     }
     return taken;
 }
 
-// The file's identity on disk; false when it cannot be read.
+// The file's identity on disk; false when it cannot be read or is no plain file (a link).
 bool stampFile(const QString& path, StoreFile* file) {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
     file->device = static_cast<quint64>(st.st_dev);
     file->inode = static_cast<quint64>(st.st_ino);
     file->size = static_cast<qint64>(st.st_size);
@@ -104,10 +195,24 @@ bool putPlaylist(const QString& folder, const PlaylistToSave& tab, const QString
     return stampFile(to, stored);
 }
 
-bool isPlainName(const QString& name) {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+// Puts the new store written into fresh in the place of the store folder: two renames, each of
+// which a kill leaves whole; finishInterruptedSwap takes over from any point between them.
+bool swapInNewStore(const QString& folder, const QString& fresh) {
+    const QString old = folder + QStringLiteral(".old");
+    if (kindAt(folder) == Kind::Folder && !QDir().rename(folder, old)) {
+        QDir(fresh).removeRecursively();
+        return false;
+    }
+    if (!QDir().rename(fresh, folder)) {
+        QDir().rename(old, folder);
+        return false;
+    }
+    // The new store is in place; the user's entries come over from the old folder. One that cannot
+    // is kept in ".old" and moved at the next load or save.
+    finishInterruptedSwap(folder);
+    return true;
 }
+
 }  // namespace
 
 QString autosaveFolder() {
@@ -156,21 +261,22 @@ QString captionFromStoreName(const QString& fileName) {
 
 AutosaveContents loadAutosaveStore(const QString& folder) {
     AutosaveContents contents;
-    finishInterruptedSwap(folder);
+    finishInterruptedSave(folder);
     QDir dir(folder);
-    if (!dir.exists()) {
+    if (kindAt(folder) == Kind::Missing) {
         QDir().mkpath(folder);
         return contents;
     }
     QStringList index;
-    if (!readTextLines(dir.filePath(kIndexName), &index)) return contents;
+    if (kindAt(dir.filePath(kIndexName)) != Kind::File ||
+        !readTextLines(dir.filePath(kIndexName), &index))
+        return contents;
     contents.indexFound = true;
     if (index.isEmpty()) return contents;
     const QString selectedLine = index.takeLast();
     for (const QString& line : index) {
         if (!isPlainName(line)) continue;
         const QString path = dir.filePath(line);
-        if (!QFileInfo(path).isFile()) continue;
         auto playlist = std::make_unique<Playlist>();
         StoreFile file;
         bool asWritten = false;
@@ -201,7 +307,10 @@ bool writeNewStore(const QString& folder, const QString& fresh,
                    const std::vector<PlaylistToSave>& tabs, int selectedTab, bool save,
                    std::vector<StoreFile>* written) {
     if (written) written->assign(tabs.size(), StoreFile{});
-    if (!QDir().mkpath(fresh)) return false;
+    // The index's name is the store's: a folder or link of the user's there keeps it from saving.
+    const Kind oldIndex = kindAt(folder + QLatin1Char('/') + kIndexName);
+    if (oldIndex != Kind::Missing && oldIndex != Kind::File) return false;
+    if (kindAt(fresh) != Kind::Missing || !QDir().mkpath(fresh)) return false;
     const QSet<QString> taken = namesTakenByTheUser(folder);
     QStringList index;
     QHash<QString, int> used;
@@ -232,28 +341,23 @@ bool writeNewStore(const QString& folder, const QString& fresh,
 
 bool writeAutosaveStore(const QString& folder, const std::vector<PlaylistToSave>& tabs,
                         int selectedTab, bool save, std::vector<StoreFile>* written) {
-    // The folder ".old" is free again only when the last swap has finished.
-    if (!finishInterruptedSwap(folder)) return false;
-    const QString fresh = folder + QStringLiteral(".new");
+    // The new store's place is free again only when the last save has finished.
+    if (!finishInterruptedSave(folder)) return false;
+    const bool linked = isLinkedStore(folder);
+    if (!linked && kindAt(folder) != Kind::Missing && kindAt(folder) != Kind::Folder) return false;
+    const QString fresh =
+        linked ? folder + QLatin1Char('/') + kLinkedNewStore : folder + QStringLiteral(".new");
     std::vector<StoreFile> files;
     if (!writeNewStore(folder, fresh, tabs, selectedTab, save, &files)) {
-        QDir(fresh).removeRecursively();
+        removeOwnFolder(fresh);
         return false;
     }
-    // The swap: two renames, each of which a kill leaves whole; finishInterruptedSwap takes over
-    // from any point between them.
-    const QString old = folder + QStringLiteral(".old");
-    if (QFileInfo::exists(folder) && !QDir().rename(folder, old)) {
-        QDir(fresh).removeRecursively();
+    if (linked) {
+        // The folder is the user's and stays where it is: the new store moves into it.
+        if (!moveNewStoreIn(folder, fresh)) return false;
+    } else if (!swapInNewStore(folder, fresh)) {
         return false;
     }
-    if (!QDir().rename(fresh, folder)) {
-        QDir().rename(old, folder);
-        return false;
-    }
-    // The new store is in place; the user's entries come over from the old folder. One that cannot
-    // is kept in ".old" and moved at the next load or save.
-    finishInterruptedSwap(folder);
     if (written) *written = std::move(files);
     return true;
 }

@@ -8,16 +8,25 @@
 // before it already used gets "%#N" before ".kvl", which the reader drops. An index line that
 // names no plain file inside the folder is ignored.
 //
-// The store owns its playlist files (every "*.kvl" file in the folder) and _indexkvl; whatever
-// else the user keeps in the folder stays. A folder of the user's that bears a playlist file's
+// The store owns its playlist files (every "*.kvl" plain file in the folder) and _indexkvl;
+// whatever else the user keeps in the folder stays, links included (a link is never read, moved
+// over or followed as a store file). A folder or link of the user's that bears a playlist file's
 // name makes that playlist take its next "%#N" name.
 //
 // The store is replaced as a whole: the new one is written into Playlistsdata.new and then swapped
 // with the old one (Playlistsdata becomes Playlistsdata.old, Playlistsdata.new becomes
 // Playlistsdata), after which the user's entries move from the old folder into the new one and
-// the old folder, with the old store's files, is removed. A crash or a full disk during the write
-// keeps the store of the last exit; a crash during the swap leaves the old store or the new one,
-// and the next load or save finishes the swap from where it stopped, the user's entries with it.
+// the old folder, with the old store's files, is removed. A crash, a full disk or a file-size
+// limit during the write keeps the store of the last exit; a crash during the swap leaves the old
+// store or the new one, and the next load or save finishes the swap from where it stopped, the
+// user's entries with it. The swap makes folders only: a link found at Playlistsdata.new or
+// Playlistsdata.old was put there by someone else and is removed (the link, never what it names).
+//
+// Playlistsdata may be a link to a folder of the user's (a synced folder, say). The store is then
+// kept where the link points and the folder itself stays where it is: the new store is written
+// into the hidden folder .Playlistsdata.new inside it and moved in file by file, the old index
+// first and the new one last, so that a kill at any point leaves a new store written whole that
+// the next load or save moves in, or the old store.
 //
 // A playlist that has not changed since its file was read or written is not written again: its file
 // in the old store is linked into the new one under the name the new store gives it (the old

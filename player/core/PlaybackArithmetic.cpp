@@ -101,7 +101,8 @@ QString historyLine(const PlaylistEntry& entry, const QDateTime& when, const QLo
 
 bool appendHistoryLine(const QString& file, const QString& line) {
     QFile f(file);
-    if (!f.open(QIODevice::ReadWrite)) return false;
+    // Unbuffered: a short write shows in write()'s count and leaves nothing pending.
+    if (!f.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return false;
     QByteArray lineEnd = "\n";
     QByteArray bytes;
     const qint64 size = f.size();
@@ -116,7 +117,10 @@ bool appendHistoryLine(const QString& file, const QString& line) {
     }
     bytes += line.toUtf8() + lineEnd;
     f.seek(size);
-    return f.write(bytes) == bytes.size() && f.flush();
+    if (f.write(bytes) == bytes.size()) return true;
+    // A line cut short (a full disk, the file-size limit) is taken back.
+    f.resize(size);
+    return false;
 }
 
 }  // namespace kvl

@@ -69,8 +69,8 @@ bool extensionInMasks(const QString& extension, const QString& masks);
 // "[<date> <time>] Artist - [Album] - Title [Duration]". The time is left out at midnight.
 QString historyLine(const PlaylistEntry& entry, const QDateTime& when,
                     const QLocale& locale = QLocale::system());
-// Appends one line to the history file, keeping the file's line ends; false when it cannot be
-// written.
+// Appends one line to the history file, keeping the file's line ends; false, and the file as it
+// was, when it cannot be written.
 bool appendHistoryLine(const QString& file, const QString& line);
 
 }  // namespace kvl

@@ -3,10 +3,11 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdio>
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
+
+#include "platform/core/TextFile.h"
 
 namespace kvl::snapshot {
 
@@ -157,12 +158,7 @@ bool write(const QImage& frame, const QString& path, QString* error) {
         if (error) *error = QStringLiteral("The picture could not be encoded.");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    return writeFileAtomic(path, bytes, error);
 }
 
 }  // namespace kvl::snapshot

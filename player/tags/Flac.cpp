@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-#include "player/tags/FileReplacement.h"
+#include "platform/core/FileReplacement.h"
 
 namespace kvl {
 
@@ -219,6 +219,8 @@ bool writeChain(FLAC__Metadata_Chain* chain, FileIo& io, const QString& path,
     }
     io.pos = 0;
     if (!FLAC__metadata_chain_check_if_tempfile_needed(chain, usePadding)) {
+        // A rewrite of this file that a kill stopped left its copy behind.
+        FileReplacement::removeAbandonedCopies(path);
         io.runStart = -1;
         io.run.clear();
         if (!FLAC__metadata_chain_write_with_callbacks(chain, usePadding, &io, GatherCallbacks) ||

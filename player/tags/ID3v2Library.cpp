@@ -7,9 +7,10 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
+
+#include "platform/core/FileReplacement.h"
 
 namespace {
 
@@ -142,6 +143,13 @@ qint64 existingTagRoom(QFile& file) {
     TID3v2Tag found;
     if (!file.seek(0) || found.LoadFromStream(file) != ID3V2LIBRARY_SUCCESS) return -1;
     return found.LoadedWhole() ? found.LoadedExtent() : -1;
+}
+
+// The new file of a replacement as a device, unbuffered so that a short write (a full disk, the
+// file-size limit) shows in write()'s count.
+bool openReplacement(const kvl::FileReplacement& replacement, QFile& out) {
+    return out.open(replacement.newFile(), QIODevice::WriteOnly | QIODevice::Unbuffered,
+                    QFileDevice::DontCloseHandle);
 }
 
 bool copyFrom(QFile& source, qint64 offset, QIODevice& dest) {
@@ -932,6 +940,8 @@ int TID3v2Tag::SaveToFile(const QString& FileName) {
     if (padding > INT_MAX) return ID3V2LIBRARY_ERROR;
 
     if (!rewrite) {
+        // A rewrite of this file that a kill stopped left its copy behind.
+        kvl::FileReplacement::removeAbandonedCopies(FileName);
         // The whole tag in one write over the old one, so that a crash leaves the old tag or the
         // new one, not the new frames with the old ones' remains behind them.
         QByteArray bytes;
@@ -945,20 +955,18 @@ int TID3v2Tag::SaveToFile(const QString& FileName) {
     }
 
     // A new file with the tag in front of the old audio, which replaces the original in one
-    // rename (mode kept) only once it is complete.
-    QSaveFile out(FileName);
-    if (!out.open(QIODevice::WriteOnly)) return ID3V2LIBRARY_ERROR;
+    // rename (owner, mode and attributes kept) only once it is complete.
+    kvl::FileReplacement replacement(FileName);
+    QFile out;
+    if (!replacement.begin(false, kvl::FileReplacement::IfMissing::Create) ||
+        !openReplacement(replacement, out))
+        return ID3V2LIBRARY_ERROR;
     const int result = SaveToStream(out, int(padding));
-    if (result != ID3V2LIBRARY_SUCCESS) {
-        out.cancelWriting();
-        return result;
-    }
-    if (exists && !copyFrom(file, oldSize, out)) {
-        out.cancelWriting();
-        return ID3V2LIBRARY_ERROR_WRITING_FILE;
-    }
+    if (result != ID3V2LIBRARY_SUCCESS) return result;
+    if (exists && !copyFrom(file, oldSize, out)) return ID3V2LIBRARY_ERROR_WRITING_FILE;
+    out.close();
     file.close();
-    return out.commit() ? ID3V2LIBRARY_SUCCESS : ID3V2LIBRARY_ERROR_WRITING_FILE;
+    return replacement.commit(false) ? ID3V2LIBRARY_SUCCESS : ID3V2LIBRARY_ERROR_WRITING_FILE;
 }
 
 int ID3v2RemoveTag(const QString& FileName) {
@@ -969,12 +977,12 @@ int ID3v2RemoveTag(const QString& FileName) {
     const qint64 tagSize = existingTagRoom(file);
     if (tagSize < 0) return ID3V2LIBRARY_ERROR;
     if (tagSize == 0) return ID3V2LIBRARY_ERROR_EMPTY_TAG;
-    QSaveFile out(FileName);
-    if (!out.open(QIODevice::WriteOnly)) return ID3V2LIBRARY_ERROR_OPENING_FILE;
-    if (!copyFrom(file, tagSize, out)) {
-        out.cancelWriting();
-        return ID3V2LIBRARY_ERROR;
-    }
+    kvl::FileReplacement replacement(FileName);
+    QFile out;
+    if (!replacement.begin(false) || !openReplacement(replacement, out))
+        return ID3V2LIBRARY_ERROR_OPENING_FILE;
+    if (!copyFrom(file, tagSize, out)) return ID3V2LIBRARY_ERROR;
+    out.close();
     file.close();
-    return out.commit() ? ID3V2LIBRARY_SUCCESS : ID3V2LIBRARY_ERROR;
+    return replacement.commit(false) ? ID3V2LIBRARY_SUCCESS : ID3V2LIBRARY_ERROR;
 }

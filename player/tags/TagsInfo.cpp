@@ -18,13 +18,13 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "platform/core/TextFile.h"
 #include "platform/dialogs/FileDialog.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/loader/MediaInfo.h"
@@ -332,9 +332,7 @@ void TForm5::SavePicture1Click() {
                            QStringLiteral("All Images|*.jpg; *.png; *.gif; *.bmp; *.jpeg"));
     if (!dialog.execute(this)) return;
     // The cover's own bytes, whatever the typed name: nothing is decoded and encoded again.
-    QSaveFile file(dialog.FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(coverData_) != coverData_.size() ||
-        !file.commit())
+    if (!kvl::writeFileAtomic(dialog.FileName, coverData_))
         kvl::showMessageBox(this, QStringLiteral("The picture could not be saved."), windowTitle(),
                             kvl::MB_OK | kvl::MB_ICONERROR);
 }

@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-#include "player/tags/FileReplacement.h"
+#include "platform/core/FileReplacement.h"
 
 namespace kvl {
 

@@ -129,6 +129,14 @@ TEST(PlaybackRules, HistoryFileGrowsByOneLineKeepingLineEnds) {
 
     EXPECT_FALSE(kvl::appendHistoryLine(dir.filePath(QStringLiteral("no/such/folder.txt")),
                                         QStringLiteral("x")));
+    // A line that does not fit (the file-size limit stands in for a full disk) leaves no part of
+    // itself behind.
+    bool appended = true;
+    kvltest::withFileSizeLimit(16, [&] {
+        appended = kvl::appendHistoryLine(open, QStringLiteral("a line longer than the limit"));
+    });
+    EXPECT_FALSE(appended);
+    EXPECT_EQ(kvltest::readFile(open), QByteArray("a\nb\n"));
 }
 
 TEST(VolumeArithmetic, LevelsMapToVideoVolumeAndText) {

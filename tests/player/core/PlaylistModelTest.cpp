@@ -520,4 +520,177 @@ TEST_F(AutosaveStoreTest, InterruptedSwapIsRecovered) {
     EXPECT_EQ(loadAutosaveStore(folder()).playlists.size(), 1u);
 }
 
+QStringList entriesOf(const QString& folder) {
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                               QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+// Playlistsdata as a link to a folder of the user's: the store is kept inside that folder, which
+// stays a folder of the user's with every entry of the user's in it, and the link stays a link.
+TEST_F(AutosaveStoreTest, ALinkedStoreFolderIsKeptWhereItPointsThroughTwoExits) {
+    const QString synced = dir.filePath("Sync/playlists");
+    ASSERT_TRUE(QDir().mkpath(synced));
+    putUserEntries(synced);
+    kvltest::writeFile(synced + "/stray.kvl", "a playlist file of the store's");
+    ASSERT_TRUE(QFile::link(synced, folder()));
+    const QStringList userEntries = {".hidden", "Rock.kvl", "covers", "notes.txt"};
+    const auto expectLinkedStore = [&](const QStringList& storeFiles, const char* when) {
+        EXPECT_EQ(QFileInfo(folder()).symLinkTarget(), synced) << when;
+        expectUserEntries(synced, when);
+        QStringList expected = userEntries + storeFiles;
+        expected.sort();
+        EXPECT_EQ(entriesOf(synced), expected) << when;
+        EXPECT_EQ(entriesOf(dir.path()), (QStringList{"Playlistsdata", "Sync"})) << when;
+    };
+
+    Playlist rock, pop;
+    rock.append(entry("One"));
+    pop.append(entry("Two"));
+    ASSERT_TRUE(writeAutosaveStore(folder(), {{"Rock", &rock}, {"Pop", &pop}}, 1, true));
+    expectLinkedStore({"Pop.kvl", "Rock%#2.kvl", "_indexkvl"}, "after the first exit");
+
+    // The second run changes one playlist, renames the other, and exits.
+    PlaylistTabs tabs;
+    tabs.restore(folder());
+    ASSERT_EQ(tabs.count(), 2);
+    EXPECT_EQ(tabs.currentTab(), 1);
+    tabs.playlist(0)->append(entry("Three"));
+    tabs.setCaption(1, "Jazz");
+    ASSERT_TRUE(tabs.save(folder(), true));
+    expectLinkedStore({"Jazz.kvl", "Rock%#2.kvl", "_indexkvl"}, "after the second exit");
+    const AutosaveContents back = loadAutosaveStore(folder());
+    EXPECT_EQ(captionsOf(back), (QStringList{"Rock", "Jazz"}));
+    EXPECT_EQ(back.playlists[0].playlist->count(), 2);
+    EXPECT_EQ(kvltest::readFile(synced + "/Jazz.kvl"), encodeKvl(pop));
+
+    ASSERT_TRUE(writeAutosaveStore(folder(), {{"Rock", &rock}}, 0, false));
+    expectLinkedStore({}, "after the store was emptied");
+}
+
+// A link at the names the swap uses (".new", ".old", or the new store's folder inside a linked
+// store), or inside a new store that a kill left, is removed, never followed: nothing in the folder
+// it names is deleted, moved or taken for a store, and the save goes on. A store link that names
+// nothing fails the save, and nothing is made where it points.
+TEST_F(AutosaveStoreTest, PlantedLinksAreRemovedNotFollowed) {
+    struct Case {
+        const char* what;
+        bool storeThere, storeLinked;
+        const char* planted;  // relative to the folder holding Playlistsdata
+    };
+    const Case cases[] = {
+        {"a link at .new", true, false, "Playlistsdata.new"},
+        {"a link at .old", true, false, "Playlistsdata.old"},
+        {"a link at .old before the first exit", false, false, "Playlistsdata.old"},
+        {"a link inside a linked store", true, true, "Sync/.Playlistsdata.new"},
+        {"a link inside a .new that a kill left", true, false, "Playlistsdata.new/inner"},
+    };
+    Playlist saved;
+    saved.append(entry("saved"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        const QString store = root.filePath("Playlistsdata");
+        const QString victim = root.filePath("victim");
+        QDir().mkpath(victim);
+        putUserEntries(victim);
+        kvltest::writeFile(victim + "/theirs.kvl", "not the store's");
+        kvltest::writeFile(victim + "/_indexkvl", "\xEF\xBB\xBFtheirs.kvl\r\n0\r\n");
+        const QStringList victimEntries = entriesOf(victim);
+        if (c.storeLinked) {
+            QDir().mkpath(root.filePath("Sync"));
+            ASSERT_TRUE(QFile::link(root.filePath("Sync"), store));
+        }
+        if (c.storeThere) {
+            ASSERT_TRUE(writeAutosaveStore(store, {{"Old", &saved}}, 0, true));
+        }
+        QDir().mkpath(QFileInfo(root.filePath(c.planted)).absolutePath());
+        ASSERT_TRUE(QFile::link(victim, root.filePath(c.planted)));
+
+        EXPECT_EQ(captionsOf(loadAutosaveStore(store)),
+                  c.storeThere ? QStringList{"Old"} : QStringList{});
+        ASSERT_TRUE(writeAutosaveStore(store, {{"New", &saved}}, 0, true));
+        EXPECT_EQ(captionsOf(loadAutosaveStore(store)), QStringList{"New"});
+        EXPECT_FALSE(QFileInfo(root.filePath(c.planted)).isSymLink());
+        EXPECT_EQ(entriesOf(victim), victimEntries);
+        expectUserEntries(victim, c.what);
+        EXPECT_EQ(kvltest::readFile(victim + "/theirs.kvl"), "not the store's");
+    }
+
+    ASSERT_TRUE(QFile::link(dir.filePath("gone"), folder()));
+    EXPECT_FALSE(writeAutosaveStore(folder(), {{"New", &saved}}, 0, true));
+    EXPECT_TRUE(loadAutosaveStore(folder()).playlists.empty());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("gone")));
+}
+
+// An exit killed at any point of a save into a linked store folder leaves a store that loads
+// whole, the old one or the new one, with every entry of the user's; the next load or save
+// finishes what was left, and the folder keeps nothing of the save's own.
+TEST(AutosaveStoreKill, AnInterruptedSaveIntoALinkedFolderLeavesAWholeStore) {
+    const auto move = [](const QString& from, const QString& to) {
+        ASSERT_TRUE(QDir().rename(from, to)) << from.toStdString();
+    };
+    const QString staged = "/.Playlistsdata.new";
+    const std::tuple<const char*, std::function<void(const QString&)>, QStringList> cases[] = {
+        {"while the new store is written",
+         [&](const QString& f) { QFile::remove(f + staged + "/_indexkvl"); },
+         {"Old"}},
+        {"before the new store moves in", [](const QString&) {}, {"New", "Two"}},
+        {"after the old index went",
+         [](const QString& f) { QFile::remove(f + "/_indexkvl"); },
+         {"New", "Two"}},
+        {"halfway through the playlist files",
+         [&](const QString& f) {
+             QFile::remove(f + "/_indexkvl");
+             move(f + staged + "/New.kvl", f + "/New.kvl");
+         },
+         {"New", "Two"}},
+        {"after the old playlist files went",
+         [&](const QString& f) {
+             QFile::remove(f + "/_indexkvl");
+             move(f + staged + "/New.kvl", f + "/New.kvl");
+             move(f + staged + "/Two.kvl", f + "/Two.kvl");
+             QFile::remove(f + "/Old.kvl");
+         },
+         {"New", "Two"}},
+        {"after the new index came in",
+         [&](const QString& f) {
+             QFile::remove(f + "/_indexkvl");
+             QFile::remove(f + "/Old.kvl");
+             for (const char* name : {"/New.kvl", "/Two.kvl", "/_indexkvl"})
+                 move(f + staged + name, f + name);
+         },
+         {"New", "Two"}},
+    };
+    Playlist old, fresh, later;
+    old.append(entry("old"));
+    fresh.append(entry("new"));
+    later.append(entry("later"));
+    for (const bool recoverBySaving : {false, true}) {
+        for (const auto& [when, stopHere, restored] : cases) {
+            SCOPED_TRACE(when);
+            QTemporaryDir dir;
+            const QString synced = dir.filePath("synced");
+            const QString folder = dir.filePath("Playlistsdata");
+            QDir().mkpath(synced);
+            ASSERT_TRUE(QFile::link(synced, folder));
+            ASSERT_TRUE(writeAutosaveStore(folder, {{"Old", &old}}, 0, true));
+            putUserEntries(synced);
+            ASSERT_TRUE(writeNewStore(folder, folder + staged, {{"New", &fresh}, {"Two", &fresh}},
+                                      0, true, nullptr));
+            stopHere(folder);
+            if (recoverBySaving) {
+                ASSERT_TRUE(writeAutosaveStore(folder, {{"Later", &later}}, 0, true));
+                EXPECT_EQ(captionsOf(loadAutosaveStore(folder)), QStringList{"Later"});
+            } else {
+                EXPECT_EQ(captionsOf(loadAutosaveStore(folder)), restored);
+            }
+            expectUserEntries(synced, when);
+            EXPECT_FALSE(QFileInfo::exists(synced + staged));
+            EXPECT_EQ(entriesOf(dir.path()), (QStringList{"Playlistsdata", "synced"}));
+        }
+    }
+}
+
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <memory>
 
 #include "TestSupport.h"
@@ -12,6 +15,7 @@
 #include "platform/messaging/NamedMutex.h"
 #include "platform/messaging/WindowMessages.h"
 #include "player/core/AutosaveStore.h"
+#include "player/core/Playlist.h"
 #include "player/shell/Startup.h"
 #include "tests/player/core/plugins/PluginFixture.h"
 
@@ -222,6 +226,69 @@ TEST(StartupProcess, ReloadWaitsForTheOldInstanceToFinish) {
     // "RELOAD" names no file: nothing was added, but the message made the first tab.
     const AutosaveContents store = loadAutosaveStore(dataFile(QStringLiteral("Playlistsdata")));
     EXPECT_TRUE(store.playlists.empty());
+}
+
+// Under a file-size limit (ulimit -f) a write past it fails as on a full disk: the exit tells
+// the user (the message box, answered here on the X server) and ends normally, and the store of
+// the last exit stays as it was.
+TEST(StartupProcess, AnExitUnderAFileSizeLimitTellsTheUserAndKeepsTheOldStore) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || !kvltest::haveProgram("xdotool"))
+        GTEST_SKIP() << "needs an X server and xdotool";
+    constexpr rlim_t kLimit = 64 * 1024;
+    QDir(dataFolder()).removeRecursively();
+    Playlist big;
+    for (int i = 0; i < 2000; ++i)
+        big.append(makeTrackEntry("Title", "Artist", "Album", "1", "2001", 61, "Rock", 128,
+                                  "a.flac", "/music/album/" + QString::number(i) + ".flac", "flac",
+                                  i + 1));
+    ASSERT_TRUE(writeAutosaveStore(autosaveFolder(), {{"Big", &big}}, 0, true));
+    const QByteArray stored = kvltest::readFile(autosaveFolder() + "/Big.kvl");
+    ASSERT_GT(stored.size(), qsizetype(kLimit));
+    // The run adds a file to the stored playlist, which the exit then writes again.
+    const QString file = dataFile(QStringLiteral("media/Song.dsf"));
+    ASSERT_TRUE(kvltest::writeFile(file, "RIFF"));
+
+    QProcess player;
+    player.setProgram(kvltest::binDir() + QStringLiteral("/KelvoMediaPlayer"));
+    player.setArguments({file});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    player.setProcessEnvironment(env);
+    player.setProcessChannelMode(QProcess::ForwardedChannels);
+    player.setChildProcessModifier([] { ::signal(SIGXFSZ, SIG_DFL); });  // as a shell leaves it
+    player.start();
+    const auto window = waitForPlayerWindow();
+    ASSERT_TRUE(window);
+    const rlimit limit{kLimit, kLimit};
+    ASSERT_EQ(::prlimit(pid_t(player.processId()), RLIMIT_FSIZE, &limit, nullptr), 0);
+    closePlayer(*window);
+    // Every box the exit shows is answered with Return, until the player has ended.
+    QSet<QString> boxes;
+    const QString pid = QString::number(player.processId());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (player.state() == QProcess::NotRunning) return true;
+            QByteArray ids;
+            if (kvltest::run("xdotool", {"search", "--onlyvisible", "--pid", pid}, &ids) != 0)
+                return false;
+            const QString box = QString::fromLatin1(ids.split('\n').first().trimmed());
+            QByteArray name;
+            if (box.isEmpty() || kvltest::run("xdotool", {"getwindowname", box}, &name) != 0 ||
+                name.trimmed() == "Kelvo Media Player")  // the main window, not hidden yet
+                return false;
+            boxes.insert(box);
+            kvltest::run("xdotool", {"windowfocus", "--sync", box});
+            kvltest::run("xdotool", {"key", "--window", box, "Return"});
+            return false;
+        },
+        120000));
+    EXPECT_EQ(player.exitStatus(), QProcess::NormalExit) << "ended by a signal";
+    EXPECT_EQ(player.exitCode(), 0);
+    EXPECT_FALSE(boxes.isEmpty()) << "the user was not told";
+    EXPECT_EQ(kvltest::readFile(autosaveFolder() + "/Big.kvl"), stored);
+    const AutosaveContents store = loadAutosaveStore(autosaveFolder());
+    ASSERT_EQ(store.playlists.size(), 1u);
+    EXPECT_EQ(store.playlists[0].playlist->count(), big.count());
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // The tag editor's reading and saving: exact ID3v2 bytes for a new tag, a padded tag rewritten in
 // place, frames the editor does not edit kept byte for byte, tags it must not write refused, FLAC
 // and WavPack edits read back by their own tools, saves that a kill never splits, FLAC padding kept
-// in use, the comments of the formats it only shows, and the genre texts.
+// in use, rewrites that keep the file's owner, mode and attributes, the copies of killed saves
+// cleared, the comments of the formats it only shows, and the genre texts.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -18,9 +21,10 @@
 #include <chrono>
 #include <thread>
 
+#include "ID3v2Fixtures.h"
 #include "TagFixtures.h"
 #include "TestSupport.h"
-#include "ID3v2Fixtures.h"
+#include "platform/core/FileReplacement.h"
 #include "player/tags/Flac.h"
 #include "player/tags/TagEditor.h"
 
@@ -528,4 +532,71 @@ TEST_F(TagEditorTools, StreamFormatsShowTheirComment) {
                  QByteArray(20000, '\x55') +
                  tagfixtures::apeTag({{"Title", "Tone"}, {"Comment", comment.toUtf8()}})));
     EXPECT_EQ(kvl::readTagEditorFields(mpc).Fields, titled("Tone", comment));
+}
+
+// A save that rewrites the file keeps its owner, group, mode and extended attributes, in each of
+// the three formats (only root may give a file another user's owner and group).
+TEST_F(TagEditorTools, RewritesKeepOwnerGroupModeAndExtendedAttributes) {
+    if (!kvltest::haveProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg is missing";
+    // More than the padding the encoders leave: every format is rewritten.
+    const kvl::TagEditorFields f{
+        "Title", "Artist", "Album", "2001", "Jazz", "1", QString(20000, u'c')};
+    for (const char* name : {"x.flac", "x.wv", "x.mp3"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(kvltest::makeTone(path, 0.2));
+        const QByteArray native = QFile::encodeName(path);
+        if (::setxattr(native.constData(), "user.rating", "5", 1, 0) != 0)
+            GTEST_SKIP() << "the file system here keeps no user attributes";
+        ASSERT_EQ(::chmod(native.constData(), 0604), 0);
+        const bool otherOwner = ::chown(native.constData(), 4321, 8765) == 0;
+        struct stat before {};
+        ASSERT_EQ(::stat(native.constData(), &before), 0);
+
+        ASSERT_EQ(kvl::saveTagEditorFields(path, f), TagSaveResult::Saved);
+        struct stat after {};
+        ASSERT_EQ(::stat(native.constData(), &after), 0);
+        EXPECT_NE(after.st_ino, before.st_ino) << "not rewritten";
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        if (otherOwner) {
+            EXPECT_EQ(after.st_uid, uid_t(4321));
+        }
+        char rating[8] = {};
+        EXPECT_EQ(::getxattr(native.constData(), "user.rating", rating, sizeof rating), 1);
+        EXPECT_EQ(rating[0], '5');
+        EXPECT_EQ(kvl::readTagEditorFields(path).Fields, f);
+    }
+}
+
+// A save killed while it wrote its copy leaves the copy behind; the next save of that file
+// removes it, whether that save rewrites the file or fits in place.
+TEST_F(TagEditorTools, TheNextSaveRemovesTheCopyOfAKilledOne) {
+    if (!kvltest::haveProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg is missing";
+    const std::pair<const char*, bool> files[] = {
+        {"y.flac", true}, {"y.wv", false}, {"y.mp3", true}};  // name, saved in place
+    for (const auto& [name, inPlace] : files) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(kvltest::makeTone(path, 0.5));
+        ASSERT_EQ(kvl::saveTagEditorFields(path, titled("First")), TagSaveResult::Saved);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            kvl::FileReplacement copy(path);
+            if (copy.begin(true)) ::raise(SIGKILL);
+            ::_exit(1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const QString copies = "." + QString::fromLatin1(name) + ".*";
+        ASSERT_EQ(QDir(dir.path()).entryList({copies}, QDir::Files | QDir::Hidden).size(), 1);
+
+        const ino_t inode = statOf(path).inode;
+        ASSERT_EQ(kvl::saveTagEditorFields(path, titled("Second")), TagSaveResult::Saved);
+        EXPECT_EQ(statOf(path).inode == inode, inPlace);
+        EXPECT_TRUE(QDir(dir.path()).entryList({copies}, QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_EQ(kvl::readTagEditorFields(path).Fields.Title, "Second");
+    }
 }

@@ -4,7 +4,10 @@
 
 #include <QApplication>
 
+#include "platform/core/FileReplacement.h"
+
 int main(int argc, char** argv) {
+    kvl::failWritesPastFileSizeLimit();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("glyphbench"));
     glyphbench::TForm1 window;
