@@ -18,10 +18,12 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
 #include "platform/video/EqualizerElement.h"
+#include "platform/video/LocalSource.h"
 #include "platform/video/VideoRules.h"
 
 namespace kvl {
@@ -406,6 +408,16 @@ bool VideoPipeline::open(const QString& pathOrUrl, const Options& options) {
     ++generation_;
     opened_ = ended_ = failedReported_ = false;
     windowHandle_ = options.windowHandle;
+    // A local file is opened before anything else, and only when it is a regular file.
+    std::optional<video::LocalSource> local;
+    if (!pathOrUrl.contains(QStringLiteral("://"))) {
+        local.emplace(pathOrUrl);
+        if (!local->isOpen()) {
+            failedReported_ = true;
+            emit failed(QStringLiteral("The file cannot be opened, or it is not a regular file."));
+            return false;
+        }
+    }
     playbin_ = gst_element_factory_make("playbin", "playbin");
     if (!playbin_) {
         failedReported_ = true;
@@ -413,8 +425,11 @@ bool VideoPipeline::open(const QString& pathOrUrl, const Options& options) {
         return false;
     }
     gst_object_ref_sink(playbin_);
-    const QByteArray uri = toUri(pathOrUrl).toUtf8();
-    g_object_set(playbin_, "uri", uri.constData(), nullptr);
+    if (local) {
+        local->attach(playbin_);
+    } else {
+        g_object_set(playbin_, "uri", toUri(pathOrUrl).toUtf8().constData(), nullptr);
+    }
     if (GstElement* a = makeAudioSink(options)) g_object_set(playbin_, "audio-sink", a, nullptr);
     if (GstElement* v = makeVideoSink(options)) {
         videoSink_ = GST_ELEMENT(gst_object_ref(v));
