@@ -36,6 +36,7 @@ int openRegular(const QString& path, qint64* size) {
 
 RegularFile::RegularFile(const QString& path) {
     fd_ = openRegular(path, &size_);
+    if (fd_ < 0) error_ = path.isEmpty() ? ENOENT : errno;
 }
 
 RegularFile::~RegularFile() {
@@ -43,13 +44,14 @@ RegularFile::~RegularFile() {
 }
 
 RegularFile::RegularFile(RegularFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), size_(other.size_) {}
+    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), error_(other.error_) {}
 
 RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
     if (this != &other) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = std::exchange(other.fd_, -1);
         size_ = other.size_;
+        error_ = other.error_;
     }
     return *this;
 }

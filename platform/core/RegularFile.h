@@ -38,6 +38,8 @@ public:
     int descriptor() const { return fd_; }
     // The file's size when it was opened.
     qint64 size() const { return size_; }
+    // Why it could not be opened: the open's errno, EINVAL when it is not a regular file.
+    int error() const { return error_; }
     // "/proc/self/fd/N": a name of this very file for as long as the object is open.
     QByteArray descriptorPath() const;
     // Hands the descriptor over; the object is invalid afterwards.
@@ -46,6 +48,7 @@ public:
 private:
     int fd_ = -1;
     qint64 size_ = 0;
+    int error_ = 0;
 };
 
 // Opens file read-only on a regular file at path; the QFile owns the descriptor and closes it.

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QUrl>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/core/RegularFile.h"
@@ -65,8 +66,9 @@ GstPadProbeReturn dropData(GstPad*, GstPadProbeInfo*, gpointer) {
     return GST_PAD_PROBE_DROP;
 }
 
-// Such an element gets no data at all, and the pipeline an error.
-void refuse(GstElement* element) {
+// Such an element gets no data at all, and the pipeline an error. The error comes from the
+// pipeline itself: decodebin keeps back the errors of an element it is still trying out.
+void refuse(GstElement* pipeline, GstElement* element) {
     GstIterator* pads = gst_element_iterate_sink_pads(element);
     GValue item = G_VALUE_INIT;
     while (gst_iterator_next(pads, &item) == GST_ITERATOR_OK) {
@@ -81,12 +83,12 @@ void refuse(GstElement* element) {
     GError* error = g_error_new_literal(
         GST_STREAM_ERROR, GST_STREAM_ERROR_WRONG_TYPE,
         "The file names further files or addresses; a local file is played only by itself.");
-    gst_element_post_message(element, gst_message_new_error(GST_OBJECT(element), error, nullptr));
+    gst_element_post_message(pipeline, gst_message_new_error(GST_OBJECT(pipeline), error, nullptr));
     g_error_free(error);
 }
 
-void onElementSetup(GstElement*, GstElement* element, gpointer) {
-    if (reachesPastTheFile(element)) refuse(element);
+void onElementSetup(GstElement* pipeline, GstElement* element, gpointer) {
+    if (reachesPastTheFile(element)) refuse(pipeline, element);
 }
 
 }  // namespace
@@ -102,6 +104,17 @@ LocalSource::LocalSource(const QString& path) : shared_(std::make_shared<Shared>
 
 bool LocalSource::isOpen() const {
     return shared_->file.isOpen();
+}
+
+QString LocalSource::errorText() const {
+    switch (shared_->file.error()) {
+        case ENOENT:
+            return QStringLiteral("Resource not found.");
+        case EINVAL:
+            return QStringLiteral("The file is not a regular file.");
+        default:
+            return QStringLiteral("Could not open resource for reading.");
+    }
 }
 
 void LocalSource::attach(GstElement* playbin) const {

@@ -28,6 +28,8 @@ public:
     explicit LocalSource(const QString& path);
     // False when the path is not a regular file that can be read.
     bool isOpen() const;
+    // Why it is not open, in the words GStreamer's file source uses.
+    QString errorText() const;
     // The file's own address (file://...).
     const QByteArray& uri() const { return uri_; }
     // Gives the playbin this file to play (its "uri") with the hooks above; the file stays open

@@ -18,7 +18,6 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -408,16 +407,6 @@ bool VideoPipeline::open(const QString& pathOrUrl, const Options& options) {
     ++generation_;
     opened_ = ended_ = failedReported_ = false;
     windowHandle_ = options.windowHandle;
-    // A local file is opened before anything else, and only when it is a regular file.
-    std::optional<video::LocalSource> local;
-    if (!pathOrUrl.contains(QStringLiteral("://"))) {
-        local.emplace(pathOrUrl);
-        if (!local->isOpen()) {
-            failedReported_ = true;
-            emit failed(QStringLiteral("The file cannot be opened, or it is not a regular file."));
-            return false;
-        }
-    }
     playbin_ = gst_element_factory_make("playbin", "playbin");
     if (!playbin_) {
         failedReported_ = true;
@@ -425,10 +414,18 @@ bool VideoPipeline::open(const QString& pathOrUrl, const Options& options) {
         return false;
     }
     gst_object_ref_sink(playbin_);
-    if (local) {
-        local->attach(playbin_);
-    } else {
+    if (pathOrUrl.contains(QStringLiteral("://"))) {
         g_object_set(playbin_, "uri", toUri(pathOrUrl).toUtf8().constData(), nullptr);
+    } else {
+        // A local file is opened before the pipeline starts, and only when it is a regular file;
+        // otherwise the item fails as one whose start fails (the pipeline stays, never started).
+        const video::LocalSource local(pathOrUrl);
+        if (!local.isOpen()) {
+            failedReported_ = true;
+            emit failed(local.errorText());
+            return false;
+        }
+        local.attach(playbin_);
     }
     if (GstElement* a = makeAudioSink(options)) g_object_set(playbin_, "audio-sink", a, nullptr);
     if (GstElement* v = makeVideoSink(options)) {
