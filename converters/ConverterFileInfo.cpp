@@ -1,6 +1,10 @@
 #include "converters/ConverterFileInfo.h"
 
+#include <QFile>
+
+#include "platform/core/RegularFile.h"
 #include "platform/loader/MediaInfo.h"
+#include "player/tags/AddFile.h"
 #include "player/tags/FilePropertyRows.h"
 
 namespace kvl::converter {
@@ -48,7 +52,10 @@ QStringList infoRowValues(ConverterKind kind, const InfoQuery& query, const QLoc
 QStringList readFileInfo(ConverterKind kind, const QString& path) {
     kvl::MediaInfo info;
     info.Option(L"Internet", L"No");
-    info.Open(path.toStdWString());
+    // Fed from a file of our own opening, as the player's file information is: only a regular
+    // file is read.
+    QFile file;
+    if (kvl::openRegularFile(file, path)) kvl::parseWithMediaInfo(info, file);
     const QStringList values = infoRowValues(kind, [&info](int stream, const QString& parameter) {
         return QString::fromStdWString(info.Get(static_cast<MediaInfoLib::stream_t>(stream), 0,
                                                 parameter.toStdWString(), MediaInfoLib::Info_Text,

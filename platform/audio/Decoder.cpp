@@ -1,7 +1,5 @@
 #include "platform/audio/Decoder.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "platform/audio/AudioEngine.h"
+#include "platform/loader/FfmpegFileInput.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -37,12 +36,13 @@ public:
     }
 
     int open(const QString& source) {
-        const QByteArray name = source.toUtf8();
-        if (source.contains(QStringLiteral("://"))) return openUrl(name);
-        if (!QFileInfo(source).isFile()) return ERROR_FILEOPEN;
-        if (avformat_open_input(&format_, name.constData(), nullptr, nullptr) < 0) {
-            return ERROR_FILEFORM;
-        }
+        if (source.contains(QStringLiteral("://"))) return openUrl(source.toUtf8());
+        // A local file is read through a descriptor of our own: only a regular file, and
+        // nothing it names (a manifest's segments, another file) is opened.
+        file_ = std::make_unique<FfmpegFileInput>(source);
+        if (!file_->isOpen()) return ERROR_FILEOPEN;
+        format_ = file_->openFormat();
+        if (!format_) return ERROR_FILEFORM;
         return openStreams();
     }
 
@@ -284,6 +284,7 @@ private:
                         block.begin() + static_cast<std::ptrdiff_t>(skip * channels_), block.end());
     }
 
+    std::unique_ptr<FfmpegFileInput> file_;  // a local file's input; outlives format_
     AVFormatContext* format_ = nullptr;
     AVIOContext* io_ = nullptr;  // ours, for a stream read through reader_
     std::optional<std::chrono::steady_clock::time_point> deadline_;  // of an address's open

@@ -2,13 +2,12 @@
 // so that a MIDI channel behaves like any decoded file.
 #include <fluidsynth.h>
 
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <vector>
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/Decoder.h"
+#include "platform/core/RegularFile.h"
 
 namespace kvl::audio {
 namespace {
@@ -98,9 +97,11 @@ public:
     }
 
     int open(const QString& path, const QString& soundFont) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return ERROR_FILEOPEN;
-        data_ = file.readAll();
+        // Read whole, as the player reads it; no MIDI file comes near the cap.
+        constexpr qint64 kMaxMidiBytes = qint64(64) << 20;
+        bool tooLarge = false;
+        if (!readRegularFile(path, &data_, kMaxMidiBytes, &tooLarge))
+            return tooLarge ? ERROR_FILEFORM : ERROR_FILEOPEN;
         // An RMID file carries a standard MIDI file in its data chunk.
         const qsizetype at = data_.indexOf("MThd");
         if (at < 0) return ERROR_FILEFORM;

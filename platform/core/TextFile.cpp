@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include "platform/core/FileReplacement.h"
+#include "platform/core/RegularFile.h"
 
 namespace kvl {
 
@@ -80,11 +81,8 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 
-bool readFileBytes(const QString& path, QByteArray* out) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    *out = f.readAll();
-    return f.error() == QFileDevice::NoError;
+bool readFileBytes(const QString& path, QByteArray* out, qint64 maxBytes) {
+    return readRegularFile(path, out, maxBytes);
 }
 
 bool readTextLines(const QString& path, QStringList* lines, TextEncoding* detected) {

@@ -20,8 +20,13 @@ bool isValidUtf8(const QByteArray& bytes);
 // Splits on CR LF, LF or a lone CR. A final line end does not make an empty last line.
 QStringList splitLines(const QString& text);
 
-// Reads a whole file; false when it cannot be opened.
-bool readFileBytes(const QString& path, QByteArray* out);
+// The most a text file is read of: far beyond any real playlist, settings or station file, and a
+// bound on what a file that only claims to be one can make the player hold.
+inline constexpr qint64 kTextFileReadCap = qint64(256) << 20;
+
+// Reads a whole regular file (platform/core/RegularFile.h); false when it cannot be opened, is not
+// a regular file, or is larger than maxBytes.
+bool readFileBytes(const QString& path, QByteArray* out, qint64 maxBytes = kTextFileReadCap);
 bool readTextLines(const QString& path, QStringList* lines, TextEncoding* detected = nullptr);
 
 // Joins lines, each followed by lineEnd, as UTF-8 with or without a byte-order mark.

@@ -94,6 +94,10 @@ KVL_FORWARD(avformat, int, av_find_best_stream,
              const AVCodec** decoder, int flags),
             (ic, type, wanted, related, decoder, flags))
 KVL_FORWARD(avformat, const AVInputFormat*, av_find_input_format, (const char* name), (name))
+KVL_FORWARD(avformat, int, av_probe_input_buffer2,
+            (AVIOContext * pb, const AVInputFormat** format, const char* url, void* logContext,
+             unsigned int offset, unsigned int maxProbeSize),
+            (pb, format, url, logContext, offset, maxProbeSize))
 KVL_FORWARD(avformat, int, av_read_frame, (AVFormatContext * s, AVPacket* packet), (s, packet))
 KVL_FORWARD(avformat, int, av_seek_frame,
             (AVFormatContext * s, int stream, int64_t timestamp, int flags),

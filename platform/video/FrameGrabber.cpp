@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/video/LocalSource.h"
 #include "platform/video/VideoPipeline.h"
 
 namespace kvl::video {
@@ -48,13 +49,12 @@ QImage imageOf(GstSample* sample) {
 
 QImage grabFrame(const QString& path, qint64 position, const QSize& bounds) {
     VideoPipeline::ensureInitialised();
-    gchar* uri = gst_filename_to_uri(path.toUtf8().constData(), nullptr);
-    if (!uri) return {};
+    const LocalSource file(path);
+    if (!file.isOpen()) return {};
     GstElement* pipeline = gst_element_factory_make("playbin", nullptr);
     GstElement* sink = gst_element_factory_make("appsink", nullptr);
     GstElement* audio = gst_element_factory_make("fakesink", nullptr);
     if (!pipeline || !sink || !audio) {
-        g_free(uri);
         for (GstElement* e : {pipeline, sink, audio})
             if (e) gst_object_unref(gst_object_ref_sink(e));
         return {};
@@ -63,8 +63,8 @@ QImage grabFrame(const QString& path, qint64 position, const QSize& bounds) {
     GstCaps* caps = gst_caps_from_string("video/x-raw,format=BGRx");
     g_object_set(sink, "caps", caps, "sync", FALSE, nullptr);
     gst_caps_unref(caps);
-    g_object_set(pipeline, "uri", uri, "video-sink", sink, "audio-sink", audio, nullptr);
-    g_free(uri);
+    g_object_set(pipeline, "video-sink", sink, "audio-sink", audio, nullptr);
+    file.attach(pipeline);
 
     QImage image;
     gst_element_set_state(pipeline, GST_STATE_PAUSED);

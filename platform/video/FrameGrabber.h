@@ -5,8 +5,9 @@
 // image. Each call builds and frees its own pipeline, so calls may run on any thread; a call waits
 // for the file at most a few seconds.
 //
-// A file that cannot be read, has no video or does not preroll in time gives a null image and
-// nothing else: no message, no log.
+// A file that cannot be read, is not a regular file, has no video or does not preroll in time
+// gives a null image and nothing else: no message, no log. The file plays only by itself
+// (LocalSource.h).
 //
 // Threads: grabFrame may run on any thread; each call's pipeline is its own and shares no state,
 // and GStreamer's streaming threads only hand the sample to that call through its appsink.

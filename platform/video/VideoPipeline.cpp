@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "platform/video/EqualizerElement.h"
+#include "platform/video/LocalSource.h"
 #include "platform/video/VideoRules.h"
 
 namespace kvl {
@@ -413,8 +414,19 @@ bool VideoPipeline::open(const QString& pathOrUrl, const Options& options) {
         return false;
     }
     gst_object_ref_sink(playbin_);
-    const QByteArray uri = toUri(pathOrUrl).toUtf8();
-    g_object_set(playbin_, "uri", uri.constData(), nullptr);
+    if (pathOrUrl.contains(QStringLiteral("://"))) {
+        g_object_set(playbin_, "uri", toUri(pathOrUrl).toUtf8().constData(), nullptr);
+    } else {
+        // A local file is opened before the pipeline starts, and only when it is a regular file;
+        // otherwise the item fails as one whose start fails (the pipeline stays, never started).
+        const video::LocalSource local(pathOrUrl);
+        if (!local.isOpen()) {
+            failedReported_ = true;
+            emit failed(local.errorText());
+            return false;
+        }
+        local.attach(playbin_);
+    }
     if (GstElement* a = makeAudioSink(options)) g_object_set(playbin_, "audio-sink", a, nullptr);
     if (GstElement* v = makeVideoSink(options)) {
         videoSink_ = GST_ELEMENT(gst_object_ref(v));

@@ -24,6 +24,10 @@
 // to the owner has one lock, which guards only its owner pointer: the bus handler and the pointer
 // probe read it on GStreamer's threads, closing clears it on the owner's thread.
 //
+// A local file is opened by us before the pipeline is built, only when it is a regular file, and
+// it plays only by itself: nothing it names is fetched (LocalSource.h). A path that is not a
+// regular file fails at once.
+//
 // A DVD plays through the same playbin from an "appsrc://" address that the DVD navigator
 // (DvdNavigator.h) feeds; the sink's pointer events over the picture come back through pointer().
 //

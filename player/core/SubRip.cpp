@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/core/RegularFile.h"
+
 namespace kvl {
 
 QString decodeSubtitleText(const QByteArray& bytes) {
@@ -135,8 +137,8 @@ QList<SubtitleCue> parseSubRip(const QString& text) {
 }
 
 SubRipLoad loadSubRipFile(const QString& path, QList<SubtitleCue>& cues) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return SubRipLoad::Unreadable;
+    QFile file;
+    if (!openRegularFile(file, path)) return SubRipLoad::Unreadable;
     if (file.size() > kMaxSubRipBytes) return SubRipLoad::TooLarge;
     // Read no further than the limit, whatever the file claims its size is.
     const QByteArray bytes = file.read(kMaxSubRipBytes + 1);

@@ -1,7 +1,6 @@
 #include "player/playlists/AddFiles.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
 #include "platform/dialogs/MessageBox.h"
@@ -110,10 +109,9 @@ bool PlaylistAdder::open(const QString& path, AddAction kind) {
     if (expanding_.contains(list.key)) return true;
     list.ownFile = kind == AddAction::OwnPlaylist;
     if (list.ownFile) {
-        if (!QFile(path).open(QIODevice::ReadOnly)) {
-            return fail(QStringLiteral("Cannot read the playlist file %1.").arg(path));
-        }
-        list.items = readKvlPaths(path);
+        bool read = false;
+        list.items = readKvlPaths(path, &read);
+        if (!read) return fail(QStringLiteral("Cannot read the playlist file %1.").arg(path));
     } else {
         list.items = kind == AddAction::M3uPlaylist ? LoadM3uPlaylist(path) : LoadPlsPlaylist(path);
     }

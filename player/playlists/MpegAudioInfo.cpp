@@ -5,6 +5,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/core/RegularFile.h"
+
 namespace kvl {
 
 namespace {
@@ -105,8 +107,8 @@ qint64 id3v2TagsSize(const QByteArray& head) {
 }
 
 std::optional<MpegAudioInfo> readMpegAudioInfo(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QFile file;
+    if (!openRegularFile(file, path)) return std::nullopt;
     return readMpegAudioInfo(file, file.size());
 }
 

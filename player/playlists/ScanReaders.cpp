@@ -1,12 +1,11 @@
 #include "player/playlists/ScanReaders.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <cmath>
 
 #include "platform/audio/AudioEngine.h"
+#include "platform/core/RegularFile.h"
 #include "player/playlists/MpegAudioInfo.h"
 #include "player/playlists/ScanTags.h"
 #include "player/tags/Asffilestags.h"
@@ -132,12 +131,9 @@ ScanReaders::Outcome ScanReaders::readByExtension(const ScanFile& file, ScanTrac
 bool ScanReaders::readMpeg(const ScanFile& file, ScanTrack* track) {
     // The frames and both tags are taken from one reading of the file's start and of its end,
     // straight from the file.
-    const int fd = ::open(QFile::encodeName(file.path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    const RegularFile opened(file.path);
+    if (!opened) return false;
+    const int fd = opened.descriptor();
     FileHead head(
         [fd](char* data, qint64 offset, qint64 count) {
             return qint64(::pread(fd, data, size_t(count), off_t(offset)));

@@ -50,6 +50,7 @@
 #include "player/core/DvdLanguages.h"
 #include "player/core/LanguageFile.h"
 #include "player/core/OpenFileTypes.h"
+#include "player/core/PictureFile.h"
 #include "player/core/PlayerContext.h"
 #include "player/core/Playercore.h"
 #include "player/core/SettingsConversions.h"
@@ -995,8 +996,8 @@ void TForm3::loadValue(const Option& row, const QString& value) {
         // then and becomes the seventh tray icon.
         if (shown(OptionId::customTrayIcon) == 0) return;
         showValue(row, value);
-        QPixmap icon;
-        if (!value.isEmpty() && icon.load(value)) {
+        const QPixmap icon = QPixmap::fromImage(kvl::readPictureFile(value));
+        if (!icon.isNull()) {
             ImageList1.append(QIcon(icon));
             if (TrackBar5) TrackBar5->setMaximum(6);
         }
@@ -1344,8 +1345,8 @@ void TForm3::Button32Click() {
     const QString file =
         services().chooseFile(this, QStringLiteral("Images (*.jpg *.png *.gif *.bmp)"));
     if (file.isEmpty()) return;
-    QPixmap picture;
-    if (!picture.load(file)) {
+    const QPixmap picture = QPixmap::fromImage(kvl::readPictureFile(file));
+    if (picture.isNull()) {
         kvl::showMessageBox(this, QStringLiteral("Cannot load the picture %1.").arg(file),
                             QString(), kvl::MB_ICONERROR);
         return;
@@ -1411,8 +1412,8 @@ void TForm3::Button8Click() {
     const QString file = services().chooseFile(this, QStringLiteral("Icon (*.ico)"));
     if (file.isEmpty()) return;
     // The new icon is loaded first; the previous custom icon goes only when that succeeded.
-    QPixmap icon;
-    if (!icon.load(file)) {
+    const QPixmap icon = QPixmap::fromImage(kvl::readPictureFile(file));
+    if (icon.isNull()) {
         kvl::showMessageBox(this, QStringLiteral("Cannot load the icon %1.").arg(file), QString(),
                             kvl::MB_ICONERROR);
         return;

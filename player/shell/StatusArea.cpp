@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include "player/core/Options.h"
+#include "player/core/PictureFile.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/SettingsConversions.h"
 #include "player/core/Transport.h"
@@ -191,7 +192,7 @@ void StatusArea::showLogo(const QPixmap& picture) {
 void StatusArea::showLogoFile() {
     // A missing or unreadable logo leaves the picture empty.
     Image1->clear();
-    showPanelPicture(QPixmap(options().logoFile()));
+    showPanelPicture(QPixmap::fromImage(readPictureFile(options().logoFile())));
 }
 
 std::optional<PlaylistEntry> StatusArea::playingEntry() const {
@@ -279,8 +280,8 @@ void StatusArea::ShowCoverArt(int mode) {
     // Without a folder nothing is searched and nothing is shown.
     const QString cover = findCoverFile(folder);
     if (cover.isEmpty()) return;
-    const QPixmap picture(cover);
-    if (!picture.isNull()) showPanelPicture(picture);
+    const QImage picture = readPictureFile(cover);
+    if (!picture.isNull()) showPanelPicture(QPixmap::fromImage(picture));
 }
 
 void StatusArea::Panel7DblClick() {

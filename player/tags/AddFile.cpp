@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/core/Paths.h"
+#include "platform/core/RegularFile.h"
 #include "platform/loader/MediaInfo.h"
 #include "platform/shell/AudioCd.h"
 #include "player/tags/Ape.h"
@@ -252,8 +253,8 @@ void readMediaInfoRow(TrackFields& f, bool video, kvl::MediaInfo* borrowed) {
         own = std::make_unique<kvl::MediaInfo>();
         info = own.get();
     }
-    QFile file(f.Path);
-    if (!file.open(QIODevice::ReadOnly)) return;
+    QFile file;
+    if (!openRegularFile(file, f.Path)) return;
     parseWithMediaInfo(*info, file);
     const MediaInfoLib::stream_t kind =
         video ? MediaInfoLib::Stream_Video : MediaInfoLib::Stream_Audio;
@@ -287,8 +288,8 @@ std::optional<CdTrackHeader> discTrack(const QString& path) {
 
 bool readCdaRow(TrackFields& f, QString* error) {
     CdTrackHeader header;
-    QFile file(f.Path);
-    if (file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (openRegularFile(file, f.Path)) {
         header = parseCdTrackHeader(file.read(44));
     } else if (const std::optional<CdTrackHeader> disc = discTrack(f.Path)) {
         header = *disc;
@@ -306,9 +307,23 @@ bool readCdaRow(TrackFields& f, QString* error) {
     return true;
 }
 
+// Whether a file begins as an XML document or an extended M3U playlist (after a byte-order mark
+// and blanks): the forms of manifests and playlists whose entries MediaInfo follows.
+bool namesOtherFiles(QFile& file) {
+    QByteArray head = file.peek(512);
+    if (head.startsWith("\xEF\xBB\xBF")) head.remove(0, 3);
+    head = head.trimmed();
+    return head.startsWith('<') || head.startsWith("#EXTM3U");
+}
+
 }  // namespace
 
 void parseWithMediaInfo(kvl::MediaInfo& info, QFile& file) {
+    if (namesOtherFiles(file)) {
+        info.Open_Buffer_Init(0, 0);
+        info.Open_Buffer_Finalize();
+        return;
+    }
     info.Open_Buffer_Init(static_cast<ZenLib::int64u>(file.size()), 0);
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
     for (;;) {

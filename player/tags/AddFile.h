@@ -87,6 +87,9 @@ TrackFields readWithMediaInfo(const QString& path, bool video, kvl::MediaInfo* m
 
 // Feeds an open file to MediaInfo through its buffer interface, so the path never passes through
 // MediaInfo's own conversion of names to the locale's 8-bit text; then the values can be asked.
+// A text file that names further files or addresses (an XML manifest, an M3U playlist) is not
+// fed: MediaInfo would open what it names, over the network too. Such a file has no stream to
+// measure, and MediaInfo then reports nothing, as for any file it cannot read.
 void parseWithMediaInfo(kvl::MediaInfo& info, QFile& file);
 
 // The six texts a rescan puts into an entry, or nothing when the entry keeps its texts (formats

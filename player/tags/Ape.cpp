@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <climits>
 
+#include "platform/core/RegularFile.h"
 #include "platform/core/TextFile.h"
 #include "player/tags/ByteCursor.h"
 #include "player/tags/Fileinfo.h"
@@ -213,8 +214,8 @@ void Ape::fillRecord(QIODevice& file) {
 
 ApeInfo Ape::ReadInfo(const QString& path) {
     Tag = &TagRecord;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    QFile file;
+    if (!openRegularFile(file, path)) return {};
     return readFrom(file);
 }
 

@@ -4,6 +4,8 @@
 #include <QIODevice>
 #include <array>
 
+#include "platform/core/RegularFile.h"
+#include "platform/loader/FfmpegFileInput.h"
 #include "player/tags/ByteCursor.h"
 #include "player/tags/Fileinfo.h"
 
@@ -77,8 +79,8 @@ QString attributeText(quint16 type, QByteArrayView value) {
 void ASFfile::ReadTags(const QString& path) {
     Duration = 0;
     Tags = {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return;
+    QFile file;
+    if (!openRegularFile(file, path)) return;
     if (isGuid(readBytesAt(file, 0, 16), HeaderObject)) {
         readAsf(file);
         return;
@@ -166,14 +168,10 @@ void ASFfile::readAsf(QIODevice& file) {
 }
 
 void ASFfile::readWithFfmpeg(const QString& path) {
-    AVFormatContext* context = nullptr;
-    AVDictionary* options = nullptr;
-    // Local files only: a file name never selects another protocol.
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    const QByteArray url = "file:" + QFile::encodeName(path);
-    const int opened = avformat_open_input(&context, url.constData(), nullptr, &options);
-    av_dict_free(&options);
-    if (opened < 0) return;
+    // Local files only: a file name never selects another protocol, and the file opens nothing.
+    FfmpegFileInput input(path);
+    AVFormatContext* context = input.openFormat();
+    if (!context) return;
     if (avformat_find_stream_info(context, nullptr) >= 0 && context->duration != AV_NOPTS_VALUE &&
         context->duration > 0)
         Duration = context->duration / AV_TIME_BASE;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "platform/core/RegularFile.h"
 #include "platform/loader/MediaInfo.h"
 #include "player/tags/AddFile.h"
 #include "player/tags/Fileinfo.h"
@@ -55,8 +56,8 @@ FilePropertyTexts readFileProperties(const QString& path, MediaInfo& info, QChar
     FilePropertyTexts values;
     values[0] = fileSizeText(GetFileSizeBytes(path), groupSeparator);
     info.Option(L"Internet", L"No");
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) parseWithMediaInfo(info, file);
+    QFile file;
+    if (openRegularFile(file, path)) parseWithMediaInfo(info, file);
     const auto get = [&](PropertyStream stream, const char* parameter) {
         return QString::fromStdWString(info.Get(static_cast<MediaInfoLib::stream_t>(stream), 0,
                                                 QString::fromLatin1(parameter).toStdWString()));

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QIODevice>
 
+#include "platform/core/RegularFile.h"
+
 namespace kvl {
 
 const std::array<const char*, GenreCount> GenreNames = {
@@ -34,9 +36,7 @@ QString genreName(int number) {
 }
 
 qint64 GetFileSizeBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return 0;
-    return file.size();
+    return RegularFile(path).size();
 }
 
 QByteArray readBytesAt(QIODevice& device, qint64 offset, qint64 count) {

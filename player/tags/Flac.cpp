@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/core/FileReplacement.h"
+#include "platform/core/RegularFile.h"
 
 namespace kvl {
 
@@ -30,6 +31,16 @@ struct FileIo {
     qint64 runStart = -1;
     QByteArray run;
 };
+
+// The file when it is a regular file that starts with the FLAC signature; closed otherwise.
+RegularFile openFlacFile(const QString& path) {
+    RegularFile file(path);
+    char magic[4];
+    if (file && ::pread(file.descriptor(), magic, sizeof magic, 0) == 4 &&
+        std::memcmp(magic, "fLaC", 4) == 0)
+        return file;
+    return {};
+}
 
 qint64 fileSize(int fd) {
     struct stat st {};
@@ -242,14 +253,15 @@ bool writeChain(FLAC__Metadata_Chain* chain, FileIo& io, const QString& path,
 }  // namespace
 
 bool Flac::hasFlacSignature(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(4) == "fLaC";
+    return openFlacFile(path).isOpen();
 }
 
 void Flac::ReadTags(const QString& path) {
-    if (!hasFlacSignature(path)) return;
+    // libFLAC opens files by name: it is given the name of the file that was checked.
+    const RegularFile file = openFlacFile(path);
+    if (!file) return;
     FLAC__StreamMetadata* block = nullptr;
-    if (!FLAC__metadata_get_tags(nativePath(path).constData(), &block) || !block) return;
+    if (!FLAC__metadata_get_tags(file.descriptorPath().constData(), &block) || !block) return;
     if (block->type == FLAC__METADATA_TYPE_VORBIS_COMMENT) {
         const auto& vc = block->data.vorbis_comment;
         for (FLAC__uint32 i = 0; i < vc.num_comments; ++i) {
@@ -280,8 +292,9 @@ void Flac::ReadTags(const QString& path) {
 }
 
 void Flac::ReadStreamInfo(const QString& path) {
+    const RegularFile file(path);
     FLAC__StreamMetadata info;
-    if (!FLAC__metadata_get_streaminfo(nativePath(path).constData(), &info)) return;
+    if (!file || !FLAC__metadata_get_streaminfo(file.descriptorPath().constData(), &info)) return;
     const auto& si = info.data.stream_info;
     SampleRate = static_cast<int>(si.sample_rate);
     Channels = static_cast<int>(si.channels);
@@ -301,7 +314,7 @@ bool Flac::WriteTags(const QString& path, const QList<Comment>& comments) {
     struct stat before {};
     std::unique_ptr<FLAC__Metadata_Chain, decltype(&FLAC__metadata_chain_delete)> chain(
         FLAC__metadata_chain_new(), &FLAC__metadata_chain_delete);
-    bool written = ::fstat(io.fd, &before) == 0 && chain &&
+    bool written = ::fstat(io.fd, &before) == 0 && S_ISREG(before.st_mode) && chain &&
                    FLAC__metadata_chain_read_with_callbacks(chain.get(), &io, ReadCallbacks) &&
                    setComments(chain.get(), comments);
     if (written) {

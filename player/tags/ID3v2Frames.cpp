@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "ID3v2Library.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/TextFile.h"
 
 namespace {
@@ -475,10 +476,10 @@ bool TID3v2Tag::SetUnicodeCoverPictureFromStream(const QByteArray& FrameID,
 bool TID3v2Tag::SetUnicodeCoverPictureFromFile(int FrameIndex, const QString& Description,
                                                const QString& PictureFileName,
                                                const QByteArray& MIMEType, int CoverType) {
-    QFile file(PictureFileName);
-    if (!frameAt(FrameIndex) || !file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray picture = file.readAll();
-    if (file.error() != QFileDevice::NoError) return false;
+    QByteArray picture;
+    if (!frameAt(FrameIndex) ||
+        !kvl::readRegularFile(PictureFileName, &picture, kvl::kPictureReadCap))
+        return false;
     return SetUnicodeCoverPictureFromStream(FrameIndex, Description, picture, MIMEType, CoverType);
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/core/FileReplacement.h"
+#include "platform/core/RegularFile.h"
 
 namespace {
 
@@ -547,9 +548,8 @@ bool ID3v2ValidTag(QIODevice& TagStream) {
 int TID3v2Tag::LoadFromFile(const QString& FileName) {
     Clear();
     Loaded = false;
-    QFile file(FileName);
-    if (!QFileInfo::exists(FileName) || !file.open(QIODevice::ReadOnly))
-        return ID3V2LIBRARY_ERROR_OPENING_FILE;
+    QFile file;
+    if (!kvl::openRegularFile(file, FileName)) return ID3V2LIBRARY_ERROR_OPENING_FILE;
     const int result = LoadFromStream(file);
     if (result == ID3V2LIBRARY_SUCCESS || result == ID3V2LIBRARY_ERROR_NOT_SUPPORTED_VERSION)
         this->FileName = FileName;
@@ -971,8 +971,8 @@ int TID3v2Tag::SaveToFile(const QString& FileName) {
 
 int ID3v2RemoveTag(const QString& FileName) {
     if (!QFileInfo::exists(FileName)) return ID3V2LIBRARY_ERROR;
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly)) return ID3V2LIBRARY_ERROR_OPENING_FILE;
+    QFile file;
+    if (!kvl::openRegularFile(file, FileName)) return ID3V2LIBRARY_ERROR_OPENING_FILE;
     // The tag's room, as a save sees it: no byte behind it is taken away.
     const qint64 tagSize = existingTagRoom(file);
     if (tagSize < 0) return ID3V2LIBRARY_ERROR;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "platform/core/RegularFile.h"
 #include "player/tags/ByteCursor.h"
 
 namespace kvl {
@@ -37,8 +38,8 @@ int mlpBitrateFromHeader(QByteArrayView header) {
 }
 
 int GetMlpBitrate(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return 0;
+    QFile file;
+    if (!openRegularFile(file, path)) return 0;
     return mlpBitrateFromHeader(file.read(MlpHeaderBytes));
 }
 

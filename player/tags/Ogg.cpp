@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QIODevice>
 
+#include "platform/core/RegularFile.h"
 #include "player/tags/ByteCursor.h"
 #include "player/tags/Fileinfo.h"
 
@@ -237,8 +238,8 @@ void Ogg::applyComments(const QList<QByteArray>& comments) {
 
 void Ogg::ReadTags(const QString& path) {
     Tags = {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return;
+    QFile file;
+    if (!openRegularFile(file, path)) return;
     readFrom(file);
 }
 

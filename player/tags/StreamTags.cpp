@@ -1,10 +1,5 @@
 #include "player/tags/StreamTags.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QFile>
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -13,6 +8,8 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
 }
+
+#include "platform/loader/FfmpegFileInput.h"
 
 namespace kvl {
 
@@ -42,73 +39,10 @@ const AVInputFormat* hintedDemuxer(const QString& extension) {
     return nullptr;
 }
 
-// The file read through our own small I/O context: cheaper to set up than FFmpeg's file
-// protocol, and the path reaches open() as its native bytes, never parsed as a URL.
-class FileInput {
-public:
-    explicit FileInput(const QString& path)
-        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)) {}
-    ~FileInput() {
-        if (io_) {
-            av_freep(&io_->buffer);
-            avio_context_free(&io_);
-        }
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileInput(const FileInput&) = delete;
-    FileInput& operator=(const FileInput&) = delete;
-
-    // A fresh context at the start of the file; nullptr when the file cannot be read.
-    AVIOContext* rewound() {
-        if (fd_ < 0) return nullptr;
-        if (io_) {
-            av_freep(&io_->buffer);
-            avio_context_free(&io_);
-        }
-        if (::lseek(fd_, 0, SEEK_SET) != 0) return nullptr;
-        constexpr int kBufferSize = 8192;
-        auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
-        if (!buffer) return nullptr;
-        io_ = avio_alloc_context(buffer, kBufferSize, 0, this, &FileInput::read, nullptr,
-                                 &FileInput::seek);
-        if (!io_) av_free(buffer);
-        return io_;
-    }
-    qint64 size() const {
-        struct stat st {};
-        return fd_ >= 0 && ::fstat(fd_, &st) == 0 ? static_cast<qint64>(st.st_size) : -1;
-    }
-
-private:
-    static int read(void* opaque, uint8_t* buffer, int size) {
-        const ssize_t n = ::read(static_cast<FileInput*>(opaque)->fd_, buffer, size);
-        return n > 0 ? static_cast<int>(n) : AVERROR_EOF;
-    }
-    static int64_t seek(void* opaque, int64_t offset, int whence) {
-        auto* self = static_cast<FileInput*>(opaque);
-        if (whence & AVSEEK_SIZE) return self->size();
-        return ::lseek(self->fd_, offset, whence & ~AVSEEK_FORCE);
-    }
-
-    int fd_ = -1;
-    AVIOContext* io_ = nullptr;
-};
-
 struct FormatCloser {
     void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
 };
 using FormatContext = std::unique_ptr<AVFormatContext, FormatCloser>;
-
-FormatContext openFile(FileInput& input, const AVInputFormat* demuxer) {
-    AVIOContext* io = input.rewound();
-    if (!io) return nullptr;
-    AVFormatContext* c = avformat_alloc_context();
-    if (!c) return nullptr;
-    c->pb = io;
-    c->flags |= AVFMT_FLAG_CUSTOM_IO;
-    if (avformat_open_input(&c, nullptr, demuxer, nullptr) < 0) return nullptr;  // frees c
-    return FormatContext(c);
-}
 
 int firstAudioStream(const AVFormatContext* c) {
     for (unsigned i = 0; i < c->nb_streams; ++i) {
@@ -146,10 +80,11 @@ QString tagText(const AVFormatContext* c, const AVStream* s,
 StreamTags readStreamTags(const QString& path, const QString& extension, bool withTags) {
     StreamTags result;
     av_log_set_level(AV_LOG_QUIET);
-    FileInput input(path);
+    FfmpegFileInput input(path);
+    if (!input.isOpen()) return result;
     FormatContext c;
-    if (const AVInputFormat* hint = hintedDemuxer(extension)) c = openFile(input, hint);
-    if (!c) c = openFile(input, nullptr);
+    if (const AVInputFormat* hint = hintedDemuxer(extension)) c.reset(input.openFormat(hint));
+    if (!c) c.reset(input.openFormat());
     if (!c) return result;
     int audio = firstAudioStream(c.get());
     if (audio < 0 || streamSeconds(c.get(), c->streams[audio]) <= 0) {

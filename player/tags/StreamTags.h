@@ -3,7 +3,8 @@
 // with its decoding engine rather than with a reader of its own (MP3, MP2, MP1, WMA, WAV, AAC, M4A,
 // MP4, Musepack, Speex, TTA). Only the container's headers are read: no packet is decoded, so a
 // file costs one open and a few small reads. The path goes to the file system as it stands (its
-// native bytes); tag texts come back as FFmpeg gives them, in UTF-8.
+// native bytes), and only a regular file is read, with nothing it names (FfmpegFileInput.h); tag
+// texts come back as FFmpeg gives them, in UTF-8.
 #include <QString>
 
 namespace kvl {

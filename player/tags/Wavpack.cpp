@@ -5,13 +5,14 @@
 #include <QFile>
 
 #include "platform/core/FileReplacement.h"
+#include "platform/core/RegularFile.h"
 
 namespace kvl {
 
 namespace {
 
 // DSD files are opened as PCM (decimated), so their tags and properties read like any other file's.
-constexpr int kReadFlags = OPEN_WVC | OPEN_TAGS | OPEN_DSD_AS_PCM;
+constexpr int kReadFlags = OPEN_TAGS | OPEN_DSD_AS_PCM;
 constexpr int kEditFlags = OPEN_EDIT_TAGS | OPEN_WVC | OPEN_DSD_AS_PCM;
 
 }  // namespace
@@ -28,6 +29,18 @@ bool Wavpack::open(const QString& path, int flags) {
     return Context != nullptr;
 }
 
+// The same for reading a file from outside: the library opens files by name, so it is given the
+// name of the file that was checked (and no correction file beside it, which reading tags and
+// stream properties does not use).
+bool Wavpack::openForReading(const QString& path) {
+    if (Context) Context = WavpackCloseFile(Context);
+    const RegularFile file(path);
+    if (!file) return false;
+    char error[128] = {};
+    Context = WavpackOpenFileInput(file.descriptorPath().constData(), error, kReadFlags, 0);
+    return Context != nullptr;
+}
+
 // The value of an item up to its first zero byte: its length is asked first, so long values are
 // not cut, while an item holding several values (zero-separated) gives its first.
 QString Wavpack::tagItem(const char* name) {
@@ -41,7 +54,7 @@ QString Wavpack::tagItem(const char* name) {
 }
 
 void Wavpack::ReadTags(const QString& path) {
-    if (!open(path, kReadFlags)) return;
+    if (!openForReading(path)) return;
     Tags.Title = tagItem("Title");
     Tags.Artist = tagItem("Artist");
     Tags.Album = tagItem("Album");
@@ -52,7 +65,7 @@ void Wavpack::ReadTags(const QString& path) {
 }
 
 void Wavpack::ReadStreamInfo(const QString& path) {
-    if (!open(path, kReadFlags)) return;
+    if (!openForReading(path)) return;
     SampleRate = static_cast<int>(WavpackGetSampleRate(Context));
     BitsPerSample = WavpackGetBitsPerSample(Context);
     Channels = WavpackGetNumChannels(Context);

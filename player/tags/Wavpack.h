@@ -53,6 +53,7 @@ public:
 
 private:
     bool open(const QString& path, int flags);
+    bool openForReading(const QString& path);
     QString tagItem(const char* name);
 };
 

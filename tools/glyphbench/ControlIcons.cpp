@@ -1,18 +1,24 @@
 #include "tools/glyphbench/ControlIcons.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 
+#include "platform/core/RegularFile.h"
 #include "platform/imagelist/ImageListFile.h"
 
 namespace glyphbench {
 
 namespace {
 
+// Only a regular file is read, and only up to the cap (platform/core/RegularFile.h).
 QImage readPicture(const QString& fileName, const QByteArray& format) {
-    QImageReader reader(fileName, format);
+    QByteArray bytes;
+    if (!kvl::readRegularFile(fileName, &bytes, kvl::kPictureReadCap)) return {};
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
     return reader.read();
 }

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "HostileFiles.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/Decoder.h"
 #include "platform/audio/LadspaEffect.h"
@@ -293,6 +294,42 @@ TEST_F(AudioEngineTest, FilesThatCannotBeReadFailWithTheirCode) {
     EXPECT_EQ(ErrorGetCode(), ERROR_HANDLE);
 }
 
+// Names that promise a file of sound and are something else fail at once, and a manifest fetches
+// nothing it names; a link to a real file plays as the file does.
+TEST_F(AudioEngineTest, OnlyRegularFilesOpenAndALocalFileOpensNothingElse) {
+    kvltest::HostileFiles hostile(dir.path());
+    const struct {
+        kvltest::HostileFiles::Kind kind;
+        const char* name;
+        int error;
+    } cases[] = {
+        {kvltest::HostileFiles::Kind::Fifo, "fifo.mp3", ERROR_FILEOPEN},
+        {kvltest::HostileFiles::Kind::Fifo, "fifo.mid", ERROR_FILEOPEN},
+        {kvltest::HostileFiles::Kind::ZeroLink, "zero.mp3", ERROR_FILEOPEN},
+        {kvltest::HostileFiles::Kind::ZeroLink, "zero.mid", ERROR_FILEOPEN},
+        {kvltest::HostileFiles::Kind::Manifest, "manifest.mp3", ERROR_FILEFORM},
+        {kvltest::HostileFiles::Kind::Manifest, "manifest.flac", ERROR_FILEFORM},
+    };
+    for (const auto& c : cases) hostile.make(c.kind, QString::fromLatin1(c.name));
+    kvltest::FifoWatchdog watchdog(hostile.fifos(), 3000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(StreamCreateFile(file(QString::fromLatin1(c.name)), 0, 0, STREAM_DECODE), 0u);
+        EXPECT_EQ(ErrorGetCode(), c.error);
+    }
+    EXPECT_FALSE(watchdog.fired()) << "an open waited on a FIFO";
+    EXPECT_EQ(hostile.serverRequests(), 0);
+
+    const QString real = file(QStringLiteral("real.wav"));
+    ASSERT_TRUE(kvltest::makeTone(real, 0.5, 440));
+    const QString linked = file(QStringLiteral("linked.mp3"));
+    ASSERT_TRUE(QFile::link(real, linked));
+    const Handle h = StreamCreateFile(linked, 0, 0, STREAM_DECODE);
+    ASSERT_NE(h, 0u);
+    EXPECT_EQ(ChannelGetLength(h), 22050 * 4);
+    StreamFree(h);
+}
+
 TEST_F(AudioEngineTest, PauseHoldsThePositionAndStopSilencesTheChannel) {
     const QString path = file(QStringLiteral("pause.wav"));
     ASSERT_TRUE(kvltest::makeTone(path, 1.0, 440));
@@ -460,8 +497,9 @@ TEST_F(AudioEngineTest, ASlowSeekHoldsUpNoOtherChannelAndLandsWhereAsked) {
 
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer's allocator calls these on every allocation of every thread.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*mallocHook)(const volatile void*, size_t), void (*freeHook)(const volatile void*));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
+                                                                            size_t),
+                                                         void (*freeHook)(const volatile void*));
 
 namespace {
 

@@ -7,14 +7,17 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <algorithm>
 
+#include "platform/video/FrameGrabber.h"
 #include "platform/video/VideoPipeline.h"
 #include "tests/platform/video/VideoFixtures.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/HttpTestServer.h"
 
 using kvl::MediaStream;
@@ -133,6 +136,43 @@ TEST_F(VideoPipelineTest, RandomBytesFailToOpen) {
     EXPECT_EQ(failed.count(), 1);
     EXPECT_EQ(opened.count(), 0);
     EXPECT_EQ(p.state(), VideoPipeline::State::Stopped);
+}
+
+// A FIFO or a link to /dev/zero fails at once, before any pipeline waits on it; a manifest in a
+// local file fails without fetching what it names; a link to a real clip plays as the clip does.
+TEST_F(VideoPipelineTest, OnlyRegularFilesPlayAndALocalFilePlaysOnlyItself) {
+    VideoPipeline::setSinkOverrides(QStringLiteral("fakesink sync=false"),
+                                    QStringLiteral("fakesink sync=false"));
+    QTemporaryDir tmp;
+    kvltest::HostileFiles hostile(tmp.path());
+    for (const auto kind : kvltest::HostileFiles::kKinds) {
+        SCOPED_TRACE(kvltest::HostileFiles::kindName(kind));
+        const QString path = hostile.make(kind, QStringLiteral("hostile.mkv"));
+        kvltest::FifoWatchdog watchdog(hostile.fifos(), 3000);
+        VideoPipeline p;
+        QSignalSpy opened(&p, &VideoPipeline::opened), failed(&p, &VideoPipeline::failed);
+        const bool started = p.open(path, {});
+        if (kind != kvltest::HostileFiles::Kind::Manifest) {
+            EXPECT_FALSE(started);
+        }
+        ASSERT_TRUE(failed.count() > 0 || failed.wait(20000));
+        EXPECT_EQ(failed.count(), 1);
+        EXPECT_EQ(opened.count(), 0);
+        EXPECT_EQ(p.state(), VideoPipeline::State::Stopped);
+        EXPECT_FALSE(watchdog.fired()) << "the pipeline waited on a FIFO";
+        EXPECT_TRUE(kvl::video::grabFrame(path, 0, {}).isNull());
+        EXPECT_FALSE(watchdog.fired()) << "the frame grab waited on a FIFO";
+    }
+    EXPECT_EQ(hostile.serverRequests(), 0);
+
+    const QString linked = tmp.filePath(QStringLiteral("linked.mkv"));
+    ASSERT_TRUE(QFile::link(clip_, linked));
+    VideoPipeline p;
+    QSignalSpy opened(&p, &VideoPipeline::opened);
+    ASSERT_TRUE(p.open(linked, {}));
+    ASSERT_TRUE(opened.count() > 0 || opened.wait(20000));
+    EXPECT_EQ(p.displaySize(), QSize(320, 240));
+    EXPECT_FALSE(kvl::video::grabFrame(linked, 10000000LL, {}).isNull());
 }
 
 TEST_F(VideoPipelineTest, PlaysAUrlAndFailsCleanlyOnAClosedPort) {

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "HostileFiles.h"
 #include "player/playlists/FolderScan.h"
 #include "player/playlists/ScanReaders.h"
 #include "tests/player/playlists/ScanFixtures.h"
@@ -205,4 +206,37 @@ TEST(ScanRules, BitRates) {
     EXPECT_EQ(bitrateEvenFromSize(6000000000ull, 100), 480000);  // sizes beyond 32 bits
 }
 
+// A folder of FIFOs, links to /dev/zero and manifests under media names: the scan goes through
+// it without waiting, takes each of them as a file that cannot be read (the manifests as junk of
+// their type, the others not at all), and fetches nothing a manifest names.
+TEST(FolderScanOfHostileFiles, NothingWaitsAndNothingIsFetched) {
+    QTemporaryDir tmp;
+    kvltest::HostileFiles hostile(tmp.filePath("hostile"));
+    for (const char* ext : {"mp3", "flac", "ogg", "m4a", "wav", "wma", "avi"}) {
+        for (const auto kind : kvltest::HostileFiles::kKinds)
+            hostile.make(kind, QStringLiteral("%1.%2").arg(int(kind)).arg(ext));
+        const int manifest = int(kvltest::HostileFiles::Kind::Manifest);
+        ASSERT_TRUE(kvltest::writeFile(
+            tmp.filePath(QStringLiteral("junk/%1.%2").arg(manifest).arg(ext)), noiseBytes(3000)));
+    }
+    for (const char* folder : {"hostile", "junk"})
+        ASSERT_TRUE(
+            kvltest::writeWav(tmp.filePath(QStringLiteral("%1/real.wav").arg(folder)), 102400));
+    kvltest::FifoWatchdog watchdog(hostile.fifos(), 5000);
+    ScanOptions o;
+    o.mode = ScanAll;
+    o.videoMasks = QStringLiteral("*.avi");
+    const auto scan = [&](const QString& folder) {
+        RecordingTarget target;
+        ScanReaders readers(nullptr);
+        FolderScanner scanner(o, readers, target);
+        scanner.scan(folder);
+        return target.names();
+    };
+    const QStringList junk = scan(tmp.filePath("junk"));
+    EXPECT_TRUE(junk.contains("real.wav"));
+    EXPECT_EQ(scan(tmp.filePath("hostile")), junk);
+    EXPECT_FALSE(watchdog.fired()) << "the scan waited on a FIFO";
+    EXPECT_EQ(hostile.serverRequests(), 0);
+}
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 
+#include "HostileFiles.h"
 #include "platform/dialogs/MessageBox.h"
 #include "player/core/AutosaveStore.h"
 #include "player/core/KvlFile.h"
@@ -161,6 +162,35 @@ TEST_F(AddFileToPlaylistTest, OwnFileSkipsMissingFilesAndShortLastBlock) {
     form->playlistView().AddFileToPlaylist(list(QStringLiteral("l.kvl"), text));
     EXPECT_EQ(paths(), QStringList{a});
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// Playlist files that are FIFOs, and lists whose entries are FIFOs, links to /dev/zero or
+// manifests, end at once: what cannot be read is taken as any unreadable file (an empty entry of a
+// reader's format, none of a stream format), and a list that cannot be read adds nothing.
+TEST_F(AddFileToPlaylistTest, FifosLinksToDevicesAndManifestsAreTakenAsUnreadableFiles) {
+    kvltest::HostileFiles hostile(tmp.path());
+    const QString a = media(QStringLiteral("a.dsf"));
+    const QString fifoOgg = hostile.fifo(QStringLiteral("fifo.ogg"));
+    const QString fifoMp3 = hostile.fifo(QStringLiteral("fifo.mp3"));
+    const QString zeroFlac = hostile.zeroLink(QStringLiteral("zero.flac"));
+    hostile.manifest(QStringLiteral("manifest.mp3"));
+    hostile.fifo(QStringLiteral("inner.m3u"));
+    const QString m3u = list(QStringLiteral("l.m3u"),
+                             "fifo.ogg\nfifo.mp3\nzero.flac\nmanifest.mp3\ninner.m3u\na.dsf\n");
+    QStringList sheets;
+    for (const char* name : {"f.m3u", "f.pls", "f.kvl", "f.cue"})
+        sheets << hostile.fifo(QString::fromLatin1(name));
+    kvltest::FifoWatchdog watchdog(hostile.fifos(), 5000);
+    form->playlistView().AddFileToPlaylist(m3u);
+    EXPECT_EQ(paths(), (QStringList{fifoOgg, zeroFlac, a}));
+    EXPECT_EQ(form->currentPlaylist()->at(0).title(), QString());
+    for (const QString& sheet : sheets) form->playlistView().AddFileToPlaylist(sheet);
+    EXPECT_EQ(paths(), (QStringList{fifoOgg, zeroFlac, a}));
+    // The own format says it cannot read the list, as it says of any list it cannot read.
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Cannot read the playlist file %1.")
+                                        .arg(tmp.filePath(QStringLiteral("f.kvl")))});
+    EXPECT_FALSE(watchdog.fired()) << "an add waited on a FIFO";
+    EXPECT_EQ(hostile.serverRequests(), 0);
 }
 
 TEST_F(AddFileToPlaylistTest, DuplicatesAreSkippedOnlyWhenTheSettingIsOn) {

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include "HostileFiles.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/MenusArea.h"
@@ -115,6 +116,26 @@ TEST_F(AudioPathTest, CoverOfThePlayingEntryAndTheLogoAfterStop) {
     ctx.options().setShowCover(false);
     ASSERT_TRUE(transport().start(track, false));
     EXPECT_EQ(centreOf(form->status().Image1), QColor(Qt::green).rgb());
+}
+
+// A FIFO named cover.jpg beside the playing file, and a logo that is a link to /dev/zero, show no
+// picture; nothing waits on them.
+TEST_F(AudioPathTest, ACoverOrLogoThatIsNoFileShowsNothing) {
+    const QString album = file(QStringLiteral("album"));
+    kvltest::HostileFiles hostile(album);
+    const QString track = album + QStringLiteral("/t.wav");
+    ASSERT_TRUE(kvltest::makeTone(track, 1.0, 440));
+    hostile.fifo(QStringLiteral("cover.jpg"));
+    ctx.options().setLogoFile(hostile.zeroLink(QStringLiteral("logo.png")));
+    kvltest::FifoWatchdog watchdog(hostile.fifos(), 3000);
+    ctx.options().setShowCover(true);
+    form->video().Panel2->resize(64, 64);
+    playlistOf({track});
+    ASSERT_TRUE(transport().start(track, false));
+    EXPECT_EQ(centreOf(form->status().Image1), 0u);
+    form->menus().Stop3Click();
+    EXPECT_EQ(centreOf(form->status().Image1), 0u);
+    EXPECT_FALSE(watchdog.fired()) << "the cover waited on a FIFO";
 }
 
 TEST_F(AudioPathTest, SelectingARowShowsItsCoverWhenThatIsOn) {

@@ -10,8 +10,14 @@
 #include <QTest>
 #include <QToolBar>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
 
+#include "HostileFiles.h"
 #include "StubPrograms.h"
 #include "TestSupport.h"
 #include "platform/core/Paths.h"
@@ -405,6 +411,84 @@ TEST(RemoteProcess, FolderHandOverBecomesANewTab) {
     EXPECT_EQ(store.selected, 0);
     ASSERT_EQ(store.playlists[0].playlist->count(), 2);
     EXPECT_EQ(store.playlists[0].playlist->at(0).path(), folder + "/01.wav");
+}
+
+// Sends a message on a thread of its own and waits for the answer at most ms: true when it came.
+// A message never answered leaves its thread waiting until the player goes.
+bool answeredWithin(const WindowRef& window, const WindowMessage& message, int ms) {
+    struct Answer {
+        std::mutex lock;
+        std::condition_variable done;
+        bool answered = false;
+    };
+    const auto answer = std::make_shared<Answer>();
+    std::thread([answer, window, message] {
+        sendMessage(window, message);
+        std::lock_guard guard(answer->lock);
+        answer->answered = true;
+        answer->done.notify_all();
+    }).detach();
+    std::unique_lock guard(answer->lock);
+    return answer->done.wait_for(guard, std::chrono::milliseconds(ms),
+                                 [&] { return answer->answered; });
+}
+
+// Files that are not what their names say, handed over and played on both engines (.ogg plays
+// through the audio engine, .mkv through the video engine), one after the other: each hand-over
+// and each Play is answered, and after each the window answers a query within a second. Nothing
+// is fetched from the server a manifest names.
+TEST(RemoteProcess, HostileFilesHandedOverAndPlayedNeverHoldUpTheWindow) {
+    QDir(dataFolder()).removeRecursively();
+    const QString media = dataFile("media");
+    kvltest::HostileFiles hostile(media);
+    QStringList files;
+    for (const char* ext : {"mp3", "ogg", "mkv"}) {
+        files << hostile.fifo(QStringLiteral("fifo.%1").arg(ext))
+              << hostile.zeroLink(QStringLiteral("zero.%1").arg(ext))
+              << hostile.manifest(QStringLiteral("manifest.%1").arg(ext));
+    }
+    ASSERT_TRUE(kvltest::writeFile(media + "/list.m3u", "fifo.ogg\nzero.mkv\nmanifest.mp3\n"));
+    files << media + "/list.m3u" << hostile.fifo(QStringLiteral("fifo.m3u"));
+    // A real file whose folder holds a FIFO named as its cover.
+    const QString album = dataFile("album");
+    ASSERT_TRUE(kvltest::makeTone(album + "/t.wav", 5.0));
+    kvltest::HostileFiles(album).fifo(QStringLiteral("cover.jpg"));
+    files << album + "/t.wav";
+    IniFile ini(dataFile(QStringLiteral("options.ini")));
+    ini.writeBool("Playlist", "SCover1", true);
+    ASSERT_TRUE(ini.flush());
+
+    RunningPlayer player;
+    ASSERT_TRUE(player.window);
+    const WindowRef window = *player.window;
+    const auto release = [&] {  // a player that hangs is ended here, not waited for
+        player.process.kill();
+        player.process.waitForFinished();
+        player.window.reset();
+        for (const QString& fifo : hostile.fifos()) QFile::remove(fifo);
+    };
+    const WindowMessage query{WM_USER, 0, 0, 0, {}};
+    // The hand-over the way a second start sends it.
+    EXPECT_EQ(player.secondStart({files.first()}), 0);
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const bool cleared = answeredWithin(window, {WM_USER, 0, 101, 0, {}}, 10000);
+        const bool handedOver = cleared && answeredWithin(window,
+                                                          {WM_COPYDATA, 0, 0, CopyDataFile,
+                                                           "\"" + file.toUtf8() + "\"" + '\0'},
+                                                          10000);
+        const bool answeredAfterAdding = handedOver && answeredWithin(window, query, 1000);
+        const bool played =
+            answeredAfterAdding && answeredWithin(window, {WM_COMMAND, 40045, 0, 0, {}}, 10000);
+        const bool answeredAfterPlaying = played && answeredWithin(window, query, 1000);
+        EXPECT_TRUE(handedOver);
+        EXPECT_TRUE(answeredAfterAdding);
+        EXPECT_TRUE(played);
+        EXPECT_TRUE(answeredAfterPlaying);
+        if (!answeredAfterPlaying) return release();
+        answeredWithin(window, {WM_COMMAND, 40047, 0, 0, {}}, 10000);  // Stop
+    }
+    EXPECT_EQ(hostile.serverRequests(), 0);
 }
 
 }  // namespace

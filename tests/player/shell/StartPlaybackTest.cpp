@@ -1,13 +1,16 @@
 // What the main window shows when the transport opens an item: the play button's image, and an
 // open that fails in the general message window.
 #include <QAction>
+#include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "HostileFiles.h"
 #include "player/playlists/PlaylistViewModel.h"
-#include "tests/player/shell/AudioPathFixture.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/RenderFailureWindow.h"
+#include "tests/player/shell/AudioPathFixture.h"
 
 namespace {
 
@@ -28,6 +31,37 @@ TEST_F(AudioPathTest, ThePlayButtonShowsWhatPlaysAndAFailureIsListed) {
     EXPECT_TRUE(Form39->isVisible());
     EXPECT_EQ(Form39->lines(), (QStringList{QStringLiteral("File:") + bad,
                                             QStringLiteral("41 can't open the file")}));
+}
+
+// Played straight from a path (the folder tree, Play File), as from a playlist: a FIFO, a link to
+// /dev/zero or a manifest fails on either engine without waiting, shown as any file that cannot
+// be opened is (the general message window for the audio engine, the render-failure report for
+// the video engine).
+TEST_F(AudioPathTest, FilesThatAreNotWhatTheirNamesSayFailAtOnceOnBothEngines) {
+    kvltest::HostileFiles hostile(file(QStringLiteral("hostile")));
+    QStringList renderFailures;
+    kvl::setRenderFailureReporter(
+        [&](const QString& path, const QString&) { renderFailures << path; });
+    for (const auto kind : kvltest::HostileFiles::kKinds) {
+        const QString audio = hostile.make(kind, QStringLiteral("%1.mp3").arg(int(kind)));
+        const QString video = hostile.make(kind, QStringLiteral("%1.mkv").arg(int(kind)));
+        kvltest::FifoWatchdog watchdog(hostile.fifos(), 3000);
+        SCOPED_TRACE(kvltest::HostileFiles::kindName(kind));
+        Form39->Memo1->clear();
+        EXPECT_FALSE(transport().start(audio, false));
+        EXPECT_EQ(Form39->lines().value(0), QStringLiteral("File:") + audio);
+        // A manifest is a file that opens: it fails as the pipeline finds what it holds.
+        const bool started = transport().start(video, false);
+        if (kind != kvltest::HostileFiles::Kind::Manifest) {
+            EXPECT_FALSE(started);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return renderFailures.contains(video); }, 20000));
+        EXPECT_FALSE(transport().isOpen());
+        EXPECT_FALSE(watchdog.fired()) << "an open waited on a FIFO";
+    }
+    EXPECT_EQ(renderFailures.size(), 3);
+    EXPECT_EQ(hostile.serverRequests(), 0);
+    kvl::setRenderFailureReporter(nullptr);
 }
 
 TEST_F(AudioPathTest, ADoubleClickOrEnterOnARowPlaysItOnce) {

@@ -7,8 +7,12 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include "HostileFiles.h"
 #include "ID3v2Fixtures.h"
+#include "platform/loader/MediaInfo.h"
 #include "player/tags/AddFile.h"
+#include "player/tags/FileProperties.h"
+#include "player/tags/ID3v2Library.h"
 #include "player/tags/Ogg.h"
 #include "player/tags/Wavpack.h"
 #include "tests/support/TestSupport.h"
@@ -266,6 +270,57 @@ TEST_F(AddFileRows, StreamThatCannotBeOpenedAddsNothing) {
         }
         EXPECT_EQ(add(path).Action, AddAction::Nothing);
     }
+}
+
+// A FIFO or a link to /dev/zero under any name of the table is added as a file that cannot be
+// opened is, and a manifest as a file of junk: no wait, no connection, and the entry (or none, or
+// the failure) such a file gives. The tag editor's and the file information's readers take them
+// the same way.
+TEST_F(AddFileRows, FilesThatAreNotWhatTheirNamesSayAddAsUnreadableFiles) {
+    kvltest::HostileFiles hostile(tmp.filePath(QStringLiteral("hostile")));
+    AddFileSettings s;
+    s.VideoMasks = QStringLiteral("*.avi");
+    s.AudioMasks = QStringLiteral("*.ac3");
+    const QStringList extensions = {"mp3", "mp2", "wma", "ogg", "ape", "flac", "wv",  "wav",
+                                    "m4a", "aac", "mpc", "tta", "mlp", "cda",  "avi", "ac3"};
+    for (const QString& ext : extensions) {
+        for (const auto kind : kvltest::HostileFiles::kKinds) {
+            hostile.make(kind, QStringLiteral("%1.%2").arg(int(kind)).arg(ext));
+        }
+    }
+    kvltest::FifoWatchdog watchdog(hostile.fifos(), 5000);
+    for (const QString& ext : extensions) {
+        const QString junk = tmp.filePath(QStringLiteral("junk.") + ext);
+        ASSERT_TRUE(kvltest::writeFile(junk, QByteArray(3000, 'x')));
+        const QString missing = tmp.filePath(QStringLiteral("missing.") + ext);
+        for (const auto kind : kvltest::HostileFiles::kKinds) {
+            SCOPED_TRACE(
+                (ext + QLatin1Char(' ') + kvltest::HostileFiles::kindName(kind)).toStdString());
+            const QString path =
+                tmp.filePath(QStringLiteral("hostile/%1.%2").arg(int(kind)).arg(ext));
+            const QString like = kind == kvltest::HostileFiles::Kind::Manifest ? junk : missing;
+            const AddFileResult r = add(path, s), unreadable = add(like, s);
+            EXPECT_EQ(r.Action, unreadable.Action);
+            // A CD track's length is read from any regular file's first bytes as they stand.
+            if (ext != QLatin1String("cda")) {
+                EXPECT_EQ(r.Fields.Duration, unreadable.Fields.Duration);
+            }
+            EXPECT_EQ(r.Fields.Artist, unreadable.Fields.Artist);
+            EXPECT_EQ(readRescanTags(path).has_value(), readRescanTags(like).has_value());
+            MediaInfo info;
+            const FilePropertyTexts properties = readFileProperties(path, info, QLatin1Char(','));
+            if (kind != kvltest::HostileFiles::Kind::Manifest) {
+                EXPECT_EQ(properties[0], QStringLiteral("0.00 MB (0 bytes)"));
+            }
+        }
+    }
+    TID3v2Tag tag;
+    for (const QString& path : hostile.fifos())
+        EXPECT_EQ(tag.LoadFromFile(path), ID3V2LIBRARY_ERROR_OPENING_FILE);
+    EXPECT_FALSE(tag.SetUnicodeCoverPictureFromFile("APIC", QString(), hostile.fifos().first(),
+                                                    "image/jpeg", 3));
+    EXPECT_FALSE(watchdog.fired()) << "a reader waited on a FIFO";
+    EXPECT_EQ(hostile.serverRequests(), 0);
 }
 
 TEST_F(AddFileRows, NamesWithColonsAndNonAsciiAreOpenedAsTheyStand) {
