@@ -384,6 +384,37 @@ TEST_F(NetStream, ASelfSignedCertificateIsRefused) {
     EXPECT_TRUE(station.requests().isEmpty());
 }
 
+// The sound formats stations send open through the containers a stream may hold, each with its
+// own codec and rate.
+TEST_F(NetStream, TheFormatsStationsSendOpen) {
+    const struct {
+        const char* file;
+        const char* type;
+        const char* codec;
+        int rate;
+    } cases[] = {{"tone.aac", "audio/aac", "aac", 44100},
+                 {"tone.ogg", "audio/ogg", "vorbis", 44100},
+                 {"tone.opus", "audio/ogg", "opus", 48000},
+                 {"tone.flac", "audio/flac", "flac", 44100}};
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.filePath(QString::fromLatin1(c.file));
+        ASSERT_TRUE(kvltest::makeTone(path, 3));
+        const QByteArray sound = kvltest::readFile(path);
+        HttpTestServer station(
+            [&](const HttpRequest&) { return HttpTestServer::ok(c.type, sound); });
+        const Handle h = StreamCreateURL(station.url(QStringLiteral("/live")), kRadioFlags);
+        ASSERT_NE(h, 0u) << ErrorGetCode();
+        ChannelInfo info;
+        ASSERT_TRUE(ChannelGetInfo(h, &info));
+        EXPECT_EQ(info.codec, QLatin1String(c.codec));
+        EXPECT_EQ(info.freq, c.rate);
+        StreamFree(h);
+        station.release();
+    }
+}
+
 // A station that serves a manifest which sends the demuxer on to further addresses (DASH) is
 // refused at once, whatever the host of its segments does: one that accepts and never answers is
 // never even asked.
