@@ -3,13 +3,14 @@
 // second positions and attributes, the way the player's playback code drives its audio path.
 //
 // Linux facilities:
-//  - decoding: FFmpeg (libavformat, libavcodec, libswresample) for every file and URL that FFmpeg
-//    reads; MIDI files (mid, midi, rmi, kar) through FluidSynth with Debian's General MIDI sound
+//  - decoding: FFmpeg (libavformat, libavcodec, libswresample) for every file that FFmpeg reads;
+//  MIDI files (mid, midi, rmi, kar) through FluidSynth with Debian's General MIDI sound
 //    font (/usr/share/sounds/sf2). A channel's samples are 32-bit floats at the file's own rate and
 //    channel count; byte positions count 16-bit samples unless the channel was made with
 //    SAMPLE_FLOAT, so positions in bytes and seconds convert exactly.
-//  - network streams: FFmpeg's http and https with a download buffer and ICY metadata, on threads
-//    of their own (NetStream.h); a stream that waits for data is ACTIVE_STALLED and plays silence.
+//  - network streams: http and https addresses, asked for by our own HTTP over FFmpeg's tcp and
+//    tls with a download buffer and ICY metadata, on threads of their own (NetStream.h); a stream
+//    that waits for data is ACTIVE_STALLED and plays silence.
 //  - output devices ("device" role): 0 is "No sound", which consumes samples at real time;
 //    1.. are the sound server's sinks through libpulse (the simple API on the output's own thread).
 //    Device -1 is the default sink. A capture device (installCaptureDevice) takes the default's
@@ -203,6 +204,8 @@ bool SetDevice(int device);
 int GetDevice();  // the initialised device, -1 when none
 
 // --- Streams and channels ---
+// Opens a file. An address is refused (ERROR_FILEOPEN) without a connection: addresses open
+// with StreamCreateURL.
 Handle StreamCreateFile(const QString& path, quint64 offset, quint64 length, quint32 flags);
 // Opens a network stream (see NetStream.h) with the network options set at the time of the call.
 // Blocks while it connects; cancel, when given, ends a call still connecting (watched only while

@@ -1,9 +1,7 @@
 #include "platform/audio/Decoder.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #include "platform/audio/AudioEngine.h"
@@ -19,8 +17,14 @@ extern "C" {
 namespace kvl::audio {
 namespace {
 
-// Decodes one audio stream of a file or URL with FFmpeg into interleaved floats at the stream's own
-// rate, so that frame counts stay exact.
+// The containers a stream read through a reader may hold, as FFmpeg's demuxer names: those of the
+// formats the engine plays (MP3 and MPEG audio, AAC, Ogg with Vorbis, Opus, FLAC or Speex, FLAC,
+// WAV, AIFF, M4A, AC3, APE, Musepack, TTA, WMA, WavPack, DSD). None of them opens further input.
+constexpr const char* kStreamContainers =
+    "mp3,aac,ogg,flac,wav,aiff,m4a,ac3,ape,mpc,mpc8,tta,asf,wv,dsf,iff";
+
+// Decodes one audio stream of a file or a network stream with FFmpeg into interleaved floats at the
+// stream's own rate, so that frame counts stay exact.
 class FfmpegDecoder final : public Decoder {
 public:
     ~FfmpegDecoder() override {
@@ -36,7 +40,8 @@ public:
     }
 
     int open(const QString& source) {
-        if (source.contains(QStringLiteral("://"))) return openUrl(source.toUtf8());
+        // A file only: an address plays as a network stream (NetStream.h), never from here.
+        if (source.contains(QStringLiteral("://"))) return ERROR_FILEOPEN;
         // A local file is read through a descriptor of our own: only a regular file, and
         // nothing it names (a manifest's segments, another file) is opened.
         file_ = std::make_unique<FfmpegFileInput>(source);
@@ -44,30 +49,6 @@ public:
         format_ = file_->openFormat();
         if (!format_) return ERROR_FILEFORM;
         return openStreams();
-    }
-
-    // An address is opened with the engine's network time-out (CONFIG_NET_TIMEOUT) for each read
-    // and as the deadline of the whole open (connecting, the headers, the first samples), so a
-    // server that answers a byte at a time or never ends its headers cannot hold the caller.
-    int openUrl(const QByteArray& url) {
-        const int timeoutMs = GetConfig(CONFIG_NET_TIMEOUT);
-        format_ = avformat_alloc_context();
-        if (!format_) return ERROR_MEM;
-        AVDictionary* options = nullptr;
-        if (timeoutMs > 0) {
-            deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-            format_->interrupt_callback = AVIOInterruptCB{&FfmpegDecoder::interrupted, this};
-            const QByteArray micro = QByteArray::number(qint64(timeoutMs) * 1000);
-            av_dict_set(&options, "rw_timeout", micro.constData(), 0);
-        }
-        opening_ = true;
-        int code = avformat_open_input(&format_, url.constData(), nullptr, &options) < 0
-                       ? ERROR_FILEOPEN
-                       : openStreams();
-        av_dict_free(&options);
-        if (code != OK && pastDeadline()) code = ERROR_TIMEOUT;
-        opening_ = false;  // the deadline no longer ends the reads of playback
-        return code;
     }
 
     // A stream read forward only through reader: the demuxer reads it through an I/O context of
@@ -88,10 +69,13 @@ public:
         if (!format_) return ERROR_MEM;
         format_->pb = io_;
         format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+        // The stream is all there is: a demuxer may open nothing further (a manifest's segments
+        // would come through FFmpeg's own http, past the deadline, the cancel and the checks of
+        // the stream's own connection), and only the containers of sound are taken.
+        format_->io_open = &FfmpegDecoder::refuseFurtherInput;
         live_ = true;
         AVDictionary* options = nullptr;
-        // A demuxer that opens further addresses of its own reaches only the network.
-        av_dict_set(&options, "protocol_whitelist", "http,https,tcp,tls", 0);
+        av_dict_set(&options, "format_whitelist", kStreamContainers, 0);
         // A station sends at playing speed: look at a few frames for timestamps, not at 50.
         av_dict_set(&options, "max_ts_probe", "5", 0);
         const int opened = avformat_open_input(&format_, "", nullptr, &options);
@@ -190,12 +174,9 @@ public:
     }
 
 private:
-    bool pastDeadline() const {
-        return deadline_ && std::chrono::steady_clock::now() >= *deadline_;
-    }
-    static int interrupted(void* self) {
-        const auto* decoder = static_cast<const FfmpegDecoder*>(self);
-        return decoder->opening_ && decoder->pastDeadline() ? 1 : 0;
+    static int refuseFurtherInput(AVFormatContext*, AVIOContext**, const char*, int,
+                                  AVDictionary**) {
+        return AVERROR(EPERM);
     }
 
     static int readStream(void* self, uint8_t* buffer, int size) {
@@ -287,8 +268,6 @@ private:
     std::unique_ptr<FfmpegFileInput> file_;  // a local file's input; outlives format_
     AVFormatContext* format_ = nullptr;
     AVIOContext* io_ = nullptr;  // ours, for a stream read through reader_
-    std::optional<std::chrono::steady_clock::time_point> deadline_;  // of an address's open
-    bool opening_ = false;
     StreamReader reader_;
     bool live_ = false;
     AVCodecContext* codec_ = nullptr;
@@ -337,10 +316,10 @@ std::unique_ptr<Decoder> wrapDecoderForTests(std::unique_ptr<Decoder> decoder) {
     return decoderWrapper() ? decoderWrapper()(std::move(decoder)) : std::move(decoder);
 }
 
-std::unique_ptr<Decoder> openFfmpegDecoder(const QString& pathOrUrl, int* error) {
+std::unique_ptr<Decoder> openFfmpegDecoder(const QString& path, int* error) {
     av_log_set_level(AV_LOG_QUIET);
     auto decoder = std::make_unique<FfmpegDecoder>();
-    const int code = decoder->open(pathOrUrl);
+    const int code = decoder->open(path);
     if (error) *error = code;
     if (code != OK) return nullptr;
     return decoder;

@@ -1,5 +1,6 @@
 #pragma once
-// Sources of decoded samples for the audio engine: FFmpeg for files and URLs, FluidSynth for MIDI.
+// Sources of decoded samples for the audio engine: FFmpeg for files and streams, FluidSynth for
+// MIDI.
 // Every source gives interleaved 32-bit float frames at its own rate and channel count.
 #include <QString>
 #include <QStringList>
@@ -39,10 +40,14 @@ public:
 // error code at the end (AVERROR_EOF) or when reading was stopped (AVERROR_EXIT).
 using StreamReader = std::function<int(uint8_t* buffer, int size)>;
 
-// Opens a file or URL. On failure returns nullptr and sets *error to one of the engine's codes.
-std::unique_ptr<Decoder> openFfmpegDecoder(const QString& pathOrUrl, int* error);
+// Opens a file; an address ("scheme://...") is refused with ERROR_FILEOPEN, as it plays as a
+// network stream (NetStream.h). On failure returns nullptr and sets *error to one of the engine's
+// codes.
+std::unique_ptr<Decoder> openFfmpegDecoder(const QString& path, int* error);
 // Opens a stream that is read forward only, through `reader` (which must outlive the decoder).
-// Its tags follow the stream as it plays.
+// Its tags follow the stream as it plays. Only the containers of the engine's sound formats are
+// taken, and the demuxer opens no further input (a DASH or HLS manifest is refused with
+// ERROR_FILEFORM).
 std::unique_ptr<Decoder> openFfmpegStreamDecoder(StreamReader reader, int* error);
 std::unique_ptr<Decoder> openMidiDecoder(const QString& path, const QString& soundFont, int* error);
 bool isMidiExtension(const QString& extension);

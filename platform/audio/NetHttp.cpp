@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/audio/AudioEngine.h"
+#include "platform/audio/HostLookup.h"
 
 extern "C" {
 #include <libavformat/avio.h>
@@ -30,8 +31,14 @@ QByteArray addressHost(const QString& host) {
     return host.contains(QLatin1Char(':')) ? '[' + name + ']' : name;
 }
 
-// The proxy a plain http request goes through, if any.
-std::optional<QUrl> plainProxy(const NetConfig& config, const QString& host) {
+// Whether an address (of a server or a proxy) carries a login: a user name, a password, or both.
+bool hasCredentials(const QUrl& url) {
+    return !url.userName().isEmpty() || !url.password().isEmpty();
+}
+
+// The proxy a request to host goes through, if any: a plain http request as an absolute one, an
+// https request as a tunnel.
+std::optional<QUrl> chosenProxy(const NetConfig& config, const QString& host) {
     switch (config.proxyMode) {
         case NetConfig::Proxy::None:
             return std::nullopt;
@@ -214,47 +221,32 @@ int HttpStream::request(const QString& address, const NetConfig& config,
     const int defaultPort = secure ? 443 : 80;
     const int port = url.port(defaultPort);
     const QByteArray authority = addressHost(host) + ':' + QByteArray::number(port);
-    const std::optional<QUrl> proxy = secure ? std::nullopt : plainProxy(config, host);
+    const std::optional<QUrl> proxy = chosenProxy(config, host);
 
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", kNetProtocols, 0);
-    if (config.timeoutMs > 0) {
-        const QByteArray micro = QByteArray::number(qint64(config.timeoutMs) * 1000);
-        av_dict_set(&options, "rw_timeout", micro.constData(), 0);
-        av_dict_set(&options, "timeout", micro.constData(), 0);
+    // One name is looked up here, within the open's deadline: the proxy's when there is one (the
+    // proxy looks up the server's), else the server's. Its addresses are tried in turn.
+    const auto stopped = [&interrupt] {
+        return interrupt.callback && interrupt.callback(interrupt.opaque) != 0;
+    };
+    QList<QByteArray> addresses;
+    int code = lookUpHost(proxy ? proxy->host() : host, stopped, &addresses);
+    for (const QByteArray& numeric : addresses) {
+        code = connect(url, proxy, numeric, config, interrupt);
+        if (code == OK || stopped()) break;
     }
-    QByteArray connection;
-    if (secure) {
-        connection = "tls://" + authority;
-        av_dict_set(&options, "tls_verify", "1", 0);
-        // An empty proxy is no proxy, and it is not taken from the environment either.
-        if (config.proxyMode == NetConfig::Proxy::None) av_dict_set(&options, "http_proxy", "", 0);
-        if (config.proxyMode == NetConfig::Proxy::Given)
-            av_dict_set(&options, "http_proxy", proxyAddress(config.proxy).constData(), 0);
-    } else if (proxy) {
-        connection =
-            "tcp://" + addressHost(proxy->host()) + ':' + QByteArray::number(proxy->port(80));
-    } else {
-        connection = "tcp://" + authority;
-    }
-    const int opened =
-        avio_open2(&io_, connection.constData(), AVIO_FLAG_READ_WRITE, &interrupt, &options);
-    av_dict_free(&options);
-    if (opened < 0) {
-        io_ = nullptr;
-        return netErrorCode(opened);
-    }
+    if (code != OK) return code;
 
     QByteArray path = url.path(QUrl::FullyEncoded).toUtf8();
     if (path.isEmpty()) path = "/";
     if (url.hasQuery()) path += '?' + url.query(QUrl::FullyEncoded).toUtf8();
-    QByteArray text = "GET " + (proxy ? "http://" + authority + path : path) + " HTTP/1.1\r\n";
+    const bool absolute = proxy && !secure;  // an https request goes through a tunnel
+    QByteArray text = "GET " + (absolute ? "http://" + authority + path : path) + " HTTP/1.1\r\n";
     text += "Host: " + (port == defaultPort ? addressHost(host) : authority) + "\r\n";
     text += "User-Agent: " + QByteArray(kUserAgent) + "\r\nAccept: */*\r\nIcy-MetaData: 1\r\n";
     text += "Connection: close\r\n";
-    if (!url.userName().isEmpty())
+    if (hasCredentials(url))
         text += "Authorization: " + basicAuthorization(url.userName(), url.password()) + "\r\n";
-    if (proxy && !proxy->userName().isEmpty()) {
+    if (absolute && hasCredentials(*proxy)) {
         text += "Proxy-Authorization: " + basicAuthorization(proxy->userName(), proxy->password()) +
                 "\r\n";
     }
@@ -264,7 +256,7 @@ int HttpStream::request(const QString& address, const NetConfig& config,
     if (io_->error < 0) return netErrorCode(io_->error);
 
     QByteArray rest;
-    if (const int code = readHead(&rest); code != OK) return code;
+    if (const int headCode = readHead(&rest); headCode != OK) return headCode;
     const bool chunked = header("Transfer-Encoding").toLower().contains("chunked");
     bool ok = false;
     const qint64 length = header("Content-Length").toLongLong(&ok);
@@ -274,6 +266,52 @@ int HttpStream::request(const QString& address, const NetConfig& config,
     sound_.clear();
     soundAt_ = 0;
     return body_.feed(rest.constData(), rest.size(), &sound_) ? OK : ERROR_FILEOPEN;
+}
+
+int HttpStream::connect(const QUrl& url, const std::optional<QUrl>& proxy,
+                        const QByteArray& numeric, const NetConfig& config,
+                        const AVIOInterruptCB& interrupt) {
+    const bool secure = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    const QString host = url.host(QUrl::FullyEncoded);
+    const QByteArray port = QByteArray::number(url.port(secure ? 443 : 80));
+    const QByteArray address = addressHost(QString::fromLatin1(numeric));
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", kNetProtocols, 0);
+    if (config.timeoutMs > 0) {
+        const QByteArray micro = QByteArray::number(qint64(config.timeoutMs) * 1000);
+        av_dict_set(&options, "rw_timeout", micro.constData(), 0);
+        av_dict_set(&options, "timeout", micro.constData(), 0);
+    }
+    QByteArray connection;
+    if (secure) {
+        av_dict_set(&options, "tls_verify", "1", 0);
+        if (proxy) {
+            // The tunnel names the server; the proxy is reached at the address looked up.
+            QUrl through = *proxy;
+            through.setHost(QString::fromLatin1(numeric));
+            through.setPort(proxy->port(80));
+            connection = "tls://" + addressHost(host) + ':' + port;
+            av_dict_set(&options, "http_proxy", through.toEncoded().constData(), 0);
+        } else {
+            // Connected by address; the certificate is checked against the server's name, which
+            // the handshake also names.
+            connection = "tls://" + address + ':' + port;
+            av_dict_set(&options, "verifyhost", host.toUtf8().constData(), 0);
+            av_dict_set(&options, "http_proxy", "", 0);  // none, not even the environment's
+        }
+    } else if (proxy) {
+        connection = "tcp://" + address + ':' + QByteArray::number(proxy->port(80));
+    } else {
+        connection = "tcp://" + address + ':' + port;
+    }
+    const int opened =
+        avio_open2(&io_, connection.constData(), AVIO_FLAG_READ_WRITE, &interrupt, &options);
+    av_dict_free(&options);
+    if (opened < 0) {
+        io_ = nullptr;
+        return netErrorCode(opened);
+    }
+    return OK;
 }
 
 int HttpStream::readHead(QByteArray* rest) {

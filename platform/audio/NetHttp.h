@@ -11,9 +11,14 @@
 // transfer coding is undone, and the metadata blocks a server puts after every icy-metaint bytes
 // are taken out (the last one kept).
 // Proxy: a plain http address goes through a proxy as an absolute request ("GET http://host:port/
-// path"), with Basic proxy authorization when the proxy has a login; an https address tunnels
-// through it (FFmpeg's tls). The environment's http_proxy holds unless no_proxy names the host.
-// Certificates of https servers are checked against the system's trusted authorities.
+// path"), with Basic proxy authorization when the proxy text gives a login, a password or both; an
+// https address tunnels through it (FFmpeg's tls). The environment's http_proxy holds unless
+// no_proxy names the host.
+// Names: the server's name (or, through a proxy, the proxy's) is looked up by HostLookup.h within
+// the open's deadline and cancel, and each of its addresses is tried in turn; FFmpeg is handed
+// numeric addresses only, so it never waits on a name server itself.
+// Certificates of https servers are checked against the system's trusted authorities, for the
+// server's name.
 //
 // Threads: an HttpStream is used by one thread at a time (the opening thread, then the download
 // thread); HttpBodyDecoder is plain data.
@@ -25,6 +30,7 @@
 
 #include "platform/audio/NetStream.h"
 
+class QUrl;
 struct AVIOContext;
 struct AVIOInterruptCB;
 
@@ -92,6 +98,9 @@ public:
 
 private:
     int request(const QString& url, const NetConfig& config, const AVIOInterruptCB& interrupt);
+    // Opens the connection of a request to one numeric address (of the server, or of the proxy).
+    int connect(const QUrl& url, const std::optional<QUrl>& proxy, const QByteArray& numeric,
+                const NetConfig& config, const AVIOInterruptCB& interrupt);
     int readHead(QByteArray* rest);
 
     AVIOContext* io_ = nullptr;

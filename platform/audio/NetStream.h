@@ -11,7 +11,11 @@
 // stream claims); the output only takes samples that are ready, so a slow network makes the sound
 // pause
 // ("stalled") rather than holding up the output or the caller. What a server sends never sizes
-// a buffer beyond those bounds, and the whole open ends at the time-out however slowly it answers.
+// a buffer beyond those bounds, and the whole open, the name lookup included (HostLookup.h), ends
+// at the time-out however slowly the server or its name server answers.
+// The sound must be in one of the engine's containers (MP3, AAC, Ogg, FLAC and the others of
+// Decoder.h); the PLS and M3U playlists above are followed when asked, and a manifest that would
+// send the demuxer on to further addresses of its own (DASH, HLS) is refused (ERROR_FILEFORM).
 //
 // ICY: the stream is asked for its metadata; the server's icy-* header lines are kept exactly as
 // it sent them ("icy-name:Station" stays without a blank, "ICY-NAME: Station" keeps its capitals),

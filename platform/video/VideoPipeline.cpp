@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
@@ -69,6 +70,17 @@ QString sinkOverrideAudio;
 
 // input-selector's "sync-mode" that holds each buffer of a stream not shown until its time.
 constexpr gint kSelectorSyncToClock = 1;
+
+// Schemes whose only source here speaks TLS without checking the server's certificate (RTMP
+// tunnelled through https by librtmp's rtmpsrc): refused.
+constexpr const char* kUncheckedTlsSchemes[] = {"rtmpts", "rtmpte"};
+
+// An address that reaches over the network: anything but a local file and the DVD's feed.
+bool isNetworkUri(const QString& uri) {
+    const QString scheme = QUrl(uri).scheme().toLower();
+    return !scheme.isEmpty() && scheme != QLatin1String("file") &&
+           scheme != QLatin1String("appsrc");
+}
 
 // Handed to a callback on GStreamer's threads: a reference to the link, released with it.
 gpointer linkData(const std::shared_ptr<VideoPipeline::Link>& link) {
@@ -295,8 +307,10 @@ void VideoPipeline::ensureInitialised() {
     });
 }
 
-VideoPipeline::VideoPipeline(QObject* parent) : QObject(parent) {
+VideoPipeline::VideoPipeline(QObject* parent) : QObject(parent), openDeadline_(new QTimer(this)) {
     ensureInitialised();
+    openDeadline_->setSingleShot(true);
+    connect(openDeadline_, &QTimer::timeout, this, &VideoPipeline::openTimedOut);
 }
 
 VideoPipeline::~VideoPipeline() {
@@ -407,6 +421,14 @@ bool VideoPipeline::open(const QString& pathOrUrl, const Options& options) {
     ++generation_;
     opened_ = ended_ = failedReported_ = false;
     windowHandle_ = options.windowHandle;
+    const QString uri = toUri(pathOrUrl);
+    const QString scheme = QUrl(uri).scheme().toLower();
+    if (std::find(std::begin(kUncheckedTlsSchemes), std::end(kUncheckedTlsSchemes), scheme) !=
+        std::end(kUncheckedTlsSchemes)) {
+        failedReported_ = true;
+        emit failed(QStringLiteral("The server's certificate of this address cannot be checked."));
+        return false;
+    }
     playbin_ = gst_element_factory_make("playbin", "playbin");
     if (!playbin_) {
         failedReported_ = true;
@@ -415,7 +437,7 @@ bool VideoPipeline::open(const QString& pathOrUrl, const Options& options) {
     }
     gst_object_ref_sink(playbin_);
     if (pathOrUrl.contains(QStringLiteral("://"))) {
-        g_object_set(playbin_, "uri", toUri(pathOrUrl).toUtf8().constData(), nullptr);
+        g_object_set(playbin_, "uri", uri.toUtf8().constData(), nullptr);
     } else {
         // A local file is opened before the pipeline starts, and only when it is a regular file;
         // otherwise the item fails as one whose start fails (the pipeline stays, never started).
@@ -445,7 +467,10 @@ bool VideoPipeline::open(const QString& pathOrUrl, const Options& options) {
     setWindowHandle(windowHandle_);
     g_signal_connect(playbin_, "element-setup", G_CALLBACK(&VideoPipeline::onElementSetup),
                      nullptr);
-    g_signal_connect(playbin_, "source-setup", G_CALLBACK(&VideoPipeline::onSourceSetup), nullptr);
+    g_signal_connect_data(
+        playbin_, "source-setup", G_CALLBACK(&VideoPipeline::onSourceSetup),
+        new int(options.networkTimeoutMs),
+        [](gpointer data, GClosure*) { delete static_cast<int*>(data); }, GConnectFlags(0));
     sourceSetup_ = options.sourceSetup;
     if (sourceSetup_) {
         g_signal_connect(playbin_, "source-setup",
@@ -463,7 +488,20 @@ bool VideoPipeline::open(const QString& pathOrUrl, const Options& options) {
                              reinterpret_cast<GstBusSyncHandler>(&VideoPipeline::onSyncMessage),
                              linkData(link_), &dropLinkData);
     gst_object_unref(bus);
+    if (options.networkTimeoutMs > 0 && isNetworkUri(uri))
+        openDeadline_->start(options.networkTimeoutMs);
     return play();
+}
+
+void VideoPipeline::openTimedOut() {
+    // Whatever holds the address up (its name server, a server that does not answer or answers
+    // a byte at a time), the open ends here; the pipeline stops where it cannot hold up this
+    // thread and stays open until closed, as after any failure.
+    if (!playbin_ || opened_ || failedReported_) return;
+    stopAndRelease(GST_ELEMENT(gst_object_ref(playbin_)));
+    setState(State::Stopped);
+    failedReported_ = true;
+    emit failed(QStringLiteral("The address did not answer within the time-out."));
 }
 
 void VideoPipeline::onElementSetup(GstElement*, GstElement* element, void*) {
@@ -544,7 +582,15 @@ void dropRanges(gpointer data) {
 
 }  // namespace
 
-void VideoPipeline::onSourceSetup(GstElement*, GstElement* source, void*) {
+void VideoPipeline::onSourceSetup(GstElement*, GstElement* source, void* data) {
+    // The source's own time-out of each read and connection follows the network time-out (whole
+    // seconds, at least one); the open's deadline is openDeadline_'s. Certificates are checked
+    // by the sources as they stand (souphttpsrc's ssl-strict, the validation flags of rtspsrc and
+    // rtmp2src).
+    const int timeoutMs = *static_cast<const int*>(data);
+    const GParamSpec* timeout = g_object_class_find_property(G_OBJECT_GET_CLASS(source), "timeout");
+    if (timeoutMs > 0 && timeout && G_PARAM_SPEC_VALUE_TYPE(timeout) == G_TYPE_UINT)
+        g_object_set(source, "timeout", guint((timeoutMs + 999) / 1000), nullptr);
     // souphttpsrc takes every server for seekable unless it answers "Accept-Ranges: none". A
     // plain server that ignores ranges then fails the first seek a demuxer makes (Ogg looks for
     // its length at the end, others for an index), and the item ends with "Server does not
@@ -628,6 +674,7 @@ void VideoPipeline::handleMessage(GstMessage* message) {
         case GST_MESSAGE_ASYNC_DONE:
             if (!opened_ && !failedReported_) {
                 opened_ = true;
+                openDeadline_->stop();
                 emit opened();
             }
             emit prerolled();
@@ -639,6 +686,7 @@ void VideoPipeline::handleMessage(GstMessage* message) {
                 // A live source does not preroll: reaching PLAYING is its opening.
                 if (now == GST_STATE_PLAYING && !opened_ && !failedReported_) {
                     opened_ = true;
+                    openDeadline_->stop();
                     emit opened();
                 }
             }
@@ -703,6 +751,7 @@ void VideoPipeline::watchPointer() {
 }
 
 void VideoPipeline::teardown() {
+    openDeadline_->stop();
     if (!playbin_) return;
     // From here on the pipeline's threads report to nobody, and a new source is set up by nobody.
     if (link_) {

@@ -35,6 +35,14 @@
 // plays as a stream from its start to its end: the source says it cannot seek, and a seek is
 // dropped before it reaches the server, so a server that ignores ranges is never asked for one.
 //
+// Network addresses: certificates are checked by the sources (souphttpsrc refuses one that no
+// trusted authority signed, also after a redirect; rtspsrc and rtmp2src validate too), and a
+// scheme whose only source takes any certificate (RTMP through librtmp's https tunnel) is
+// refused. With a network time-out in the options, the source's own time-out follows it and an
+// address that has not opened by then fails, whatever held it up (its name server, a server that
+// never answers, one that answers a byte at a time); this runs on the owner's thread, which never
+// waits for the network. Redirects are the source's (libsoup's: http and https only, at most 20).
+//
 // What it cannot do: property pages of elements beyond their plain
 // properties (numbers, booleans, texts and enumerations); seeking in an address whose server
 // does not offer byte ranges.
@@ -61,6 +69,7 @@
 #include <functional>
 #include <memory>
 
+class QTimer;
 typedef struct _GstElement GstElement;
 typedef struct _GstBus GstBus;
 typedef struct _GstMessage GstMessage;
@@ -116,6 +125,9 @@ public:
         QString audioDevice;  // a name of audioRenderers(); empty or the first: the default
         VideoSink videoSink = VideoSink::Automatic;
         quintptr windowHandle = 0;  // native window the picture is drawn into
+        // A network address that has not opened this long after open() fails; 0: no limit. It
+        // is also the time-out of each of its source's reads.
+        int networkTimeoutMs = 0;
         // For the "appsrc://" address: called with the new appsrc (on a GStreamer thread or the
         // caller's) so that its owner can feed it.
         std::function<void(GstElement*)> sourceSetup;
@@ -208,6 +220,7 @@ signals:
 
 private:
     void handleMessage(GstMessage* message);
+    void openTimedOut();
     void teardown();
     void setState(State state);
     GstElement* makeVideoSink(const Options& options);
@@ -240,6 +253,7 @@ private:
     bool failedReported_ = false;
     QString startError_;  // the error posted while play() changed the state
     std::function<void(GstElement*)> sourceSetup_;
+    QTimer* openDeadline_ = nullptr;  // a network address's time to open
 };
 
 }  // namespace kvl

@@ -83,6 +83,7 @@ bool Playercore::openGraph(const QString& address, int firstClip) {
     pipeline.equalizerGains = options.equalizerGains;
     pipeline.audioDevice = options.audioDevice;
     pipeline.windowHandle = options.windowHandle;
+    pipeline.networkTimeoutMs = options.networkTimeoutMs;
     if (DvdControl) {
         kvl::DvdNavigator* navigator = DvdControl;
         pipeline.sourceSetup = [navigator](GstElement* source) { navigator->feed(source); };

@@ -41,6 +41,7 @@ public:
         QString audioDevice;                      // the chosen audio renderer's name
         QString videoMasks;                       // "*.avi; *.mkv": which extensions are video
         quintptr windowHandle = 0;                // the native window the picture is drawn into
+        int networkTimeoutMs = 0;  // an address that has not opened by then fails; 0: no limit
     };
 
     explicit Playercore(QObject* parent = nullptr);

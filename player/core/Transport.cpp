@@ -12,6 +12,8 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/DspAttachment.h"
 #include "platform/audio/LadspaEffect.h"
+#include "platform/audio/NetStream.h"
+#include "platform/audio/StreamOpener.h"
 #include "platform/core/Paths.h"
 #include "platform/core/TextFile.h"
 #include "player/core/AudioOutput.h"
@@ -35,10 +37,12 @@ Transport::Transport(PlayerContext& context, QObject* parent)
       output_(context.audioOutput()),
       dspModules_(context.dspModules()),
       random_(context.shuffleRandom()),
-      clock_(new QTimer(this)) {
+      clock_(new QTimer(this)),
+      addressOpener_(new audio::StreamOpener(this)) {
     clock_->setObjectName(QStringLiteral("Timer1"));
     clock_->setInterval(100);
     connect(clock_, &QTimer::timeout, this, &Transport::tick);
+    connect(addressOpener_, &audio::StreamOpener::opened, this, &Transport::addressOpened);
     adoptStoredVolume();
     muted_ = options_.mute();
     connect(&options_, &Options::changed, this, [this](OptionId id) {
@@ -46,7 +50,7 @@ Transport::Transport(PlayerContext& context, QObject* parent)
         if (id == OptionId::mute) setMuted(options_.mute());
     });
     connect(&output_, &AudioOutputSetup::stopRequested, this, [this](bool audioOnly) {
-        if (audioOnly ? audioStream_ != 0 : isOpen()) stop();
+        if (opening() || (audioOnly ? audioStream_ != 0 : isOpen())) stop();
     });
 }
 
@@ -56,6 +60,7 @@ Transport::~Transport() {
 }
 
 void Transport::release() {
+    addressOpener_->cancel();
     releasePlayer();
     releaseStream();
 }
@@ -161,7 +166,8 @@ PlaylistEntry Transport::entryOfItem(const QString& path, bool dvd,
 bool Transport::start(const QString& requestedPath, bool dvd, const PlaylistEntry* entry) {
     startedEntry_ = entryOfItem(requestedPath, dvd, entry);
     QString path = requestedPath;
-    // Release what the last item left.
+    // Release what the last item left (an address still connecting too).
+    addressOpener_->cancel();
     stopClock();
     paused_ = false;
     cancelSilence();  // a pause held for the last item ends with it
@@ -195,9 +201,31 @@ bool Transport::start(const QString& requestedPath, bool dvd, const PlaylistEntr
     audio::SetDevice(audio::GetDevice());
     const bool mixer = mixerOutput();
     if (mixer && !audio::OutputIsStarted()) audio::OutputStart();
-    audioStream_ = audio::StreamCreateFile(path, 0, 0, engineStreamFlags(options_, mixer));
+    const quint32 flags = engineStreamFlags(options_, mixer);
+    if (!isCueTrack_ && audio::isNetAddress(path)) {
+        // An address connects off this thread; the item starts when the engine answers.
+        addressOpener_->open(path, flags);
+        updateState();
+        return true;
+    }
+    audioStream_ = audio::StreamCreateFile(path, 0, 0, flags);
+    return startStream(path);
+}
+
+bool Transport::opening() const {
+    return addressOpener_->busy();
+}
+
+void Transport::addressOpened(audio::Handle handle, int error) {
+    audioStream_ = handle;
+    const bool started = startStream(currentFile_, error);
+    emit addressAnswered(started);
+}
+
+bool Transport::startStream(const QString& path, int openError) {
+    const bool mixer = mixerOutput();
     if (audioStream_ == 0) {
-        const int code = audio::ErrorGetCode();
+        const int code = openError != audio::OK ? openError : audio::ErrorGetCode();
         updateState();
         if (!options_.skipFailed() || !skipAfterFailure()) emit openFailed(path, code);
         return false;
@@ -300,6 +328,8 @@ bool Transport::openVideo(const QString& path, bool dvd, const QString& extensio
     open.audioDevice = options_.audioRenderer();
     open.videoMasks = options_.videoMasks();
     open.windowHandle = videoWindowHandle_;
+    // The player's one network time-out, the audio engine's, holds for both engines.
+    open.networkTimeoutMs = audio::GetConfig(audio::CONFIG_NET_TIMEOUT);
     openingPlayer_ = true;
     const bool opened = player_->Open(path, dvd, open);
     openingPlayer_ = false;
@@ -463,7 +493,10 @@ void Transport::togglePause() {
 
 void Transport::stop() {
     cancelSilence();
-    if (!isOpen()) return;
+    // An address still connecting stops as an open item does.
+    const bool wasOpening = opening();
+    addressOpener_->cancel();
+    if (!isOpen() && !wasOpening) return;
     setNowPlayingText(QString());
     isCueTrack_ = false;
     stopClock();

@@ -50,7 +50,8 @@ class PlayerContext;
 class PlaylistTabs;
 namespace audio {
 class LadspaEffect;
-}
+class StreamOpener;
+}  // namespace audio
 
 class Transport : public QObject {
     Q_OBJECT
@@ -100,9 +101,15 @@ public:
     void setNowPlayingText(const QString& text);
 
     // --- Opening ---
-    // Opens and starts an item (a CUE sheet plays its track); true when it plays. `entry` is the
-    // playlist entry being opened, for a CUE track's number and length.
+    // Opens and starts an item (a CUE sheet plays its track); true when it plays, or when it is
+    // being opened in the background: an address of the audio engine connects off this thread
+    // (opening(), then itemStarted() or openFailed(), and addressAnswered() either way), and the
+    // video engine opens on its own threads. `entry` is the playlist entry being opened, for a
+    // CUE track's number and length.
     bool start(const QString& path, bool dvd, const PlaylistEntry* entry = nullptr);
+    // An address is connecting on the audio engine; nothing is open yet. Stop, a new item or
+    // release() gives it up at once.
+    bool opening() const;
     // Plays entry `row` of tab `tab`, which becomes the playing playlist.
     bool play(int tab, int row);
 
@@ -216,6 +223,8 @@ signals:
     void itemEnded(const QString& path);
     // The audio engine could not open or start the item (its error code), and no skip follows.
     void openFailed(const QString& path, int code);
+    // The audio engine has answered an address that was connecting: it plays, or it failed.
+    void addressAnswered(bool started);
     // The video engine could not open or play the item. The item stops as soon as the report
     // returns (a failure inside start() makes start() return false), whatever the cause.
     void renderFailed(const QString& path, const QString& reason);
@@ -245,6 +254,8 @@ signals:
 
 private:
     // Opening on each engine.
+    bool startStream(const QString& path, int openError = 0);
+    void addressOpened(quint32 handle, int error);
     bool openVideo(const QString& path, bool dvd, const QString& extension,
                    const PlaylistEntry* entry);
     void readCueTrackTimes(QString& path, const PlaylistEntry* entry);
@@ -283,6 +294,7 @@ private:
     ShuffleRandom& random_;
     PlayQueue queue_;
     QTimer* clock_ = nullptr;  // the playback clock, 100 ms (the main window's Timer1)
+    audio::StreamOpener* addressOpener_ = nullptr;  // connects the audio engine's addresses
 
     quint32 audioStream_ = 0;
     Playercore* player_ = nullptr;

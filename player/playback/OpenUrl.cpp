@@ -56,17 +56,23 @@ void TForm33::Button1Click() {
     t->setNowPlayingText(QString());
     if (!t->start(url, false)) return;  // the engines report the failure; the text stays
     Playercore* player = t->player();
-    if (!player) {  // the audio engine has connected already
+    if (!player && !t->opening()) {  // the audio engine plays a file already
         close();
         return;
     }
-    // The video engine connects in the background and answers with opened() or failed().
+    // The engine connects in the background and answers: the audio engine with
+    // addressAnswered(), the video engine with opened() or failed().
     waiting_ = new QObject(this);
-    connect(player, &Playercore::opened, waiting_, [this] {
+    const auto answered = [this](bool opened) {
         waiting_->deleteLater();
-        close();
-    });
-    connect(player, &Playercore::failed, waiting_, [this] { waiting_->deleteLater(); });
+        if (opened) close();
+    };
+    if (!player) {
+        connect(t, &kvl::Transport::addressAnswered, waiting_, answered);
+        return;
+    }
+    connect(player, &Playercore::opened, waiting_, [answered] { answered(true); });
+    connect(player, &Playercore::failed, waiting_, [answered] { answered(false); });
 }
 
 void TForm33::Button2Click() {

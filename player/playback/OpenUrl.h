@@ -1,7 +1,7 @@
 #pragma once
 // The open URL dialog (`TForm33`, "Enter URL"): plays a stream address. The dialog closes once the
-// address plays; while the video engine is still connecting it waits for the engine's answer, and
-// an address that fails keeps the dialog open with its text.
+// address plays; while the engine is still connecting (off the window's thread, on either engine)
+// it waits for the engine's answer, and an address that fails keeps the dialog open with its text.
 #include <QPointer>
 #include <QWidget>
 
@@ -25,7 +25,7 @@ public:
     void Button2Click();
 
 private:
-    // Alive while the video engine connects; deleting it forgets the answer.
+    // Alive while the engine connects; deleting it forgets the answer.
     QPointer<QObject> waiting_;
 
 private:

@@ -191,4 +191,23 @@ QByteArray icyBody(const QByteArray& audio, int metaInterval, const QByteArray& 
     return body;
 }
 
+QByteArray dashManifest(const QString& segmentBase) {
+    return "<?xml version=\"1.0\"?>\n"
+           "<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\" "
+           "mediaPresentationDuration=\"PT10S\" minBufferTime=\"PT1S\" "
+           "profiles=\"urn:mpeg:dash:profile:isoff-on-demand:2011\">\n<BaseURL>" +
+           segmentBase.toUtf8() +
+           "</BaseURL>\n<Period><AdaptationSet mimeType=\"audio/mp4\">"
+           "<Representation id=\"a\" bandwidth=\"128000\" codecs=\"mp4a.40.2\" "
+           "audioSamplingRate=\"44100\"><SegmentTemplate initialization=\"init.mp4\" "
+           "media=\"seg$Number$.m4s\" duration=\"2\" timescale=\"1\" startNumber=\"1\"/>"
+           "</Representation></AdaptationSet></Period></MPD>\n";
+}
+
+HttpReply silentReply() {
+    HttpReply reply;
+    reply.answer = false;
+    return reply;
+}
+
 }  // namespace kvltest

@@ -79,4 +79,11 @@ private:
 // `metadata` (padded to a multiple of 16 bytes), as a shoutcast server sends a title.
 QByteArray icyBody(const QByteArray& audio, int metaInterval, const QByteArray& metadata);
 
+// A DASH manifest of an audio stream whose segments lie at segmentBase ("http://host:port/"): a
+// demuxer that takes it goes on to ask that host for them.
+QByteArray dashManifest(const QString& segmentBase);
+
+// A reply that reads the request and never answers (a host that accepts and then says nothing).
+HttpReply silentReply();
+
 }  // namespace kvltest

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "platform/audio/StreamOpener.h"
 #include "platform/dialogs/MainWindow.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/dialogs/NamedControl.h"
@@ -19,7 +20,6 @@
 #include "tools/klvRadio/RadioText.h"
 #include "tools/klvRadio/StationDialog.h"
 #include "tools/klvRadio/StationList.h"
-#include "tools/klvRadio/StreamOpener.h"
 
 namespace klvRadio {
 
@@ -98,7 +98,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(1000);
 
-    opener_ = new StreamOpener(this);
+    opener_ = new audio::StreamOpener(this);
     Form2 = new TForm2(this);
     Form3 = new TForm3(this);
 
@@ -117,7 +117,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     connect(Delete1, &QAction::triggered, this, &TForm1::Delete1Click);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
-    connect(opener_, &StreamOpener::opened, this, &TForm1::streamOpened);
+    connect(opener_, &audio::StreamOpener::opened, this, &TForm1::streamOpened);
 
     kvl::setMainWindow(this);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -151,7 +151,10 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormDestroy() {
-    opener_->cancel();
+    // An open under way is given up; the opener waits a moment for it to end before the engine
+    // goes.
+    delete opener_;
+    opener_ = nullptr;
     // The rows go with the window after this: that is no edit to keep.
     disconnect(List->model(), nullptr, keepTimer_, nullptr);
     keepTimer_->stop();
@@ -187,7 +190,7 @@ QTreeWidgetItem* TForm1::addRow(const QString& name, const QString& genre, const
 }
 
 bool TForm1::opening() const {
-    return opener_->busy();
+    return opener_ && opener_->busy();
 }
 
 void TForm1::Button1Click() {
@@ -227,7 +230,7 @@ void TForm1::TrackBar1Change() {
 }
 
 void TForm1::stopPlayback() {
-    opener_->cancel();
+    if (opener_) opener_->cancel();
     Timer1->stop();
     Timer2->stop();
     audio::StreamFree(RadioStream);  // a stream the engine has already freed is no harm

@@ -7,8 +7,8 @@
 // timers show the stream's headers, buffer state and title.
 //
 // A stream is opened on a thread of its own (StreamOpener), so connecting to a slow or dead
-// station never freezes the window; a newer "Play Selected" or "Stop" gives up an open still
-// under way.
+// station never freezes the window; a newer "Play Selected", "Stop" or the window's end gives up
+// an open still under way at once, without waiting for it.
 #include <QList>
 #include <QWidget>
 
@@ -23,9 +23,12 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace kvl::audio {
+class StreamOpener;
+}
+
 namespace klvRadio {
 
-class StreamOpener;
 struct Station;
 class TForm2;
 class TForm3;
@@ -91,7 +94,7 @@ private:
     QList<Station> stations() const;
     void keepStations() const;
 
-    StreamOpener* opener_ = nullptr;
+    kvl::audio::StreamOpener* opener_ = nullptr;  // null once the window is going
     QTimer* keepTimer_ = nullptr;  // writes the list once the edits of one moment are done
 };
 

@@ -15,8 +15,10 @@
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/NetHttp.h"
 #include "platform/audio/NetStream.h"
+#include "tests/platform/audio/SlowNameServer.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TlsTestFront.h"
 
 using namespace kvl::audio;
 using kvltest::HttpReply;
@@ -69,6 +71,26 @@ protected:
         reply.body = metadata ? kvltest::icyBody(audio, 8192, kTitleBlock) : audio;
         reply.hold = true;
         return reply;
+    }
+
+    // Opens a station on a thread of its own. An open still under way after `limit` is let go by
+    // releasing `server` (the connections it holds end), so that the test goes on.
+    struct Opened {
+        bool inTime;
+        Handle handle;
+        int error;
+    };
+    static Opened openWithin(const QString& url, std::chrono::seconds limit,
+                             HttpTestServer& server) {
+        auto result = std::async(std::launch::async, [&] {
+            const Handle h = StreamCreateURL(url, kRadioFlags);
+            return std::pair{h, ErrorGetCode()};
+        });
+        const bool inTime = result.wait_for(limit) == std::future_status::ready;
+        server.release();
+        const auto [handle, error] = result.get();
+        if (handle) StreamFree(handle);
+        return {inTime, handle, error};
     }
 
     CaptureDevice* capture = nullptr;
@@ -143,6 +165,11 @@ TEST_F(NetStream, OnlyNetworkProtocolsAreOpenedEvenFromPlaylistsAndRedirects) {
     }
     EXPECT_EQ(StreamCreateURL(server.url(QStringLiteral("/jump")), kRadioFlags), 0u);
     EXPECT_EQ(ErrorGetCode(), ERROR_FILEOPEN);
+    // A file open takes no address: it asks no server.
+    const qsizetype asked = server.requests().size();
+    EXPECT_EQ(StreamCreateFile(server.url(QStringLiteral("/live.mp3")), 0, 0, 0), 0u);
+    EXPECT_EQ(ErrorGetCode(), ERROR_FILEOPEN);
+    EXPECT_EQ(server.requests().size(), asked);
 
     SetConfig(CONFIG_NET_PLAYLIST, 1);
     const Handle h = StreamCreateURL(server.url(QStringLiteral("/list.pls")), kRadioFlags);
@@ -266,8 +293,7 @@ TEST_F(NetStream, AbsurdHeadersLeaveTheBuffersBounded) {
     }
 }
 
-// Servers that keep an open going: the whole open, not only each read, ends at the time-out, for
-// the radio's streams and for an address the player opens as a file.
+// Servers that keep an open going: the whole open, not only each read, ends at the time-out.
 TEST_F(NetStream, AnOpenThatDragsOnEndsAtTheTimeout) {
     struct Case {
         const char* what;
@@ -284,28 +310,14 @@ TEST_F(NetStream, AnOpenThatDragsOnEndsAtTheTimeout) {
     const Case cases[] = {{"the sound a byte at a time", drip},
                           {"headers without end", endlessHead}};
     SetConfig(CONFIG_NET_TIMEOUT, 500);
-    using Opener = Handle (*)(const QString&);
-    const std::pair<const char*, Opener> openers[] = {
-        {"radio", [](const QString& url) { return StreamCreateURL(url, kRadioFlags); }},
-        {"player", [](const QString& url) { return StreamCreateFile(url, 0, 0, 0); }}};
     for (const Case& c : cases) {
-        for (const auto& [who, open] : openers) {
-            SCOPED_TRACE(std::string(c.what) + ", " + who);
-            HttpTestServer server([&](const HttpRequest&) { return c.reply; });
-            const QString url = server.url(QStringLiteral("/live.mp3"));
-            auto result = std::async(std::launch::async, [&] {
-                const Handle h = open(url);
-                return std::pair{h, ErrorGetCode()};
-            });
-            const bool ended =
-                result.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
-            server.release();  // ends an open that did not end by itself
-            const auto [handle, error] = result.get();
-            EXPECT_TRUE(ended);
-            EXPECT_EQ(handle, 0u);
-            EXPECT_EQ(error, ERROR_TIMEOUT);
-            if (handle) StreamFree(handle);
-        }
+        SCOPED_TRACE(c.what);
+        HttpTestServer server([&](const HttpRequest&) { return c.reply; });
+        const Opened opened =
+            openWithin(server.url(QStringLiteral("/live.mp3")), std::chrono::seconds(5), server);
+        EXPECT_TRUE(opened.inTime);
+        EXPECT_EQ(opened.handle, 0u);
+        EXPECT_EQ(opened.error, ERROR_TIMEOUT);
     }
 }
 
@@ -322,19 +334,22 @@ TEST_F(NetStream, ProxyWithLoginAndNoProxyOverridingTheEnvironment) {
         }
         return icyReply(r, 20000);
     });
-    const QByteArray login = "radio user:p@ss";
     // The text form takes the login as typed; FFmpeg gets it encoded.
     EXPECT_EQ(proxyAddress(QStringLiteral("radio user:p@ss@host:8080")),
               "http://radio%20user:p%40ss@host:8080");
-    SetConfigPtr(CONFIG_NET_PROXY,
-                 ("radio user:p@ss@127.0.0.1:" + QByteArray::number(proxy.port())).constData());
-    const Handle h = StreamCreateURL(QStringLiteral("http://radio.invalid/live"), kRadioFlags);
-    ASSERT_NE(h, 0u) << ErrorGetCode();
-    const HttpRequest last = proxy.requests().last();
-    EXPECT_EQ(last.requestLine, "GET http://radio.invalid:80/live HTTP/1.1");
-    EXPECT_EQ(last.header("Proxy-Authorization"), "Basic " + login.toBase64());
-    proxy.release();
-    StreamFree(h);
+    // The credentials go as the text gives them, also a password without a login.
+    for (const QByteArray& login : {QByteArray("radio user:p@ss"), QByteArray(":p@ss")}) {
+        SCOPED_TRACE(login.constData());
+        SetConfigPtr(CONFIG_NET_PROXY,
+                     (login + "@127.0.0.1:" + QByteArray::number(proxy.port())).constData());
+        const Handle h = StreamCreateURL(QStringLiteral("http://radio.invalid/live"), kRadioFlags);
+        ASSERT_NE(h, 0u) << ErrorGetCode();
+        const HttpRequest last = proxy.requests().last();
+        EXPECT_EQ(last.requestLine, "GET http://radio.invalid:80/live HTTP/1.1");
+        EXPECT_EQ(last.header("Proxy-Authorization"), "Basic " + login.toBase64());
+        proxy.release();
+        StreamFree(h);
+    }
 
     HttpTestServer station([](const HttpRequest& r) { return icyReply(r, 20000); });
     const QByteArray saved = qgetenv("http_proxy");
@@ -348,6 +363,109 @@ TEST_F(NetStream, ProxyWithLoginAndNoProxyOverridingTheEnvironment) {
     qputenv("http_proxy", saved);
     if (saved.isEmpty()) qunsetenv("http_proxy");
     station.release();
+}
+
+// A server whose certificate no trusted authority signed is refused, asked for directly or by a
+// redirect from http: the request never reaches the server behind the certificate.
+TEST_F(NetStream, ASelfSignedCertificateIsRefused) {
+    if (!kvltest::TlsTestFront::available()) GTEST_SKIP() << "python3 and openssl are needed";
+    HttpTestServer station([](const HttpRequest& r) { return icyReply(r, 20000); });
+    kvltest::TlsTestFront front(station.port());
+    ASSERT_TRUE(front.running());
+    HttpTestServer mover([&](const HttpRequest&) {
+        return HttpTestServer::redirect(front.url(QStringLiteral("/live")).toUtf8());
+    });
+    for (const QString& address :
+         {front.url(QStringLiteral("/live")), mover.url(QStringLiteral("/live"))}) {
+        SCOPED_TRACE(address.toStdString());
+        EXPECT_EQ(StreamCreateURL(address, kRadioFlags), 0u);
+        EXPECT_EQ(ErrorGetCode(), ERROR_FILEOPEN);
+    }
+    EXPECT_TRUE(station.requests().isEmpty());
+}
+
+// The sound formats stations send open through the containers a stream may hold, each with its
+// own codec and rate.
+TEST_F(NetStream, TheFormatsStationsSendOpen) {
+    const struct {
+        const char* file;
+        const char* type;
+        const char* codec;
+        int rate;
+    } cases[] = {{"tone.aac", "audio/aac", "aac", 44100},
+                 {"tone.ogg", "audio/ogg", "vorbis", 44100},
+                 {"tone.opus", "audio/ogg", "opus", 48000},
+                 {"tone.flac", "audio/flac", "flac", 44100}};
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.filePath(QString::fromLatin1(c.file));
+        ASSERT_TRUE(kvltest::makeTone(path, 3));
+        const QByteArray sound = kvltest::readFile(path);
+        HttpTestServer station(
+            [&](const HttpRequest&) { return HttpTestServer::ok(c.type, sound); });
+        const Handle h = StreamCreateURL(station.url(QStringLiteral("/live")), kRadioFlags);
+        ASSERT_NE(h, 0u) << ErrorGetCode();
+        ChannelInfo info;
+        ASSERT_TRUE(ChannelGetInfo(h, &info));
+        EXPECT_EQ(info.codec, QLatin1String(c.codec));
+        EXPECT_EQ(info.freq, c.rate);
+        StreamFree(h);
+        station.release();
+    }
+}
+
+// A station that serves a manifest which sends the demuxer on to further addresses (DASH) is
+// refused at once, whatever the host of its segments does: one that accepts and never answers is
+// never even asked.
+TEST_F(NetStream, AManifestThatOpensFurtherAddressesIsRefusedAtOnce) {
+    HttpTestServer segments([](const HttpRequest&) { return kvltest::silentReply(); });
+    const QByteArray mpd = kvltest::dashManifest(segments.url(QStringLiteral("/")));
+    HttpTestServer station(
+        [&](const HttpRequest&) { return HttpTestServer::ok("application/dash+xml", mpd); });
+    SetConfig(CONFIG_NET_PLAYLIST, 1);  // as the radio opens its stations
+    SetConfig(CONFIG_NET_TIMEOUT, 10000);
+    const Opened opened =
+        openWithin(station.url(QStringLiteral("/live.mpd")), std::chrono::seconds(3), segments);
+    EXPECT_TRUE(opened.inTime);
+    EXPECT_EQ(opened.handle, 0u);
+    EXPECT_EQ(opened.error, ERROR_FILEFORM);
+    EXPECT_TRUE(segments.requests().isEmpty());
+}
+
+// The engine looks names up itself, within the open's deadline: the address the lookup gives is
+// the one connected to (the request still names the host), a name server that does not answer
+// ends the open at the time-out, and a cancel ends it at once.
+TEST_F(NetStream, NameLookupEndsAtTheTimeoutAndAtACancel) {
+    HttpTestServer station([](const HttpRequest& r) { return icyReply(r, 20000); });
+    const audiotest::SlowNameServer names(
+        std::map<QByteArray, QByteArray>{{"station.test", "127.0.0.1"}});
+    const QString port = QString::number(station.port());
+    const Handle h =
+        StreamCreateURL(QStringLiteral("http://station.test:%1/live").arg(port), kRadioFlags);
+    EXPECT_NE(h, 0u) << ErrorGetCode();
+    ASSERT_EQ(station.requests().size(), 1);
+    EXPECT_EQ(station.requests()[0].header("Host"), "station.test:" + port.toLatin1());
+    StreamFree(h);
+    station.release();
+
+    SetConfig(CONFIG_NET_TIMEOUT, 500);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(StreamCreateURL(QStringLiteral("http://silent.test/live"), kRadioFlags), 0u);
+    EXPECT_EQ(ErrorGetCode(), ERROR_TIMEOUT);
+    EXPECT_LT(clock.elapsed(), 4000);
+
+    SetConfig(CONFIG_NET_TIMEOUT, 0);  // no time-out: only the cancel ends it
+    std::atomic<bool> cancel{false};
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        cancel = true;
+    });
+    clock.restart();
+    EXPECT_EQ(StreamCreateURL(QStringLiteral("http://silent.test/live"), kRadioFlags, &cancel), 0u);
+    EXPECT_LT(clock.elapsed(), 4000);
+    canceller.join();
 }
 
 TEST(NetStreamText, OnlyPlausibleBitRatesSizeTheBufferAndItsSizeIsCapped) {

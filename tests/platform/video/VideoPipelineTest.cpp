@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include "tests/platform/video/VideoFixtures.h"
 #include "tests/support/HostileFiles.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/TlsTestFront.h"
 
 using kvl::MediaStream;
 using kvl::VideoPipeline;
@@ -199,13 +201,65 @@ TEST_F(VideoPipelineTest, PlaysAUrlAndFailsCleanlyOnAClosedPort) {
     EXPECT_EQ(p.state(), VideoPipeline::State::Stopped);
 }
 
+// Addresses: a certificate that no trusted authority signed is refused, asked for directly or
+// after a redirect from http (the request never reaches the server behind it), a scheme whose
+// source would take any certificate is refused, and a server that never answers fails the open at
+// the network time-out the caller gives.
+TEST_F(VideoPipelineTest, AddressesCheckCertificatesAndEndAtTheTimeout) {
+    if (!kvltest::TlsTestFront::available()) GTEST_SKIP() << "python3 and openssl are needed";
+    VideoPipeline::setSinkOverrides(QStringLiteral("fakesink sync=false"),
+                                    QStringLiteral("fakesink sync=false"));
+    const QByteArray clip = kvltest::readFile(clip_);
+    kvltest::HttpTestServer server([&](const kvltest::HttpRequest&) {
+        return kvltest::HttpTestServer::ok("video/x-matroska", clip);
+    });
+    kvltest::TlsTestFront front(server.port());
+    ASSERT_TRUE(front.running());
+    kvltest::HttpTestServer mover([&](const kvltest::HttpRequest&) {
+        return kvltest::HttpTestServer::redirect(front.url(QStringLiteral("/clip.mkv")).toUtf8());
+    });
+    VideoPipeline::Options options;
+    options.networkTimeoutMs = 1000;
+    for (const QString& address :
+         {front.url(QStringLiteral("/clip.mkv")), mover.url(QStringLiteral("/clip.mkv"))}) {
+        SCOPED_TRACE(address.toStdString());
+        VideoPipeline p;
+        QSignalSpy opened(&p, &VideoPipeline::opened), failed(&p, &VideoPipeline::failed);
+        p.open(address, options);
+        ASSERT_TRUE(failed.count() > 0 || failed.wait(20000));
+        EXPECT_EQ(opened.count(), 0);
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+    {
+        // RTMP through an https tunnel has only a source that takes any certificate.
+        VideoPipeline p;
+        QSignalSpy failed(&p, &VideoPipeline::failed);
+        EXPECT_FALSE(
+            p.open(QStringLiteral("rtmpts://127.0.0.1:%1/live").arg(front.port()), options));
+        EXPECT_EQ(failed.count(), 1);
+    }
+
+    kvltest::HttpTestServer silent(
+        [](const kvltest::HttpRequest&) { return kvltest::silentReply(); });
+    VideoPipeline p;
+    QSignalSpy opened(&p, &VideoPipeline::opened), failed(&p, &VideoPipeline::failed);
+    QElapsedTimer clock;
+    clock.start();
+    p.open(silent.url(QStringLiteral("/clip.mkv")), options);
+    ASSERT_TRUE(failed.count() > 0 || failed.wait(10000));
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(opened.count(), 0);
+    EXPECT_EQ(p.state(), VideoPipeline::State::Stopped);
+    silent.release();
+}
+
 // A plain server that ignores ranges: an address on it plays as a stream. No request asks it for
 // a range, neither the demuxer's look for a length or an index (Ogg) nor the user's seek, which
 // is refused while the sound plays on.
 TEST_F(VideoPipelineTest, AnAddressWhoseServerIgnoresRangesPlaysAsAStream) {
     VideoPipeline::setSinkOverrides(QStringLiteral("fakesink sync=false"),
                                     QStringLiteral("fakesink sync=true"));
-    for (const QString extension : {QStringLiteral("ogg"), QStringLiteral("mp3")}) {
+    for (const QString& extension : {QStringLiteral("ogg"), QStringLiteral("mp3")}) {
         SCOPED_TRACE(extension.toStdString());
         const QString file = dir_->filePath(QStringLiteral("tone.") + extension);
         ASSERT_TRUE(kvltest::makeTone(file, 4));

@@ -1,11 +1,13 @@
 // "Enter URL" over the real transport: an address that plays closes the dialog, one that fails
 // keeps it open with its text.
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "HttpTestServer.h"
 #include "TestSupport.h"
+#include "TlsTestFront.h"
 #include "player/core/Playercore.h"
 #include "player/playback/OpenUrl.h"
 #include "tests/platform/video/VideoFixtures.h"
@@ -78,4 +80,64 @@ TEST_F(OpenUrlTest, VideoStreamClosesTheDialogOnlyOnceTheVideoEngineOpenedIt) {
     ASSERT_TRUE(transport->player());
     EXPECT_TRUE(transport->player()->Graph->hasOpened());
     EXPECT_EQ(failures.count(), 1);
+}
+
+// An address of an audio format opens through the engine's own HTTP, off the window's thread:
+// the click returns while the server has not answered, and Stop gives the open up at once. The
+// request is the engine's own, and a certificate that no trusted authority signed is refused,
+// asked for directly or after a redirect from http: the request never reaches the server.
+TEST_F(OpenUrlTest, AnAudioAddressOpensOffTheWindowsThreadWithItsCertificateChecked) {
+    if (!kvltest::haveProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg is needed for the stream";
+    if (!kvltest::TlsTestFront::available()) GTEST_SKIP() << "python3 and openssl are needed";
+    const QString mp3 = file("tone.mp3");
+    ASSERT_TRUE(kvltest::makeTone(mp3, 3));
+    const QByteArray audio = kvltest::readFile(mp3);
+    kvltest::HttpTestServer station([&](const kvltest::HttpRequest&) {
+        return kvltest::HttpTestServer::ok("audio/mpeg", audio);
+    });
+    kvltest::HttpTestServer silent(
+        [](const kvltest::HttpRequest&) { return kvltest::silentReply(); });
+    kvltest::TlsTestFront front(station.port());
+    ASSERT_TRUE(front.running());
+    kvltest::HttpTestServer mover([&](const kvltest::HttpRequest&) {
+        return kvltest::HttpTestServer::redirect(front.url(QStringLiteral("/radio.mp3")).toUtf8());
+    });
+    TForm33 dialog(ctx);
+    dialog.show();
+
+    dialog.Edit1->setText(silent.url(QStringLiteral("/radio.mp3")));
+    QElapsedTimer clock;
+    clock.start();
+    dialog.Button1Click();
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(dialog.isVisible());
+    clock.restart();
+    transport->stop();
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_FALSE(transport->isOpen());
+    silent.release();
+
+    dialog.Edit1->setText(station.url(QStringLiteral("/radio.mp3")));
+    dialog.Button1Click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 10000));
+    EXPECT_TRUE(transport->isOpen());
+    ASSERT_EQ(station.requests().size(), 1);
+    EXPECT_EQ(station.requests()[0].header("User-Agent"), "KelvoMediaPlayer");
+    transport->stop();
+
+    for (const QString& address :
+         {front.url(QStringLiteral("/radio.mp3")), mover.url(QStringLiteral("/radio.mp3"))}) {
+        SCOPED_TRACE(address.toStdString());
+        openFailures.clear();
+        dialog.show();
+        dialog.Edit1->setText(address);
+        dialog.Button1Click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !openFailures.isEmpty(); }, 10000));
+        // Its own failure: the open given up above reports nothing.
+        EXPECT_TRUE(openFailures.first().startsWith(address + QLatin1Char(' ')))
+            << openFailures.join(u'|').toStdString();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_FALSE(transport->isOpen());
+    }
+    EXPECT_EQ(station.requests().size(), 1);
 }

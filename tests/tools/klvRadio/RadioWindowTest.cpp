@@ -1,20 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <memory>
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/messaging/NamedMutex.h"
+#include "tests/platform/audio/SlowNameServer.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestSupport.h"
 #include "tools/klvRadio/Radio.h"
@@ -210,6 +214,46 @@ TEST_F(RadioWindow, AbsurdHeadersPlayAndADrippingStationFailsAtTheTimeout) {
     EXPECT_EQ(messages, QStringList{QStringLiteral("Can't play the stream. Error code: 40")});
     EXPECT_EQ(radio.RadioStream, 0u);
     server.release();
+}
+
+// A station that serves a manifest sending the demuxer on to further addresses (DASH) is refused at
+// once: the host of its segments, which accepts and never answers, is never asked. A station whose
+// name server never answers fails at the "Timeout:" field's time; while it is looked up, Stop and
+// the window's end are answered at once.
+TEST_F(RadioWindow, AManifestIsRefusedAndANameServerThatNeverAnswersHoldsNothingUp) {
+    HttpTestServer segments([](const HttpRequest&) { return kvltest::silentReply(); });
+    HttpTestServer station([&](const HttpRequest&) {
+        return HttpTestServer::ok("application/dash+xml",
+                                  kvltest::dashManifest(segments.url(QStringLiteral("/"))));
+    });
+    const audiotest::SlowNameServer names;
+    auto radio = std::make_unique<klvRadio::TForm1>();
+    // An open held up for good is let go with the test, so that a window waiting for it ends.
+    const auto letGo = qScopeGuard([&] { segments.release(); });
+    radio->addRow(QStringLiteral("Manifest"), {}, {}, station.url(QStringLiteral("/live.mpd")));
+    radio->addRow(QStringLiteral("Unknown name"), {}, {}, QStringLiteral("http://station.test/"));
+    play(*radio, 0);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Can't play the stream. Error code: 41")});
+    EXPECT_TRUE(segments.requests().isEmpty());
+
+    messages.clear();
+    radio->Form3->Edit1->setText(QStringLiteral("500"));
+    play(*radio, 1);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Can't play the stream. Error code: 40")});
+
+    radio->Form3->Edit1->setText(QStringLiteral("10000"));
+    radio->Play->click();
+    ASSERT_TRUE(radio->opening());
+    QElapsedTimer clock;
+    clock.start();
+    radio->Stop->click();
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(radio->opening());
+    radio->Play->click();
+    clock.restart();
+    radio.reset();
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(messages.size(), 1);
 }
 
 TEST_F(RadioWindow, StationDialogAddsAndEditsRowsAndTheListSurvivesARestart) {

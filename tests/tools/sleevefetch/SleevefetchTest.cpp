@@ -19,6 +19,7 @@
 #include "platform/messaging/NamedMutex.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TlsTestFront.h"
 #include "tools/sleevefetch/CoverImage.h"
 #include "tools/sleevefetch/CoverRules.h"
 #include "tools/sleevefetch/Download.h"
@@ -132,6 +133,27 @@ TEST(Download, OnlyHttpWithinItsLimitsAndNothingLeftOnFailure) {
     EXPECT_FALSE(downloadToFile(
         QStringLiteral("http://127.0.0.1:%1/").arg(HttpTestServer::closedPort()), file, limits));
     server.release();
+}
+
+// A server whose certificate no trusted authority signed is refused, asked for directly or after a
+// redirect from http: the request never reaches the server behind it, and no file is left.
+TEST(Download, ASelfSignedCertificateIsRefused) {
+    if (!kvltest::TlsTestFront::available()) GTEST_SKIP() << "python3 and openssl are needed";
+    HttpTestServer covers(
+        [](const HttpRequest&) { return HttpTestServer::ok("image/jpeg", "12345"); });
+    kvltest::TlsTestFront front(covers.port());
+    ASSERT_TRUE(front.running());
+    HttpTestServer mover([&](const HttpRequest&) {
+        return HttpTestServer::redirect(front.url(QStringLiteral("/0.jpg")).toUtf8());
+    });
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("0.jpg"));
+    for (const QString& address :
+         {front.url(QStringLiteral("/0.jpg")), mover.url(QStringLiteral("/0.jpg"))}) {
+        EXPECT_FALSE(downloadToFile(address, file)) << address.toStdString();
+        EXPECT_FALSE(QFile::exists(file));
+    }
+    EXPECT_TRUE(covers.requests().isEmpty());
 }
 
 class SleevefetchWindow : public ::testing::Test {
