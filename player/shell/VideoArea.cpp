@@ -24,6 +24,8 @@
 #include <QWindow>
 #include <array>
 
+#include "platform/dialogs/MainWindow.h"
+#include "platform/dialogs/WindowDrag.h"
 #include "player/core/Options.h"
 #include "player/core/Playercore.h"
 #include "player/core/Transport.h"
@@ -39,9 +41,9 @@
 #include "player/shell/DvdArea.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
-#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/MiniPlayer.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/RenderFailureWindow.h"
 #include "player/shell/StatusArea.h"
 #include "player/shell/TrayArea.h"
@@ -66,17 +68,26 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
             case QEvent::MouseButtonPress: {
-                // A left press works a DVD menu's button, or drags the window by its video.
+                // A left press works a DVD menu's button, or else may start a drag of the window
+                // by its video.
                 const auto* mouse = static_cast<QMouseEvent*>(event);
-                if (mouse->button() == Qt::LeftButton)
-                    form_->dvdArea().Image1Click(mouse->position().toPoint());
+                if (mouse->button() == Qt::LeftButton &&
+                    !form_->dvdArea().Image1Click(mouse->position().toPoint()))
+                    drag_.press(mouse->globalPosition().toPoint());
                 break;
             }
-            case QEvent::MouseMove:
-                form_->dvdArea().Image1MouseMove(
-                    static_cast<QMouseEvent*>(event)->position().toPoint());
+            case QEvent::MouseMove: {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                form_->dvdArea().Image1MouseMove(mouse->position().toPoint());
+                drag_.move(form_->windowHandle(), mouse->globalPosition().toPoint(),
+                           mouse->buttons() & Qt::LeftButton);
+                break;
+            }
+            case QEvent::MouseButtonRelease:
+                drag_.release();
                 break;
             case QEvent::MouseButtonDblClick:
+                drag_.release();
                 area_->Panel2DblClick();
                 return true;
             case QEvent::Resize:
@@ -95,6 +106,7 @@ protected:
 private:
     VideoArea* area_;
     TForm1* form_;
+    kvl::WindowDrag drag_;
 };
 
 // Moves a widget into a floating window's layout.
