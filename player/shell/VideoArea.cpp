@@ -292,9 +292,7 @@ void VideoArea::bindCommands(menus::Commands& commands) {
 }
 
 void VideoArea::ImageAdjustment2Click() {
-    if (!Form4) return;
-    Form4->show();
-    Form4->move(form_.geometry().center() - Form4->rect().center());
+    if (Form4) Form4->show();
 }
 
 // --- Layouts ---
@@ -363,6 +361,10 @@ void VideoArea::VDual2Click() {
     Fullscreen3->setEnabled(false);
     VideoMode1->setEnabled(false);
     videoWindowMode = 2;
+    // The free window opens beside the main window, inside the work area, covering none of it
+    // where there is room; it stays among the other windows until it is pressed or made full
+    // screen.
+    if (!Form13->isVisible()) kvl::placeBeside(Form13, &form_);
     Form13->show();
     if (transport().player() && transport().player()->GetState() != 0) moveVideoTo(Form13);
     // One pixel wider and back: the picture follows the window's size.
