@@ -12,7 +12,6 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeView>
-#include <QWindow>
 
 #include "player/core/Options.h"
 #include "player/core/PictureFile.h"
@@ -319,13 +318,13 @@ void StatusArea::Panel7DblClick() {
 }
 
 void StatusArea::Panel7MouseDown(QPoint at) {
-    // The window is dragged by the status panel: the window manager moves it once the pointer has
-    // gone the drag distance, so that a double click still reaches the panel.
-    panelDrag_.press(at);
+    // The window is dragged by the status panel once the pointer has gone the drag distance, so
+    // that a double click still reaches the panel.
+    panelDrag_.press(&form_, at);
 }
 
 void StatusArea::Panel7MouseMove(QPoint at, bool leftButtonDown) {
-    panelDrag_.move(form_.windowHandle(), at, leftButtonDown);
+    panelDrag_.move(at, leftButtonDown);
 }
 
 void StatusArea::Panel7MouseUp() {

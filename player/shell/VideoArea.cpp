@@ -73,14 +73,13 @@ protected:
                 const auto* mouse = static_cast<QMouseEvent*>(event);
                 if (mouse->button() == Qt::LeftButton &&
                     !form_->dvdArea().Image1Click(mouse->position().toPoint()))
-                    drag_.press(mouse->globalPosition().toPoint());
+                    drag_.press(form_, mouse->globalPosition().toPoint());
                 break;
             }
             case QEvent::MouseMove: {
                 const auto* mouse = static_cast<QMouseEvent*>(event);
                 form_->dvdArea().Image1MouseMove(mouse->position().toPoint());
-                drag_.move(form_->windowHandle(), mouse->globalPosition().toPoint(),
-                           mouse->buttons() & Qt::LeftButton);
+                drag_.move(mouse->globalPosition().toPoint(), mouse->buttons() & Qt::LeftButton);
                 break;
             }
             case QEvent::MouseButtonRelease:

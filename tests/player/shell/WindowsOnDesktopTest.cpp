@@ -164,7 +164,7 @@ TEST_F(OnX11Desktop, TheFreeVideoWindowOpensBesideTheMainWindow) {
 }
 
 // A double click on the playing video enters full screen, and one on the status panel brings the
-// playing playlist forward; a press that is dragged moves the window, through the window manager.
+// playing playlist forward; a press on the video that is dragged moves the window with the pointer.
 TEST_F(OnX11Desktop, DoubleClicksReachTheVideoAndTheStatusPanel) {
     playVideo();
     QWidget* picture = Form1->video().Panel2;
@@ -186,18 +186,19 @@ TEST_F(OnX11Desktop, DoubleClicksReachTheVideoAndTheStatusPanel) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return Form1->TabControl1->currentIndex() == Form1->PlayingPlaylist; }, 5000));
 
-    if (!managed) return;  // without a window manager nothing moves windows
+    // A press on the video dragged 120 x 40 pixels moves the window as far: it follows the pointer.
     const QPoint before = Form1->frameGeometry().topLeft();
     ASSERT_TRUE(pointAt(centreOf(picture)));
     ASSERT_TRUE(xdo({S("mousedown"), S("1")}));
-    ASSERT_TRUE(xdo({S("mousemove_relative"), S("20"), S("0")}));
-    QTest::qWait(300);  // the window manager takes the move over
-    ASSERT_TRUE(xdo({S("mousemove_relative"), S("100"), S("0")}));
-    QTest::qWait(300);
+    for (const QPoint step : {QPoint(20, 0), QPoint(100, 40)}) {
+        ASSERT_TRUE(xdo({S("mousemove_relative"), S("--"), number(step.x()), number(step.y())}));
+        QTest::qWait(300);
+    }
     ASSERT_TRUE(xdo({S("mouseup"), S("1")}));
+    const auto moved = [&] { return Form1->frameGeometry().topLeft() - before; };
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return Form1->frameGeometry().x() - before.x() >= 80; }, 5000))
-        << "moved by " << Form1->frameGeometry().x() - before.x();
+        QTest::qWaitFor([&] { return (moved() - QPoint(120, 40)).manhattanLength() <= 4; }, 5000))
+        << "moved by " << moved().x() << "," << moved().y();
 }
 
 // View > Show > Explorer in Video Mode floats the tree; closing its window, by the window manager
