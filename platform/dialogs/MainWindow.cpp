@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -83,6 +84,37 @@ private:
     QWidget* window_;
 };
 
+// Keeps the window it watches inside the work area when the program shows it, and once more when
+// the window manager has framed it: its frame is not known before, and a window manager that
+// takes the position asked for as it stands leaves the frame's edges outside. The toolkit learns
+// the frame from the window manager without telling the window, so it is looked for a while.
+class KeepInsideWhenShown : public QObject {
+public:
+    explicit KeepInsideWhenShown(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+        look_.setInterval(50);
+        connect(&look_, &QTimer::timeout, this, [this] {
+            if (++looks_ * look_.interval() >= 3000) look_.stop();
+            if (window_->frameGeometry().size() == window_->size()) return;
+            look_.stop();
+            keepInsideWorkArea(window_);
+        });
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Show && !event->spontaneous()) {
+            keepInsideWorkArea(window_);
+            looks_ = 0;
+            look_.start();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QTimer look_;
+    int looks_ = 0;
+};
+
 }  // namespace
 
 void setMainWindow(QWidget* window) {
@@ -139,6 +171,17 @@ void placeBeside(QWidget* window, const QWidget* beside) {
     if (!beside || !window || beside == window) return;
     placeFrame(window,
                besideWithin(beside->frameGeometry(), frameSizeOf(window), workAreaOf(beside)));
+}
+
+void keepInsideWorkArea(QWidget* window) {
+    if (!window) return;
+    const QPoint frameAt = window->geometry().topLeft() - decorationOf(window).inset;
+    const QPoint inside = movedInside(frameAt, frameSizeOf(window), workAreaOf(window));
+    if (inside != frameAt) placeFrame(window, inside);
+}
+
+void keepInsideWorkAreaWhenShown(QWidget* window) {
+    if (window) new KeepInsideWhenShown(window);
 }
 
 QWidget* shownOwner(QWidget* owner) {

@@ -39,6 +39,12 @@ void centreOnMainWindowWhenShown(QWidget* window);
 // Moves window beside `beside`, inside the work area, covering none of it where there is room;
 // nothing without `beside`.
 void placeBeside(QWidget* window, const QWidget* beside);
+// Moves window the least that puts its frame inside the work area of the screen that shows it
+// (its top-left corner, when the frame is larger than the work area).
+void keepInsideWorkArea(QWidget* window);
+// keepInsideWorkArea each time the program shows window, and again once the window manager has
+// framed it.
+void keepInsideWorkAreaWhenShown(QWidget* window);
 
 // The window that a message box or a dialog raised for `owner` shows over: owner's window while
 // it shows, else the main window while it shows; nullptr when neither shows (the box then takes
