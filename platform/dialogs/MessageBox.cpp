@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/dialogs/MainWindow.h"
+
 namespace kvl {
 
 namespace {
@@ -52,7 +54,7 @@ void setUp(QMessageBox& box, const MessageBoxCall& call) {
 }
 
 int showReal(QWidget* parent, const MessageBoxCall& call) {
-    QMessageBox box(parent);
+    QMessageBox box(shownOwner(parent));
     setUp(box, call);
     switch (box.exec()) {
         case QMessageBox::Yes:
@@ -81,7 +83,7 @@ void showModelessMessageBox(QPointer<QMessageBox>& box, QWidget* parent, const Q
         return;
     }
     if (!box) {
-        box = new QMessageBox(parent);
+        box = new QMessageBox(shownOwner(parent));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Message boxes with the system's fixed texts, shown through QMessageBox. Every message box of the
 // player and its companions goes through showMessageBox(), so that a test can put a recorder in its
-// place and answer for the user.
+// place and answer for the user. A box shows centred over its parent while that window shows, else
+// over the main window (a parent that is hidden, or none), inside the screen's work area.
 #include <QPointer>
 #include <QString>
 #include <functional>

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/dialogs/MainWindow.h"
 #include "player/core/ABRepeat.h"
 #include "player/core/PlayerContext.h"
 #include "player/core/Transport.h"
@@ -16,6 +17,7 @@ TForm22::TForm22(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool), ctx_(context) {
     transport_ = &context.transport();
     setObjectName(QStringLiteral("Form22"));
+    kvl::centreOnMainWindowWhenShown(this);
     setWindowTitle(QStringLiteral("Add Silense"));
     Edit1 = new QLineEdit(QStringLiteral("0"), this);
     Edit1->setObjectName(QStringLiteral("Edit1"));

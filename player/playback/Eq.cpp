@@ -10,6 +10,7 @@
 #include <QSlider>
 
 #include "platform/core/Paths.h"
+#include "platform/dialogs/MainWindow.h"
 #include "platform/ini/IniFile.h"
 #include "player/core/PlayerContext.h"
 #include "player/core/Transport.h"
@@ -38,6 +39,7 @@ QString eqzFile(QWidget* owner, bool save) {
 TForm11::TForm11(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), ctx_(context) {
     setObjectName(QStringLiteral("Form11"));
+    kvl::centreOnMainWindowWhenShown(this);
     setWindowTitle(QStringLiteral("Equalizer"));
     auto* grid = new QGridLayout(this);
     CheckBox1 = new QCheckBox(QStringLiteral("On"), this);

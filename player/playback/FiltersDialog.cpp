@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "platform/dialogs/MainWindow.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/video/VideoPipeline.h"
 #include "player/playback/FilterProperties.h"
@@ -58,7 +59,7 @@ void TForm14::showEvent(QShowEvent* event) {
 }
 
 void TForm14::FormShow() {
-    if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
+    kvl::centreOn(this, parentWidget());
     EnumFilters();
 }
 

@@ -6,6 +6,7 @@
 #include <QSlider>
 #include <array>
 
+#include "platform/dialogs/MainWindow.h"
 #include "player/core/PlayerContext.h"
 #include "player/core/Playercore.h"
 #include "player/core/Transport.h"
@@ -15,6 +16,7 @@ TForm4* Form4 = nullptr;
 TForm4::TForm4(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), ctx_(context) {
     setObjectName(QStringLiteral("Form4"));
+    kvl::centreOnMainWindowWhenShown(this);
     setWindowTitle(QStringLiteral("Image Adjustment"));
     auto* grid = new QGridLayout(this);
     struct Row {

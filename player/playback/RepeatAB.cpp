@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/dialogs/MainWindow.h"
 #include "player/core/PlayerContext.h"
 #include "player/core/Transport.h"
 
@@ -14,6 +15,7 @@ TForm23::TForm23(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool), ctx_(context) {
     transport_ = &context.transport();
     setObjectName(QStringLiteral("Form23"));
+    kvl::centreOnMainWindowWhenShown(this);
     setWindowTitle(QStringLiteral("Repeat A-B"));
     auto edit = [this](const char* name) {
         auto* e = new QLineEdit(this);

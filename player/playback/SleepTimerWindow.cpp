@@ -20,6 +20,7 @@
 #include <QValidator>
 #include <algorithm>
 
+#include "platform/dialogs/MainWindow.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/power/Power.h"
 #include "player/core/PlayerContext.h"
@@ -75,6 +76,7 @@ TForm12::TForm12(kvl::PlayerContext& context, QWidget* parent)
         return !playing || playing->currentIndex() == -1;
     });
     setObjectName(QStringLiteral("Form12"));
+    kvl::centreOnMainWindowWhenShown(this);
     setWindowTitle(QStringLiteral("Timer"));
     resize(474, 332);
     auto named = [](QWidget* w, const char* name) {

@@ -2,8 +2,10 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QRegion>
 #include <QWindow>
 
+#include "platform/shell/Compositing.h"
 #include "player/core/Options.h"
 #include "player/core/PlayerContext.h"
 #include "player/core/SettingsConversions.h"
@@ -70,14 +72,39 @@ void TForm6::applyTextStyle() {
     const kvl::Options& o = ctx_.options();
     Label1->setFont(kvl::settings::labelFont(o.text(kvl::OptionId::subtitleFont),
                                              kvl::settings::subtitleDesignFont()));
+    fitShape();
     QPalette pal = Label1->palette();
     pal.setColor(QPalette::WindowText,
                  kvl::settings::colourFromValue(o.text(kvl::OptionId::subtitleColour).toInt()));
     Label1->setPalette(pal);
 }
 
+void TForm6::showCue(const QString& text) {
+    if (Label1->text() == text) return;
+    Label1->setText(text);
+    fitShape();
+}
+
+void TForm6::fitShape() {
+    if (kvl::shell::desktopBlendsWindows()) {
+        clearMask();
+        return;
+    }
+    // The lines as the label lays them out (centred, at the bottom, wrapped), with the margin the
+    // label keeps around them.
+    QRegion shape(Image1->geometry());
+    const QString text = Label1->text();
+    if (!text.isEmpty()) {
+        const QRect lines = Label1->fontMetrics().boundingRect(
+            Label1->contentsRect(), int(Label1->alignment()) | Qt::TextWordWrap, text);
+        shape += lines.translated(Label1->pos()).adjusted(-3, -3, 3, 3) & rect();
+    }
+    setMask(shape);
+}
+
 void TForm6::showEvent(QShowEvent* event) {
     setWindowOpacity(kOpacity);
+    fitShape();
     QWidget::showEvent(event);
 }
 
@@ -85,6 +112,7 @@ void TForm6::resizeEvent(QResizeEvent* event) {
     Label1->setGeometry(rect().adjusted(3, 3, -3, -3));
     Image1->move(width() - kGrip, height() - kGrip);
     Image1->raise();
+    fitShape();
     QWidget::resizeEvent(event);
 }
 

@@ -7,12 +7,14 @@
 #include <algorithm>
 
 #include "platform/dialogs/FileDialog.h"
+#include "platform/dialogs/MainWindow.h"
 
 TForm9* Form9 = nullptr;
 
 TForm9::TForm9(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), ctx_(context) {
     setObjectName(QStringLiteral("Form9"));
+    kvl::centreOnMainWindowWhenShown(this);
     setWindowTitle(QStringLiteral("Filtered Folders"));
     resize(498, 272);
     auto* column = new QVBoxLayout(this);

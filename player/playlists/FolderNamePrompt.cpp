@@ -4,11 +4,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/dialogs/MainWindow.h"
+
 TForm26* Form26 = nullptr;
 
 TForm26::TForm26(kvl::PlayerContext& context, QWidget* parent)
     : QDialog(parent, Qt::Tool), ctx_(context) {
     setObjectName(QStringLiteral("Form26"));
+    kvl::centreOnMainWindowWhenShown(this);
     resize(223, 79);
     auto* row = new QHBoxLayout(this);
     Edit1 = new QLineEdit(this);

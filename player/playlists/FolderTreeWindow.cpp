@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 
+#include "platform/dialogs/MainWindow.h"
+
 TForm36* Form36 = nullptr;
 
 TForm36::TForm36(kvl::PlayerContext& context, QWidget* parent)
@@ -9,6 +11,7 @@ TForm36::TForm36(kvl::PlayerContext& context, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       ctx_(context) {
     setObjectName(QStringLiteral("Form36"));
+    kvl::centreOnMainWindowWhenShown(this);
     setWindowTitle(QStringLiteral("Explorer"));
     resize(631, 328);
 }

@@ -35,6 +35,7 @@ T* named(T* control, const char* name, QRect geometry) {
 TForm28::TForm28(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool), ctx_(context) {
     setObjectName(QStringLiteral("Form28"));
+    kvl::centreOnMainWindowWhenShown(this);
     setWindowTitle(QStringLiteral("Search"));
     setFixedSize(397, 328);
     Label1 = named(new QLabel(QStringLiteral("Location:"), this), "Label1", {16, 12, 200, 17});

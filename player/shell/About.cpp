@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "platform/core/Paths.h"
+#include "platform/dialogs/MainWindow.h"
 #include "player/shell/BuildSettings.h"
 
 TForm2* Form2 = nullptr;
@@ -75,7 +76,7 @@ TForm2::TForm2(kvl::PlayerContext& context, QWidget* parent) : QDialog(parent), 
 void TForm2::showOver(QWidget* owner) {
     if (owner) {
         if (QScreen* s = owner->screen()) setScreen(s);
-        move(owner->frameGeometry().center() - rect().center());
+        kvl::centreOn(this, owner);
     }
     show();
     raise();

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QWidget>
-#include <QWindow>
 
 #include "platform/dialogs/MessageBox.h"
 #include "player/core/Options.h"
@@ -176,10 +175,7 @@ bool DvdArea::dvdPictureClick(QPoint position) {
 
 bool DvdArea::Image1Click(QPoint position) {
     // A click on a menu works its button; the window is not dragged from a menu.
-    if (dvdPictureClick(position)) return true;
-    // Elsewhere the window can be dragged by its picture.
-    if (QWindow* w = window_.windowHandle()) w->startSystemMove();
-    return false;
+    return dvdPictureClick(position);
 }
 
 }  // namespace kvl::shell

@@ -27,9 +27,9 @@ class DvdArea : public QObject {
     Q_OBJECT
 public:
     // The area's items are bound by name in `commands`. `window` is the main window (disabled
-    // while a disc opens, the owner of the dialogs, dragged by its picture); `folderPicker` is its
-    // folder dialog, which keeps the last choice; `videoSurface` gives the widget the picture fills
-    // now (nullptr when none).
+    // while a disc opens, the owner of the dialogs); `folderPicker` is its folder dialog, which
+    // keeps the last choice; `videoSurface` gives the widget the picture fills now (nullptr when
+    // none).
     DvdArea(PlayerContext& context, QWidget& window, menus::Commands& commands,
             FileDialog& folderPicker, std::function<QWidget*()> videoSurface);
 
@@ -50,8 +50,8 @@ public:
     void ChapterMenu1Click();
     void Resume1Click();
     // The mouse over the picture (in the video panel's coordinates): over a DVD's menu it
-    // highlights the button under it; a left press activates that button, or else drags the
-    // window by its picture.
+    // highlights the button under it, and a left press activates that button (true); a press
+    // elsewhere is left to the picture's host, which drags the window by it.
     void Image1MouseMove(QPoint position);
     bool Image1Click(QPoint position);
     // A click on the picture of any video host (its coordinates) over a DVD's menu: works the

@@ -233,8 +233,10 @@ void FolderTreeArea::bindCommands(menus::Commands& commands) {
 }
 
 void FolderTreeArea::followFilterWindows() {
-    // Closing the floating "Explorer" window brings the tree back beside the playlist.
-    if (Form36 && form_) {
+    // Closing the floating "Explorer" window, however it is closed, brings the tree back beside
+    // the playlist and unticks its item.
+    if (Form36 && form_ && followedExplorer_ != Form36) {
+        followedExplorer_ = Form36;
         connect(Form36, &TForm36::closed, this, [this] {
             QAction* explorer = form_->video().Explorer2;
             if (!explorer || !explorer->isChecked()) return;
@@ -242,7 +244,8 @@ void FolderTreeArea::followFilterWindows() {
             form_->video().Explorer2Click();
         });
     }
-    if (Form9) {
+    if (Form9 && followedFilterList_ != Form9) {
+        followedFilterList_ = Form9;
         if (form_) Form9->FolderDialog = &form_->FileOpenDialog2;
         connect(Form9, &TForm9::listChanged, this, &FolderTreeArea::rebuildFolderTree);
     }

@@ -7,6 +7,7 @@
 // "File Operations" (Move to, Copy to, Delete) live here too. The area binds its items by name in
 // the window's registry.
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QMenu;
@@ -82,10 +83,13 @@ public:
     void Copyto1Click();
     void Delete3Click();
 
+    // Follows the floating "Explorer" window and the filter list once they exist (the auto-created
+    // windows are made after the main window); a window already followed is not followed twice.
+    void followFilterWindows();
+
 private:
     void buildTreeView(QWidget* treeArea);
     void bindCommands(menus::Commands& commands);
-    void followFilterWindows();
     void transferSelected(bool move);
     bool itemChecked(const char* name) const;
     Options& options() const;
@@ -94,6 +98,8 @@ private:
     PlayerContext& ctx_;
     TForm1* form_;
     menus::Commands& commands_;
+    QPointer<QWidget> followedExplorer_;
+    QPointer<QWidget> followedFilterList_;
 };
 
 }  // namespace kvl::shell

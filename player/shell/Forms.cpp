@@ -37,6 +37,7 @@
 #include "player/settings/ToolbarCustomize.h"
 #include "player/shell/About.h"
 #include "player/shell/AudioOutputBinding.h"
+#include "player/shell/FolderTreeArea.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
@@ -125,6 +126,7 @@ void connectAutoForms(PlayerContext& context) {
     if (Form16 && Form1) Form1->menus().connectAudioCdDialog();
     if (Form1) Form1->menus().connectAudioTools();
     if (Form1) Form1->playlistView().connectPlaylistDialogs();
+    if (Form1) Form1->folderTree().followFilterWindows();
     if (Form3 && Form1)
         QObject::connect(Form3, &TForm3::videoStopRequested, &Form1->menus(), &kvl::shell::MenusArea::Stop3Click, once);
     // The toolbar's buttons go to the customisation once; it reads their visibility then.

@@ -43,7 +43,11 @@ void reportRenderFailure(const QString& path, const QString& reason) {
 
 TForm31::TForm31(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ctx_(context) {
+    // A tool window with a caption and no title-bar buttons: it asks the window manager for moving
+    // alone, and its fixed size leaves nothing to resize or maximise. (Some window managers draw
+    // their buttons on every window whatever it asks; closing there hides it as "OK" does.)
     setObjectName(QStringLiteral("Form31"));
+    setWindowTitle(QStringLiteral("Kelvo Media Player"));
     auto* layout = new QVBoxLayout(this);
     Label1 = new QLabel(
         QStringLiteral(
@@ -63,7 +67,7 @@ TForm31::TForm31(kvl::PlayerContext& context, QWidget* parent)
     buttons->addWidget(Button1);
     layout->addWidget(Label1);
     layout->addLayout(buttons);
-    resize(kWidth, kHeight);
+    setFixedSize(kWidth, kHeight);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(2000);
@@ -102,7 +106,7 @@ void TForm31::fitToText() {
     // larger desktop font or a longer text from the language file), never below the design.
     layout()->activate();
     const int needed = layout()->totalHeightForWidth(width());
-    resize(width(), std::max(kHeight, needed));
+    setFixedSize(width(), std::max(kHeight, needed));
 }
 
 void TForm31::showEvent(QShowEvent* event) {

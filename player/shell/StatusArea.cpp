@@ -12,7 +12,6 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeView>
-#include <QWindow>
 
 #include "player/core/Options.h"
 #include "player/core/PictureFile.h"
@@ -63,15 +62,31 @@ public:
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
         const auto type = event->type();
-        if (watched != area_->Panel7 ||
-            (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) ||
-            static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
-            return false;
+        if (watched != area_->Panel7) return false;
+        switch (type) {
+            case QEvent::MouseMove: {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                area_->Panel7MouseMove(mouse->globalPosition().toPoint(),
+                                       mouse->buttons() & Qt::LeftButton);
+                return false;
+            }
+            case QEvent::MouseButtonRelease:
+                area_->Panel7MouseUp();
+                return false;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                break;
+            default:
+                return false;
+        }
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton) return false;
         if (type == QEvent::MouseButtonDblClick) {
+            area_->Panel7MouseUp();
             area_->Panel7DblClick();
             return true;
         }
-        area_->Panel7MouseDown();
+        area_->Panel7MouseDown(mouse->globalPosition().toPoint());
         return false;
     }
 
@@ -302,9 +317,18 @@ void StatusArea::Panel7DblClick() {
     }
 }
 
-void StatusArea::Panel7MouseDown() {
-    // The window is dragged by the status panel: the window manager moves it.
-    if (QWindow* window = form_.windowHandle()) window->startSystemMove();
+void StatusArea::Panel7MouseDown(QPoint at) {
+    // The window is dragged by the status panel once the pointer has gone the drag distance, so
+    // that a double click still reaches the panel.
+    panelDrag_.press(&form_, at);
+}
+
+void StatusArea::Panel7MouseMove(QPoint at, bool leftButtonDown) {
+    panelDrag_.move(at, leftButtonDown);
+}
+
+void StatusArea::Panel7MouseUp() {
+    panelDrag_.release();
 }
 
 }  // namespace kvl::shell

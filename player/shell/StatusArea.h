@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/dialogs/WindowDrag.h"
 #include "player/core/Playlist.h"
 
 class QLabel;
@@ -57,10 +58,12 @@ public:
     const QPixmap& panelPicture() const { return panelPicture_; }
     // The entry of the item that plays, or nothing.
     std::optional<PlaylistEntry> playingEntry() const;
-    // A double click on the status panel brings the playing entry into view; a press drags the
-    // window.
+    // A double click on the status panel brings the playing entry into view; a press and a move
+    // of the drag distance drag the window (points in screen coordinates).
     void Panel7DblClick();
-    void Panel7MouseDown();
+    void Panel7MouseDown(QPoint at);
+    void Panel7MouseMove(QPoint at, bool leftButtonDown);
+    void Panel7MouseUp();
     // The status panel's colour and font as the settings give them; again whenever a skin changes
     // the palette that the system colours come from.
     void applyLook();
@@ -73,6 +76,7 @@ private:
     PlayerContext& ctx_;
     TForm1& form_;
     QPixmap panelPicture_;  // what Image1 shows, at its own size
+    WindowDrag panelDrag_;  // the window dragged by the status panel
 };
 
 }  // namespace kvl::shell

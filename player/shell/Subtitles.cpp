@@ -1,6 +1,7 @@
 // Loading SubRip subtitles and showing the current cue in the subtitle window.
 #include <QLabel>
 
+#include "platform/dialogs/MainWindow.h"
 #include "platform/dialogs/MessageBox.h"
 #include "player/core/Options.h"
 #include "player/core/Transport.h"
@@ -39,7 +40,7 @@ void VideoArea::showSubtitleAt() {
     const qint64 ms = transport().positionMs();
     const qint64 second = ms < 0 ? 0 : ms / 1000;
     const int i = kvl::subtitleCueAt(SubtitleCues, second, options().subtitleOffset());
-    Form6->Label1->setText(i < 0 ? QString() : SubtitleCues[i].text);
+    Form6->showCue(i < 0 ? QString() : SubtitleCues[i].text);
 }
 
 void VideoArea::LoadSubtitles3Click() {
@@ -74,7 +75,7 @@ void VideoArea::ShowSubtitles2Click() {
     }
     // Centred on the main window the first time it shows.
     if (!SubtitleWindowPlaced) {
-        Form6->move(form_.geometry().center() - Form6->rect().center());
+        kvl::centreOn(Form6, &form_);
         SubtitleWindowPlaced = true;
     }
     followFullscreen(&form_);

@@ -24,6 +24,8 @@
 #include <QWindow>
 #include <array>
 
+#include "platform/dialogs/MainWindow.h"
+#include "platform/dialogs/WindowDrag.h"
 #include "player/core/Options.h"
 #include "player/core/Playercore.h"
 #include "player/core/Transport.h"
@@ -39,9 +41,9 @@
 #include "player/shell/DvdArea.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
-#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/MiniPlayer.h"
+#include "player/shell/PlaylistViewArea.h"
 #include "player/shell/RenderFailureWindow.h"
 #include "player/shell/StatusArea.h"
 #include "player/shell/TrayArea.h"
@@ -66,17 +68,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
             case QEvent::MouseButtonPress: {
-                // A left press works a DVD menu's button, or drags the window by its video.
+                // A left press works a DVD menu's button, or else may start a drag of the window
+                // by its video.
                 const auto* mouse = static_cast<QMouseEvent*>(event);
-                if (mouse->button() == Qt::LeftButton)
-                    form_->dvdArea().Image1Click(mouse->position().toPoint());
+                if (mouse->button() == Qt::LeftButton &&
+                    !form_->dvdArea().Image1Click(mouse->position().toPoint()))
+                    drag_.press(form_, mouse->globalPosition().toPoint());
                 break;
             }
-            case QEvent::MouseMove:
-                form_->dvdArea().Image1MouseMove(
-                    static_cast<QMouseEvent*>(event)->position().toPoint());
+            case QEvent::MouseMove: {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                form_->dvdArea().Image1MouseMove(mouse->position().toPoint());
+                drag_.move(mouse->globalPosition().toPoint(), mouse->buttons() & Qt::LeftButton);
+                break;
+            }
+            case QEvent::MouseButtonRelease:
+                drag_.release();
                 break;
             case QEvent::MouseButtonDblClick:
+                drag_.release();
                 area_->Panel2DblClick();
                 return true;
             case QEvent::Resize:
@@ -95,6 +105,7 @@ protected:
 private:
     VideoArea* area_;
     TForm1* form_;
+    kvl::WindowDrag drag_;
 };
 
 // Moves a widget into a floating window's layout.
@@ -280,9 +291,7 @@ void VideoArea::bindCommands(menus::Commands& commands) {
 }
 
 void VideoArea::ImageAdjustment2Click() {
-    if (!Form4) return;
-    Form4->show();
-    Form4->move(form_.geometry().center() - Form4->rect().center());
+    if (Form4) Form4->show();
 }
 
 // --- Layouts ---
@@ -351,6 +360,10 @@ void VideoArea::VDual2Click() {
     Fullscreen3->setEnabled(false);
     VideoMode1->setEnabled(false);
     videoWindowMode = 2;
+    // The free window opens beside the main window, inside the work area, covering none of it
+    // where there is room; it stays among the other windows until it is pressed or made full
+    // screen.
+    if (!Form13->isVisible()) kvl::placeBeside(Form13, &form_);
     Form13->show();
     if (transport().player() && transport().player()->GetState() != 0) moveVideoTo(Form13);
     // One pixel wider and back: the picture follows the window's size.

@@ -26,6 +26,7 @@
 
 #include "platform/core/TextFile.h"
 #include "platform/dialogs/FileDialog.h"
+#include "platform/dialogs/MainWindow.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/loader/MediaInfo.h"
 #include "platform/shell/FileManager.h"
@@ -204,7 +205,7 @@ void TForm5::showFor(const QString& path, int entryIndex) {
     if (isVisible()) {
         FormShow();  // already on screen: showEvent does not run again
     } else if (const QWidget* main = QApplication::activeWindow(); main && main != this) {
-        move(main->frameGeometry().center() - rect().center());  // centred on the caller
+        kvl::centreOn(this, main);  // centred on the caller
     }
     show();
     raise();

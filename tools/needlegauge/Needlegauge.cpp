@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <chrono>
 
+#include "platform/dialogs/MainWindow.h"
 #include "platform/messaging/WindowMessages.h"
 #include "tools/needlegauge/AspectHints.h"
 #include "tools/needlegauge/Ballistics.h"
@@ -52,7 +53,10 @@ MeterWindow::MeterWindow(const MeterSettings& settings, QWidget* parent)
     setMaximumSize(1520, 480);
     const int width = std::clamp(Settings.width, 380, 1520);
     resize(width, meterHeightForWidth(width));
+    // A saved position may lie off a screen that has since shrunk or gone, and a window system may
+    // place a new window with its edge off the screen: it shows inside the work area either way.
     if (Settings.xpos != kSystemChoosesPosition) move(Settings.xpos, Settings.ypos);
+    kvl::keepInsideWorkAreaWhenShown(this);
 
     messages_ = new kvl::MessageWindow(
         QString::fromLatin1(kWindowClass), windowTitle(),

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "Desktop.h"
 #include "TestSupport.h"
 #include "platform/core/Paths.h"
 #include "platform/ini/IniFile.h"
@@ -23,57 +24,7 @@ QString S(const char* text) {
     return QString::fromUtf8(text);
 }
 
-// A private X server with openbox on it; display() is empty when either could not start.
-class Desktop {
-public:
-    Desktop() {
-        if (!kvltest::haveProgram(S("Xvfb")) || !kvltest::haveProgram(S("openbox")) ||
-            !kvltest::haveProgram(S("xprop")))
-            return;
-        server_.start(S("Xvfb"), {S("-displayfd"), S("1"), S("-screen"), S("0"), S("1280x1024x24"),
-                                  S("-nolisten"), S("tcp")});
-        if (!server_.waitForReadyRead(30000)) return;
-        const QString number = QString::fromLatin1(server_.readLine().trimmed());
-        if (number.isEmpty()) return;
-        const QString display = S(":") + number;
-        wm_.setProcessEnvironment(environment(display));
-        wm_.start(S("openbox"), {});
-        // The window manager is there once it announces itself on the root window.
-        const bool managed = QTest::qWaitFor(
-            [&] {
-                return xprop(display, {S("-root"), S("_NET_SUPPORTING_WM_CHECK")});
-            },
-            30000);
-        if (managed) display_ = display;
-    }
-    ~Desktop() {
-        for (QProcess* p : {&wm_, &server_}) {
-            p->terminate();
-            if (!p->waitForFinished(5000)) p->kill();
-            p->waitForFinished();
-        }
-    }
-    const QString& display() const { return display_; }
-
-    static QProcessEnvironment environment(const QString& display) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(S("DISPLAY"), display);
-        env.insert(S("QT_QPA_PLATFORM"), S("xcb"));
-        return env;
-    }
-    // True when xprop finds the property asked for.
-    static bool xprop(const QString& display, const QStringList& args) {
-        QByteArray out;
-        const int code =
-            kvltest::run(S("xprop"), QStringList{S("-display"), display} + args, &out, 10000);
-        return code == 0 && !out.contains("not found") && !out.contains("no such");
-    }
-
-private:
-    QProcess server_;
-    QProcess wm_;
-    QString display_;
-};
+using kvltest::Desktop;
 
 std::optional<WindowRef> playerWindow() {
     const auto w = findWindow(S("TForm1"), S("Kelvo Media Player"));

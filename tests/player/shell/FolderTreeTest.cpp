@@ -14,12 +14,14 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "platform/dialogs/MessageBox.h"
 #include "player/core/Options.h"
 #include "player/core/PlayerContext.h"
 #include "player/core/Playlist.h"
 #include "player/playlists/FilteredFolders.h"
 #include "player/shell/Commands.h"
 #include "player/shell/FolderTreeArea.h"
+#include "player/shell/Forms.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenuTable.h"
@@ -182,6 +184,22 @@ TEST(FolderTreeAreaOnItsOwn, CutPasteAndRenameMoveTheFileAndTheNodesFollow) {
     EXPECT_TRUE(QFile::exists(dir.filePath("B/y.mp3")));
     EXPECT_EQ(moved->text(0), QStringLiteral("y.mp3"));
     EXPECT_EQ(area.TreeNodePath(moved), dir.filePath("B/y.mp3"));
+}
+
+// The program makes the filter window after the main window: a change of its list still rebuilds
+// the tree (its roots listed anew).
+TEST(FolderTreeInTheProgram, AChangeOfTheFilterListRebuildsTheTree) {
+    kvl::PlayerContext ctx;
+    kvl::setMessageBoxHandler([](const kvl::MessageBoxCall&) { return int(kvl::IDOK); });
+    kvl::createAutoForms(ctx);
+    QTreeWidget* tree = Form1->folderTree().TreeView1;
+    const int roots = tree->topLevelItemCount();
+    tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("stray")}));
+    QTemporaryDir dir;
+    Form9->addFolder(dir.path());
+    EXPECT_EQ(tree->topLevelItemCount(), roots);
+    kvl::destroyAutoForms();
+    kvl::setMessageBoxHandler(nullptr);
 }
 
 }  // namespace

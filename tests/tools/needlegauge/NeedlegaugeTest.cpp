@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 
 #include "platform/ini/IniFile.h"
 #include "tests/support/PulseServer.h"
@@ -209,4 +213,40 @@ TEST(MeterWindow, ASecondStartBringsTheRunningWindowBack) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_FALSE(window.isMinimized());
+}
+
+// A position saved on a larger screen, or one the window system picks at the screen's edge: the
+// window shows inside the work area, against the edge it crossed, and one inside stays where it is.
+// (A frame not known before the window shows may shift it by the frame's width.)
+TEST(MeterWindow, OpensInsideTheWorkArea) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect work = screen->availableGeometry();
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 8; };
+    struct Case {
+        QPoint saved;
+        std::function<bool(const QRect&)> placed;
+    } cases[] = {
+        {{work.left() + 30, work.bottom() - 100},
+         [&](const QRect& f) { return f.bottom() == work.bottom() && near(f.left(), 30); }},
+        {{work.right() - 10, work.top() - 50},
+         [&](const QRect& f) { return f.right() == work.right() && f.top() == work.top(); }},
+        {{work.left() + 10, work.top() + 20},
+         [&](const QRect& f) { return f.topLeft() == work.topLeft() + QPoint(10, 20); }},
+    };
+    for (const Case& c : cases) {
+        MeterSettings settings;
+        settings.xpos = c.saved.x();
+        settings.ypos = c.saved.y();
+        MeterWindow window(settings);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return work.contains(window.frameGeometry()) && c.placed(window.frameGeometry());
+            },
+            5000))
+            << "saved at " << c.saved.x() << "," << c.saved.y() << ", placed at "
+            << window.frameGeometry().x() << "," << window.frameGeometry().y();
+    }
 }
