@@ -126,11 +126,14 @@ bool PlaylistAdder::fail(const QString& message) {
 }
 
 void addFileToPlaylist(PlayerContext& context, QWidget* owner, const QString& path,
-                       CueSheetLoader loadCueSheet, Playlist* target) {
+                       CueSheetLoader loadCueSheet, Playlist* target, FailureBox box) {
     PlaylistAdder adder(context, std::move(loadCueSheet));
     adder.setTarget(target);
-    if (!adder.add(path)) {
+    if (adder.add(path)) return;
+    if (box == FailureBox::Now) {
         showMessageBox(owner, adder.error(), QString(), MB_OK | MB_ICONERROR);
+    } else {
+        postMessageBox(owner, adder.error(), QString(), MB_OK | MB_ICONERROR);
     }
 }
 

@@ -79,9 +79,15 @@ private:
     QString error_;
 };
 
+// When the message box of a failed add shows: at once (the user's own command waits for it), or
+// once the caller has returned, in its turn after the boxes shown before it (a hand-over, whose
+// sender waits for the answer; platform/dialogs/MessageBox.h).
+enum class FailureBox { Now, AfterReturn };
+
 // One add; a failure is shown in a message box owned by owner. With a target the entries go to
 // that playlist, else to the current one.
 void addFileToPlaylist(PlayerContext& context, QWidget* owner, const QString& path,
-                       CueSheetLoader loadCueSheet, Playlist* target = nullptr);
+                       CueSheetLoader loadCueSheet, Playlist* target = nullptr,
+                       FailureBox box = FailureBox::Now);
 
 }  // namespace kvl

@@ -167,7 +167,9 @@ qint64 TForm1::HandleRemoteQuery(qint64 wParam, qint64 lParam) {
 
 qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
     // The text ends at its zero byte or at the byte count, whichever comes first. The path is
-    // its first argument, whatever follows it, named as Qt names files.
+    // its first argument, whatever follows it, named as Qt names files. The message is answered
+    // as soon as its work is done: what failed is shown afterwards (addHandedOverFile), so that
+    // the sender, and every hand-over after it, gets its answer.
     const qsizetype zero = data.indexOf('\0');
     const QString path =
         QFile::decodeName(kvl::splitHandOverText(zero < 0 ? data : data.left(zero)).value(0));
@@ -178,7 +180,7 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
         const QStringList tracks = kvl::shell::audioCdTrackFiles(path);
         if (!tracks.isEmpty()) {
             if (kvl::Playlist* p = currentPlaylist()) p->clear();
-            for (const QString& track : tracks) playlistView().AddFileToPlaylist(track);
+            for (const QString& track : tracks) playlistView().addHandedOverFile(track);
             if (!commands().run(QStringLiteral("Play4"))) menus().Play4Click();
         }
     } else if (code == kvl::CopyDataFile) {
@@ -194,7 +196,7 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
                 playlistView().createPlaylist(name);
             }
         }
-        if (!path.isEmpty()) playlistView().AddFileToPlaylist(path);
+        if (!path.isEmpty()) playlistView().addHandedOverFile(path);
         playlistView().ListView1Change();
     }
     if (options().bringToFrontOnAdd()) bringToFront();
