@@ -1,5 +1,6 @@
 // The player message on the main window: a failed hand-over is answered first and said afterwards,
-// one box at a time with repeats gathered.
+// one box at a time with repeats gathered; a name a playlist cannot keep (bytes that are no UTF-8,
+// a line break) is said in the general message window and not added, whichever way it comes.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -13,8 +14,10 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/messaging/WindowMessages.h"
 #include "player/core/PlayerContext.h"
+#include "player/core/PlaylistTabs.h"
 #include "player/playlists/SearchFiles.h"
 #include "player/shell/GeneralMessages.h"
+#include "player/shell/InputArea.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/PlaylistViewArea.h"
 #include "player/shell/Startup.h"
@@ -99,6 +102,38 @@ TEST_F(HandOverTest, FailuresAreSaidAfterTheAnswerOneBoxAtATimeWithRepeatsGather
     EXPECT_EQ(boxes.size(), 50);
     EXPECT_EQ(deepest, 1);
     EXPECT_TRUE(paths().isEmpty());
+}
+
+TEST_F(HandOverTest, NamesAPlaylistCannotKeepAreSaidAndNotAdded) {
+    const QString folder = tmp.path();
+    const QByteArray native = QFile::encodeName(folder);
+    ASSERT_TRUE(kvltest::writeFile(folder + "/ok.dsf", "DSD "));
+    ASSERT_TRUE(kvltest::writeFile(folder + "/two\nlines.dsf", "DSD "));
+    ASSERT_TRUE(kvltest::writeFile(folder + "/bytes.dsf", "DSD "));
+    ASSERT_TRUE(kvltest::writeFile(folder + "/album/in.dsf", "DSD "));
+    const QByteArray notUtf8 = native + "/\xFF\xFE.dsf", notUtf8Folder = native + "/\xFD";
+    const kvltest::BytesName file(folder + "/bytes.dsf", notUtf8);
+    const kvltest::BytesName album(folder + "/album", notUtf8Folder);
+    ASSERT_TRUE(file.ok() && album.ok());
+
+    handOver(CopyDataFile, {native + "/ok.dsf"});
+    handOver(CopyDataFile, {native + "/two\nlines.dsf"});
+    handOver(CopyDataFile, {notUtf8});
+    handOver(CopyDataFolder, {notUtf8Folder, "/F"});
+    // A drop and a file dialog give the name as text, U+FFFD in place of the bytes.
+    form->input().FormDropFiles({QFile::decodeName(notUtf8)}, false);
+    EXPECT_EQ(paths(), QStringList{folder + "/ok.dsf"});
+    EXPECT_EQ(form->Playlists.size(), 2u);  // the folder's new tab stays empty
+    const QString cannot = QStringLiteral("Cannot add %1/%2: ");
+    EXPECT_EQ(Form39->lines(),
+              (QStringList{cannot.arg(folder, "two\\nlines.dsf") +
+                               "a playlist cannot keep a line break in a name.",
+                           cannot.arg(folder, "\\xFF\\xFE.dsf") + "its name is not valid UTF-8.",
+                           cannot.arg(folder, "\\xFD") + "its name is not valid UTF-8.",
+                           cannot.arg(folder, QString(2, QChar::ReplacementCharacter) + ".dsf") +
+                               "its name is not valid UTF-8."}));
+    EXPECT_TRUE(Form39->isVisible());
+    EXPECT_TRUE(boxes.isEmpty());
 }
 
 }  // namespace

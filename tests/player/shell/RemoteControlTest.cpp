@@ -374,7 +374,7 @@ TEST(RemoteProcess, HandedOverPathsArriveAsTheyStand) {
     const QString folder = dataFile("media/Album \\");  // the folder verb's "/F" after it
     ASSERT_TRUE(QDir().mkpath(folder) && QFile::copy(tone, folder + "/01.wav"));
     // A name that is no UTF-8 arrives byte for byte, but Qt, which the player opens files
-    // through, cannot name such a file: nothing is added, and the player runs on.
+    // through, cannot name such a file: nothing is added (the player says so), and it runs on.
     const QByteArray notUtf8 = QFile::encodeName(dataFile("media/")) + "\xFF\xFE.wav";
     std::error_code error;
     const bool fileSystemTakesIt = std::filesystem::copy_file(QFile::encodeName(tone).toStdString(),
