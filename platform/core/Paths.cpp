@@ -70,6 +70,89 @@ QString runtimeFolder() {
     return {};
 }
 
+bool isTextFileName(const QByteArray& nativeName) {
+    return QFile::encodeName(QFile::decodeName(nativeName)) == nativeName;
+}
+
+namespace {
+
+QString hexByte(uint byte) {
+    return QStringLiteral("\\x") +
+           QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+// The character for the user's eyes; a control character as its escape.
+QString printableChar(char32_t c) {
+    switch (c) {
+        case U'\n':
+            return QStringLiteral("\\n");
+        case U'\r':
+            return QStringLiteral("\\r");
+        case U'\t':
+            return QStringLiteral("\\t");
+        default:
+            break;
+    }
+    if (c < 0x20 || c == 0x7F) return hexByte(c);
+    return QString::fromUcs4(&c, 1);
+}
+
+// The length of the valid UTF-8 sequence at p (at most n bytes), 0 when there is none.
+int utf8SequenceAt(const unsigned char* p, qsizetype n, char32_t* c) {
+    // A lead byte: the sequence's length, the bits it carries, the least value of that length.
+    struct Lead {
+        unsigned char mask, bits;
+        int length;
+        char32_t least;
+    };
+    static constexpr Lead kLeads[] = {
+        {0x80, 0x00, 1, 0},
+        {0xE0, 0xC0, 2, 0x80},
+        {0xF0, 0xE0, 3, 0x800},
+        {0xF8, 0xF0, 4, 0x10000},
+    };
+    for (const Lead& lead : kLeads) {
+        if ((p[0] & lead.mask) != lead.bits) continue;
+        if (n < lead.length) return 0;
+        char32_t value = p[0] & static_cast<unsigned char>(~lead.mask);
+        for (int k = 1; k < lead.length; ++k) {
+            if ((p[k] & 0xC0) != 0x80) return 0;
+            value = (value << 6) | (p[k] & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are no UTF-8.
+        if (value < lead.least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            return 0;
+        *c = value;
+        return lead.length;
+    }
+    return 0;
+}
+
+}  // namespace
+
+QString printableFileName(const QByteArray& nativeName) {
+    QString out;
+    const auto* p = reinterpret_cast<const unsigned char*>(nativeName.constData());
+    const qsizetype n = nativeName.size();
+    for (qsizetype i = 0; i < n;) {
+        char32_t c = 0;
+        const int length = utf8SequenceAt(p + i, n - i, &c);
+        if (length == 0) {
+            out += hexByte(p[i++]);
+        } else {
+            out += printableChar(c);
+            i += length;
+        }
+    }
+    return out;
+}
+
+QString printableFileName(const QString& name) {
+    QString out;
+    for (const char32_t c : name.toUcs4()) out += printableChar(c);
+    return out;
+}
+
 QString GetFileExtension(const QString& path) {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     if (dot < 0) return {};

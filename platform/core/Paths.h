@@ -26,6 +26,16 @@ QString runtimeFolder();                   // created on demand; empty when not 
 // The search does not stop at a folder separator.
 QString GetFileExtension(const QString& path);
 
+// File names as the file system holds them (bytes) and as the player holds them (text: Qt names
+// files by their UTF-8 encoding). A name whose bytes are no UTF-8 has no text that names the file
+// again.
+// True when text can hold the name: decoding the bytes and encoding them again gives them back.
+bool isTextFileName(const QByteArray& nativeName);
+// A name for the user's eyes, on one line: what is valid UTF-8 shows as it is, every other byte
+// as \xHH, and a control character (a line break) as \n, \r, \t or \xHH.
+QString printableFileName(const QByteArray& nativeName);
+QString printableFileName(const QString& name);
+
 // Folder listings sorted by name without case, as the player lists folders everywhere.
 QStringList sortedNames(QStringList names);
 // The order of sortedNames: without case, names that differ only in case by their code points.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <deque>
 
 #include "platform/dialogs/MainWindow.h"
 
@@ -53,6 +54,41 @@ void setUp(QMessageBox& box, const MessageBoxCall& call) {
     }
 }
 
+// The boxes of postMessageBox(): the one that shows and those that wait, in order.
+struct PostedBox {
+    QPointer<QWidget> parent;
+    bool hadParent = false;  // a box whose owner went meanwhile is not shown
+    MessageBoxCall call;
+};
+struct PostedBoxes {
+    std::deque<PostedBox> waiting;
+    bool drainQueued = false;
+    bool showing = false;
+    QString shownText;
+};
+PostedBoxes& postedBoxes() {
+    static PostedBoxes boxes;
+    return boxes;
+}
+
+// Shows the waiting boxes one after another. A box's own event loop lets further boxes be posted
+// meanwhile: they join the queue, and this loop shows them in their turn.
+void showPostedBoxes() {
+    PostedBoxes& boxes = postedBoxes();
+    boxes.drainQueued = false;
+    if (boxes.showing) return;
+    boxes.showing = true;
+    while (!boxes.waiting.empty()) {
+        const PostedBox box = boxes.waiting.front();
+        boxes.waiting.pop_front();
+        if (box.hadParent && !box.parent) continue;
+        boxes.shownText = box.call.text;
+        showMessageBox(box.parent, box.call.text, box.call.caption, box.call.flags);
+    }
+    boxes.shownText.clear();
+    boxes.showing = false;
+}
+
 int showReal(QWidget* parent, const MessageBoxCall& call) {
     QMessageBox box(shownOwner(parent));
     setUp(box, call);
@@ -90,6 +126,18 @@ void showModelessMessageBox(QPointer<QMessageBox>& box, QWidget* parent, const Q
     setUp(*box, call);
     box->show();
     box->raise();
+}
+
+void postMessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags) {
+    PostedBoxes& boxes = postedBoxes();
+    if (boxes.showing && boxes.shownText == text) return;
+    for (const PostedBox& waiting : boxes.waiting) {
+        if (waiting.call.text == text) return;
+    }
+    boxes.waiting.push_back({parent, parent != nullptr, {text, caption, flags}});
+    if (boxes.showing || boxes.drainQueued) return;
+    boxes.drainQueued = true;
+    QMetaObject::invokeMethod(qApp, &showPostedBoxes, Qt::QueuedConnection);
 }
 
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {

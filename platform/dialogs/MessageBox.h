@@ -43,6 +43,14 @@ int showMessageBox(QWidget* parent, const QString& text, const QString& caption 
 void showModelessMessageBox(QPointer<QMessageBox>& box, QWidget* parent, const QString& text,
                             const QString& caption = {}, unsigned flags = MB_OK);
 
+// A box that waits its turn: it is shown from the event loop once the caller has returned, so a
+// caller that must answer first (a window message, whose sender waits for the reply) never shows
+// a box inside itself. Such boxes show one at a time, each as showMessageBox() shows it: the next
+// waits until the one before is closed, and a text equal to one that shows or waits is not shown
+// again. The boxes' results are not asked for.
+void postMessageBox(QWidget* parent, const QString& text, const QString& caption = {},
+                    unsigned flags = MB_OK);
+
 // Replaces the real dialog (nullptr restores it); returns the previous handler.
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
 

@@ -439,32 +439,41 @@ std::optional<WindowRef> findWindow(const QString& className, const QString& cap
     return std::nullopt;
 }
 
-qint64 sendMessage(const WindowRef& window, const WindowMessage& m) {
+qint64 sendMessage(const WindowRef& window, const WindowMessage& m, bool* answered) {
+    bool replied = false;
+    const auto result = [&](qint64 value) {
+        if (answered) *answered = replied;
+        return value;
+    };
     if (window.pid == ::getpid()) {
         for (MessageWindow* w : localWindows()) {
-            if (w == window.local) return w->deliver(m);
+            if (w == window.local) {
+                replied = true;
+                return result(w->deliver(m));
+            }
         }
-        return 0;
+        return result(0);
     }
     const int fd = connectTo(window.socketPath);
-    if (fd < 0) return 0;
+    if (fd < 0) return result(0);
     const QByteArray request = encodeRequest(m);
-    qint64 result = 0;
+    qint64 value = 0;
     char reply[8];
     if (writeAll(fd, request.constData(), static_cast<size_t>(request.size())) &&
         readAll(fd, reply, sizeof reply)) {
-        result = qFromLittleEndian<qint64>(reply);
+        value = qFromLittleEndian<qint64>(reply);
+        replied = true;
     }
     ::close(fd);
-    return result;
+    return result(value);
 }
 
-qint64 sendCopyData(const WindowRef& window, quint64 code, const QByteArray& data) {
+qint64 sendCopyData(const WindowRef& window, quint64 code, const QByteArray& data, bool* answered) {
     WindowMessage m;
     m.message = WM_COPYDATA;
     m.dataWord = code;
     m.data = data;
-    return sendMessage(window, m);
+    return sendMessage(window, m, answered);
 }
 
 }  // namespace kvl

@@ -122,9 +122,12 @@ struct WindowRef {
 // caption empty with byClassOnly: any window of that class.
 std::optional<WindowRef> findWindow(const QString& className, const QString& caption,
                                     bool byClassOnly = false);
-// Blocks until the window answered; 0 when it went away or dropped the message.
-qint64 sendMessage(const WindowRef& window, const WindowMessage& m);
+// Blocks until the window answered; 0 when it went away or dropped the message. answered, when
+// given, tells which: true once the window's reply came (or its handler ran, for a window of this
+// process).
+qint64 sendMessage(const WindowRef& window, const WindowMessage& m, bool* answered = nullptr);
 // WM_COPYDATA with a code and its data.
-qint64 sendCopyData(const WindowRef& window, quint64 code, const QByteArray& data);
+qint64 sendCopyData(const WindowRef& window, quint64 code, const QByteArray& data,
+                    bool* answered = nullptr);
 
 }  // namespace kvl

@@ -48,6 +48,10 @@ qint64 playedOf(GstElement* source) {
     return ok && ns >= 0 ? ns / 100 : -1;
 }
 
+QString unreadableText(const QString& location) {
+    return QStringLiteral("The DVD at %1 cannot be read.").arg(location);
+}
+
 bool isVideoTsFolder(const QString& path) {
     return QFileInfo(path).fileName().compare(QLatin1String("VIDEO_TS"), Qt::CaseInsensitive) == 0;
 }
@@ -91,7 +95,7 @@ bool DvdNavigator::open(const QString& location) {
     }
     dvdnav_t* nav = nullptr;
     if (dvdnav_open(&nav, QFile::encodeName(location).constData()) != DVDNAV_STATUS_OK) {
-        error_ = QStringLiteral("The DVD at %1 could not be read.").arg(location);
+        error_ = unreadableText(location);
         return false;
     }
     dvdnav_set_readahead_flag(nav, 1);
@@ -239,7 +243,15 @@ void DvdNavigator::run() {
     while (!quit_) {
         int event = 0, length = 0;
         if (dvdnav_get_next_block(nav_, block, &event, &length) != DVDNAV_STATUS_OK) {
-            event = DVDNAV_STOP;
+            // A fault, not the disc's end: an IFO file that is cut short or garbled (libdvdnav
+            // opens a title's only when it comes to it), a sector that cannot be read. Nothing
+            // further comes from the disc.
+            endSource();
+            const QString reason = unreadableText(location_);
+            QMetaObject::invokeMethod(
+                this, [this, reason] { emit unreadable(reason); }, Qt::QueuedConnection);
+            wake_.wait(lock, [this] { return quit_; });
+            continue;
         }
         switch (event) {
             case DVDNAV_BLOCK_OK:

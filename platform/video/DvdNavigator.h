@@ -67,7 +67,7 @@ public:
     static QString discLocation(const QString& chosen);
 
     // Opens the disc; false (with errorText) when libdvdnav cannot read it. The reader starts but
-    // waits for a source.
+    // waits for a source; a fault it meets later is reported by unreadable().
     bool open(const QString& location);
     void close();
     bool isOpen() const { return nav_ != nullptr; }
@@ -121,6 +121,9 @@ signals:
     void titleChanged();
     // The disc's program has ended.
     void finished();
+    // The disc cannot be read on (a damaged IFO file, a bad sector); reason says so. Nothing
+    // further comes from it.
+    void unreadable(const QString& reason);
 
 private:
     void run();

@@ -51,6 +51,7 @@ bool Playercore::Open(const QString& path, bool isDvd, const OpenOptions& option
     path_ = path;
     options_ = options;
     failed_ = false;
+    discUnreadable_ = false;
     pendingSeek_ = -1;
     reportedOpen_ = false;
     paused_ = false;
@@ -108,14 +109,14 @@ bool Playercore::OpenDvd() {
     delete DvdControl;
     DvdControl = new kvl::DvdNavigator;
     if (!DvdControl->open(kvl::DvdNavigator::discLocation(path_))) {
-        LastResult = -1;
-        failed_ = true;
-        emit failed(DvdControl->errorText());
+        const QString reason = DvdControl->errorText();
         delete DvdControl;
         DvdControl = nullptr;
+        onDiscUnreadable(reason);
         return false;
     }
     connect(DvdControl, &kvl::DvdNavigator::restartNeeded, this, &Playercore::restartDvd);
+    connect(DvdControl, &kvl::DvdNavigator::unreadable, this, &Playercore::onDiscUnreadable);
     connect(DvdControl, &kvl::DvdNavigator::finished, this, [this] {
         // The pipeline may have shown its last picture already (an ended still).
         if (dvdStreamEnded_ && !restartPending_) {
@@ -160,6 +161,11 @@ void Playercore::onFailed(const QString& reason) {
     LastResult = -1;
     failed_ = true;
     emit failed(reason);
+}
+
+void Playercore::onDiscUnreadable(const QString& reason) {
+    discUnreadable_ = true;
+    onFailed(reason);
 }
 
 void Playercore::Play(const QString& path) {

@@ -131,6 +131,8 @@ public:
 
     const QString& path() const { return path_; }
     bool hasFailed() const { return failed_; }
+    // The failure was the DVD's own: no drive, or a disc that cannot be read (not a decoder).
+    bool discUnreadable() const { return discUnreadable_; }
 
 signals:
     void opened();
@@ -148,10 +150,12 @@ private:
     void onPointer(kvl::VideoPipeline::PointerEvent kind, int button, int x, int y);
     void onOpened();
     void onFailed(const QString& reason);
+    void onDiscUnreadable(const QString& reason);
 
     QString path_;
     OpenOptions options_;
     bool failed_ = false;
+    bool discUnreadable_ = false;
     qint64 pendingSeek_ = -1;    // a position set before the pipeline could seek
     bool reportedOpen_ = false;  // opened() was emitted (a DVD's restarts open again quietly)
     bool paused_ = false;        // the user paused (a DVD's restart keeps it)

@@ -67,6 +67,11 @@ public:
     // the new store could not be written; the old one then stays.
     bool save(const QString& folder, bool enabled);
 
+    // Tells that a file did not become an entry because a playlist cannot keep its name
+    // (EntryNames.h); the line says which file and why. The main window shows it in the general
+    // message window.
+    void refuseEntry(const QString& line) { emit entryRefused(line); }
+
 signals:
     void tabInserted(int tab);
     void tabRemoved(int tab);
@@ -75,6 +80,7 @@ signals:
     // The current tab or its playlist changed (also when a deletion put another playlist at the
     // same number).
     void currentChanged(int tab);
+    void entryRefused(const QString& line);
 
 private:
     void makeCurrent(int tab);

@@ -312,7 +312,11 @@ bool Transport::openVideo(const QString& path, bool dvd, const QString& extensio
         // Until this returns the engine is inside its own report: whatever lets it go meanwhile
         // lets it go once the report is over.
         const QScopedValueRollback reporting(reportingPlayer_, opening);
-        emit renderFailed(opening->path(), reason);
+        if (opening->discUnreadable()) {
+            emit dvdFailed(reason);
+        } else {
+            emit renderFailed(opening->path(), reason);
+        }
         // A failure while Open runs is stopped by its caller; one that comes later (a server
         // that does not answer, a stream that breaks off) ends the item here, at once.
         if (opening == player_ && !openingPlayer_) stop();

@@ -228,6 +228,9 @@ signals:
     // The video engine could not open or play the item. The item stops as soon as the report
     // returns (a failure inside start() makes start() return false), whatever the cause.
     void renderFailed(const QString& path, const QString& reason);
+    // In place of renderFailed when a DVD failed for want of a disc that can be read (no drive,
+    // a damaged disc), not of a decoder: reason says so. The item stops in the same way.
+    void dvdFailed(const QString& reason);
     void volumeChanged(int level);
     void muteChanged(bool muted);
     void nowPlayingTextChanged(const QString& text);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "platform/dialogs/MessageBox.h"
+#include "player/core/EntryNames.h"
 #include "player/core/KvlFile.h"
 #include "player/core/Options.h"
 #include "player/core/PlayerContext.h"
@@ -73,6 +74,10 @@ bool PlaylistAdder::add(const QString& path) {
 }
 
 bool PlaylistAdder::addOne(const QString& path) {
+    if (const std::optional<QString> refusal = entryNameRefusal(path)) {
+        tabs_.refuseEntry(*refusal);
+        return true;
+    }
     if (options_.skipDuplicates()) {
         const Playlist* playlist = destination();
         if (playlist && playlistHolds(*playlist, path)) return true;
@@ -126,11 +131,14 @@ bool PlaylistAdder::fail(const QString& message) {
 }
 
 void addFileToPlaylist(PlayerContext& context, QWidget* owner, const QString& path,
-                       CueSheetLoader loadCueSheet, Playlist* target) {
+                       CueSheetLoader loadCueSheet, Playlist* target, FailureBox box) {
     PlaylistAdder adder(context, std::move(loadCueSheet));
     adder.setTarget(target);
-    if (!adder.add(path)) {
+    if (adder.add(path)) return;
+    if (box == FailureBox::Now) {
         showMessageBox(owner, adder.error(), QString(), MB_OK | MB_ICONERROR);
+    } else {
+        postMessageBox(owner, adder.error(), QString(), MB_OK | MB_ICONERROR);
     }
 }
 

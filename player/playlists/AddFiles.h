@@ -10,7 +10,8 @@
 // point. A playlist file already being expanded by the same add is skipped, so lists that name
 // themselves, or each other, end. Nested lists are expanded from a stack of open lists kept on the
 // heap, not by calling down, so a chain of thousands of lists, each naming the next, ends like a
-// short one.
+// short one. A name that a playlist cannot keep (player/core/EntryNames.h) adds nothing: the tabs
+// are told (PlaylistTabs::refuseEntry), and the add goes on with the next item.
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -70,7 +71,7 @@ private:
     Playlist* destination() const;
 
     const Options& options_;
-    const PlaylistTabs& tabs_;
+    PlaylistTabs& tabs_;
     CueSheetLoader loadCueSheet_;
     bool targeted_ = false;
     QPointer<Playlist> target_;
@@ -79,9 +80,15 @@ private:
     QString error_;
 };
 
+// When the message box of a failed add shows: at once (the user's own command waits for it), or
+// once the caller has returned, in its turn after the boxes shown before it (a hand-over, whose
+// sender waits for the answer; platform/dialogs/MessageBox.h).
+enum class FailureBox { Now, AfterReturn };
+
 // One add; a failure is shown in a message box owned by owner. With a target the entries go to
 // that playlist, else to the current one.
 void addFileToPlaylist(PlayerContext& context, QWidget* owner, const QString& path,
-                       CueSheetLoader loadCueSheet, Playlist* target = nullptr);
+                       CueSheetLoader loadCueSheet, Playlist* target = nullptr,
+                       FailureBox box = FailureBox::Now);
 
 }  // namespace kvl

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/core/Paths.h"
+#include "player/core/EntryNames.h"
 #include "player/core/Playlist.h"
 
 namespace kvl {
@@ -17,6 +18,7 @@ namespace {
 
 struct Listed {
     QString name;
+    QByteArray notText;  // the name's bytes when text cannot hold them (no UTF-8), else empty
     bool statted = false;
     struct stat st {};
 };
@@ -30,7 +32,9 @@ std::vector<Listed> listFolder(const QString& folder) {
     while (const dirent* e = readdir(dir)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
         Listed item;
-        item.name = QFile::decodeName(e->d_name);
+        const QByteArray native(e->d_name);
+        item.name = QFile::decodeName(native);
+        if (!isTextFileName(native)) item.notText = native;
         item.statted = fstatat(fd, e->d_name, &item.st, 0) == 0;
         items.push_back(std::move(item));
     }
@@ -49,6 +53,16 @@ QString joinPath(const QString& folder, const QString& name) {
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
+// Why a playlist cannot keep the listed entry's name (EntryNames.h); nothing when it can.
+std::optional<QString> refusalOf(const QString& folder, const Listed& item) {
+    if (!item.notText.isEmpty()) {
+        QByteArray path = QFile::encodeName(folder);
+        if (!path.endsWith('/')) path += '/';
+        return notTextNameRefusal(path + item.notText);
+    }
+    return entryNameRefusal(joinPath(folder, item.name));
+}
+
 }  // namespace
 
 bool occursIn(const QString& extension, const QString& list) {
@@ -65,6 +79,11 @@ void FolderScanner::setKeepAliveInterval(int ms) {
 void FolderScanner::scan(const QString& folder) {
     stop_ = false;
     sinceKeepAlive_.start();
+    // Every file below a name that cannot be kept would be refused: the folder is, once.
+    if (const std::optional<QString> refusal = entryNameRefusal(folder)) {
+        target_.refused(*refusal);
+        return;
+    }
     struct stat st {};
     if (stat(QFile::encodeName(folder).constData(), &st) == 0) {
         visited_.insert({quint64(st.st_dev), quint64(st.st_ino)});
@@ -83,10 +102,17 @@ void FolderScanner::scanFolder(const QString& folder) {
             target_.folderEntered(subfolder);
             const bool firstVisit =
                 visited_.insert({quint64(item.st.st_dev), quint64(item.st.st_ino)}).second;
-            if (options_.includeSubfolders && firstVisit) scanFolder(subfolder);
+            if (options_.includeSubfolders && firstVisit) {
+                if (const std::optional<QString> refusal = refusalOf(folder, item)) {
+                    target_.refused(*refusal);
+                } else {
+                    scanFolder(subfolder);
+                }
+            }
             afterEntry();
         } else if (item.statted && S_ISREG(item.st.st_mode)) {
-            if (examineFile(folder, item.name, item.st.st_size)) afterEntry();
+            if (examineFile(folder, item.name, item.st.st_size, refusalOf(folder, item)))
+                afterEntry();
         } else {
             afterEntry();
         }
@@ -94,52 +120,59 @@ void FolderScanner::scanFolder(const QString& folder) {
     }
 }
 
-bool FolderScanner::examineFile(const QString& folder, const QString& name, qint64 size) {
+FolderScanner::Reading FolderScanner::readingOf(const QString& extension) const {
+    // A row of the readers decides by itself; a file of no row goes to MediaInfo when the masks
+    // take it.
+    const auto rowThenMasks = [&](bool video, bool audio) {
+        if (ScanReaders::hasRow(extension)) return Reading::ByRow;
+        if (video && occursIn(extension, options_.videoMasks)) return Reading::MediaInfoVideo;
+        if (audio && occursIn(extension, options_.audioMasks)) return Reading::MediaInfoAudio;
+        return Reading::None;
+    };
+    switch (options_.mode) {
+        case ScanAll:
+            return rowThenMasks(true, true);
+        case ScanVideo:
+            return occursIn(extension, options_.videoMasks) ? Reading::MediaInfoVideo
+                                                            : Reading::None;
+        case ScanAudio:
+            return rowThenMasks(false, true);
+        case ScanCustom:
+            return occursIn(extension, options_.customList) ? rowThenMasks(true, true)
+                                                            : Reading::None;
+        default:
+            return Reading::None;
+    }
+}
+
+bool FolderScanner::examineFile(const QString& folder, const QString& name, qint64 size,
+                                const std::optional<QString>& refusal) {
     CurrentExtension = GetFileExtension(name);
     CurrentPath = joinPath(folder, name);
     if ((options_.newFilesOnly || options_.noDuplicates) && isKnown(CurrentPath)) return false;
     const ScanFile file{name, CurrentPath, CurrentExtension, size};
-    const int mode = options_.mode;
-    if (mode != ScanAll && size < options_.minimumSize) return false;
+    if (options_.mode != ScanAll && size < options_.minimumSize) return false;
 
+    const Reading reading = readingOf(file.extension);
+    if (reading == Reading::None) return true;
+    // Only a file that would be added is refused: a cover or a text file is passed over as ever.
+    if (refusal) {
+        target_.refused(*refusal);
+        return true;
+    }
     ScanTrack track;
-    bool add = false;
-    auto readersThenMasks = [&](bool video, bool audio) {
-        switch (readers_.readByExtension(file, &track)) {
-            case ScanReaders::Outcome::Added:
-                return true;
-            case ScanReaders::Outcome::NotAdded:
-                return false;
-            case ScanReaders::Outcome::NoRow:
-                break;
-        }
-        if (video && occursIn(file.extension, options_.videoMasks)) {
+    bool add = true;
+    switch (reading) {
+        case Reading::ByRow:
+            add = readers_.readByExtension(file, &track) == ScanReaders::Outcome::Added;
+            break;
+        case Reading::MediaInfoVideo:
             track = readers_.readWithMediaInfo(file, MediaKind::Video);
-            return true;
-        }
-        if (audio && occursIn(file.extension, options_.audioMasks)) {
+            break;
+        case Reading::MediaInfoAudio:
             track = readers_.readWithMediaInfo(file, MediaKind::Audio);
-            return true;
-        }
-        return false;
-    };
-    switch (mode) {
-        case ScanAll:
-            add = readersThenMasks(true, true);
             break;
-        case ScanVideo:
-            if (occursIn(file.extension, options_.videoMasks)) {
-                track = readers_.readWithMediaInfo(file, MediaKind::Video);
-                add = true;
-            }
-            break;
-        case ScanAudio:
-            add = readersThenMasks(false, true);
-            break;
-        case ScanCustom:
-            add = occursIn(file.extension, options_.customList) && readersThenMasks(true, true);
-            break;
-        default:
+        case Reading::None:
             break;
     }
     if (add) batch_.push_back(std::move(track));

@@ -8,6 +8,8 @@
 // "$RECYCLE.BIN" and "Recycler" (any case) are passed over; entries that are neither folders nor
 // regular files (devices, pipes, sockets, dangling links) are passed over too. A folder reached a
 // second time (by device and inode: a link loop, or two links to one folder) is not entered again.
+// A name that a playlist cannot keep (player/core/EntryNames.h) is refused and the target told: a
+// file only when it would have been read, a folder (the scanned one too) once, without entering it.
 //
 // The scan runs on the caller's thread. About every 50 ms it hands the entries read so far to the
 // target and lets the target run its event loop; the target answers whether to stop, and the
@@ -15,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QSet>
 #include <QString>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -53,6 +56,8 @@ public:
     virtual void append(const std::vector<ScanTrack>& tracks) = 0;
     // A folder is being entered (the scan window shows it).
     virtual void folderEntered(const QString&) {}
+    // A file or folder was refused: the line says which and why.
+    virtual void refused(const QString&) {}
     // Lets the event loop run; true when the scan is to stop.
     virtual bool keepAlive() = 0;
 };
@@ -75,8 +80,13 @@ public:
 
 private:
     void scanFolder(const QString& folder);
-    // False when the file goes straight to the next entry (duplicate, too small).
-    bool examineFile(const QString& folder, const QString& name, qint64 size);
+    // How a file of the extension is read under the scan's mode; None: it is not added.
+    enum class Reading { None, ByRow, MediaInfoVideo, MediaInfoAudio };
+    Reading readingOf(const QString& extension) const;
+    // False when the file goes straight to the next entry (duplicate, too small). refusal: why a
+    // playlist cannot keep the file's name, if it cannot.
+    bool examineFile(const QString& folder, const QString& name, qint64 size,
+                     const std::optional<QString>& refusal);
     bool isKnown(const QString& path);
     void rebuildKnownPaths(const Playlist* playlist);
     // Step after each examined entry: hand over and keep the window alive every 50 ms.

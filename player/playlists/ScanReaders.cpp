@@ -95,6 +95,10 @@ bool ScanReaders::openEngine() {
            audio::ErrorGetCode() == audio::ERROR_ALREADY;
 }
 
+bool ScanReaders::hasRow(const QString& extension) {
+    return rowOf(extension) != nullptr;
+}
+
 ScanReaders::Outcome ScanReaders::readByExtension(const ScanFile& file, ScanTrack* track) {
     const Row* row = rowOf(file.extension);
     if (!row) return Outcome::NoRow;

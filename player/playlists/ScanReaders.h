@@ -41,6 +41,9 @@ public:
     ScanReaders(const ScanReaders&) = delete;
     ScanReaders& operator=(const ScanReaders&) = delete;
 
+    // True when the extension has a row of the table.
+    static bool hasRow(const QString& extension);
+
     enum class Outcome { NoRow, NotAdded, Added };
     // The row of the file's extension reads it into *track.
     Outcome readByExtension(const ScanFile& file, ScanTrack* track);

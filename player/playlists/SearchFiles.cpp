@@ -20,8 +20,7 @@ namespace {
 // The scan's entries go to the main window's current playlist through the scan window.
 class ScanWindowTarget final : public kvl::ScanTarget {
 public:
-    ScanWindowTarget(TForm7& window, const kvl::PlaylistTabs& tabs)
-        : window_(window), tabs_(tabs) {}
+    ScanWindowTarget(TForm7& window, kvl::PlaylistTabs& tabs) : window_(window), tabs_(tabs) {}
 
     const kvl::Playlist* playlist() const override { return tabs_.current(); }
     void append(const std::vector<kvl::ScanTrack>& tracks) override {
@@ -31,6 +30,7 @@ public:
         }
     }
     void folderEntered(const QString& path) override { window_.Edit1->setText(path); }
+    void refused(const QString& line) override { tabs_.refuseEntry(line); }
     bool keepAlive() override {
         QCoreApplication::processEvents();
         return window_.AbortRequested;
@@ -38,7 +38,7 @@ public:
 
 private:
     TForm7& window_;
-    const kvl::PlaylistTabs& tabs_;
+    kvl::PlaylistTabs& tabs_;
 };
 
 }  // namespace

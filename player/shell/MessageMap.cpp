@@ -17,8 +17,11 @@
 #include <QWindow>
 
 #include "platform/core/CommandLine.h"
+#include "platform/core/Paths.h"
 #include "platform/shell/AudioCd.h"
+#include "player/core/EntryNames.h"
 #include "player/core/Options.h"
+#include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
 #include "player/core/VideoMasksAndWindowSizes.h"
 #include "player/playlists/PlaylistViewModel.h"
@@ -167,18 +170,25 @@ qint64 TForm1::HandleRemoteQuery(qint64 wParam, qint64 lParam) {
 
 qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
     // The text ends at its zero byte or at the byte count, whichever comes first. The path is
-    // its first argument, whatever follows it, named as Qt names files.
+    // its first argument, whatever follows it, named as Qt names files. The message is answered
+    // as soon as its work is done: what failed is shown afterwards (addHandedOverFile), so that
+    // the sender, and every hand-over after it, gets its answer.
     const qsizetype zero = data.indexOf('\0');
-    const QString path =
-        QFile::decodeName(kvl::splitHandOverText(zero < 0 ? data : data.left(zero)).value(0));
+    const QByteArray first = kvl::splitHandOverText(zero < 0 ? data : data.left(zero)).value(0);
+    const QString path = QFile::decodeName(first);
+    // A name in bytes that are no UTF-8 names no file here: it is said, and nothing is added.
+    const bool named = kvl::isTextFileName(first);
     if (TabControl1->count() == 0) {
         playlistView().createPlaylist(QStringLiteral("Playlist %1").arg(Playlists.size() + 1));
     }
+    if (!named && code >= kvl::CopyDataMusicFiles && code <= kvl::CopyDataAudioCd) {
+        playlistTabs().refuseEntry(kvl::notTextNameRefusal(first));
+    }
     if (code == kvl::CopyDataAudioCd) {
-        const QStringList tracks = kvl::shell::audioCdTrackFiles(path);
+        const QStringList tracks = named ? kvl::shell::audioCdTrackFiles(path) : QStringList();
         if (!tracks.isEmpty()) {
             if (kvl::Playlist* p = currentPlaylist()) p->clear();
-            for (const QString& track : tracks) playlistView().AddFileToPlaylist(track);
+            for (const QString& track : tracks) playlistView().addHandedOverFile(track);
             if (!commands().run(QStringLiteral("Play4"))) menus().Play4Click();
         }
     } else if (code == kvl::CopyDataFile) {
@@ -194,7 +204,7 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
                 playlistView().createPlaylist(name);
             }
         }
-        if (!path.isEmpty()) playlistView().AddFileToPlaylist(path);
+        if (!path.isEmpty() && named) playlistView().addHandedOverFile(path);
         playlistView().ListView1Change();
     }
     if (options().bringToFrontOnAdd()) bringToFront();
@@ -204,7 +214,7 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
         playlistView().createPlaylist(QStringLiteral("Playlist %1").arg(Playlists.size() + 1));
         QString folder = path;
         while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
-        if (Form7 && !Form7->isVisible() && !folder.isEmpty()) {
+        if (named && Form7 && !Form7->isVisible() && !folder.isEmpty()) {
             Form7->show();
             Form7->ScanFolder(folder, -1, 0, QString());
             Form7->hide();

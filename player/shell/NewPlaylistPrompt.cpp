@@ -50,6 +50,12 @@ void PlaylistViewArea::AddFileToPlaylist(const QString& path) {
                            [this](const QString& cueFile) { LoadCueSheet(cueFile); });
 }
 
+void PlaylistViewArea::addHandedOverFile(const QString& path) {
+    kvl::addFileToPlaylist(
+        ctx_, &form_, path, [this](const QString& cueFile) { LoadCueSheet(cueFile); }, nullptr,
+        kvl::FailureBox::AfterReturn);
+}
+
 void PlaylistViewArea::blockedRefusal() {
     if (Form39) Form39->addLine(QStringLiteral("Playlist is blocked."));
 }

@@ -29,6 +29,7 @@
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SizeCalc.h"
 #include "player/shell/Commands.h"
+#include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/StatusArea.h"
@@ -91,6 +92,14 @@ PlaylistViewArea::PlaylistViewArea(kvl::PlayerContext& context, TForm1& form, QW
     ListView1->setModel(ListModel);
     ListView1->header()->setSectionsMovable(true);
     ListView1->header()->setStretchLastSection(false);
+    // A file whose name a playlist cannot keep is said where refused commands are said.
+    connect(&ctx_.tabs(), &kvl::PlaylistTabs::entryRefused, this, [](const QString& line) {
+        if (Form39) {
+            Form39->addLine(line);
+        } else {
+            qWarning("%s", qPrintable(line));
+        }
+    });
 }
 
 kvl::Options& PlaylistViewArea::options() const {

@@ -102,6 +102,9 @@ public:
                      const QString& path, const QString& extension);
     // Appends the entry of one file to the current playlist.
     void AddFileToPlaylist(const QString& path);
+    // The same for a file handed over by a window message: a failure is shown once the message
+    // has been answered, in its turn after the boxes before it.
+    void addHandedOverFile(const QString& path);
     // Refuses a command on a blocked playlist: adds the line to the message window.
     void blockedRefusal();
     // New Playlist with the name prompt when the settings ask for it: the new playlist, now

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
+#include <cstdio>
 #include <exception>
 #include <thread>
 
@@ -40,6 +41,28 @@ public:
 
 void sendToPlayer(const WindowRef& window, quint64 code, const QList<QByteArray>& args) {
     sendCopyData(window, code, handOverData(args));
+}
+
+int nothingHandedOver(const char* why) {
+    std::fprintf(stderr, "KelvoMediaPlayer: %s; nothing was handed over.\n", why);
+    return 1;
+}
+
+// A second start's hand-over to the running main window. The exit code tells whether it went:
+// 0 once the window has answered, else 1, with the reason on the error output.
+int handOverToRunningPlayer(quint64 code, const QList<QByteArray>& args) {
+    const auto window = findPlayerWindow();
+    if (!window) return nothingHandedOver("no running player window was found");
+    const QByteArray data = handOverData(args);
+    if (data.size() > static_cast<qsizetype>(kMaxMessageData)) {
+        const QByteArray why = QByteArray("the arguments (") + QByteArray::number(data.size()) +
+                               " bytes) are more than a window message takes (" +
+                               QByteArray::number(kMaxMessageData) + " bytes)";
+        return nothingHandedOver(why.constData());
+    }
+    bool answered = false;
+    sendCopyData(*window, code, data, &answered);
+    return answered ? 0 : nothingHandedOver("the running player did not answer");
 }
 
 // Lists the audio renderers on a worker thread once the event loop runs, so that setting up
@@ -109,12 +132,10 @@ int runPlayer(int argc, char** argv) {
 
     NamedMutex mutex(QString::fromLatin1(kInstanceMutexName));
     if (isSecondStart(mutex.alreadyExisted(), args)) {
-        // A second start creates no window: it hands its command line over, or ends silently.
+        // A second start creates no window: it hands its command line over, or without
+        // arguments ends at once.
         if (args.isEmpty()) return 0;
-        if (const auto window = findPlayerWindow()) {
-            sendToPlayer(*window, chooseMessageCode(args, false, isCdRom), handedOver);
-        }
-        return 0;
+        return handOverToRunningPlayer(chooseMessageCode(args, false, isCdRom), handedOver);
     }
     if (args.value(0) == QLatin1String("RELOAD")) mutex.waitUntilSoleHolder(kReloadWaitMs);
 

@@ -1,7 +1,9 @@
 #pragma once
 // The player's entry point: one running instance per user, a further start hands its command line
 // to the running main window, a full start creates the auto-created windows, sends its own command
-// line to its own main window and runs the event loop.
+// line to its own main window and runs the event loop. A further start with arguments ends with
+// exit code 1, and says why on the error output, when it could not hand them over (no running
+// window, more than a window message takes, no answer); every other end is exit code 0.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

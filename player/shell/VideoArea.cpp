@@ -752,6 +752,12 @@ void VideoArea::followVideoEngine() {
         videoPlacement().hide();
         reportRenderFailure(path, reason);
     });
+    // The render-failure window speaks of codecs and file types: a disc that cannot be read says
+    // so instead.
+    connect(&t, &Transport::dvdFailed, this, [this](const QString& reason) {
+        videoPlacement().hide();
+        if (Form39) Form39->addLine(reason);
+    });
 }
 
 }  // namespace kvl::shell

@@ -1,5 +1,9 @@
 #include "TestSupport.h"
 
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,9 +11,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <csignal>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <cstdio>
 #include <vector>
 
 extern char** environ;
@@ -50,6 +52,15 @@ int runWithByteArguments(const QString& program, const QList<QByteArray>& args, 
         return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+BytesName::BytesName(const QString& from, const QByteArray& to)
+    : from_(QFile::encodeName(from)), to_(to) {
+    ok_ = std::rename(from_.constData(), to_.constData()) == 0;
+}
+
+BytesName::~BytesName() {
+    if (ok_) std::rename(to_.constData(), from_.constData());
 }
 
 bool haveProgram(const QString& name) { return !QStandardPaths::findExecutable(name).isEmpty(); }

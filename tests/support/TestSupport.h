@@ -36,6 +36,21 @@ bool makeTone(const QString& path, double seconds, int frequency = 440,
 bool writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
 
+// Gives a file or folder a name in bytes that text cannot hold (no UTF-8; Qt cannot make such a
+// name), and its old name back when it goes, so that Qt can remove the test's folder.
+class BytesName {
+public:
+    BytesName(const QString& from, const QByteArray& to);
+    ~BytesName();
+    BytesName(const BytesName&) = delete;
+    BytesName& operator=(const BytesName&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    QByteArray from_, to_;
+    bool ok_ = false;
+};
+
 // Runs body while files of this process may grow to at most bytes (SIGXFSZ ignored): a write past
 // the limit comes up short, as on a full disk.
 void withFileSizeLimit(qint64 bytes, const std::function<void()>& body);

@@ -92,6 +92,33 @@ TEST(Paths, ExtensionAndSorting) {
     EXPECT_TRUE(kvl::dataFolder().endsWith(QStringLiteral("/KelvoMediaPlayer")));
 }
 
+// A file name in bytes: whether text can hold it, and how it shows on one line.
+TEST(Paths, FileNamesForTheUsersEyes) {
+    const struct {
+        QByteArray native;
+        bool text;
+        const char* shown;
+    } cases[] = {
+        {"/m/caf\xC3\xA9 \xE2\x99\xAB.wav", true, "/m/caf\u00e9 \u266b.wav"},
+        {"/m/\xFF\xFE.wav", false, "/m/\\xFF\\xFE.wav"},
+        {"/m/caf\xE9.wav", false, "/m/caf\\xE9.wav"},              // Latin-1
+        {"/m/\xC3\x28.wav", false, "/m/\\xC3(.wav"},               // a sequence broken off
+        {"/m/\xC0\xAF.wav", false, "/m/\\xC0\\xAF.wav"},           // an overlong "/"
+        {"/m/\xED\xA0\x80.wav", false, "/m/\\xED\\xA0\\x80.wav"},  // a surrogate
+        {"/m/\xF0\x9F\x8E", false, "/m/\\xF0\\x9F\\x8E"},          // cut at the end
+        {"/m/two\nlines\r\t\x01.wav", true, "/m/two\\nlines\\r\\t\\x01.wav"},
+        {"/m/back\\slash.wav", true, "/m/back\\slash.wav"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(kvl::isTextFileName(c.native), c.text);
+        EXPECT_EQ(kvl::printableFileName(c.native), QString::fromUtf8(c.shown));
+    }
+    // A name that arrives as text shows its control characters the same way.
+    EXPECT_EQ(kvl::printableFileName(QStringLiteral("/m/a\nb\u00e9\uFFFD.wav")),
+              QStringLiteral("/m/a\\nb\u00e9\uFFFD.wav"));
+}
+
 TEST(Drives, CdRomRootFromMounts) {
     QTemporaryDir dir;
     const QString mounts = dir.filePath(QStringLiteral("mounts"));

@@ -47,6 +47,7 @@ public:
     kvl::Playlist list;
     std::vector<kvl::ScanTrack> tracks;
     QStringList folders;
+    QStringList refusals;
     int keepAlives = 0;
     int stopAt = -1;
 
@@ -60,6 +61,7 @@ public:
         }
     }
     void folderEntered(const QString& path) override { folders.append(path); }
+    void refused(const QString& line) override { refusals.append(line); }
     bool keepAlive() override { return ++keepAlives == stopAt; }
 
     QStringList names() const {

@@ -185,6 +185,37 @@ TEST_F(FolderScan, MissingOrEmptyFolderAddsNothing) {
     EXPECT_TRUE(scan(options(ScanAll), second, empty.path() + "/none").isEmpty());
 }
 
+// Names a playlist cannot keep (bytes that are no UTF-8, a line break) are refused and said, a
+// file only when it would have been added, a folder once without entering it; the rest is added.
+TEST_F(FolderScan, NamesAPlaylistCannotKeepAreRefusedAndSaid) {
+    QTemporaryDir tree;
+    const QString top = tree.filePath(QStringLiteral("top"));
+    const QByteArray native = QFile::encodeName(top);
+    ASSERT_TRUE(kvltest::writeWav(top + "/ok.wav", 1000));
+    ASSERT_TRUE(kvltest::writeWav(top + "/two\nlines.wav", 1000));
+    ASSERT_TRUE(kvltest::writeFile(top + "/cover\n.jpg", "not media"));
+    ASSERT_TRUE(kvltest::writeWav(top + "/a\nb/in.wav", 1000));
+    ASSERT_TRUE(kvltest::writeWav(top + "/bytes.wav", 1000));
+    ASSERT_TRUE(kvltest::writeWav(top + "/folder/in.wav", 1000));
+    const kvltest::BytesName file(top + "/bytes.wav", native + "/\xFF\xFE.wav");
+    const kvltest::BytesName folder(top + "/folder", native + "/\xFD");
+    ASSERT_TRUE(file.ok() && folder.ok());
+
+    RecordingTarget target;
+    EXPECT_EQ(scan(options(ScanAll), target, top), QStringList{"ok.wav"});
+    QStringList expected;
+    for (const char* name : {"\\xFD", "\\xFF\\xFE.wav", "a\\nb", "two\\nlines.wav"})
+        expected << QStringLiteral("Cannot add %1/%2: ").arg(top, QString::fromUtf8(name));
+    EXPECT_EQ(target.refusals.size(), expected.size()) << target.refusals.join('|').toStdString();
+    for (const QString& line : expected)
+        EXPECT_EQ(target.refusals.filter(line).size(), 1) << line.toStdString();
+
+    // A scan of a folder whose own name cannot be kept says so once.
+    RecordingTarget inside;
+    EXPECT_TRUE(scan(options(ScanAll), inside, top + "/a\nb").isEmpty());
+    EXPECT_EQ(inside.refusals.size(), 1);
+}
+
 TEST(ScanRules, OccursInIsAPlainSubstringSearch) {
     EXPECT_TRUE(occursIn("mp", "*.mp3; *.flac"));
     EXPECT_TRUE(occursIn("flac", "*.mp3; *.flac"));

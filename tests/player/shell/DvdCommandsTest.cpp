@@ -47,6 +47,7 @@ protected:
         });
     }
     void TearDown() override {
+        kvl::setRenderFailureReporter(nullptr);
         kvl::setFileDialogHandler(nullptr);
         kvl::VideoPipeline::setSinkOverrides({}, {});
         AudioPathTest::TearDown();
@@ -61,12 +62,18 @@ protected:
         form->dvdArea().FromFolder3Click();
     }
     qint64 position() const { return dvd() ? dvd()->GetPosition() : -1; }
+    // From here on failed renders are recorded in place of the render-failure window.
+    void recordRenderFailures() {
+        kvl::setRenderFailureReporter(
+            [this](const QString&, const QString& reason) { renderFailures << reason; });
+    }
     static bool waitFor(const std::function<bool()>& condition, int ms = 15000) {
         return QTest::qWaitFor(condition, ms);
     }
 
     QStringList answers;
     QStringList dialogs;
+    QStringList renderFailures;
 };
 
 TEST_F(DvdCommandsTest, NavigateShowsWhileTheDiscPlaysAndItsCommandsWorkIt) {
@@ -286,12 +293,7 @@ TEST_F(DvdCommandsTest, TheLanguagePageListsTheTableOnEveryShowingAndAPickReache
 }
 
 TEST_F(DvdCommandsTest, FromDriveOpensTheEnteredLocationAndAnEmptyOneLooksForADrive) {
-    QStringList failures;
-    kvl::setRenderFailureReporter(
-        [&](const QString&, const QString& reason) { failures << reason; });
-    struct Restore {
-        ~Restore() { kvl::setRenderFailureReporter(nullptr); }
-    } restore;
+    recordRenderFailures();
     auto settings = std::make_unique<TForm3>(ctx);
     Form3 = settings.get();
     settings->makePages();
@@ -309,9 +311,54 @@ TEST_F(DvdCommandsTest, FromDriveOpensTheEnteredLocationAndAnEmptyOneLooksForADr
     ctx.options().setDvdLocation(QString());
     form->dvdArea().FromDrive2Click();
     EXPECT_EQ(dvd(), nullptr);
-    EXPECT_EQ(failures, QStringList{QStringLiteral("No DVD drive was found.")});
+    EXPECT_EQ(Form39->lines(), QStringList{QStringLiteral("No DVD drive was found.")});
+    EXPECT_TRUE(renderFailures.isEmpty());
     EXPECT_TRUE(form->isEnabled());
     EXPECT_FALSE(form->dvdArea().navigateButton()->isVisible());
+}
+
+// A disc whose IFO files are cut short or garbled says that it cannot be read: the disc's own
+// (libdvdnav refuses to open it) and a title's (met only when the title plays), with or without
+// the backup copy.
+TEST_F(DvdCommandsTest, ADiscWithDamagedIfoFilesSaysItCannotBeRead) {
+    recordRenderFailures();
+    const struct {
+        const char* name;
+        const char* ifo;
+        bool garble;  // else cut to 100 bytes
+    } damages[] = {
+        {"cut-disc", "VIDEO_TS", false},
+        {"garbled-disc", "VIDEO_TS", true},
+        {"cut-title", "VTS_01_0", false},
+        {"garbled-title", "VTS_01_0", true},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const QString disc = file(QLatin1String(damage.name));
+        ASSERT_EQ(kvltest::run(QStringLiteral("cp"), {"-r", kvltest::dvdDiscs().disc, disc}), 0);
+        for (const char* extension : {".IFO", ".BUP"}) {
+            QFile ifo(disc + "/VIDEO_TS/" + damage.ifo + extension);
+            ASSERT_TRUE(ifo.open(QIODevice::ReadWrite));
+            if (damage.garble) {
+                // The identifier stays, everything after it is noise.
+                ifo.seek(12);
+                QByteArray noise(ifo.size() - 12, '\0');
+                for (qsizetype k = 0; k < noise.size(); ++k) noise[k] = char((k * 151 + 7) % 256);
+                ifo.write(noise);
+            } else {
+                ifo.resize(100);
+            }
+        }
+        Form39->hide();
+        openFromFolder(disc);
+        const QString said = QStringLiteral("The DVD at %1 cannot be read.").arg(disc);
+        EXPECT_TRUE(waitFor([&] { return Form39->lines().contains(said); }))
+            << Form39->lines().join('|').toStdString();
+        EXPECT_TRUE(waitFor([&] { return transport().player() == nullptr; }));
+        EXPECT_TRUE(form->isEnabled());
+        EXPECT_FALSE(form->dvdArea().navigateButton()->isVisible());
+    }
+    EXPECT_TRUE(renderFailures.isEmpty());
 }
 
 TEST_F(DvdCommandsTest, OpenBdOnAFolderWithoutAnIndexDoesNothingAndPlaybackGoesOn) {

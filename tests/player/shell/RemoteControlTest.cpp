@@ -239,11 +239,14 @@ public:
         if (window) sendMessage(*window, {WM_CLOSE, 0, 0, 0, {}});
         if (!process.waitForFinished(120000)) process.kill();
     }
-    int secondStart(const QStringList& args) {
+    int secondStart(const QStringList& args, int timeoutMs = 120000) {
         QProcess p;
         p.setProcessEnvironment(process.processEnvironment());
         p.start(process.program(), args);
-        return p.waitForFinished(120000) ? p.exitCode() : -1;
+        if (p.waitForFinished(timeoutMs)) return p.exitCode();
+        p.kill();
+        p.waitForFinished();
+        return -1;
     }
     std::optional<WindowRef> window;
     QProcess process;
@@ -371,7 +374,7 @@ TEST(RemoteProcess, HandedOverPathsArriveAsTheyStand) {
     const QString folder = dataFile("media/Album \\");  // the folder verb's "/F" after it
     ASSERT_TRUE(QDir().mkpath(folder) && QFile::copy(tone, folder + "/01.wav"));
     // A name that is no UTF-8 arrives byte for byte, but Qt, which the player opens files
-    // through, cannot name such a file: nothing is added, and the player runs on.
+    // through, cannot name such a file: nothing is added (the player says so), and it runs on.
     const QByteArray notUtf8 = QFile::encodeName(dataFile("media/")) + "\xFF\xFE.wav";
     std::error_code error;
     const bool fileSystemTakesIt = std::filesystem::copy_file(QFile::encodeName(tone).toStdString(),
@@ -393,6 +396,18 @@ TEST(RemoteProcess, HandedOverPathsArriveAsTheyStand) {
     EXPECT_EQ(added, files);
     ASSERT_EQ(store.playlists[1].playlist->count(), 1);
     EXPECT_EQ(store.playlists[1].playlist->at(0).path(), folder + "/01.wav");
+}
+
+// A hand-over that fails shows its box once the second start has had its answer: the boxes
+// never hold up a later start, however many fail.
+TEST(RemoteProcess, FailedHandOversAreAnsweredAndSaidAfterwards) {
+    QDir(dataFolder()).removeRecursively();
+    RunningPlayer player;
+    ASSERT_TRUE(player.window);
+    for (const char* track : {"Track01.cda", "Track02.cda", "Track01.cda", "Track03.cda"})
+        EXPECT_EQ(player.secondStart({dataFile(QStringLiteral("gone/") + track)}, 60000), 0)
+            << track;
+    EXPECT_EQ(sendMessage(*player.window, {WM_USER, 0, 0, 0, {}}), 20496);
 }
 
 TEST(RemoteProcess, FolderHandOverBecomesANewTab) {

@@ -142,11 +142,26 @@ TEST(StartupProcess, SecondStartHandsItsCommandLineOver) {
     }
 }
 
-TEST(StartupProcess, SecondStartWithoutARunningWindowEndsSilently) {
+// A second start that hands nothing over says so in its exit code: without a running window, and
+// with more arguments than a window message takes (which the window would drop).
+TEST(StartupProcess, SecondStartThatHandsNothingOverEndsWithOne) {
     NamedMutex mutex(QString::fromLatin1(kInstanceMutexName));
-    PlayerProcess second({"/music/a.mp3"});
-    ASSERT_TRUE(second.finished());
-    EXPECT_EQ(second.process.exitCode(), 0);
+    const QString player = kvltest::binDir() + "/KelvoMediaPlayer";
+    EXPECT_EQ(kvltest::runWithByteArguments(player, {"/music/a.mp3"}), 1);
+
+    QList<WindowMessage> received;
+    MessageWindow running(QStringLiteral("TForm1"), QStringLiteral("Kelvo Media Player"),
+                          [&](const WindowMessage& m) {
+                              received.append(m);
+                              return 0;
+                          });
+    // Ten arguments of 120 KiB each: a command line may hold them, a window message not.
+    QList<QByteArray> many;
+    for (int k = 0; k < 10; ++k) many << "/music/" + QByteArray(120 * 1024, 'a' + k);
+    EXPECT_EQ(kvltest::runWithByteArguments(player, many), 1);
+    EXPECT_TRUE(received.isEmpty());
+    EXPECT_EQ(kvltest::runWithByteArguments(player, many.mid(0, 8)), 0);
+    EXPECT_EQ(received.size(), 1);
 }
 
 TEST(StartupProcess, FullStartAddsItsOwnFileAndKeepsItAfterExit) {
