@@ -50,6 +50,11 @@ void PlaylistViewArea::AddFileToPlaylist(const QString& path) {
                            [this](const QString& cueFile) { LoadCueSheet(cueFile); });
 }
 
+void PlaylistViewArea::addListed(kvl::ListedPaths list, bool ownFile) {
+    kvl::addListedToPlaylist(ctx_, &form_, std::move(list), ownFile,
+                             [this](const QString& cueFile) { LoadCueSheet(cueFile); });
+}
+
 void PlaylistViewArea::blockedRefusal() {
     if (Form39) Form39->addLine(QStringLiteral("Playlist is blocked."));
 }

@@ -15,6 +15,7 @@
 #include <array>
 
 #include "platform/dialogs/FileDialog.h"
+#include "player/core/PlaylistPaths.h"
 
 class QAction;
 class QLabel;
@@ -102,6 +103,8 @@ public:
                      const QString& path, const QString& extension);
     // Appends the entry of one file to the current playlist.
     void AddFileToPlaylist(const QString& path);
+    // Appends the entries of a list read beforehand, as one add (ownFile: a kvl file).
+    void addListed(kvl::ListedPaths list, bool ownFile);
     // Refuses a command on a blocked playlist: adds the line to the message window.
     void blockedRefusal();
     // New Playlist with the name prompt when the settings ask for it: the new playlist, now
