@@ -94,6 +94,14 @@ void PlaylistViewArea::CSV2Click() {
 }
 
 void PlaylistViewArea::LoadCueSheet(const QString& cueFile) {
+    QStringList sheet;
+    if (kvl::readCueSheetLines(cueFile, &sheet) == kvl::CappedRead::TooLarge) {
+        if (Form39) {
+            Form39->addLine(
+                kvl::tooLargeText(QStringLiteral("CUE sheet"), cueFile, kvl::kMaxCueSheetBytes));
+        }
+        return;
+    }
     if (!currentPlaylist() && !newPlaylistPrompted()) return;
     if (kvl::countCueFileLines(cueFile) > 1 && !(Form7 && Form7->isVisible())) {
         // A sheet of several audio files: its folder's media files are added instead.

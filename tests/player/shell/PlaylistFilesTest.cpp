@@ -236,6 +236,22 @@ TEST_F(PlaylistCommands, CueSheetWithoutAPlaylistMakesOne) {
               tmp.filePath(QStringLiteral("s.flac")));
 }
 
+// A sheet far larger than any real one is refused with a line in the message window, before any
+// playlist is made for it.
+TEST_F(PlaylistCommands, OversizeCueSheetIsRefusedWithAMessage) {
+    const QString cue = tmp.filePath(QStringLiteral("big.cue"));
+    QByteArray sheet = "FILE \"s.wav\" WAVE\n";
+    while (sheet.size() <= kMaxCueSheetBytes) sheet += "TRACK 01 AUDIO\nINDEX 01 00:00:00\n";
+    ASSERT_TRUE(kvltest::writeFile(cue, sheet));
+    choose(cue, CueFilter);
+    form->playlistView().LoadPlaylist4Click();
+    EXPECT_TRUE(form->Playlists.empty());
+    EXPECT_EQ(
+        Form39->lines(),
+        QStringList{
+            QStringLiteral("The CUE sheet %1 is larger than 1 MB; it is not loaded.").arg(cue)});
+}
+
 // An M3U made on Windows and saved again by a UTF-8 program mixes UTF-8 lines with Windows-1252
 // ones: every entry loads, and saving the playlist as M3U writes the list's bytes again.
 TEST_F(PlaylistCommands, M3uMixingUtf8AndLatin1LinesIsWrittenBackByteForByte) {
