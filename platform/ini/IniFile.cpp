@@ -25,9 +25,7 @@ void IniFile::parse(const QByteArray& bytes) {
     const QString text = decodeText(bytes, &enc, &asRead_);
     utf8Bom_ = enc == TextEncoding::Utf8Bom;
     if (!bytes.contains("\r\n") && bytes.contains('\n')) lineEnd_ = "\n";
-    std::vector<Line> lines;
-    for (const QString& t : splitLines(text)) lines.push_back(parseLine(t));
-    appendLines(std::move(lines));
+    for (const QString& t : splitLines(text)) appendLine(parseLine(t));
 }
 
 IniFile::~IniFile() {
@@ -74,36 +72,38 @@ IniFile::Line IniFile::parseLine(const QString& text) {
     return line;
 }
 
-void IniFile::indexKeys(Block& block) {
-    block.keys.clear();
-    // From the end, so the first key of a name is the one that stays.
-    for (size_t i = block.body.size(); i-- > 0;) {
-        const Line& l = block.body[i];
-        if (l.kind == Line::Key) block.keys.insert(Name{l.key}, static_cast<qsizetype>(i));
+const QHash<IniFile::Name, qsizetype>& IniFile::keysOf(const Block& block) {
+    if (!block.keysIndexed) {
+        block.keys.clear();
+        // From the end, so the first key of a name is the one that stays.
+        for (size_t i = block.body.size(); i-- > 0;) {
+            const Line& l = block.body[i];
+            if (l.kind == Line::Key) block.keys.insert(Name{l.key}, static_cast<qsizetype>(i));
+        }
+        block.keysIndexed = true;
     }
+    return block.keys;
+}
+
+void IniFile::appendLine(Line line) {
+    if (line.kind == Line::Section) {
+        Block block;
+        block.header = std::move(line);
+        block.hasHeader = true;
+        blocks_.push_back(std::move(block));
+        // The first section of a name wins: a later one is never indexed.
+        const Name name{blocks_.back().header.section};
+        if (!sections_.contains(name))
+            sections_.insert(name, static_cast<qsizetype>(blocks_.size() - 1));
+        return;
+    }
+    Block& block = blocks_.back();
+    block.body.push_back(std::move(line));
+    block.keysIndexed = false;
 }
 
 void IniFile::appendLines(std::vector<Line> lines) {
-    for (Line& line : lines) {
-        if (line.kind == Line::Section) {
-            Block block;
-            block.header = std::move(line);
-            block.hasHeader = true;
-            blocks_.push_back(std::move(block));
-            // The first section of a name wins: a later one is never indexed.
-            const Name name{blocks_.back().header.section};
-            if (!sections_.contains(name))
-                sections_.insert(name, static_cast<qsizetype>(blocks_.size() - 1));
-            continue;
-        }
-        Block& block = blocks_.back();
-        if (line.kind == Line::Key) {
-            const Name name{line.key};
-            if (!block.keys.contains(name))
-                block.keys.insert(name, static_cast<qsizetype>(block.body.size()));
-        }
-        block.body.push_back(std::move(line));
-    }
+    for (Line& line : lines) appendLine(std::move(line));
 }
 
 void IniFile::indexSections() {
@@ -120,7 +120,7 @@ qsizetype IniFile::findSection(const QString& section) const {
 IniFile::KeyPlace IniFile::findKey(const QString& section, const QString& key) const {
     const qsizetype block = findSection(section);
     if (block < 0) return {};
-    const qsizetype line = blocks_[static_cast<size_t>(block)].keys.value(Name{key}, -1);
+    const qsizetype line = keysOf(blocks_[static_cast<size_t>(block)]).value(Name{key}, -1);
     if (line < 0) return {};
     return {block, line};
 }
@@ -218,7 +218,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
             // sections. Only blank lines follow it, so no key moves.
             Block& block = blocks_[static_cast<size_t>(header)];
             const qsizetype at = endOfEntries(block);
-            block.keys.insert(Name{key}, at);
+            if (block.keysIndexed) block.keys.insert(Name{key}, at);
             block.body.insert(block.body.begin() + at, line);
         }
     }
@@ -262,7 +262,7 @@ void IniFile::deleteKey(const QString& section, const QString& key) {
     if (at.block < 0) return;
     Block& block = blocks_[static_cast<size_t>(at.block)];
     block.body.erase(block.body.begin() + at.line);
-    indexKeys(block);
+    block.keysIndexed = false;
     dirty_ = true;
 }
 
@@ -328,7 +328,7 @@ void IniFile::writeSectionLines(const QString& section, const QStringList& lines
         block.body = std::move(body);
         block.body.insert(block.body.end(), std::make_move_iterator(kept.begin()),
                           std::make_move_iterator(kept.end()));
-        indexKeys(block);
+        block.keysIndexed = false;
         dirty_ = true;
     }
     indexSections();

@@ -96,7 +96,10 @@ private:
         Line header;
         bool hasHeader = false;
         std::vector<Line> body;
-        QHash<Name, qsizetype> keys;  // key name: its first line in body
+        // Key name: its first line in body; made when the section is first looked into, so that
+        // sections nobody reads cost no index.
+        mutable QHash<Name, qsizetype> keys;
+        mutable bool keysIndexed = false;
     };
     struct KeyPlace {
         qsizetype block = -1;
@@ -104,8 +107,10 @@ private:
     };
     void parse(const QByteArray& bytes);
     static Line parseLine(const QString& text);
-    static void indexKeys(Block& block);
-    // Appends lines, a header starting a new block.
+    // The block's key index, made on first use.
+    static const QHash<Name, qsizetype>& keysOf(const Block& block);
+    // Appends a line, a header starting a new block.
+    void appendLine(Line line);
     void appendLines(std::vector<Line> lines);
     void indexSections();
     // Splits the lines into sections again, as reading them would.
