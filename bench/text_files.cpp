@@ -5,10 +5,10 @@
 // for every key or line sees its ratio grow with the size.
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <functional>
 
+#include "bench/TimeAgainst.h"
 #include "platform/core/TextFile.h"
 #include "platform/ini/IniFile.h"
 #include "player/core/CueSheet.h"
@@ -16,23 +16,17 @@
 
 namespace {
 
-// Times subject against the plain read of file, and reports both counters.
+// Times subject against the plain read of file.
 void timeAgainstPlainRead(benchmark::State& state, const QString& file,
                           const std::function<void()>& subject) {
-    double plainTotal = 0, subjectTotal = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        QByteArray bytes;
-        kvl::readFileBytes(file, &bytes);
-        benchmark::DoNotOptimize(kvl::splitLines(kvl::decodeText(bytes)).size());
-        plainTotal += static_cast<double>(t.nsecsElapsed());
-        t.restart();
-        subject();
-        subjectTotal += static_cast<double>(t.nsecsElapsed());
-    }
-    state.counters["ratio"] = subjectTotal / plainTotal;
-    state.counters["seconds"] = subjectTotal / 1e9 / static_cast<double>(state.iterations());
+    timeAgainst(
+        state,
+        [&] {
+            QByteArray bytes;
+            kvl::readFileBytes(file, &bytes);
+            benchmark::DoNotOptimize(kvl::splitLines(kvl::decodeText(bytes)).size());
+        },
+        subject);
 }
 
 QString writeTemp(QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
