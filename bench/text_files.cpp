@@ -5,6 +5,7 @@
 // for every key or line sees its ratio grow with the size.
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -12,6 +13,9 @@
 #include "platform/core/TextFile.h"
 #include "platform/ini/IniFile.h"
 #include "player/core/CueSheet.h"
+#include "player/core/FolderListing.h"
+#include "player/core/KvlFile.h"
+#include "player/core/Playlist.h"
 #include "player/core/PlaylistPaths.h"
 
 namespace {
@@ -40,8 +44,8 @@ QByteArray iniText(int keys) {
     QByteArray text;
     for (int i = 0; i < keys; ++i) {
         if (i % 500 == 0) text += "[Section" + QByteArray::number(i / 500) + "]\r\n";
-        text += "Key" + QByteArray::number(i) + "=Some caption text " + QByteArray::number(i) +
-                "\r\n";
+        text +=
+            "Key" + QByteArray::number(i) + "=Some caption text " + QByteArray::number(i) + "\r\n";
     }
     return text;
 }
@@ -59,7 +63,11 @@ void BM_IniReadEveryKey(benchmark::State& state) {
         }
     });
 }
-BENCHMARK(BM_IniReadEveryKey)->Arg(20000)->Arg(160000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_IniReadEveryKey)
+    ->Arg(20000)
+    ->Arg(160000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Every key written again and as many new keys added, then the file written, as the exit writer
 // does with options.ini.
@@ -79,7 +87,11 @@ void BM_IniWriteEveryKey(benchmark::State& state) {
         kvl::writeFileAtomic(file, text);
     });
 }
-BENCHMARK(BM_IniWriteEveryKey)->Arg(20000)->Arg(160000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_IniWriteEveryKey)
+    ->Arg(20000)
+    ->Arg(160000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // An M3U made on Windows: lines rooted at the drive ("\music\..."), one in three in Windows-1252.
 void BM_M3uOfDriveRootedLines(benchmark::State& state) {
@@ -144,6 +156,56 @@ BENCHMARK(BM_CueSheet)
     ->Arg(kvl::kMaxCueSheetBytes)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// An own playlist whose entry holds one very long line (a Title, then the Path), read as the store
+// reads it and as Load Playlist reads its paths.
+void BM_KvlWithALongLine(benchmark::State& state) {
+    const qsizetype length = state.range(0);
+    QByteArray text = "\xEF\xBB\xBF";
+    for (int f = 0; f < kvl::PlaylistEntry::FieldCount; ++f) {
+        if (f == kvl::PlaylistEntry::TitleField || f == kvl::PlaylistEntry::PathField)
+            text += "/" + QByteArray(length, 'x') + "\r\n";
+        else
+            text += "-\r\n";
+    }
+    QTemporaryDir dir;
+    const QString file = writeTemp(dir, QStringLiteral("long.kvl"), text);
+    timeAgainstPlainRead(state, file, [&] {
+        kvl::Playlist list;
+        kvl::readKvlFile(file, &list);
+        benchmark::DoNotOptimize(list.count());
+        benchmark::DoNotOptimize(kvl::readKvlPaths(file).size());
+    });
+}
+BENCHMARK(BM_KvlWithALongLine)
+    ->Arg(8 << 20)
+    ->Arg(64 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The folder filter list read, then a folder of 500 subfolders listed with it.
+void BM_FolderFilterList(benchmark::State& state) {
+    const int entries = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("music"));
+    for (int i = 0; i < 500; ++i) QDir().mkpath(folder + QStringLiteral("/Album %1").arg(i));
+    QByteArray text;
+    for (int i = 0; i < entries; ++i) text += "/elsewhere/Album " + QByteArray::number(i) + "\n";
+    text += folder.toUtf8() + "/Album 7\n";
+    const QString file = writeTemp(dir, QStringLiteral("ffolder"), text);
+    timeAgainstPlainRead(state, file, [&] {
+        kvl::FolderFilterList filter;
+        filter.load(file);
+        benchmark::DoNotOptimize(
+            kvl::listFolder(folder, {}, {}, kvl::FolderFilterMode::HideFiltered, filter.folders())
+                ->size());
+    });
+}
+BENCHMARK(BM_FolderFilterList)
+    ->Arg(25000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 
