@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <memory>
 
+#include "bench/TimeAgainst.h"
 #include "platform/core/TextFile.h"
 #include "player/core/KvlFile.h"
 #include "player/playlists/PlaylistFiles.h"
@@ -33,22 +33,6 @@ std::unique_ptr<kvl::Playlist> bigPlaylist() {
             QStringLiteral("flac"), i + 1));
     }
     return list;
-}
-
-template <typename Plain, typename Subject>
-void timeAgainst(benchmark::State& state, Plain plain, Subject subject) {
-    double plainTotal = 0, subjectTotal = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        plain();
-        plainTotal += static_cast<double>(t.nsecsElapsed());
-        t.restart();
-        subject();
-        subjectTotal += static_cast<double>(t.nsecsElapsed());
-    }
-    state.counters["ratio"] = subjectTotal / plainTotal;
-    state.counters["seconds"] = subjectTotal / 1e9 / static_cast<double>(state.iterations());
 }
 
 void BM_SaveKvl(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,8 +16,10 @@
 #include "converters/Converter.h"
 #include "converters/ConverterFileInfo.h"
 #include "converters/ConverterShell.h"
-#include "platform/ini/IniFile.h"
+#include "platform/core/TextFile.h"
+#include "platform/dialogs/MessageBox.h"
 #include "platform/shell/FileManager.h"
+#include "player/core/LanguageFile.h"
 
 namespace kvl::converter {
 
@@ -117,12 +120,19 @@ void ConverterFileInfoWindow::FormCreate() {
 }
 
 void ConverterFileInfoWindow::applyLanguage(const QString& languageFile) {
-    const IniFile language(languageFile);
+    const QFileInfo place(languageFile);
+    const language::File language(place.absolutePath(), place.fileName());
+    if (language.tooLarge()) {
+        showMessageBox(main_,
+                       tooLargeText(QStringLiteral("language file"), language.path(),
+                                    language::kMaxLanguageFileBytes),
+                       QString(), MB_OK | MB_ICONERROR);
+    }
     for (const LanguageKey& key : languageKeys()) {
         if (key.videoOnly && kind_ != ConverterKind::Video) continue;
         const QString text =
-            language.readString(QString::fromLatin1(key.section), QString::fromLatin1(key.key),
-                                QString::fromUtf8(key.builtIn));
+            language.read(QString::fromLatin1(key.section), QString::fromLatin1(key.key),
+                          QString::fromUtf8(key.builtIn));
         main_->applyText(key.target, text);
         applyText(key.target, text);
     }

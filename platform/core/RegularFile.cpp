@@ -82,6 +82,12 @@ bool readRegularFile(const QString& path, QByteArray* out, qint64 maxBytes, bool
     if (tooLarge) *tooLarge = false;
     RegularFile file(path);
     if (!file) return false;
+    return readRegularFile(file, out, maxBytes, tooLarge);
+}
+
+bool readRegularFile(const RegularFile& file, QByteArray* out, qint64 maxBytes, bool* tooLarge) {
+    if (tooLarge) *tooLarge = false;
+    if (!file) return false;
     // The size is only a hint: files of /proc say 0 and still have text, and a file may grow.
     if (file.size() > maxBytes) {
         if (tooLarge) *tooLarge = true;

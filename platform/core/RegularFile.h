@@ -65,5 +65,8 @@ inline constexpr qint64 kPictureReadCap = qint64(64) << 20;
 // *tooLarge (when given) tells the second case apart.
 bool readRegularFile(const QString& path, QByteArray* out, qint64 maxBytes,
                      bool* tooLarge = nullptr);
+// The same on a file already open, read from where it stands.
+bool readRegularFile(const RegularFile& file, QByteArray* out, qint64 maxBytes,
+                     bool* tooLarge = nullptr);
 
 }  // namespace kvl

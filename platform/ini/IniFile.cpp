@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QVarLengthArray>
 #include <algorithm>
 
 #include "platform/core/TextFile.h"
@@ -9,17 +10,48 @@
 namespace kvl {
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {
+    blocks_.emplace_back();
     QByteArray bytes;
-    if (!readFileBytes(path_, &bytes)) return;
+    if (readFileBytes(path_, &bytes)) parse(bytes);
+}
+
+IniFile::IniFile(QString path, const QByteArray& bytes) : path_(std::move(path)) {
+    blocks_.emplace_back();
+    parse(bytes);
+}
+
+void IniFile::parse(const QByteArray& bytes) {
     TextEncoding enc = TextEncoding::Utf8;
-    const QString text = decodeText(bytes, &enc);
+    const QString text = decodeText(bytes, &enc, &asRead_);
     utf8Bom_ = enc == TextEncoding::Utf8Bom;
     if (!bytes.contains("\r\n") && bytes.contains('\n')) lineEnd_ = "\n";
-    for (const QString& t : splitLines(text)) lines_.push_back(parseLine(t));
+    for (const QString& t : splitLines(text)) appendLine(parseLine(t));
 }
 
 IniFile::~IniFile() {
     if (dirty_) flush();
+}
+
+size_t IniFile::Name::hash(const QString& t, size_t seed) {
+    // The name with each code point folded as the comparison without case folds it, so that
+    // names equal without case hash alike, through the toolkit's seeded string hash, so that no
+    // file can make its names collide. Names of ordinary length are folded on the stack.
+    QVarLengthArray<char16_t, 128> folded;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        char32_t c = t[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < t.size() && t[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(t[i].unicode(), t[i + 1].unicode());
+            ++i;
+        }
+        c = QChar::toCaseFolded(c);
+        if (QChar::requiresSurrogates(c)) {
+            folded.append(QChar::highSurrogate(c));
+            folded.append(QChar::lowSurrogate(c));
+        } else {
+            folded.append(static_cast<char16_t>(c));
+        }
+    }
+    return qHash(QStringView(folded.data(), folded.size()), seed);
 }
 
 IniFile::Line IniFile::parseLine(const QString& text) {
@@ -40,37 +72,70 @@ IniFile::Line IniFile::parseLine(const QString& text) {
     return line;
 }
 
-qsizetype IniFile::findSection(const QString& section) const {
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        const Line& l = lines_[i];
-        if (l.kind == Line::Section && l.section.compare(section, Qt::CaseInsensitive) == 0) {
-            return static_cast<qsizetype>(i);
+const QHash<IniFile::Name, qsizetype>& IniFile::keysOf(const Block& block) {
+    if (!block.keysIndexed) {
+        block.keys.clear();
+        // From the end, so the first key of a name is the one that stays.
+        for (size_t i = block.body.size(); i-- > 0;) {
+            const Line& l = block.body[i];
+            if (l.kind == Line::Key) block.keys.insert(Name{l.key}, static_cast<qsizetype>(i));
         }
+        block.keysIndexed = true;
     }
-    return -1;
+    return block.keys;
 }
 
-qsizetype IniFile::sectionEnd(qsizetype header) const {
-    size_t i = static_cast<size_t>(header) + 1;
-    while (i < lines_.size() && lines_[i].kind != Line::Section) ++i;
-    return static_cast<qsizetype>(i);
+void IniFile::appendLine(Line line) {
+    if (line.kind == Line::Section) {
+        Block block;
+        block.header = std::move(line);
+        block.hasHeader = true;
+        blocks_.push_back(std::move(block));
+        // The first section of a name wins: a later one is never indexed.
+        const Name name{blocks_.back().header.section};
+        if (!sections_.contains(name))
+            sections_.insert(name, static_cast<qsizetype>(blocks_.size() - 1));
+        return;
+    }
+    Block& block = blocks_.back();
+    block.body.push_back(std::move(line));
+    block.keysIndexed = false;
 }
 
-qsizetype IniFile::findKey(const QString& section, const QString& key) const {
-    const qsizetype header = findSection(section);
-    if (header < 0) return -1;
-    const qsizetype end = sectionEnd(header);
-    for (qsizetype i = header + 1; i < end; ++i) {
-        const Line& l = lines_[static_cast<size_t>(i)];
-        if (l.kind == Line::Key && l.key.compare(key, Qt::CaseInsensitive) == 0) return i;
+void IniFile::appendLines(std::vector<Line> lines) {
+    for (Line& line : lines) appendLine(std::move(line));
+}
+
+void IniFile::indexSections() {
+    sections_.clear();
+    for (size_t i = blocks_.size(); i-- > 1;) {
+        sections_.insert(Name{blocks_[i].header.section}, static_cast<qsizetype>(i));
     }
-    return -1;
+}
+
+qsizetype IniFile::findSection(const QString& section) const {
+    return sections_.value(Name{section}, -1);
+}
+
+IniFile::KeyPlace IniFile::findKey(const QString& section, const QString& key) const {
+    const qsizetype block = findSection(section);
+    if (block < 0) return {};
+    const qsizetype line = keysOf(blocks_[static_cast<size_t>(block)]).value(Name{key}, -1);
+    if (line < 0) return {};
+    return {block, line};
+}
+
+qsizetype IniFile::endOfEntries(const Block& block) {
+    qsizetype at = static_cast<qsizetype>(block.body.size());
+    while (at > 0 && block.body[static_cast<size_t>(at - 1)].text.trimmed().isEmpty()) --at;
+    return at;
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const {
-    const qsizetype i = findKey(section, key);
-    if (i < 0) return def;
-    const QString& text = lines_[static_cast<size_t>(i)].text;
+    const KeyPlace at = findKey(section, key);
+    if (at.block < 0) return def;
+    const QString& text =
+        blocks_[static_cast<size_t>(at.block)].body[static_cast<size_t>(at.line)].text;
     QString value = text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed();
     if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) &&
         value.endsWith(QLatin1Char('"'))) {
@@ -128,10 +193,11 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     // A line break inside a value would start a new line of the file.
     QString clean = value;
     clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const qsizetype existing = findKey(section, key);
-    if (existing >= 0) {
+    const KeyPlace existing = findKey(section, key);
+    if (existing.block >= 0) {
         // The key keeps the name it has in the file; only its value changes.
-        Line& old = lines_[static_cast<size_t>(existing)];
+        Line& old =
+            blocks_[static_cast<size_t>(existing.block)].body[static_cast<size_t>(existing.line)];
         const QString text = old.key + QLatin1Char('=') + clean;
         if (old.text == text) return;
         old.text = text;
@@ -146,15 +212,14 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
             head.kind = Line::Section;
             head.section = section;
             head.text = QLatin1Char('[') + section + QLatin1Char(']');
-            lines_.push_back(head);
-            lines_.push_back(line);
+            appendLines({head, line});
         } else {
             // After the last non-blank line of the section, so trailing blank lines stay between
-            // sections.
-            qsizetype at = sectionEnd(header);
-            while (at - 1 > header && lines_[static_cast<size_t>(at - 1)].text.trimmed().isEmpty())
-                --at;
-            lines_.insert(lines_.begin() + at, line);
+            // sections. Only blank lines follow it, so no key moves.
+            Block& block = blocks_[static_cast<size_t>(header)];
+            const qsizetype at = endOfEntries(block);
+            if (block.keysIndexed) block.keys.insert(Name{key}, at);
+            block.body.insert(block.body.begin() + at, line);
         }
     }
     dirty_ = true;
@@ -173,16 +238,14 @@ bool IniFile::sectionExists(const QString& section) const {
 }
 
 bool IniFile::valueExists(const QString& section, const QString& key) const {
-    return findKey(section, key) >= 0;
+    return findKey(section, key).block >= 0;
 }
 
 QStringList IniFile::readSection(const QString& section) const {
     QStringList keys;
     const qsizetype header = findSection(section);
     if (header < 0) return keys;
-    const qsizetype end = sectionEnd(header);
-    for (qsizetype i = header + 1; i < end; ++i) {
-        const Line& l = lines_[static_cast<size_t>(i)];
+    for (const Line& l : blocks_[static_cast<size_t>(header)].body) {
         if (l.kind == Line::Key) keys.append(l.key);
     }
     return keys;
@@ -190,52 +253,41 @@ QStringList IniFile::readSection(const QString& section) const {
 
 QStringList IniFile::readSections() const {
     QStringList names;
-    for (const Line& l : lines_) {
-        if (l.kind == Line::Section) names.append(l.section);
-    }
+    for (size_t i = 1; i < blocks_.size(); ++i) names.append(blocks_[i].header.section);
     return names;
 }
 
 void IniFile::deleteKey(const QString& section, const QString& key) {
-    const qsizetype i = findKey(section, key);
-    if (i < 0) return;
-    lines_.erase(lines_.begin() + i);
+    const KeyPlace at = findKey(section, key);
+    if (at.block < 0) return;
+    Block& block = blocks_[static_cast<size_t>(at.block)];
+    block.body.erase(block.body.begin() + at.line);
+    block.keysIndexed = false;
     dirty_ = true;
 }
 
 void IniFile::eraseSection(const QString& section) {
     // Every section of that name goes, with its lines.
-    for (qsizetype header = findSection(section); header >= 0; header = findSection(section)) {
-        lines_.erase(lines_.begin() + header, lines_.begin() + sectionEnd(header));
-        dirty_ = true;
-    }
+    if (findSection(section) < 0) return;
+    const Name name{section};
+    std::erase_if(
+        blocks_, [&name](const Block& b) { return b.hasHeader && Name{b.header.section} == name; });
+    indexSections();
+    dirty_ = true;
 }
 
 QStringList IniFile::readSectionLines(const QString& section) const {
     QStringList out;
     const qsizetype header = findSection(section);
     if (header < 0) return out;
-    const qsizetype end = sectionEnd(header);
-    for (qsizetype i = header + 1; i < end; ++i) {
-        const QString& text = lines_[static_cast<size_t>(i)].text;
-        if (!text.trimmed().isEmpty()) out.append(text);
+    for (const Line& l : blocks_[static_cast<size_t>(header)].body) {
+        if (!l.text.trimmed().isEmpty()) out.append(l.text);
     }
     return out;
 }
 
 void IniFile::writeSectionLines(const QString& section, const QStringList& lines) {
     const qsizetype header = findSection(section);
-    // Later sections of the same name would be read by nobody; they go.
-    for (qsizetype i = header < 0 ? 0 : sectionEnd(header);
-         header >= 0 && i < static_cast<qsizetype>(lines_.size());) {
-        const Line& l = lines_[static_cast<size_t>(i)];
-        if (l.kind == Line::Section && l.section.compare(section, Qt::CaseInsensitive) == 0) {
-            lines_.erase(lines_.begin() + i, lines_.begin() + sectionEnd(i));
-            dirty_ = true;
-        } else {
-            ++i;
-        }
-    }
     std::vector<Line> body;
     for (QString text : lines) {
         text.replace(QLatin1Char('\r'), QLatin1Char(' '))
@@ -248,30 +300,66 @@ void IniFile::writeSectionLines(const QString& section, const QStringList& lines
         head.kind = Line::Section;
         head.section = section;
         head.text = QLatin1Char('[') + section + QLatin1Char(']');
-        lines_.push_back(head);
-        lines_.insert(lines_.end(), body.begin(), body.end());
-    } else {
-        // Blank lines at the section's end stay between it and the next section.
-        qsizetype end = sectionEnd(header);
-        while (end - 1 > header && lines_[static_cast<size_t>(end - 1)].text.trimmed().isEmpty())
-            --end;
-        std::vector<Line> old(lines_.begin() + header + 1, lines_.begin() + end);
-        const bool same = std::equal(old.begin(), old.end(), body.begin(), body.end(),
-                                     [](const Line& a, const Line& b) { return a.text == b.text; });
-        if (same) return;
-        lines_.erase(lines_.begin() + header + 1, lines_.begin() + end);
-        lines_.insert(lines_.begin() + header + 1, body.begin(), body.end());
+        body.insert(body.begin(), head);
+        appendLines(std::move(body));
+        dirty_ = true;
+        return;
     }
-    dirty_ = true;
+    const bool holdsHeader = std::any_of(body.begin(), body.end(),
+                                         [](const Line& l) { return l.kind == Line::Section; });
+    // Later sections of the same name would be read by nobody; they go.
+    const Name name{section};
+    const auto later = std::remove_if(
+        blocks_.begin() + header + 1, blocks_.end(),
+        [&name](const Block& b) { return b.hasHeader && Name{b.header.section} == name; });
+    if (later != blocks_.end()) {
+        blocks_.erase(later, blocks_.end());
+        dirty_ = true;
+    }
+    // Blank lines at the section's end stay between it and the next section.
+    Block& block = blocks_[static_cast<size_t>(header)];
+    const qsizetype end = endOfEntries(block);
+    const bool same =
+        std::equal(block.body.begin(), block.body.begin() + end, body.begin(), body.end(),
+                   [](const Line& a, const Line& b) { return a.text == b.text; });
+    if (!same) {
+        std::vector<Line> kept(std::make_move_iterator(block.body.begin() + end),
+                               std::make_move_iterator(block.body.end()));
+        block.body = std::move(body);
+        block.body.insert(block.body.end(), std::make_move_iterator(kept.begin()),
+                          std::make_move_iterator(kept.end()));
+        block.keysIndexed = false;
+        dirty_ = true;
+    }
+    indexSections();
+    // A line that reads as a header starts a section of its own, as it will when read again.
+    if (holdsHeader) reparse();
+}
+
+void IniFile::reparse() {
+    std::vector<Block> old = std::move(blocks_);
+    blocks_.clear();
+    blocks_.emplace_back();
+    sections_.clear();
+    std::vector<Line> lines;
+    for (Block& block : old) {
+        if (block.hasHeader) lines.push_back(std::move(block.header));
+        for (Line& l : block.body) lines.push_back(std::move(l));
+    }
+    appendLines(std::move(lines));
 }
 
 bool IniFile::flush() {
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QByteArray out;
     if (utf8Bom_) out.append("\xEF\xBB\xBF");
-    for (const Line& l : lines_) {
-        out.append(l.text.toUtf8());
+    const auto put = [&](const Line& l) {
+        out.append(asRead_.encode(l.text));
         out.append(lineEnd_);
+    };
+    for (const Block& block : blocks_) {
+        if (block.hasHeader) put(block.header);
+        for (const Line& l : block.body) put(l);
     }
     if (!writeFileAtomic(path_, out)) return false;
     dirty_ = false;

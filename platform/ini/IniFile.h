@@ -8,20 +8,30 @@
 //    appends a new key after the last entry of its section and a new section at the end of the
 //    file;
 //  - deleting a key or a section removes its lines.
-// The file is read once, when the object is made (UTF-8 with or without byte-order mark, UTF-16
-// with a byte-order mark, else Windows-1252). Changes stay in memory until flush() (also run by
-// the destructor), which writes UTF-8 through a temporary file that replaces the old one; line ends
-// stay as the file had them (CR LF for a new file). Writers that must not overwrite what other code
-// wrote meanwhile open a fresh IniFile, change only their keys and flush.
+// The file is read once, when the object is made (UTF-16 with a byte-order mark, else each line as
+// UTF-8 when it is valid UTF-8 and as Windows-1252 when not). Changes stay in memory until flush()
+// (also run by the destructor), which writes through a temporary file that replaces the old one:
+// a line that was read as Windows-1252 and is unchanged goes back as the bytes it was read from,
+// every other line as UTF-8; line ends stay as the file had them (CR LF for a new file). Writers
+// that must not overwrite what other code wrote meanwhile open a fresh IniFile, change only their
+// keys and flush.
+//
+// Sections and keys are found through an index (names without case), so reading or writing
+// any number of keys costs time in proportion to the file and the keys, whatever the file's size.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
+
+#include "platform/core/TextFile.h"
 
 namespace kvl {
 
 class IniFile {
 public:
     explicit IniFile(QString path);
+    // The file's bytes as the caller read them (a reader with a size cap).
+    IniFile(QString path, const QByteArray& bytes);
     ~IniFile();
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
@@ -70,15 +80,51 @@ private:
         QString key;      // for a key line: its name (trimmed)
         enum Kind { Other, Section, Key } kind = Other;
     };
+    // A section or key name as the index holds it: equal to the names that differ from it only
+    // in case.
+    struct Name {
+        QString text;
+        bool operator==(const Name& other) const {
+            return text.compare(other.text, Qt::CaseInsensitive) == 0;
+        }
+        friend size_t qHash(const Name& name, size_t seed = 0) { return hash(name.text, seed); }
+        static size_t hash(const QString& text, size_t seed);
+    };
+    // A section: its header line and the lines up to the next header. The lines before the first
+    // header are a section without a header.
+    struct Block {
+        Line header;
+        bool hasHeader = false;
+        std::vector<Line> body;
+        // Key name: its first line in body; made when the section is first looked into, so that
+        // sections nobody reads cost no index.
+        mutable QHash<Name, qsizetype> keys;
+        mutable bool keysIndexed = false;
+    };
+    struct KeyPlace {
+        qsizetype block = -1;
+        qsizetype line = -1;
+    };
+    void parse(const QByteArray& bytes);
     static Line parseLine(const QString& text);
-    // Index of the first header of section, or -1.
+    // The block's key index, made on first use.
+    static const QHash<Name, qsizetype>& keysOf(const Block& block);
+    // Appends a line, a header starting a new block.
+    void appendLine(Line line);
+    void appendLines(std::vector<Line> lines);
+    void indexSections();
+    // Splits the lines into sections again, as reading them would.
+    void reparse();
+    // The first block of that section, or -1.
     qsizetype findSection(const QString& section) const;
-    // End of the section whose header stands at header (index of the next header or size).
-    qsizetype sectionEnd(qsizetype header) const;
-    qsizetype findKey(const QString& section, const QString& key) const;
+    KeyPlace findKey(const QString& section, const QString& key) const;
+    // Where a new line of the block goes: after its last line that is not blank.
+    static qsizetype endOfEntries(const Block& block);
 
     QString path_;
-    std::vector<Line> lines_;
+    std::vector<Block> blocks_;        // blocks_[0] holds the lines before the first header
+    QHash<Name, qsizetype> sections_;  // section name: its first block
+    TextsAsRead asRead_;
     QByteArray lineEnd_ = "\r\n";
     bool utf8Bom_ = false;
     bool dirty_ = false;

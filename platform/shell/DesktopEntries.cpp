@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMimeDatabase>
 #include <QStandardPaths>
 #include <array>
@@ -152,15 +153,11 @@ bool writeApplicationEntry(const QString& program, const QString& name,
 
 bool setDefaultApplication(const QStringList& mimeTypes) {
     const QString path = mimeAppsListPath();
+    // The desktop's file, shared with other programs: every line the player does not change is
+    // written back as it was read, also one that is no UTF-8.
     QStringList lines;
-    QFile in(path);
-    if (in.open(QIODevice::ReadOnly)) {
-        lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
-        if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    }
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-    }
+    TextsAsRead asRead;
+    readTextLines(path, &lines, nullptr, &asRead);
     const QString header = QStringLiteral("[Default Applications]");
     qsizetype start = lines.indexOf(header);
     if (start < 0) {
@@ -169,12 +166,14 @@ bool setDefaultApplication(const QStringList& mimeTypes) {
         start = lines.size() - 1;
     }
     qsizetype end = start + 1;
-    while (end < lines.size() && !lines[end].startsWith(QLatin1Char('['))) ++end;
+    // The section's last line of each type, found in one pass over it.
+    QHash<QString, qsizetype> entries;
+    for (; end < lines.size() && !lines[end].startsWith(QLatin1Char('[')); ++end) {
+        const qsizetype eq = lines[end].indexOf(QLatin1Char('='));
+        if (eq >= 0) entries.insert(lines[end].left(eq).trimmed(), end);
+    }
     for (const QString& type : mimeTypes) {
-        qsizetype at = -1;
-        for (qsizetype i = start + 1; i < end; ++i) {
-            if (lines[i].section(QLatin1Char('='), 0, 0).trimmed() == type) at = i;
-        }
+        qsizetype at = entries.value(type, -1);
         QStringList apps = {kApplicationId};
         if (at >= 0) {
             for (const QString& app : lines[at]
@@ -188,14 +187,16 @@ bool setDefaultApplication(const QStringList& mimeTypes) {
         if (at >= 0) {
             lines[at] = line;
         } else {
-            // After the section's last entry, before the blank lines that close it.
+            // After the section's last entry, before the blank lines that close it (no entry
+            // moves).
             qsizetype insert = end;
             while (insert > start + 1 && lines[insert - 1].trimmed().isEmpty()) --insert;
             lines.insert(insert, line);
+            entries.insert(type, insert);
             ++end;
         }
     }
-    return writeWhole(path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    return writeWhole(path, encodeLines(lines, false, "\n", &asRead));
 }
 
 }  // namespace kvl::shell

@@ -24,7 +24,7 @@ QString trimLeft(const QString& s) {
 
 QStringList readLines(const QString& file) {
     QStringList lines;
-    readTextLines(file, &lines);
+    readCueSheetLines(file, &lines);
     return lines;
 }
 
@@ -78,6 +78,13 @@ QString normalizedCueAudioFile(const QString& audio) {
 }
 
 }  // namespace
+
+CappedRead readCueSheetLines(const QString& cueFile, QStringList* lines) {
+    QByteArray bytes;
+    const CappedRead read = readFileBytesCapped(cueFile, kMaxCueSheetBytes, &bytes);
+    *lines = read == CappedRead::Read ? splitLines(decodeText(bytes)) : QStringList();
+    return read;
+}
 
 QString cueDurationText(qint64 seconds) {
     if (seconds < 0) return QStringLiteral("-");

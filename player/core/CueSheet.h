@@ -4,9 +4,16 @@
 #include <QString>
 #include <vector>
 
+#include "platform/core/TextFile.h"
 #include "player/core/Playlist.h"
 
 namespace kvl {
+
+// A CUE sheet is a few kilobytes (a disc holds at most 99 tracks); a larger file is no sheet, and
+// none of the functions here reads it: it gives no lines, no entries and no audio file.
+inline constexpr qint64 kMaxCueSheetBytes = 1024 * 1024;
+// The sheet's lines, read with the default detection.
+CappedRead readCueSheetLines(const QString& cueFile, QStringList* lines);
 
 // The entries of a CUE sheet, one per track, all of one audio file (Path is the sheet's own
 // path). lastStart receives the start second of the last track produced. normalize is the

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 
 #include "platform/core/Paths.h"
@@ -34,12 +35,17 @@ std::optional<QList<FolderEntry>> listFolder(const QString& folder, const QStrin
     const QFileInfoList items =
         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                           QDir::Name | QDir::IgnoreCase);
+    // Looked up once per subfolder: a set, so that a long list costs its length once.
+    QSet<QString> filtered;
+    if (mode != FolderFilterMode::ShowAll)
+        filtered = QSet<QString>(filterList.begin(), filterList.end());
+    const QString cleanFolder = QDir::cleanPath(folder);
     QList<FolderEntry> folders, files;
     for (const QFileInfo& fi : items) {
         const QString name = fi.fileName();
         if (fi.isDir()) {
             if (mode != FolderFilterMode::ShowAll) {
-                const bool listed = filterList.contains(joinPath(QDir::cleanPath(folder), name));
+                const bool listed = filtered.contains(joinPath(cleanFolder, name));
                 if (listed != (mode == FolderFilterMode::OnlyFiltered)) continue;
             }
             folders.append({name, FolderEntry::Kind::Folder});

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/core/TextFile.h"
+#include "player/core/PlaylistPaths.h"
 #include "player/core/Utf8Lines.h"
 
 namespace kvl {
@@ -14,15 +15,12 @@ constexpr char kBom[] = "\xEF\xBB\xBF";
 
 enum class KvlText { Utf8, Decoded };
 
-// How a file's bytes are read: UTF-8 as it stands (after its mark, if any), or decoded first.
+// How a file's bytes are read: line by line as they stand (after a UTF-8 mark, if any; a line that
+// is no UTF-8 is read as Windows-1252), or, for UTF-16, decoded first.
 KvlText kvlTextOf(const QByteArray& bytes, qsizetype* skip) {
     *skip = 0;
-    if (bytes.startsWith(kBom)) {
-        *skip = 3;
-        return KvlText::Utf8;
-    }
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || !isValidUtf8(bytes))
-        return KvlText::Decoded;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) return KvlText::Decoded;
+    if (bytes.startsWith(kBom)) *skip = 3;
     return KvlText::Utf8;
 }
 
@@ -77,9 +75,9 @@ bool readKvlFile(const QString& path, Playlist* playlist, bool* asWritten) {
     return true;
 }
 
-QStringList readKvlPaths(const QString& path, bool* ok) {
+QStringList readKvlPaths(const QString& path, bool* ok, FileIdentity* identity) {
     QByteArray bytes;
-    const bool read = readFileBytes(path, &bytes);
+    const bool read = readFileBytes(path, &bytes, identity);
     if (ok) *ok = read;
     if (!read) return {};
     QStringList paths;
@@ -88,7 +86,7 @@ QStringList readKvlPaths(const QString& path, bool* ok) {
         const QStringList lines = splitLines(decodeText(bytes));
         for (qsizetype at = PlaylistEntry::PathField; at < lines.size();
              at += PlaylistEntry::FieldCount) {
-            paths.append(lines[at]);
+            if (lines[at].size() <= kMaxListedPathLength) paths.append(lines[at]);
         }
         return paths;
     }
@@ -96,8 +94,9 @@ QStringList readKvlPaths(const QString& path, bool* ok) {
     const char* begin = bytes.constData() + skip;
     const char* end = bytes.constData() + bytes.size();
     forEachUtf8Line(begin, end, [&paths](qsizetype n, const char* p, const char* stop) {
-        if (n % PlaylistEntry::FieldCount == PlaylistEntry::PathField)
-            paths.append(QString::fromUtf8(p, stop - p));
+        if (n % PlaylistEntry::FieldCount == PlaylistEntry::PathField &&
+            stop - p <= kMaxListedPathLength)
+            paths.append(decodeLine(QByteArrayView(p, stop - p)));
     });
     return paths;
 }

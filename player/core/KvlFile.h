@@ -4,13 +4,15 @@
 // inside a field would shift every later entry, so it is written as a blank.
 //
 // Reading takes what a user may bring: a file with or without the byte-order mark, UTF-16 with its
-// mark, or Windows-1252 when the bytes are no UTF-8; lines end at CR LF, LF or a lone CR. This is
+// mark, or lines in Windows-1252 where their bytes are no UTF-8; lines end at CR LF, LF or a lone
+// CR. This is
 // the one reader of the format: the autosave store, Load Playlist, adding a kvl file and the
 // converters' file lists all read through it.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include "platform/core/TextFile.h"
 #include "player/core/Playlist.h"
 
 namespace kvl {
@@ -23,8 +25,9 @@ bool writeKvlFile(const QString& path, const Playlist& playlist);
 // again (so that a file of an unchanged playlist need not be written).
 bool readKvlFile(const QString& path, Playlist* playlist, bool* asWritten = nullptr);
 // The Path line of every 12-line block, in order; a trailing incomplete block counts when it
-// reaches its Path line. Whether the files exist is the caller's test. ok is false only when the
-// file could not be read.
-QStringList readKvlPaths(const QString& path, bool* ok = nullptr);
+// reaches its Path line. A Path line too long for a path (kMaxListedPathLength) names no file and
+// is left out. Whether the files exist is the caller's test. ok is false only when the file could
+// not be read; identity, when given, is that of the file read.
+QStringList readKvlPaths(const QString& path, bool* ok = nullptr, FileIdentity* identity = nullptr);
 
 }  // namespace kvl

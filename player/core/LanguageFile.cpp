@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/Paths.h"
+#include "platform/core/TextFile.h"
 #include "platform/ini/IniFile.h"
 
 namespace kvl::language {
@@ -55,9 +56,19 @@ File::File(const QString& folder, const QString& fileName) {
     // Only a plain name: options.ini cannot point the loader at a file of another folder.
     if (fileName.isEmpty() || fileName != QFileInfo(fileName).fileName()) return;
     if (fileName == QLatin1String(".") || fileName == QLatin1String("..")) return;
-    const QString path = folder + QLatin1Char('/') + fileName;
-    if (!QFileInfo(path).isFile()) return;
-    ini_ = std::make_unique<IniFile>(path);
+    path_ = folder + QLatin1Char('/') + fileName;
+    if (!QFileInfo(path_).isFile()) return;
+    QByteArray bytes;
+    switch (readFileBytesCapped(path_, kMaxLanguageFileBytes, &bytes)) {
+        case CappedRead::Read:
+            ini_ = std::make_unique<IniFile>(path_, bytes);
+            break;
+        case CappedRead::TooLarge:
+            tooLarge_ = true;
+            break;
+        case CappedRead::Unreadable:
+            break;
+    }
 }
 
 File::~File() = default;

@@ -4,7 +4,9 @@
 // section and key (the keys of each window are in player/settings/LanguageKeys*.cpp), and gives
 // the 20 message texts and the 77 hot-key action names. The file is read with the profile-string
 // rules of platform/ini (UTF-8 or UTF-16 with a byte-order mark, else UTF-8 or Windows-1252); a
-// missing file reads as a file without keys. The player never writes a language file.
+// missing file reads as a file without keys. The player never writes a language file. A language
+// file is tens of kilobytes; a file larger than kMaxLanguageFileBytes is none and is not read (it
+// reads as a file without keys, and tooLarge() tells the caller so that the user can be told).
 #include <QList>
 #include <QString>
 #include <memory>
@@ -35,6 +37,8 @@ struct Entry {
 // case. A missing folder gives an empty list.
 QList<Entry> listLanguages(const QString& folder);
 
+inline constexpr qint64 kMaxLanguageFileBytes = 1024 * 1024;
+
 // A language file opened for reading.
 class File {
 public:
@@ -45,12 +49,16 @@ public:
     File& operator=(const File&) = delete;
 
     bool opened() const { return ini_ != nullptr; }
+    bool tooLarge() const { return tooLarge_; }
+    const QString& path() const { return path_; }
     // The value of the key, up to 2047 characters, or fallback when the key is absent (a key that
     // is present with an empty value gives the empty text).
     QString read(const QString& section, const QString& key, const QString& fallback) const;
 
 private:
+    QString path_;
     std::unique_ptr<IniFile> ini_;
+    bool tooLarge_ = false;
 };
 
 }  // namespace language

@@ -495,8 +495,8 @@ bool Playlist::appendUtf8Lines(const char* data, qsizetype size) {
     if (records_.empty()) records.swap(records_);
     const char* const end = data + size;
     std::array<std::string_view, PlaylistEntry::FieldCount> fields;
-    // Lines that are not valid UTF-8 are read as the decoder reads them (each bad sequence a
-    // replacement character), so the pool only ever holds valid UTF-8.
+    // Lines that are not valid UTF-8 are read as Windows-1252, as the default detection reads
+    // them, so the pool only ever holds valid UTF-8.
     std::array<QByteArray, PlaylistEntry::FieldCount> mended;
     size_t field = 0;
     bool asWritten = true;
@@ -510,7 +510,7 @@ bool Playlist::appendUtf8Lines(const char* data, qsizetype size) {
         if (ascii || isValidUtf8(QByteArray::fromRawData(p, length))) {
             fields[field] = {p, static_cast<size_t>(length)};
         } else {
-            mended[field] = QString::fromUtf8(p, length).toUtf8();
+            mended[field] = decodeWindows1252(QByteArrayView(p, length)).toUtf8();
             fields[field] = {mended[field].constData(), static_cast<size_t>(mended[field].size())};
             asWritten = false;
         }

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/TextFile.h"
+
 namespace kvl {
 
 // One entry as twelve separate texts: how entries are made and handed over (the tag readers, the
@@ -215,11 +217,20 @@ public:
     QStringList toLines() const;
     // Appends the entries of lines; an incomplete last block (fewer than 12 lines) is dropped.
     void appendLines(const QStringList& lines);
-    // The same from UTF-8 text, without making a string of any line, in one pass over the bytes.
-    // Lines end at CR LF, LF or a lone CR. Room for the entries and their texts is reserved from
-    // the size of the text. True when the text is exactly what writing the appended entries as
-    // lines would give: every line ended by CR LF, whole blocks only, valid UTF-8.
+    // The same from UTF-8 text, without making a string of any line, in one pass over the bytes;
+    // a line that is no UTF-8 is read as Windows-1252. Lines end at CR LF, LF or a lone CR. Room
+    // for the entries and their texts is reserved from the size of the text. True when the text is
+    // exactly what writing the appended entries as lines would give: every line ended by CR LF,
+    // whole blocks only, valid UTF-8.
     bool appendUtf8Lines(const char* data, qsizetype size);
+
+    // Paths of entries that were read from a list's lines that were no UTF-8, with those bytes:
+    // an M3U saved from this playlist writes them again as they were read. Kept by the path's
+    // text for the life of the playlist object.
+    const TextsAsRead& pathsAsRead() const { return pathsAsRead_; }
+    void rememberPathAsRead(const QString& path, const QByteArray& bytes) {
+        pathsAsRead_.remember(path, bytes);
+    }
 
 signals:
     // Every change is announced twice, before and after it is made, so that item models can
@@ -254,6 +265,7 @@ private:
 
     TextPool pool_;
     std::vector<Record> records_;
+    TextsAsRead pathsAsRead_;
     int current_ = -1;
     quint64 revision_;
 };

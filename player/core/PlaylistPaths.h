@@ -2,8 +2,10 @@
 // The readers of the common playlist files that list paths: M3U (and M3U8) and PLS. One reader for
 // every program: the player expands a loaded list into entries with them, the converters fill
 // their file list. They give the listed paths in file order and read no tags. Text is read with
-// the default detection (byte-order mark, else UTF-8, else Windows-1252), so lists made on Windows
-// still read; CR LF and LF line ends both do.
+// the default detection (byte-order mark, else each line as UTF-8 when it is valid UTF-8 and as
+// Windows-1252 when not), so lists made on Windows still read, also when another program added
+// UTF-8 lines to them; CR LF and LF line ends both do. Reading costs time in proportion to the
+// file.
 //
 // Paths in a list are taken the way a Linux player must take a foreign list's lines:
 //  - a line holding "://" is a stream address and is kept as it stands;
@@ -14,7 +16,26 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/core/TextFile.h"
+
 namespace kvl {
+
+// A path names at most 4096 bytes here, and an address is not much longer: a longer line is no
+// entry, and the readers of lists (this one and the own format's) skip it without looking further
+// at it, however long it is.
+inline constexpr qsizetype kMaxListedPathLength = 32 * 1024;
+
+// A list's paths as read, with what its expansion and a writer of the paths need.
+struct ListedPaths {
+    QStringList paths;
+    // The paths read from lines that were no UTF-8, with the bytes they stand for, so that a list
+    // saved from them writes those bytes again.
+    TextsAsRead asRead;
+    FileIdentity identity;  // of the file read
+    bool read = false;      // false when the file could not be read
+};
+ListedPaths readM3uPaths(const QString& file);
+ListedPaths readPlsPaths(const QString& file);
 
 QString ResolvePlaylistPath(const QString& playlistFile, const QString& line);
 

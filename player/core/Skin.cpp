@@ -1,13 +1,13 @@
 #include "player/core/Skin.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringView>
 #include <optional>
 
 #include "platform/core/Paths.h"
+#include "platform/core/TextFile.h"
 
 namespace kvl {
 
@@ -180,9 +180,19 @@ SkinSheet parseSkin(const QString& text, const QString& folder) {
 }
 
 SkinSheet loadSkin(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    QString text = QString::fromUtf8(file.readAll());
+    QByteArray bytes;
+    switch (readFileBytesCapped(path, kMaxSkinBytes, &bytes)) {
+        case CappedRead::Read:
+            break;
+        case CappedRead::Unreadable:
+            return {};
+        case CappedRead::TooLarge: {
+            SkinSheet refused;
+            refused.tooLarge = true;
+            return refused;
+        }
+    }
+    QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);  // a byte-order mark an editor left
     return parseSkin(text, QFileInfo(path).absolutePath());
 }

@@ -8,18 +8,25 @@
 // "property: value" declarations, no text left over). Image paths in url(...) are taken relative
 // to the skin's own folder, as a skin's author writes them, and made absolute, since Qt would
 // resolve them against whatever folder the player was started from.
+//
+// A skin is a few kilobytes; the toolkit's cost of a style sheet grows with its rules times the
+// widgets it styles (a sheet of a megabyte holds the start-up for seconds, and every window made
+// later), so a file larger than kMaxSkinBytes is no skin and is not read.
 #include <QString>
 #include <QStringList>
 
 namespace kvl {
 
+inline constexpr qint64 kMaxSkinBytes = 64 * 1024;
+
 struct SkinSheet {
     bool valid = false;
+    bool tooLarge = false;  // not read: larger than kMaxSkinBytes
     QString name;        // from the header
     QString styleSheet;  // with image paths made absolute
 };
 
-// Reads and checks a skin file; not valid when it cannot be read or fails the checks.
+// Reads and checks a skin file; not valid when it cannot be read, is too large or fails the checks.
 SkinSheet loadSkin(const QString& path);
 // The checks on a text, with `folder` for the image paths.
 SkinSheet parseSkin(const QString& text, const QString& folder);

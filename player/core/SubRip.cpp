@@ -1,26 +1,15 @@
 #include "SubRip.h"
 
-#include <QFile>
-#include <QStringDecoder>
 #include <QStringView>
 #include <algorithm>
 #include <limits>
 
-#include "platform/core/RegularFile.h"
+#include "platform/core/TextFile.h"
 
 namespace kvl {
 
 QString decodeSubtitleText(const QByteArray& bytes) {
-    if (auto bom = QStringConverter::encodingForData(bytes)) {
-        QStringDecoder decoder(*bom);  // drops the mark itself
-        return decoder(bytes);
-    }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError()) return text;
-    QStringDecoder cp1252("windows-1252");
-    if (cp1252.isValid()) return cp1252(bytes);
-    return QString::fromLatin1(bytes);
+    return decodeText(bytes);
 }
 
 namespace {
@@ -137,14 +126,17 @@ QList<SubtitleCue> parseSubRip(const QString& text) {
 }
 
 SubRipLoad loadSubRipFile(const QString& path, QList<SubtitleCue>& cues) {
-    QFile file;
-    if (!openRegularFile(file, path)) return SubRipLoad::Unreadable;
-    if (file.size() > kMaxSubRipBytes) return SubRipLoad::TooLarge;
-    // Read no further than the limit, whatever the file claims its size is.
-    const QByteArray bytes = file.read(kMaxSubRipBytes + 1);
-    if (bytes.size() > kMaxSubRipBytes) return SubRipLoad::TooLarge;
-    cues = parseSubRip(decodeSubtitleText(bytes));
-    return SubRipLoad::Loaded;
+    QByteArray bytes;
+    switch (readFileBytesCapped(path, kMaxSubRipBytes, &bytes)) {
+        case CappedRead::Read:
+            cues = parseSubRip(decodeSubtitleText(bytes));
+            return SubRipLoad::Loaded;
+        case CappedRead::Unreadable:
+            return SubRipLoad::Unreadable;
+        case CappedRead::TooLarge:
+            return SubRipLoad::TooLarge;
+    }
+    return SubRipLoad::Unreadable;
 }
 
 int subtitleCueAt(const QList<SubtitleCue>& cues, qint64 second, int offset) {

@@ -16,8 +16,8 @@ struct SubtitleCue {
     QString text;   // the cue's text lines joined by one space
 };
 
-// The text of a subtitle file: by its byte-order mark (UTF-8, UTF-16), else UTF-8 when the bytes
-// are valid UTF-8, else Windows-1252.
+// The text of a subtitle file, with the default detection: by its byte-order mark (UTF-8, UTF-16),
+// else each line as UTF-8 when it is valid UTF-8 and as Windows-1252 when not.
 QString decodeSubtitleText(const QByteArray& bytes);
 
 // The cues of SubRip text in file order. A cue whose end is not after its start (in whole

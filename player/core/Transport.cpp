@@ -125,7 +125,7 @@ void Transport::readCueTrackTimes(QString& path, const PlaylistEntry* entry) {
     const std::optional<PlaylistEntry> playing = entry ? std::nullopt : playingEntry();
     if (playing && playing->Path == path) entry = &*playing;
     QStringList sheet;
-    readTextLines(path, &sheet);
+    readCueSheetLines(path, &sheet);
     const CueTrackTimes times =
         cueTrackTimes(sheet, entry ? entry->Track : QString(), entry ? entry->Duration : QString());
     cueStart_ = times.start;

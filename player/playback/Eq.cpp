@@ -10,7 +10,9 @@
 #include <QSlider>
 
 #include "platform/core/Paths.h"
+#include "platform/core/TextFile.h"
 #include "platform/dialogs/MainWindow.h"
+#include "platform/dialogs/MessageBox.h"
 #include "platform/ini/IniFile.h"
 #include "player/core/PlayerContext.h"
 #include "player/core/Transport.h"
@@ -20,6 +22,8 @@ TForm11* Form11 = nullptr;
 namespace {
 
 const QString kSection = QStringLiteral("Equalizer");
+// A preset is a score of short lines; a file larger than this is none and is not read.
+constexpr qint64 kMaxPresetBytes = 1024 * 1024;
 
 QString optionsPath() {
     return kvl::dataFile(QStringLiteral("options.ini"));
@@ -168,7 +172,15 @@ void TForm11::Button2Click() {
 void TForm11::Button3Click() {
     const QString file = chooseOpenFile ? chooseOpenFile(this) : QString();
     if (file.isEmpty()) return;
-    const kvl::IniFile preset(file);
+    QByteArray bytes;
+    if (kvl::readFileBytesCapped(file, kMaxPresetBytes, &bytes) == kvl::CappedRead::TooLarge) {
+        kvl::showMessageBox(this,
+                            kvl::tooLargeText(QStringLiteral("preset file"), file, kMaxPresetBytes),
+                            QString(), kvl::MB_OK | kvl::MB_ICONERROR);
+        return;
+    }
+    // A file that cannot be read sets every band to 0, as a preset without its keys does.
+    const kvl::IniFile preset(file, bytes);
     for (int b = 0; b < kBands; ++b) {
         Bands[static_cast<size_t>(b)]->setValue(preset.readInteger(
             kSection, QString::fromLatin1(kvl::kEqualizerBandNames[static_cast<size_t>(b)].key),

@@ -50,30 +50,39 @@ Playlist* PlaylistAdder::destination() const {
 
 bool PlaylistAdder::add(const QString& path) {
     lists_.clear();
-    expanding_.clear();
-    bool ok = addOne(path);
+    expanded_.clear();
+    return expand(addOne(path));
+}
+
+bool PlaylistAdder::addListed(ListedPaths list, bool ownFile) {
+    lists_.clear();
+    expanded_.clear();
+    push(std::move(list), ownFile);
+    return expand(true);
+}
+
+bool PlaylistAdder::expand(bool ok) {
     while (ok && !lists_.empty()) {
         OpenList& list = lists_.back();
         if (list.next == list.items.size()) {
-            expanding_.remove(list.key);
             lists_.pop_back();
             continue;
         }
         // addOne may open a list onto lists_, which moves list: what it needs is copied first.
         const QString item = list.items[list.next++];
+        const QByteArray asRead = list.asRead.bytesOf(item);
         const bool onlyExisting = list.ownFile;
         // The own format lists only files that still exist; the other lists are taken as they
         // stand (a missing file adds nothing further on).
-        if (!onlyExisting || QFileInfo(item).isFile()) ok = addOne(item);
+        if (!onlyExisting || QFileInfo(item).isFile()) ok = addOne(item, asRead);
         if (ok) QCoreApplication::processEvents();
     }
     // A failure ends every expansion around it.
     lists_.clear();
-    expanding_.clear();
     return ok;
 }
 
-bool PlaylistAdder::addOne(const QString& path) {
+bool PlaylistAdder::addOne(const QString& path, const QByteArray& asRead) {
     if (const std::optional<QString> refusal = entryNameRefusal(path)) {
         tabs_.refuseEntry(*refusal);
         return true;
@@ -90,6 +99,7 @@ bool PlaylistAdder::addOne(const QString& path) {
                 const TrackFields& f = r.Fields;
                 appendTrack(*playlist, f.Title, f.Artist, f.Album, f.Track, f.Year, f.Duration,
                             f.Genre, f.Bitrate, f.FileName, f.Path, f.Extension);
+                if (!asRead.isEmpty()) playlist->rememberPathAsRead(f.Path, asRead);
             }
             return true;
         }
@@ -109,20 +119,27 @@ bool PlaylistAdder::addOne(const QString& path) {
 }
 
 bool PlaylistAdder::open(const QString& path, AddAction kind) {
-    OpenList list;
-    list.key = QFileInfo(path).absoluteFilePath();
-    if (expanding_.contains(list.key)) return true;
-    list.ownFile = kind == AddAction::OwnPlaylist;
-    if (list.ownFile) {
-        bool read = false;
-        list.items = readKvlPaths(path, &read);
-        if (!read) return fail(QStringLiteral("Cannot read the playlist file %1.").arg(path));
+    if (lists_.size() >= kMaxListDepth) return true;
+    ListedPaths list;
+    if (kind == AddAction::OwnPlaylist) {
+        list.paths = readKvlPaths(path, &list.read, &list.identity);
+        if (!list.read) return fail(QStringLiteral("Cannot read the playlist file %1.").arg(path));
     } else {
-        list.items = kind == AddAction::M3uPlaylist ? LoadM3uPlaylist(path) : LoadPlsPlaylist(path);
+        list = kind == AddAction::M3uPlaylist ? readM3uPaths(path) : readPlsPaths(path);
+        if (!list.read) return true;
     }
-    expanding_.insert(list.key);
-    lists_.push_back(std::move(list));
+    if (expanded_.contains(list.identity)) return true;
+    push(std::move(list), kind == AddAction::OwnPlaylist);
     return true;
+}
+
+void PlaylistAdder::push(ListedPaths list, bool ownFile) {
+    if (list.read) expanded_.insert(list.identity);
+    OpenList open;
+    open.items = std::move(list.paths);
+    open.asRead = std::move(list.asRead);
+    open.ownFile = ownFile;
+    lists_.push_back(std::move(open));
 }
 
 bool PlaylistAdder::fail(const QString& message) {
@@ -139,6 +156,14 @@ void addFileToPlaylist(PlayerContext& context, QWidget* owner, const QString& pa
         showMessageBox(owner, adder.error(), QString(), MB_OK | MB_ICONERROR);
     } else {
         postMessageBox(owner, adder.error(), QString(), MB_OK | MB_ICONERROR);
+    }
+}
+
+void addListedToPlaylist(PlayerContext& context, QWidget* owner, ListedPaths list, bool ownFile,
+                         CueSheetLoader loadCueSheet) {
+    PlaylistAdder adder(context, std::move(loadCueSheet));
+    if (!adder.addListed(std::move(list), ownFile)) {
+        showMessageBox(owner, adder.error(), QString(), MB_OK | MB_ICONERROR);
     }
 }
 

@@ -7,18 +7,22 @@
 // which may scan the sheet's folder instead). Pending events are processed
 // between the items of a playlist file, so the user may act meanwhile: the add looks up the
 // current playlist afresh for every item and keeps no pointer into any playlist across that
-// point. A playlist file already being expanded by the same add is skipped, so lists that name
-// themselves, or each other, end. Nested lists are expanded from a stack of open lists kept on the
-// heap, not by calling down, so a chain of thousands of lists, each naming the next, ends like a
-// short one. A name that a playlist cannot keep (player/core/EntryNames.h) adds nothing: the tabs
-// are told (PlaylistTabs::refuseEntry), and the add goes on with the next item.
+// point. Each playlist file is expanded once per add, known by its identity (device and inode of
+// the file read), not by the path that names it: lists that name themselves or each other, under
+// any name (through folder links, say), end, and so does a list named twice. Lists are followed
+// kMaxListDepth deep at most; a list nested deeper is skipped. Nested lists are expanded from a
+// stack of open lists kept on the heap, not by calling down. A name that a playlist cannot keep
+// (player/core/EntryNames.h) adds nothing: the tabs are told (PlaylistTabs::refuseEntry), and the
+// add goes on with the next item.
 #include <QPointer>
 #include <QSet>
 #include <QString>
 #include <functional>
 #include <vector>
 
+#include "platform/core/TextFile.h"
 #include "player/core/Playlist.h"
+#include "player/core/PlaylistPaths.h"
 #include "player/tags/AddFile.h"
 
 class QWidget;
@@ -39,6 +43,9 @@ bool currentPlaylistHolds(const PlaylistTabs& tabs, const QString& path);
 
 using CueSheetLoader = std::function<void(const QString& cueFile)>;
 
+// Real lists nest a level or two; a list this deep is a loop of files or a trap.
+inline constexpr size_t kMaxListDepth = 16;
+
 // One add with the playlist files it expands.
 class PlaylistAdder {
 public:
@@ -51,20 +58,28 @@ public:
 
     // Adds path; false when a file that could not be read ended the add (see error()).
     bool add(const QString& path);
+    // Adds the items of a list the caller read (Load Playlist reads it first to see whether it
+    // lists anything); the list counts as expanded. ownFile: a kvl file, whose items are added
+    // only when they exist.
+    bool addListed(ListedPaths list, bool ownFile);
     const QString& error() const { return error_; }
 
 private:
     // One playlist file being expanded: its items and the next one to add.
     struct OpenList {
-        QString key;  // absolute path, as kept in expanding_
         QStringList items;
+        TextsAsRead asRead;  // items read from lines that were no UTF-8
         qsizetype next = 0;
         bool ownFile = false;
     };
 
-    // Adds one file; a playlist file is opened onto lists_ for the loop of add() to walk.
-    bool addOne(const QString& path);
+    // Adds one file; a playlist file is opened onto lists_ for expand() to walk. asRead: the
+    // bytes the path was read from, when they were no UTF-8.
+    bool addOne(const QString& path, const QByteArray& asRead = {});
     bool open(const QString& path, AddAction kind);
+    // Walks the open lists to their end, or to a failure.
+    bool expand(bool ok);
+    void push(ListedPaths list, bool ownFile);
     bool fail(const QString& message);
 
     // The playlist entries go to, looked up afresh for each one.
@@ -76,7 +91,7 @@ private:
     bool targeted_ = false;
     QPointer<Playlist> target_;
     std::vector<OpenList> lists_;  // innermost last
-    QSet<QString> expanding_;      // the playlist files on lists_, by absolute path
+    QSet<FileIdentity> expanded_;  // every playlist file this add has opened
     QString error_;
 };
 
@@ -90,5 +105,8 @@ enum class FailureBox { Now, AfterReturn };
 void addFileToPlaylist(PlayerContext& context, QWidget* owner, const QString& path,
                        CueSheetLoader loadCueSheet, Playlist* target = nullptr,
                        FailureBox box = FailureBox::Now);
+// The same for the items of a list the caller read (see PlaylistAdder::addListed).
+void addListedToPlaylist(PlayerContext& context, QWidget* owner, ListedPaths list, bool ownFile,
+                         CueSheetLoader loadCueSheet);
 
 }  // namespace kvl

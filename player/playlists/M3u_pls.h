@@ -14,10 +14,13 @@
 namespace kvl {
 
 // pairs: per entry its display text, then its path. False when the file could not be written.
-bool SaveM3uPlaylist(const QStringList& pairs, const QString& file);
+// M3U is written in the 8-bit code page, UTF-8 here; a text that asRead knows (a path read from a
+// list's line that was no UTF-8) is written as the bytes it was read from.
+bool SaveM3uPlaylist(const QStringList& pairs, const QString& file,
+                     const TextsAsRead* asRead = nullptr);
 // pairs: per entry its path, then its title.
 bool SavePlsPlaylist(const QStringList& pairs, const QString& file);
-QByteArray encodeM3u(const QStringList& pairs);
+QByteArray encodeM3u(const QStringList& pairs, const TextsAsRead* asRead = nullptr);
 QByteArray encodePls(const QStringList& pairs);
 
 }  // namespace kvl

@@ -29,7 +29,7 @@ bool savePlaylistFile(const Playlist& playlist, const QString& file, int filterI
         case KvlFilter:
             return writeKvlFile(file, playlist);
         case M3uFilter:
-            return SaveM3uPlaylist(m3uPairs(playlist), file);
+            return SaveM3uPlaylist(m3uPairs(playlist), file, &playlist.pathsAsRead());
         case PlsFilter:
             return SavePlsPlaylist(plsPairs(playlist), file);
         default:

@@ -37,6 +37,7 @@
 #include <map>
 
 #include "platform/core/Paths.h"
+#include "platform/core/TextFile.h"
 #include "platform/dialogs/MainWindow.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/ini/IniFile.h"
@@ -1773,6 +1774,11 @@ void TForm3::applyStoredSkin() {
     const QString skin = options_.skinFile();
     if (skin.isEmpty()) return;
     const kvl::SkinSheet sheet = kvl::loadSkin(skin);
+    if (sheet.tooLarge) {
+        kvl::showMessageBox(
+            nullptr, kvl::tooLargeText(QStringLiteral("skin file"), skin, kvl::kMaxSkinBytes));
+        return;
+    }
     if (!sheet.valid) {
         kvl::showMessageBox(nullptr, QStringLiteral("the Style is not valid"));
         return;

@@ -6,6 +6,9 @@
 #include <QTimer>
 #include <string_view>
 
+#include "platform/core/TextFile.h"
+#include "platform/dialogs/MainWindow.h"
+#include "platform/dialogs/MessageBox.h"
 #include "player/core/LanguageFile.h"
 #include "player/settings/Language.h"
 #include "player/settings/Settings.h"
@@ -32,6 +35,12 @@ QLabel* TForm3::captionLabel(const kvl::optiontable::Option& row, QWidget* paren
 void TForm3::Timer2Timer() {
     Timer2->stop();
     const lang::File file(lang::folder(), options_.languageFile());
+    if (file.tooLarge()) {
+        kvl::showMessageBox(kvl::mainWindow(),
+                            kvl::tooLargeText(QStringLiteral("language file"), file.path(),
+                                              lang::kMaxLanguageFileBytes),
+                            QString(), kvl::MB_OK | kvl::MB_ICONERROR);
+    }
     lang::loader().apply(file);
     ExpandText = read(file, lang::kExpandText, QString::fromUtf8(lang::kExpandText.fallback));
     CollapseText = read(file, lang::kCollapseText, QString::fromUtf8(lang::kCollapseText.fallback));

@@ -56,6 +56,11 @@ void PlaylistViewArea::addHandedOverFile(const QString& path) {
         kvl::FailureBox::AfterReturn);
 }
 
+void PlaylistViewArea::addListed(kvl::ListedPaths list, bool ownFile) {
+    kvl::addListedToPlaylist(ctx_, &form_, std::move(list), ownFile,
+                             [this](const QString& cueFile) { LoadCueSheet(cueFile); });
+}
+
 void PlaylistViewArea::blockedRefusal() {
     if (Form39) Form39->addLine(QStringLiteral("Playlist is blocked."));
 }

@@ -25,14 +25,6 @@ using kvl::shell::PlaylistViewArea;
 
 namespace {
 
-// Adds each path (only files that exist when onlyFiles is set), letting the user act between.
-void addEachFile(PlaylistViewArea& area, const QStringList& paths, bool onlyFiles) {
-    for (const QString& path : paths) {
-        if (!onlyFiles || QFileInfo(path).isFile()) area.AddFileToPlaylist(path);
-        QCoreApplication::processEvents();
-    }
-}
-
 void reportWriteFailure(const QString& file) {
     if (Form39) Form39->addLine(QStringLiteral("Cannot write ") + file);
 }
@@ -47,19 +39,23 @@ void PlaylistViewArea::LoadPlaylist4Click() {
         case kvl::KvlFilter:
             // The own format is read again from its media files: only the paths are used. The
             // new playlist is made as New Playlist makes it, with the name prompt when asked for.
-            if (newPlaylistPrompted()) addEachFile(*this, kvl::readKvlPaths(file), true);
+            if (newPlaylistPrompted()) {
+                kvl::ListedPaths list;
+                list.paths = kvl::readKvlPaths(file, &list.read, &list.identity);
+                addListed(std::move(list), true);
+            }
             break;
         case kvl::M3uFilter:
         case kvl::PlsFilter: {
-            const QStringList paths = OpenDialog3.FilterIndex == kvl::M3uFilter
-                                          ? kvl::LoadM3uPlaylist(file)
-                                          : kvl::LoadPlsPlaylist(file);
-            if (!paths.isEmpty()) {
+            kvl::ListedPaths list = OpenDialog3.FilterIndex == kvl::M3uFilter
+                                        ? kvl::readM3uPaths(file)
+                                        : kvl::readPlsPaths(file);
+            if (!list.paths.isEmpty()) {
                 if (!newPlaylistPrompted()) {
                     playlistLoadRunning = false;
                     return;
                 }
-                addEachFile(*this, paths, false);
+                addListed(std::move(list), false);
             }
             playlistLoadRunning = false;
             if (options().playOnPlaylistOpen()) {
@@ -98,6 +94,14 @@ void PlaylistViewArea::CSV2Click() {
 }
 
 void PlaylistViewArea::LoadCueSheet(const QString& cueFile) {
+    QStringList sheet;
+    if (kvl::readCueSheetLines(cueFile, &sheet) == kvl::CappedRead::TooLarge) {
+        if (Form39) {
+            Form39->addLine(
+                kvl::tooLargeText(QStringLiteral("CUE sheet"), cueFile, kvl::kMaxCueSheetBytes));
+        }
+        return;
+    }
     if (!currentPlaylist() && !newPlaylistPrompted()) return;
     if (kvl::countCueFileLines(cueFile) > 1 && !(Form7 && Form7->isVisible())) {
         // A sheet of several audio files: its folder's media files are added instead.

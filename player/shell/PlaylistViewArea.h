@@ -15,6 +15,7 @@
 #include <array>
 
 #include "platform/dialogs/FileDialog.h"
+#include "player/core/PlaylistPaths.h"
 
 class QAction;
 class QLabel;
@@ -105,6 +106,8 @@ public:
     // The same for a file handed over by a window message: a failure is shown once the message
     // has been answered, in its turn after the boxes before it.
     void addHandedOverFile(const QString& path);
+    // Appends the entries of a list read beforehand, as one add (ownFile: a kvl file).
+    void addListed(kvl::ListedPaths list, bool ownFile);
     // Refuses a command on a blocked playlist: adds the line to the message window.
     void blockedRefusal();
     // New Playlist with the name prompt when the settings ask for it: the new playlist, now

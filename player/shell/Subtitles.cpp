@@ -1,6 +1,7 @@
 // Loading SubRip subtitles and showing the current cue in the subtitle window.
 #include <QLabel>
 
+#include "platform/core/TextFile.h"
 #include "platform/dialogs/MainWindow.h"
 #include "platform/dialogs/MessageBox.h"
 #include "player/core/Options.h"
@@ -53,12 +54,10 @@ void VideoArea::LoadSubtitles3Click() {
             return;
         case kvl::SubRipLoad::TooLarge:
             // The subtitles loaded before stay.
-            kvl::showMessageBox(
-                &form_,
-                QStringLiteral("The subtitle file %1 is larger than %2 MB; it is not loaded.")
-                    .arg(OpenDialog2.FileName)
-                    .arg(kvl::kMaxSubRipBytes / (1024 * 1024)),
-                QString(), kvl::MB_OK | kvl::MB_ICONERROR);
+            kvl::showMessageBox(&form_,
+                                kvl::tooLargeText(QStringLiteral("subtitle file"),
+                                                  OpenDialog2.FileName, kvl::kMaxSubRipBytes),
+                                QString(), kvl::MB_OK | kvl::MB_ICONERROR);
             return;
     }
     SubtitleCues = cues;

@@ -1,5 +1,6 @@
 // Fuzzes the text decoder with default detection: any bytes decode without a crash, what is
-// detected matches the bytes, and lines written back as UTF-8 read back as the same lines.
+// detected matches the bytes, and lines written back (as UTF-8, or as the bytes a line was read
+// from) read back as the same lines.
 #include <QByteArray>
 #include <QStringList>
 #include <cstddef>
@@ -10,13 +11,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     kvl::TextEncoding detected = kvl::TextEncoding::Utf8;
-    const QString text = kvl::decodeText(bytes, &detected);
+    kvl::TextsAsRead asRead;
+    const QString text = kvl::decodeText(bytes, &detected, &asRead);
     switch (detected) {
         case kvl::TextEncoding::Utf8:
             if (!kvl::isValidUtf8(bytes) || text.toUtf8() != bytes) __builtin_trap();
             break;
         case kvl::TextEncoding::Windows1252:
-            if (kvl::isValidUtf8(bytes) || text.size() != bytes.size()) __builtin_trap();
+            if (kvl::isValidUtf8(bytes) || text.size() > bytes.size()) __builtin_trap();
             break;
         default:
             break;
@@ -29,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (text.isValidUtf16()) {
         const QByteArray written = kvl::encodeLines(lines, true, "\n");
         if (kvl::splitLines(kvl::decodeText(written)) != lines) __builtin_trap();
+        const QByteArray asWasRead = kvl::encodeLines(lines, true, "\n", &asRead);
+        if (kvl::splitLines(kvl::decodeText(asWasRead)) != lines) __builtin_trap();
     }
     return 0;
 }

@@ -146,7 +146,7 @@ void TForm1::FormCreate() {
     audio::SetConfig(audio::CONFIG_NET_PLAYLIST, 1);
     audio::SetConfig(audio::CONFIG_NET_PREBUF, 0);
     // A first start has no station file yet: the list starts empty.
-    for (const Station& s : readStations(stationListPath()))
+    for (const Station& s : readStations(stationListPath(), &stationsAsRead_))
         addRow(s.name, s.genre, s.bitrate, s.url);
 }
 
@@ -159,7 +159,7 @@ void TForm1::FormDestroy() {
     disconnect(List->model(), nullptr, keepTimer_, nullptr);
     keepTimer_->stop();
     const QString path = stationListPath();
-    if (!writeStations(path, stations())) {
+    if (!writeStations(path, stations(), &stationsAsRead_)) {
         showError(nullptr, QStringLiteral("Cannot create file \"%1\".").arg(path));
     }
     audio::Free();
@@ -175,7 +175,8 @@ QList<Station> TForm1::stations() const {
 }
 
 void TForm1::keepStations() const {
-    writeStations(stationListPath(), stations());  // a failure is reported by the exit's write
+    // A failure is reported by the exit's write.
+    writeStations(stationListPath(), stations(), &stationsAsRead_);
 }
 
 QTreeWidgetItem* TForm1::selectedRow() const {

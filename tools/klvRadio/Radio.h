@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "platform/audio/AudioEngine.h"
+#include "platform/core/TextFile.h"
 
 class QAction;
 class QLabel;
@@ -96,6 +97,8 @@ private:
 
     kvl::audio::StreamOpener* opener_ = nullptr;  // null once the window is going
     QTimer* keepTimer_ = nullptr;  // writes the list once the edits of one moment are done
+    // The values of the list as read that were no UTF-8: written back as they were read.
+    kvl::TextsAsRead stationsAsRead_;
 };
 
 }  // namespace klvRadio

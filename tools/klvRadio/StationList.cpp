@@ -13,10 +13,10 @@ QString stationListPath() {
     return kvl::dataFile(QStringLiteral("RadioList.rkvl"));
 }
 
-QList<Station> readStations(const QString& path) {
+QList<Station> readStations(const QString& path, kvl::TextsAsRead* asRead) {
     QStringList lines;
     QList<Station> stations;
-    if (!kvl::readTextLines(path, &lines)) return stations;
+    if (!kvl::readTextLines(path, &lines, nullptr, asRead)) return stations;
     for (qsizetype n = 0; n < lines.size(); n += 4) {
         stations.append(
             Station{lines.value(n), lines.value(n + 1), lines.value(n + 2), lines.value(n + 3)});
@@ -24,7 +24,8 @@ QList<Station> readStations(const QString& path) {
     return stations;
 }
 
-bool writeStations(const QString& path, const QList<Station>& stations) {
+bool writeStations(const QString& path, const QList<Station>& stations,
+                   const kvl::TextsAsRead* asRead) {
     static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]"));
     QStringList lines;
     for (const Station& s : stations) {
@@ -33,7 +34,7 @@ bool writeStations(const QString& path, const QList<Station>& stations) {
         }
     }
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-    return kvl::writeFileAtomic(path, kvl::encodeLines(lines, false, "\r\n"));
+    return kvl::writeFileAtomic(path, kvl::encodeLines(lines, false, "\r\n", asRead));
 }
 
 }  // namespace klvRadio

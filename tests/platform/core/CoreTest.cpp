@@ -8,6 +8,8 @@
 #include "platform/core/Paths.h"
 #include "platform/core/TextFile.h"
 
+using namespace Qt::StringLiterals;
+
 TEST(TextFile, DetectsEncodings) {
     kvl::TextEncoding e;
     EXPECT_EQ(kvl::decodeText("\xEF\xBB\xBF"
@@ -34,6 +36,54 @@ TEST(TextFile, DetectsEncodings) {
                   twoMarks + QString::fromLatin1(tail));
     }
     EXPECT_EQ(kvl::decodeText(QByteArray("\xFF\xFE\xFF\xFEh\x00", 6)), QStringLiteral("\uFEFFh"));
+}
+
+// Each line is read on its own: one line that is no UTF-8 is read as Windows-1252 and leaves the
+// UTF-8 lines as they are, with or without a UTF-8 mark; UTF-16 decides for the whole file.
+TEST(TextFile, DecodesLineByLine) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QStringList lines;
+        kvl::TextEncoding detected;
+    } cases[] = {
+        {"UTF-8 around a Latin-1 line",
+         "caf\xC3\xA9\r\ncaf\xE9\r\n\xE2\x82\xAC 5\n",
+         {u"café"_s, u"café"_s, u"€ 5"_s},
+         kvl::TextEncoding::Windows1252},
+        {"after a UTF-8 mark",
+         "\xEF\xBB\xBFna\xC3\xAFve\rna\xEFve \x80",
+         {u"naïve"_s, u"naïve €"_s},
+         kvl::TextEncoding::Utf8Bom},
+        {"a sequence cut off by the line end",
+         "\xC3\n\xA9",
+         {u"Ã"_s, u"©"_s},
+         kvl::TextEncoding::Windows1252},
+    };
+    for (const Case& c : cases) {
+        kvl::TextEncoding e = kvl::TextEncoding::Utf8;
+        EXPECT_EQ(kvl::splitLines(kvl::decodeText(c.bytes, &e)), c.lines) << c.what;
+        EXPECT_EQ(e, c.detected) << c.what;
+    }
+}
+
+// A file read and written back keeps its bytes: the lines read as Windows-1252 go back as they
+// were read, the UTF-8 lines as UTF-8; a changed or new line is written as UTF-8.
+TEST(TextFile, LinesReadAsWindows1252AreWrittenBackAsRead) {
+    const QByteArray bytes = "Caf\xE9 Jazz\r\nCaf\xC3\xA9 Pop\r\nhttp://h/caf\xE9\r\n";
+    kvl::TextsAsRead asRead;
+    QStringList lines = kvl::splitLines(kvl::decodeText(bytes, nullptr, &asRead));
+    ASSERT_EQ(lines, (QStringList{u"Café Jazz"_s, u"Café Pop"_s, u"http://h/café"_s}));
+    EXPECT_EQ(kvl::encodeLines(lines, false, "\r\n", &asRead), bytes);
+    lines[2] = u"http://h/caf\u00E9s"_s;
+    lines.append(u"Café Jazz!"_s);
+    EXPECT_EQ(kvl::encodeLines(lines, false, "\r\n", &asRead),
+              "Caf\xE9 Jazz\r\nCaf\xC3\xA9 Pop\r\nhttp://h/caf\xC3\xA9s\r\nCaf\xC3\xA9 Jazz!\r\n");
+    // Only bytes that read back as the text are kept for it.
+    kvl::TextsAsRead kept;
+    kept.remember(u"café"_s, "caf\xC3\xA9");  // UTF-8 already
+    kept.remember(u"cafe"_s, "caf\xE9");      // another text
+    EXPECT_TRUE(kept.isEmpty());
 }
 
 TEST(TextFile, SplitsEveryLineEnd) {

@@ -116,6 +116,61 @@ TEST_F(IniFileTest, NewFileIsUtf8WithCrLfAndValuesKeepOneLine) {
     EXPECT_EQ(IniFile(path).readString("S", "Multi"), QStringLiteral("one two"));
 }
 
+// One line in Windows-1252 (a value written on Windows) leaves the UTF-8 lines as they are, and a
+// write of another key puts every unchanged line back byte for byte.
+TEST_F(IniFileTest, LinesInWindows1252StayAsTheyWere) {
+    const QByteArray bytes = "[Lst]\r\nA=/m/caf\xE9.mp3\r\nB=/m/caf\xC3\xA9.mp3\r\nN=1\r\n";
+    const QString path = write(bytes);
+    {
+        IniFile ini(path);
+        EXPECT_EQ(ini.readString("Lst", "A"), QStringLiteral("/m/caf\u00E9.mp3"));
+        EXPECT_EQ(ini.readString("Lst", "B"), QStringLiteral("/m/caf\u00E9.mp3"));
+        ini.writeInteger("Lst", "N", 2);
+        ASSERT_TRUE(ini.flush());
+    }
+    QByteArray expected = bytes;
+    expected.replace("N=1", "N=2");
+    EXPECT_EQ(kvltest::readFile(path), expected);
+    // A value written anew is UTF-8.
+    IniFile ini(path);
+    ini.writeString("Lst", "A", QStringLiteral("/m/caf\u00E9.mp3"));
+    EXPECT_FALSE(ini.isDirty());  // the same text: nothing to write
+    ini.writeString("Lst", "A", QStringLiteral("/m/\u00E9t\u00E9.mp3"));
+    ASSERT_TRUE(ini.flush());
+    EXPECT_TRUE(kvltest::readFile(path).contains("A=/m/\xC3\xA9t\xC3\xA9.mp3\r\n"));
+}
+
+// Reading and writing keys costs time in proportion to the file: a section of 50,000 keys is read
+// and written key by key (each key looked up once, as the option and language readers do). A
+// reader that walks the lines for every key needs minutes for this.
+TEST_F(IniFileTest, ManyKeysReadAndWrittenOneByOne) {
+    constexpr int kKeys = 50000;
+    QByteArray bytes = "[Big]\r\n";
+    for (int i = 0; i < kKeys; ++i)
+        bytes += "K" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\r\n";
+    bytes += "k0=shadowed\r\n[big]\r\nlater=x\r\n";
+    const QString path = write(bytes);
+    {
+        IniFile ini(path);
+        for (int i = 0; i < kKeys; ++i) {
+            const QString key = QStringLiteral("k%1").arg(i);
+            ASSERT_EQ(ini.readInteger("BIG", key, -1), i) << i;
+            ini.writeInteger("Big", key, i + 1);
+            ini.writeInteger("Big", QStringLiteral("New%1").arg(i), i);
+        }
+        EXPECT_FALSE(ini.valueExists("Big", "later"));
+        ASSERT_TRUE(ini.flush());
+    }
+    const IniFile again(path);
+    const QStringList keys = again.readSection("Big");
+    ASSERT_EQ(keys.size(), 2 * kKeys + 1);
+    EXPECT_EQ(keys[kKeys], QStringLiteral("k0"));  // the shadowed one keeps its place
+    EXPECT_EQ(keys[kKeys + 1], QStringLiteral("New0"));
+    EXPECT_EQ(again.readInteger("Big", "K49999", 0), kKeys);
+    EXPECT_EQ(again.readInteger("Big", "new49999", 0), kKeys - 1);
+    EXPECT_EQ(again.readString("big", "k0"), QStringLiteral("1"));
+}
+
 TEST_F(IniFileTest, FailedWriteIsReported) {
     // The folder cannot be made: a file stands where it should be.
     kvltest::writeFile(dir.filePath(QStringLiteral("blocker")), "x");

@@ -140,6 +140,12 @@ TEST(DesktopEntries, AssociationsWriteTheEntryAndPutThePlayerFirstKeepingTheRest
                            "audio/mpeg=kelvomediaplayer.desktop;other.desktop;",
                            "video/mp2t=kelvomediaplayer.desktop;", "[Removed Associations]",
                            "image/png=viewer.desktop;"}));
+    // A line that is no UTF-8 (another program's) stays byte for byte.
+    const QByteArray foreign = "[Added Associations]\nx-scheme-handler/caf\xe9=other.desktop;\n";
+    kvltest::writeFile(mimeAppsListPath(), foreign);
+    ASSERT_TRUE(setDefaultApplication({"audio/flac"}));
+    EXPECT_EQ(kvltest::readFile(mimeAppsListPath()),
+              foreign + "\n[Default Applications]\naudio/flac=kelvomediaplayer.desktop;\n");
     QFile::remove(mimeAppsListPath());
     ASSERT_TRUE(setDefaultApplication({"audio/flac"}));
     EXPECT_EQ(lines(mimeAppsListPath()),

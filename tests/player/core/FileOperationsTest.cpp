@@ -66,6 +66,21 @@ TEST(FolderListing, MasksAndFilterModesDecideWhatIsListed) {
     EXPECT_EQ(joinPath("/", "home"), "/home");
 }
 
+// A long filter list is looked into once per subfolder, not walked for each: a folder of 2,000
+// subfolders against a list of 200,000 lists at once (walking the list for each takes minutes).
+TEST(FolderListing, ALongFilterListCostsItsLengthOnce) {
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    for (int i = 0; i < 2000; ++i) ASSERT_TRUE(QDir().mkdir(d + QStringLiteral("/f%1").arg(i)));
+    QStringList filter;
+    filter.reserve(200001);
+    for (int i = 0; i < 200000; ++i) filter.append(QStringLiteral("/elsewhere/f%1").arg(i));
+    filter.append(d + QStringLiteral("/f1999"));
+    EXPECT_EQ(names(listFolder(d, {}, {}, FolderFilterMode::OnlyFiltered, filter)),
+              QStringList{QStringLiteral("f1999")});
+    EXPECT_EQ(listFolder(d, {}, {}, FolderFilterMode::HideFiltered, filter)->size(), 1999);
+}
+
 TEST(FolderFilterList, FileRoundTripKeepsUtf8AndDropsDuplicates) {
     QTemporaryDir dir;
     const QString file = dir.filePath("ffolder");

@@ -123,7 +123,9 @@ TEST(KvlFile, GoldenFileKeepsItsBytes) {
     EXPECT_EQ(read.at(0).path(), made.at(0).path());
 }
 
-TEST(KvlFile, BytesThatAreNoUtf8ReadAsTheDecoderReadsThem) {
+// A line that is no UTF-8 reads as Windows-1252 (also after the UTF-8 mark), and the own format,
+// UTF-8 throughout, writes it as UTF-8.
+TEST(KvlFile, BytesThatAreNoUtf8ReadAsWindows1252) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bad.kvl"));
     QByteArray text =
@@ -135,11 +137,10 @@ TEST(KvlFile, BytesThatAreNoUtf8ReadAsTheDecoderReadsThem) {
     Playlist p;
     ASSERT_TRUE(readKvlFile(file, &p));
     ASSERT_EQ(p.count(), 1);
-    EXPECT_EQ(p.at(0).title(), QString::fromUtf8("a\xFF"
-                                                 "b"));
+    EXPECT_EQ(p.at(0).title(), QStringLiteral("a\u00FFb"));
     EXPECT_TRUE(
         encodeKvl(p).startsWith("\xEF\xBB\xBF"
-                                "a\xEF\xBF\xBD"
+                                "a\xC3\xBF"
                                 "b\r\n"));
 }
 

@@ -99,9 +99,17 @@ TEST(KvlFile, PathsOfEveryBlockWithAnyLineEndAndEncoding) {
     const QString expected = QStringLiteral("/p/\u00e9.mp3");
     // Ten lines with every kind of line end, then the Path line without one.
     const QByteArray head = "t\rn\nA\r\nB\nC\rD\r\rF\nG\nH\n";
-    for (const QByteArray& path : {QByteArray("/p/\xc3\xa9.mp3"), QByteArray("/p/\xe9.mp3")}) {
-        ASSERT_TRUE(kvltest::writeFile(file, head + path));
-        EXPECT_EQ(readKvlPaths(file), QStringList{expected});
+    // A Windows-1252 line reads as such, also in a file with the UTF-8 mark, and the entry holds
+    // the same text.
+    for (const QByteArray& mark : {QByteArray(), QByteArray("\xef\xbb\xbf")}) {
+        for (const QByteArray& path : {QByteArray("/p/\xc3\xa9.mp3"), QByteArray("/p/\xe9.mp3")}) {
+            ASSERT_TRUE(kvltest::writeFile(file, mark + head + path + "\r\nmp3\r\n"));
+            EXPECT_EQ(readKvlPaths(file), QStringList{expected});
+            Playlist read;
+            ASSERT_TRUE(readKvlFile(file, &read));
+            ASSERT_EQ(read.count(), 1);
+            EXPECT_EQ(read.at(0).path(), expected);
+        }
     }
     const QString text =
         QStringLiteral("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj\r\n") + expected;

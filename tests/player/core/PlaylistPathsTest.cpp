@@ -6,6 +6,7 @@
 
 #include "PlaylistPathFixtures.h"
 #include "TestSupport.h"
+#include "player/core/KvlFile.h"
 #include "player/core/PlaylistPaths.h"
 
 using namespace kvl;
@@ -41,4 +42,23 @@ TEST(PlaylistPaths, AHeaderKeepsLinesAsWrittenWithoutOneEveryLineIsAPath) {
     kvltest::writeFile(path, "#EXTINF:1,A\n a.mp3\n\n");
     EXPECT_EQ(LoadM3uPlaylist(path),
               (QStringList{dir.filePath("#EXTINF:1,A"), dir.filePath("a.mp3"), dir.path() + "/"}));
+}
+
+// A line far too long for a path names no file in any list, and is left out at once.
+TEST(PlaylistPaths, ALineTooLongForAPathIsNoEntry) {
+    QTemporaryDir dir;
+    const QByteArray huge(kMaxListedPathLength + 1, 'x');
+    const QString m3u = dir.filePath(QStringLiteral("l.m3u"));
+    kvltest::writeFile(m3u, "#EXTM3U\r\n/" + huge + "\r\n/a.mp3\r\n");
+    EXPECT_EQ(LoadM3uPlaylist(m3u), QStringList{QStringLiteral("/a.mp3")});
+    const QString pls = dir.filePath(QStringLiteral("l.pls"));
+    kvltest::writeFile(pls, "[playlist]\r\nFile1=/" + huge + "\r\nFile2=/a.mp3\r\n");
+    EXPECT_EQ(LoadPlsPlaylist(pls), QStringList{QStringLiteral("/a.mp3")});
+    QByteArray own;
+    for (const QByteArray& path : {"/" + huge, QByteArray("/a.mp3")}) {
+        for (int f = 0; f < 12; ++f) own += (f == 10 ? path : QByteArray("-")) + "\r\n";
+    }
+    const QString kvl = dir.filePath(QStringLiteral("l.kvl"));
+    kvltest::writeFile(kvl, own);
+    EXPECT_EQ(readKvlPaths(kvl), QStringList{QStringLiteral("/a.mp3")});
 }

@@ -91,6 +91,19 @@ TEST(LoadM3uPlaylist, Encodings) {
                   .join(QLatin1Char('|'))
                   .toStdString(),
               f.at(QStringLiteral("Caf\u00e9.mp3")).toStdString());
+    // A list made on Windows to which a UTF-8 program added a line: each line in its encoding, and
+    // the path read from Windows-1252 keeps the bytes it stands for.
+    const QString mixed =
+        f.write(QStringLiteral("mixed.m3u"), "#EXTM3U\r\nCaf\xe9.mp3\r\nBj\xc3\xb6rk.flac\r\n");
+    const ListedPaths listed = readM3uPaths(mixed);
+    EXPECT_EQ(listed.paths, (QStringList{f.at(QStringLiteral("Caf\u00e9.mp3")),
+                                         f.at(QStringLiteral("Bj\u00f6rk.flac"))}));
+    EXPECT_EQ(listed.asRead.encode(listed.paths[0]), f.dir.toUtf8() + "/Caf\xe9.mp3");
+    EXPECT_EQ(listed.asRead.encode(listed.paths[1]), listed.paths[1].toUtf8());
+    EXPECT_EQ(
+        LoadPlsPlaylist(f.write(QStringLiteral("mixed.pls"),
+                                "[playlist]\r\nFile1=Caf\xe9.mp3\r\nFile2=\xc3\xa9.mp3\r\n")),
+        (QStringList{f.at(QStringLiteral("Caf\u00e9.mp3")), f.at(QStringLiteral("\u00e9.mp3"))}));
     // UTF-16 with its mark.
     QByteArray utf16("\xff\xfe");
     const QString text = QStringLiteral("#EXTM3U\r\n\u00c5.mp3\r\n");

@@ -17,6 +17,7 @@
 #include "platform/dialogs/MainWindow.h"
 #include "platform/ini/IniFile.h"
 #include "platform/shell/DesktopEntries.h"
+#include "player/core/Skin.h"
 #include "tests/player/settings/SettingsWindowFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -168,6 +169,20 @@ TEST_F(SkinsTest, AnInvalidSkinAtStartGivesTheMessageAndTheDefaultLook) {
         EXPECT_EQ(ctx.options().skinFile(), bad);  // the setting stays as stored
         close();
     }
+}
+
+// A skin far larger than any real one would keep the toolkit busy for minutes: it is refused.
+TEST_F(SkinsTest, AnOversizeSkinAtStartIsRefusedWithAMessage) {
+    const QString big = kvl::dataFile(S("big.vsf"));
+    QByteArray bytes = "/* KelvoMediaPlayer skin: Big */\nQWidget { color: red; }\n";
+    while (bytes.size() <= kvl::kMaxSkinBytes) bytes += "QLabel { color: blue; }\n";
+    kvltest::writeFile(big, bytes);
+    kvltest::writeFile(path(), "[Interface]\nSkin=" + big.toUtf8() + "\n");
+    open();
+    EXPECT_EQ(boxes_,
+              QStringList{S("The skin file %1 is larger than 64 KB; it is not loaded.").arg(big)});
+    EXPECT_TRUE(sheets_.isEmpty());
+    close();
 }
 
 class BatteryMonitorTest : public SettingsWindowTest {

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTabBar>
@@ -138,17 +139,33 @@ TEST_F(AddFileToPlaylistTest, ListsNamingThemselvesOrEachOtherEnd) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
-// Each list names the next: the depth of the chain is bounded by nothing but the files.
-TEST_F(AddFileToPlaylistTest, AChainOfTenThousandListsEnds) {
+// Each list names the next: the lists are followed kMaxListDepth deep, and no deeper.
+TEST_F(AddFileToPlaylistTest, AChainOfTenThousandListsEndsAtTheDepthBound) {
     const QString a = media(QStringLiteral("a.dsf"));
     constexpr int kLists = 10000;
-    for (int i = 0; i < kLists; ++i) {
-        const QByteArray next =
-            i + 1 < kLists ? QByteArray::number(i + 1) + ".m3u\n" : QByteArray("a.dsf\n");
-        list(QStringLiteral("%1.m3u").arg(i), next);
-    }
+    for (int i = 0; i < kLists; ++i)
+        list(QStringLiteral("%1.m3u").arg(i), "a.dsf\n" + QByteArray::number(i + 1) + ".m3u\n");
     form->playlistView().AddFileToPlaylist(tmp.filePath(QStringLiteral("0.m3u")));
+    EXPECT_EQ(paths(), QStringList(static_cast<qsizetype>(kMaxListDepth), a));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// A list is known by its file, not by the path that names it: one that names itself through links
+// to its own folder is followed once, and so is a list named twice.
+TEST_F(AddFileToPlaylistTest, EachListIsFollowedOnceWhateverNamesIt) {
+    const QString a = media(QStringLiteral("a.dsf")), b = media(QStringLiteral("b.dsf"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("."), tmp.filePath(QStringLiteral("l1"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("."), tmp.filePath(QStringLiteral("l2"))));
+    const QString self =
+        list(QStringLiteral("self.m3u"), "#EXTM3U\na.dsf\nl1/self.m3u\nl2/self.m3u\n");
+    form->playlistView().AddFileToPlaylist(self);
     EXPECT_EQ(paths(), QStringList{a});
+
+    list(QStringLiteral("inner.m3u"), "b.dsf\n");
+    form->playlistView().createPlaylist(QStringLiteral("Q"));
+    form->playlistView().AddFileToPlaylist(
+        list(QStringLiteral("twice.m3u"), "inner.m3u\nl1/inner.m3u\na.dsf\n"));
+    EXPECT_EQ(paths(), (QStringList{b, a}));
     EXPECT_TRUE(messages.isEmpty());
 }
 

@@ -346,6 +346,27 @@ TEST_F(LanguageFilesTest, Utf8Utf16AndCodePageFilesReadAlike) {
     }
 }
 
+// A file far larger than any language file is not read: the user is told, and the windows keep
+// their texts as with a missing file.
+TEST_F(LanguageFilesTest, OversizeFileIsRefusedWithAMessage) {
+    QByteArray bytes = "[BUTTONS]\r\nButton1=Big\r\n[MSG]\r\n0=zero\r\n;";
+    bytes += QByteArray(lang::kMaxLanguageFileBytes, 'x');
+    ASSERT_TRUE(kvltest::writeFile(languages.filePath("Big.lng"), bytes));
+    QStringList boxes;
+    setMessageBoxHandler([&boxes](const MessageBoxCall& call) {
+        boxes.append(call.text);
+        return static_cast<int>(IDOK);
+    });
+    ctx.options().setLanguageFile(QStringLiteral("Big.lng"));
+    const QString caption = Form3->Button1->text();
+    applyNow();
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("The language file %1 is larger than 1 MB; it is "
+                                                "not loaded.")
+                                     .arg(languages.filePath("Big.lng"))});
+    EXPECT_EQ(Form3->Button1->text(), caption);
+    EXPECT_EQ(ctx.options().message(0), "-");
+}
+
 TEST_F(LanguageFilesTest, FileWithOnlyMessagesLeavesCaptionsAndResetsOtherMessages) {
     ASSERT_TRUE(
         kvltest::writeFile(languages.filePath("Full.lng"), lngText({{"BUTTONS", "Button1", "Fine"},

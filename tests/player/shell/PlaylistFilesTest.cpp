@@ -236,6 +236,47 @@ TEST_F(PlaylistCommands, CueSheetWithoutAPlaylistMakesOne) {
               tmp.filePath(QStringLiteral("s.flac")));
 }
 
+// A sheet far larger than any real one is refused with a line in the message window, before any
+// playlist is made for it.
+TEST_F(PlaylistCommands, OversizeCueSheetIsRefusedWithAMessage) {
+    const QString cue = tmp.filePath(QStringLiteral("big.cue"));
+    QByteArray sheet = "FILE \"s.wav\" WAVE\n";
+    while (sheet.size() <= kMaxCueSheetBytes) sheet += "TRACK 01 AUDIO\nINDEX 01 00:00:00\n";
+    ASSERT_TRUE(kvltest::writeFile(cue, sheet));
+    choose(cue, CueFilter);
+    form->playlistView().LoadPlaylist4Click();
+    EXPECT_TRUE(form->Playlists.empty());
+    EXPECT_EQ(
+        Form39->lines(),
+        QStringList{
+            QStringLiteral("The CUE sheet %1 is larger than 1 MB; it is not loaded.").arg(cue)});
+}
+
+// An M3U made on Windows and saved again by a UTF-8 program mixes UTF-8 lines with Windows-1252
+// ones: every entry loads, and saving the playlist as M3U writes the list's bytes again.
+TEST_F(PlaylistCommands, M3uMixingUtf8AndLatin1LinesIsWrittenBackByteForByte) {
+    const QString cafe = touch(QStringLiteral("caf\u00E9.dsf"));
+    const QString naive = touch(QStringLiteral("na\u00EFve.dsf"));
+    const QByteArray folder = tmp.path().toUtf8();
+    const QByteArray bytes = "#EXTM3U\r\n#EXTINF:0,- - caf\xC3\xA9.dsf\r\n" + folder +
+                             "/caf\xE9.dsf\r\n#EXTINF:0,- - na\xC3\xAFve.dsf\r\n" + folder +
+                             "/na\xC3\xAFve.dsf\r\n";
+    const QString list = tmp.filePath(QStringLiteral("mixed.m3u"));
+    ASSERT_TRUE(kvltest::writeFile(list, bytes));
+    choose(list, M3uFilter);
+    form->playlistView().LoadPlaylist4Click();
+    ASSERT_EQ(form->Playlists.size(), 1u);
+    EXPECT_EQ(paths(0), (QStringList{cafe, naive}));
+    const QString out = tmp.filePath(QStringLiteral("again.m3u"));
+    choose(out, M3uFilter);
+    form->playlistView().SavePlaylist3Click();
+    EXPECT_EQ(kvltest::readFile(out), bytes);
+    // An entry added anew is written as UTF-8, whatever other entries were read from.
+    form->playlistView().AddFileToPlaylist(touch(QStringLiteral("\u00E9t\u00E9.dsf")));
+    form->playlistView().SavePlaylist3Click();
+    EXPECT_TRUE(kvltest::readFile(out).endsWith(folder + "/\xC3\xA9t\xC3\xA9.dsf\r\n"));
+}
+
 TEST_F(PlaylistCommands, CueSheetOfSeveralFilesAddsTheFolderInstead) {
     const QString a = touch(QStringLiteral("cd/a.flac")),
                   b = touch(QStringLiteral("cd/sub/b.flac"));

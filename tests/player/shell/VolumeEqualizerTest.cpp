@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "platform/dialogs/MessageBox.h"
 #include "platform/ini/IniFile.h"
 #include "player/playback/VolumePopup.h"
 #include "player/shell/VolumeArea.h"
@@ -233,6 +234,22 @@ TEST_F(AudioPathTest, PresetsRoundTripAndSettingsAreKeptAtExit) {
     // A cancelled dialog does nothing; a preset without keys gives 0.
     Form11->chooseOpenFile = [](QWidget*) { return QString(); };
     Form11->Button3Click();
+    EXPECT_EQ(Form11->Bands[0]->value(), -90);
+    // A file far larger than any preset is refused with a message and changes nothing.
+    const QString big = file(QStringLiteral("big.eqz"));
+    ASSERT_TRUE(kvltest::writeFile(big, "[Equalizer]\r\nEq1=0\r\n;" + QByteArray(1 << 20, 'x')));
+    Form11->chooseOpenFile = [&](QWidget*) { return big; };
+    QStringList boxes;
+    kvl::setMessageBoxHandler([&boxes](const kvl::MessageBoxCall& call) {
+        boxes.append(call.text);
+        return int(kvl::IDOK);
+    });
+    Form11->Button3Click();
+    kvl::setMessageBoxHandler(nullptr);
+    EXPECT_EQ(
+        boxes,
+        QStringList{
+            QStringLiteral("The preset file %1 is larger than 1 MB; it is not loaded.").arg(big)});
     EXPECT_EQ(Form11->Bands[0]->value(), -90);
     // Leaving the program keeps the positions and "On", though the window never hid.
     Form11->CheckBox1->setChecked(true);

@@ -86,6 +86,30 @@ TEST(StationList, RoundTripByteForByteWithEmptyValues) {
     EXPECT_EQ(kvltest::readFile(path), bytes);
 }
 
+// One station made on Windows among UTF-8 ones: each line is read in its own encoding, and the
+// list is written back byte for byte; an edited value is written as UTF-8.
+TEST(StationList, LinesOfBothEncodingsAreWrittenBackAsRead) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("RadioList.rkvl"));
+    const QByteArray bytes =
+        "Caf\xc3\xa9 Radio\r\nPop\r\n128\r\nhttp://cafe.invalid/caf\xc3\xa9\r\n"
+        "Caf\xe9 1252\r\nChanson\r\n64\r\nhttp://old.invalid/caf\xe9\r\n";
+    ASSERT_TRUE(kvltest::writeFile(path, bytes));
+    kvl::TextsAsRead asRead;
+    QList<Station> stations = readStations(path, &asRead);
+    ASSERT_EQ(stations.size(), 2);
+    EXPECT_EQ(stations[0].url, QStringLiteral("http://cafe.invalid/caf\u00e9"));
+    EXPECT_EQ(stations[1].name, QStringLiteral("Caf\u00e9 1252"));
+    EXPECT_EQ(stations[1].url, QStringLiteral("http://old.invalid/caf\u00e9"));
+    ASSERT_TRUE(writeStations(path, stations, &asRead));
+    EXPECT_EQ(kvltest::readFile(path), bytes);
+    stations[1].name = QStringLiteral("Caf\u00e9 1252!");
+    ASSERT_TRUE(writeStations(path, stations, &asRead));
+    QByteArray edited = bytes;
+    edited.replace("Caf\xe9 1252", "Caf\xc3\xa9 1252!");
+    EXPECT_EQ(kvltest::readFile(path), edited);
+}
+
 TEST(StationList, MissingFileFolderAndShortOrForeignFiles) {
     QTemporaryDir dir;
     // Nothing there yet: an empty list, and writing makes the folder.

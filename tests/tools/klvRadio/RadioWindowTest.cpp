@@ -157,6 +157,25 @@ TEST_F(RadioWindow, PlaysAnIcyStationShowingItsLinesAndEndsWithTheDownload) {
     EXPECT_EQ(klvRadio::readStations(klvRadio::stationListPath()).size(), 1);
 }
 
+// A station list with one station made on Windows: the window shows every station as written,
+// and leaving it writes the list back byte for byte.
+TEST_F(RadioWindow, StationListOfMixedEncodingsShowsRightAndIsKeptAsItWas) {
+    const QByteArray bytes =
+        "Caf\xc3\xa9 Radio\r\nPop\r\n128\r\nhttp://cafe.invalid/caf\xc3\xa9\r\n"
+        "Caf\xe9 1252\r\nChanson\r\n64\r\nhttp://old.invalid/caf\xe9\r\n";
+    ASSERT_TRUE(kvltest::writeFile(klvRadio::stationListPath(), bytes));
+    {
+        klvRadio::TForm1 radio;
+        ASSERT_EQ(radio.List->topLevelItemCount(), 2);
+        EXPECT_EQ(radio.List->topLevelItem(0)->text(0), QStringLiteral("Caf\u00e9 Radio"));
+        EXPECT_EQ(radio.List->topLevelItem(0)->text(3),
+                  QStringLiteral("http://cafe.invalid/caf\u00e9"));
+        EXPECT_EQ(radio.List->topLevelItem(1)->text(0), QStringLiteral("Caf\u00e9 1252"));
+    }
+    EXPECT_EQ(kvltest::readFile(klvRadio::stationListPath()), bytes);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+}
+
 TEST_F(RadioWindow, FailuresShowTheirMessageAndBadFieldsStopNothing) {
     HttpTestServer server(icyStation);
     klvRadio::TForm1 radio;
