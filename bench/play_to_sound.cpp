@@ -27,20 +27,16 @@
 //   build-rel/bin/play_to_sound --benchmark_filter='engine:1/format:0'
 // The medians of the repetitions are the figures; the load of the machine (uptime) goes with them.
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "bench/support/PlayerProcess.h"
 #include "bench/support/SoundServerWatch.h"
-#include "tests/support/PulseServer.h"
 
 namespace {
 
@@ -246,32 +242,5 @@ BENCHMARK(BM_PlayToSound)
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The runtime folder is private to the run: the player's window sockets and the sound server's
-    // socket live there, so neither another player nor another server is found or disturbed.
-    QTemporaryDir runtime;
-    ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    qunsetenv("PULSE_SERVER");
-    if (qgetenv("DISPLAY").isEmpty() && qgetenv("QT_QPA_PLATFORM").isEmpty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (!makeFixtures()) {
-        fprintf(stderr, "cannot make the files (ffmpeg missing?)\n");
-        return 1;
-    }
-    kvltest::PulseServer server;
-    if (!server.running()) {
-        fprintf(stderr, "the private sound server did not start (pulseaudio missing?)\n");
-        return 1;
-    }
-    kvlbench::SoundServerWatch watch(kvltest::PulseServer::monitorName(), 5);
-    gWatch = &watch;
-    benchmark::AddCustomContext("platform", qgetenv("QT_QPA_PLATFORM").isEmpty()
-                                                ? "xcb (" + qgetenv("DISPLAY").toStdString() + ")"
-                                                : qgetenv("QT_QPA_PLATFORM").toStdString());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gWatch = nullptr;
-    return 0;
+    return kvlbench::runWithSoundServer(argc, argv, makeFixtures, 5, &gWatch);
 }

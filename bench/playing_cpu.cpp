@@ -25,20 +25,16 @@
 // The medians of the repetitions are the figures; the load of the machine (uptime) goes with them,
 // and a busy machine lends its own noise to a figure this small: a longer span helps.
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <map>
 
 #include "bench/support/PlayerProcess.h"
 #include "bench/support/SoundServerWatch.h"
-#include "tests/support/PulseServer.h"
 
 namespace {
 
@@ -209,31 +205,7 @@ BENCHMARK(BM_PlayingCpu)
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The runtime folder is private to the run: the player's window sockets and the sound server's
-    // socket live there.
-    QTemporaryDir runtime;
-    ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    qunsetenv("PULSE_SERVER");
-    if (qgetenv("DISPLAY").isEmpty() && qgetenv("QT_QPA_PLATFORM").isEmpty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (!makeFixtures()) {
-        fprintf(stderr, "cannot make the files (ffmpeg missing?)\n");
-        return 1;
-    }
-    kvltest::PulseServer server;
-    if (!server.running()) {
-        fprintf(stderr, "the private sound server did not start (pulseaudio missing?)\n");
-        return 1;
-    }
     // Fragments of a tenth of a second: the sink keeps its own pace, as with no one listening.
-    kvlbench::SoundServerWatch watch(kvltest::PulseServer::monitorName(), 100);
-    gWatch = &watch;
-    benchmark::AddCustomContext("span_s", std::to_string(spanMs() / 1000));
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gWatch = nullptr;
-    return 0;
+    return kvlbench::runWithSoundServer(argc, argv, makeFixtures, 100, &gWatch,
+                                        {{"span_s", std::to_string(spanMs() / 1000)}});
 }

@@ -1,10 +1,18 @@
 #include "bench/support/SoundServerWatch.h"
 
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "bench/support/PlayerProcess.h"
+#include "tests/support/PulseServer.h"
 
 namespace kvlbench {
 
@@ -319,6 +327,38 @@ qint64 SoundServerWatch::waitForStream(qint64 pid, qint64 sinceNs, int timeoutMs
 bool SoundServerWatch::waitForQuiet(int quietMs, int timeoutMs) const {
     const qint64 quiet = qint64(quietMs) * 1000000;
     return waitFor([&] { return lastFragmentNs_ - lastSoundNs_ >= quiet; }, timeoutMs);
+}
+
+int runWithSoundServer(int argc, char** argv, const std::function<bool()>& makeFixtures,
+                       int fragmentMs, SoundServerWatch** watch,
+                       const std::map<std::string, std::string>& context) {
+    QTemporaryDir runtime;
+    ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    qunsetenv("PULSE_SERVER");
+    if (qgetenv("DISPLAY").isEmpty() && qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (!makeFixtures()) {
+        std::fprintf(stderr, "cannot make the files (ffmpeg missing?)\n");
+        return 1;
+    }
+    kvltest::PulseServer server;
+    if (!server.running()) {
+        std::fprintf(stderr, "the private sound server did not start (pulseaudio missing?)\n");
+        return 1;
+    }
+    SoundServerWatch serverWatch(kvltest::PulseServer::monitorName(), fragmentMs);
+    *watch = &serverWatch;
+    benchmark::AddCustomContext("platform", qgetenv("QT_QPA_PLATFORM").isEmpty()
+                                                ? "xcb (" + qgetenv("DISPLAY").toStdString() + ")"
+                                                : qgetenv("QT_QPA_PLATFORM").toStdString());
+    for (const auto& [key, value] : context) benchmark::AddCustomContext(key, value);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    *watch = nullptr;
+    return 0;
 }
 
 }  // namespace kvlbench

@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace kvlbench {
@@ -92,5 +93,15 @@ private:
     qint64 lastSoundNs_ = 0;
     qint64 lastFragmentNs_ = 0;
 };
+
+// The whole main() of a benchmark that plays through a sound server of the run's own. The runtime
+// folder is private to the run (the player's window sockets and the server's socket live there,
+// so neither another player nor another server is found or disturbed); without a display the
+// programs draw offscreen. Makes the files (makeFixtures), starts the server, sets *watch to a
+// watch of its null sink in fragments of fragmentMs for the time the benchmarks run, and runs
+// them with `context` (and the platform) in their header. What main() returns.
+int runWithSoundServer(int argc, char** argv, const std::function<bool()>& makeFixtures,
+                       int fragmentMs, SoundServerWatch** watch,
+                       const std::map<std::string, std::string>& context = {});
 
 }  // namespace kvlbench
