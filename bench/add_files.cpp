@@ -1,7 +1,14 @@
 // Adding 5,000 tagged files (30-second MP3 and FLAC files, half of each) to a playlist through
-// TForm1::AddFileToPlaylist on a warm cache. Reports files per second, the ratio to a plain read
-// of the bytes a tag reader needs (the first 16 KB and the last 128 bytes of every file) in the
-// same run, and the number of entries with a wrong field (must be 0).
+// TForm1::AddFileToPlaylist on a warm cache. Reports files per second, the number of entries with
+// a wrong field (must be 0), and two anchors measured in the same run:
+//   - ratio_to_plain_read: the time over a plain read of the bytes a tag reader needs (the first
+//     16 KB and the last 128 bytes of every file);
+//   - speed_vs_mutagen: how many times faster than python3-mutagen reading the same fields (title,
+//     artist, album, track, date, genre, length and bit rate) of the same files, timed the same
+//     way: the reading loop only, in a Python script this program starts (the interpreter's start
+//     and mutagen's import are left out, as the player's own start is). Above 1 is faster.
+//
+// Run it on a Release build (the README's): build-rel/bin/add_files
 //
 // The files are made once and kept between runs: one MP3 and one FLAC made by ffmpeg, and 2,500
 // hard links to each, so that the set costs no more disk than two files.
@@ -70,6 +77,36 @@ QStringList benchFiles() {
     return files;
 }
 
+// Reads the tags of every file named on its standard input, one per line, and prints the seconds
+// the loop took. What it reads is checked, so that a reader that skipped a field would show.
+constexpr const char* kMutagenScript = R"(
+import sys, time
+import mutagen
+paths = sys.stdin.read().splitlines()
+start = time.perf_counter()
+wrong = 0
+for path in paths:
+    f = mutagen.File(path, easy=True)
+    fields = [f.get(k, [''])[0] for k in ('title', 'artist', 'album', 'tracknumber', 'date', 'genre')]
+    if fields[0] != 'Bench Title' or f.info.length <= 0 or f.info.bitrate <= 0:
+        wrong += 1
+print(time.perf_counter() - start, wrong)
+)";
+
+// The seconds mutagen's loop took, or a negative value when it could not run or misread a file.
+double mutagenSeconds(const QStringList& files) {
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromLatin1(kMutagenScript)});
+    if (!python.waitForStarted()) return -1;
+    python.write(files.join(QLatin1Char('\n')).toUtf8());
+    python.closeWriteChannel();
+    if (!python.waitForFinished(600000) || python.exitCode() != 0) return -1;
+    const QList<QByteArray> answer = python.readAllStandardOutput().trimmed().split(' ');
+    if (answer.size() != 2 || answer[1].toInt() != 0) return -1;
+    return answer[0].toDouble();
+}
+
 double plainReadSeconds(const QStringList& files) {
     QElapsedTimer t;
     t.start();
@@ -83,7 +120,7 @@ double plainReadSeconds(const QStringList& files) {
     return static_cast<double>(t.nsecsElapsed()) / 1e9;
 }
 
-// The fields the Part's arithmetic gives these files.
+// The fields the player's rules give these files (the bit rates from the file sizes).
 int wrongEntries(const kvl::Playlist& p) {
     const quint32 mp3Kbps =
         (static_cast<quint32>(QFileInfo(folder() + QStringLiteral("/source.mp3")).size()) /
@@ -113,8 +150,9 @@ void BM_AddFiles(benchmark::State& state) {
     TForm1 form(ctx);
     form.AutosavePlaylists = false;
     plainReadSeconds(files);  // warm the cache
-    double add = 0, plain = 0;
+    double add = 0, plain = 0, mutagen = 0;
     int wrong = 0;
+    bool mutagenRan = true;
     for (auto _ : state) {
         form.playlistView().createPlaylist(QStringLiteral("Bench"));
         QElapsedTimer t;
@@ -125,13 +163,28 @@ void BM_AddFiles(benchmark::State& state) {
         wrong += wrongEntries(*form.currentPlaylist());
         state.ResumeTiming();
         plain += plainReadSeconds(files);
+        state.PauseTiming();
+        const double m = mutagenSeconds(files);
+        state.ResumeTiming();
+        mutagenRan = mutagenRan && m > 0;
+        mutagen += m;
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["files_per_second"] = files.size() * runs / add;
     state.counters["ratio_to_plain_read"] = add / plain;
     state.counters["wrong_entries"] = wrong;
+    if (mutagenRan) {
+        state.counters["mutagen_files_per_second"] = files.size() * runs / mutagen;
+        state.counters["speed_vs_mutagen"] = mutagen / add;
+    } else {
+        state.counters["speed_vs_mutagen"] = 0;  // python3-mutagen missing or misreading
+    }
 }
-BENCHMARK(BM_AddFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AddFiles)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

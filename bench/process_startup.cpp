@@ -13,43 +13,32 @@
 // Cases: an empty data folder, autosave stores of 200,000 and 400,000 entries in 10 playlists, and
 // an empty data folder with GStreamer's registry cache missing (a first start after installing).
 //
-// The waiting side takes as little of the processor as it can, so that it does not slow the start
-// it times on a loaded machine: it looks for the window's socket (its path is known from the class,
-// the caption and the process id) once a millisecond with one stat, and then sends the query once
-// and sleeps in the reply.
+// The waiting side takes as little of the processor as it can (bench/support/PlayerProcess.h).
 //
 // The player draws on the display it finds: under xvfb-run it uses X11, without DISPLAY the
 // offscreen platform. Each case is started once unmeasured first, so that options.ini exists and
 // the files are in the page cache. Medians come from the repetitions.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QThread>
 
+#include "bench/support/PlayerProcess.h"
 #include "platform/core/Paths.h"
 #include "platform/core/TextFile.h"
-#include "platform/messaging/WindowMessages.h"
 
 namespace {
 
 constexpr int kPlaylists = 10;
 constexpr int kSettleMs = 2000;
-constexpr qint64 kQueryAnswer = 20496;  // the answer of query 0
 
 QString base() {
     return QDir::tempPath() + QStringLiteral("/kvl-bench-process-startup");
-}
-
-QString binDir() {
-    return QCoreApplication::applicationDirPath();
 }
 
 QString configHome(int entries) {
@@ -133,59 +122,24 @@ struct Start {
     int sharedObjects = 0;
 };
 
-void sleepOneMillisecond() {
-    const timespec pause{0, 1000000};
-    ::nanosleep(&pause, nullptr);
-}
-
-// The socket a window of this process will listen on (see platform/messaging/WindowMessages.h).
-QByteArray socketPathOf(const QString& className, const QString& caption, qint64 pid) {
-    return QFile::encodeName(kvl::runtimeFolder() + QStringLiteral("/windows/") +
-                             kvl::windowKey(className, caption) + QLatin1Char('/') +
-                             QString::number(pid));
-}
-
 // Starts program, sends query 0 to its window until it answers, then closes it and times the exit.
 Start startAndAsk(const QString& program, const QProcessEnvironment& env, const QString& className,
                   const QString& caption, bool settle) {
     Start s;
-    QProcess process;
-    process.setProgram(program);
-    process.setProcessEnvironment(env);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    QElapsedTimer clock;
-    clock.start();
-    process.start();
-    if (!process.waitForStarted(30000)) return s;
-    const qint64 pid = process.processId();
-    const QByteArray socket = socketPathOf(className, caption, pid);
-    const kvl::WindowRef window{QFile::decodeName(socket), pid, nullptr};
-    const kvl::WindowMessage query{kvl::WM_USER, 0, 0, 0, {}};
-    while (clock.elapsed() < 120000 && process.state() == QProcess::Running) {
-        struct stat st {};
-        if (::stat(socket.constData(), &st) == 0 &&
-            kvl::sendMessage(window, query) == kQueryAnswer) {
-            s.answered = true;
-            break;
-        }
-        sleepOneMillisecond();
-    }
-    s.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    s.residentKb = residentKb(pid);
-    s.sharedObjects = sharedObjects(pid);
+    kvlbench::StartedProgram process;
+    if (!process.start(program, {}, env)) return s;
+    const qint64 answered = process.waitForAnswer(className, caption, kvlbench::kQueryAnswer);
+    s.answered = answered != 0;
+    s.seconds =
+        kvlbench::msBetween(process.startedAtNs(), s.answered ? answered : kvlbench::nowNs()) /
+        1000.0;
+    s.residentKb = residentKb(process.pid());
+    s.sharedObjects = sharedObjects(process.pid());
     if (settle) {
         QThread::msleep(kSettleMs);
-        s.settledKb = residentKb(pid);
+        s.settledKb = residentKb(process.pid());
     }
-    QElapsedTimer exitClock;
-    exitClock.start();
-    if (s.answered) kvl::sendMessage(window, {kvl::WM_CLOSE, 0, 0, 0, {}});
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    s.exitSeconds = static_cast<double>(exitClock.nsecsElapsed()) / 1e9;
+    s.exitSeconds = s.answered ? process.closeWindow(className, caption) : 0;
     return s;
 }
 
@@ -197,13 +151,13 @@ QProcessEnvironment playerEnvironment(int entries, const QString& registry) {
 }
 
 Start startPlayer(int entries, const QString& registry, bool settle) {
-    return startAndAsk(binDir() + QStringLiteral("/KelvoMediaPlayer"),
-                       playerEnvironment(entries, registry), QStringLiteral("TForm1"),
-                       QStringLiteral("Kelvo Media Player"), settle);
+    return startAndAsk(kvlbench::binDir() + QStringLiteral("/KelvoMediaPlayer"),
+                       playerEnvironment(entries, registry), kvlbench::kPlayerClass,
+                       kvlbench::kPlayerCaption, settle);
 }
 
 Start startFloor() {
-    return startAndAsk(binDir() + QStringLiteral("/startup_floor"),
+    return startAndAsk(kvlbench::binDir() + QStringLiteral("/startup_floor"),
                        QProcessEnvironment::systemEnvironment(), QStringLiteral("KvlStartupFloor"),
                        QStringLiteral("Start-up floor"), false);
 }

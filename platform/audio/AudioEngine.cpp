@@ -1,5 +1,7 @@
 #include "platform/audio/AudioEngine.h"
 
+#include <pthread.h>
+
 #include <QFileInfo>
 #include <QMetaObject>
 #include <algorithm>
@@ -289,6 +291,18 @@ public:
         return got;
     }
 
+    // Whether the output would outrun the feeder: the channel plays, its decoder has more to give
+    // and is not waiting for data, and the ring holds less than a block of `frames` at outRate
+    // needs (channel lock held). The output then waits rather than play a gap.
+    bool decodingBehind(int frames, int outRate) const {
+        if (!fed || ended || state != ACTIVE_PLAYING) return false;
+        if (sourceEnded.load(std::memory_order_acquire) ||
+            sourceWaiting.load(std::memory_order_acquire))
+            return false;
+        const qint64 needed = qint64(frames) * rate / std::max(outRate, 1) + 1;
+        return ring.readable() < needed;
+    }
+
     // The equalizer chain in the order of `fx`; made again whenever `fx` changes (channel lock).
     void rebuildChain() {
         chain_.clear();
@@ -305,14 +319,20 @@ private:
     // The feeder thread: keeps the ring filled while there is room, sleeps otherwise. It holds the
     // decoder lock only while it decodes.
     void feed() {
+        pthread_setname_np(pthread_self(), "kvl-feeder");
         std::unique_lock lock(decoderMutex);
         while (!feederStop) {
             if (!sourceEnded.load(std::memory_order_relaxed) && ring.writable() >= kFeedFrames) {
                 if (produce(kFeedFrames) > 0) continue;
             }
-            // Woken by the output when the ring runs half empty, by a seek, or to stop; a
-            // network stream that waits for data is asked again after a short while.
-            feederWake.wait_for(lock, std::chrono::milliseconds(20));
+            // Woken by the output when the ring runs half empty, by a seek, or to stop: a file
+            // that plays wakes it about five times a second, on no clock of its own. A network
+            // stream that waits for data is asked again after a short while.
+            if (sourceWaiting.load(std::memory_order_acquire)) {
+                feederWake.wait_for(lock, std::chrono::milliseconds(20));
+            } else {
+                feederWake.wait(lock);
+            }
         }
     }
 
@@ -438,12 +458,22 @@ struct OutputRole {
     std::unique_ptr<OutputThread> thread;
 } gOutput;
 
-// One block of the device role (frames <= kBlockFrames): the sum of the playing channels.
-void renderDevice(float* out, int frames) {
+// One block of the device role (frames <= kBlockFrames): the sum of the playing channels. Idle when
+// no channel plays; not ready (nothing rendered) when mayWait and a playing channel's feeder has
+// not yet decoded the block, as right after a start or a seek.
+Rendered renderDevice(float* out, int frames, bool mayWait) {
     const int chans = gDevice.chans;
-    std::fill(out, out + static_cast<size_t>(frames) * chans, 0.0f);
     float* block = gDevice.block.data();
     std::lock_guard playingLock(gDevice.playingMutex);
+    bool anyPlaying = false;
+    for (Channel* channel : gDevice.playing) {
+        std::lock_guard lock(channel->mutex);
+        if (channel->state != ACTIVE_PLAYING) continue;
+        anyPlaying = true;
+        if (mayWait && channel->decodingBehind(frames, gDevice.rate)) return Rendered::NotReady;
+    }
+    if (!anyPlaying) return Rendered::Idle;
+    std::fill(out, out + static_cast<size_t>(frames) * chans, 0.0f);
     for (Channel* channel : gDevice.playing) {
         std::lock_guard lock(channel->mutex);
         if (channel->state != ACTIVE_PLAYING) continue;
@@ -454,13 +484,17 @@ void renderDevice(float* out, int frames) {
             notifyEnded(channel->handle, (channel->flags & STREAM_AUTOFREE) != 0);
         }
     }
+    return Rendered::Block;
 }
 
-void renderOutput(float* out, int frames) {
+// One block of the output role. It runs from its start to its stop, whatever plays: the caller
+// stops and starts it as a whole for pause and stop.
+Rendered renderOutput(float* out, int frames, bool) {
     const int bytes = frames * gOutput.chans * static_cast<int>(sizeof(float));
     int given = gOutput.proc ? gOutput.proc(out, bytes, gOutput.user) : 0;
     given = std::clamp(given, 0, bytes);
     std::memset(reinterpret_cast<char*>(out) + given, 0, static_cast<size_t>(bytes - given));
+    return Rendered::Block;
 }
 
 class CaptureImpl final : public CaptureDevice {
@@ -475,9 +509,9 @@ public:
             fillRings();
             std::fill(block.begin(), block.end(), 0.0f);
             if (gOutput.captured && gOutput.started) {
-                renderOutput(block.data(), n);
+                renderOutput(block.data(), n, false);
             } else if (gDevice.captured) {
-                renderDevice(block.data(), n);
+                renderDevice(block.data(), n, false);
             }
             recording_.insert(recording_.end(), block.begin(),
                               block.begin() + static_cast<std::ptrdiff_t>(n) * channels());
@@ -746,8 +780,9 @@ bool Init(int device, int freq, quint32) {
     }
     if (sink) {
         if (!sink->open(gDevice.rate, gDevice.chans, gBufferMs)) return fail(ERROR_DRIVER);
-        gDevice.thread =
-            std::make_unique<OutputThread>(std::move(sink), renderDevice, kBlockFrames);
+        // Once nothing has played for longer than the buffer lasts, the device lets its stream go.
+        gDevice.thread = std::make_unique<OutputThread>(std::move(sink), renderDevice, kBlockFrames,
+                                                        gBufferMs + 500);
         gDevice.thread->start();
     }
     gDevice.device = number;
@@ -870,6 +905,7 @@ bool ChannelPlay(Handle handle, bool restart) {
             gDevice.playing.end())
             gDevice.playing.push_back(c.get());
     }
+    if (gDevice.thread) gDevice.thread->wake();
     return succeed();
 }
 
@@ -1279,8 +1315,8 @@ bool OutputInit(int device, int freq, int chans, quint32 flags, float buffer, fl
         const int bufferMs = buffer > 0 ? static_cast<int>(buffer * 1000) : gBufferMs;
         if (!sink->open(gOutput.rate, gOutput.chans, bufferMs))
             return fail(exclusive ? ERROR_NOTAVAIL : ERROR_DRIVER);
-        gOutput.thread =
-            std::make_unique<OutputThread>(std::move(sink), renderOutput, kBlockFrames);
+        gOutput.thread = std::make_unique<OutputThread>(std::move(sink), renderOutput, kBlockFrames,
+                                                        bufferMs + 500);
     }
     gOutput.initialised = true;
     gOutput.started = false;

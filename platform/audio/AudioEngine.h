@@ -12,12 +12,15 @@
 //    tls with a download buffer and ICY metadata, on threads of their own (NetStream.h); a stream
 //    that waits for data is ACTIVE_STALLED and plays silence.
 //  - output devices ("device" role): 0 is "No sound", which consumes samples at real time;
-//    1.. are the sound server's sinks through libpulse (the simple API on the output's own thread).
-//    Device -1 is the default sink. A capture device (installCaptureDevice) takes the default's
-//    place in tests and records what would have been played.
+//    1.. are the sound server's sinks through libpulse, over the one connection to the server that
+//    the process keeps (OutputDevices.h). Device -1 is the default sink. The device opens its
+//    playback stream when something first plays and lets it go once nothing has played for longer
+//    than its buffer lasts; while nothing plays its output thread sleeps. A capture device
+//    (installCaptureDevice) takes the default's place in tests and records what would have been
+//    played.
 //  - output devices ("output" role, fed by a callback, shared or exclusive): the sound server's
-//  sinks
-//    for shared use, and ALSA "hw:" devices for exclusive use, opened directly.
+//    sinks for shared use, and ALSA "hw:" devices for exclusive use, opened directly. It runs from
+//    OutputStart to OutputStop whatever plays; its stream is made by its first block.
 //  - the mixer stream: a decoding stream of our own that sums its source channels, locking its own
 //    source list; a source that runs dry is marked ended.
 //  - effects: PARAMEQ is a peaking biquad of our own (bandwidth in semitones, gain in dB, the
@@ -31,15 +34,20 @@
 //    itemEnded is delivered on the engine object's thread by a queued call.
 //  - Feeder threads, one per channel that an output consumes (a channel started with ChannelPlay,
 //    a mixer source): each decodes its channel ahead into a ring of decoded frames, sized when the
-//    channel is made, and sleeps while the ring is full.
-//  - Output threads: the device role's (renders the playing channels each block of 1024 frames) and
-//    the output role's (calls the OutputProc, which calls ChannelGetData on the mixer, which sums
-//    its sources). Real-time: they take the frames their feeders decoded, run the effects, DSP,
-//    volume and format conversion, and allocate nothing per block (the rings, the playing list,
-//    the mixer's and the converters' buffers are sized before they start; the resampler sizes its
-//    own buffers in its first block or two after a start or a seek). They never decode, never
-//    seek and never wait for a lock that is held during a decode or a seek. The end of a channel
-//    posts one queued call (once per item, not per block).
+//    channel is made, and sleeps until the output has taken half of it (or a seek or a stop wakes
+//    it); only a network stream that waits for data is asked again on a short timer.
+//  - Output threads: the device role's (renders the playing channels each block of 1024 frames;
+//    sleeps while none plays, until ChannelPlay wakes it) and the output role's (calls the
+//    OutputProc, which calls ChannelGetData on the mixer, which sums its sources). Real-time: they
+//    take the frames their feeders decoded, run the effects, DSP, volume and format conversion,
+//    and allocate nothing per block (the rings, the playing list, the mixer's and the converters'
+//    buffers are sized before they start; the resampler sizes its own buffers in its first block
+//    or two after a start or a seek). They never decode, never seek and never wait for a lock that
+//    is held during a decode or a seek. Where a playing channel's feeder has not yet decoded the
+//    next block (right after a start or a seek) the device's output waits for it a millisecond at
+//    a time, up to a tenth of a second, rather than play a gap. The end of a channel posts one
+//    queued call (once per item, not per block). Writing a block waits for room in the sound
+//    server's buffer, under the connection's own lock, with no engine lock held.
 //  - ChannelGetData on a channel that no output consumes decodes on the caller's thread.
 //  - A capture device renders on the test's thread and fills the rings there first.
 // Locks, in the order they are taken (a thread holding one takes only those below it):

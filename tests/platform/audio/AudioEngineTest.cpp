@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -491,6 +492,57 @@ TEST_F(AudioEngineTest, ASlowSeekHoldsUpNoOtherChannelAndLandsWhereAsked) {
     EXPECT_EQ(ChannelGetPosition(slow), (88200 + 4096) * 8);
     StreamFree(slow);
     StreamFree(other);
+}
+
+}  // namespace
+
+namespace {
+
+// The threads of this process named `name` (their /proc comm) and how often they have been switched
+// in: each wake of a sleeping thread is one switch.
+struct ThreadWakes {
+    int threads = 0;
+    qint64 switches = 0;
+};
+ThreadWakes wakesOf(const QByteArray& name) {
+    ThreadWakes w;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name) continue;
+        ++w.threads;
+        QFile status(tasks.filePath(task + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:") ||
+                line.startsWith("nonvoluntary_ctxt_switches:"))
+                w.switches += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+    }
+    return w;
+}
+
+// A channel's feeder sleeps until the output has taken half of its ring (about a sixth of a second
+// of a 44.1 kHz file): a few wakes a second of playback, where a feeder on a 20 ms tick would wake
+// fifty times. Played through the "No sound" device, at real time.
+TEST(AudioEngineOutputThread, AFeederWakesWhenItsRingHasRoomNotOnATick) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.wav"));
+    ASSERT_TRUE(kvltest::makeTone(path, 4.0, 440));
+    ASSERT_TRUE(Init(0, 44100, 0));
+    const Handle h = StreamCreateFile(path, 0, 0, 0);
+    ASSERT_TRUE(ChannelPlay(h, false));
+    auto playedPast = [h](double seconds) {
+        return QTest::qWaitFor(
+            [&] { return ChannelBytes2Seconds(h, ChannelGetPosition(h)) > seconds; }, 10000);
+    };
+    ASSERT_TRUE(playedPast(0.5));
+    const ThreadWakes before = wakesOf("kvl-feeder");
+    ASSERT_TRUE(playedPast(2.5));
+    const ThreadWakes after = wakesOf("kvl-feeder");
+    Free();
+    EXPECT_EQ(before.threads, 1);
+    EXPECT_LT(after.switches - before.switches, 40) << "in two seconds of playback";
 }
 
 }  // namespace

@@ -71,4 +71,51 @@ TEST_F(SeekAreaTest, ADragFromAnyPointOfTheBarFollowsThePointer) {
     EXPECT_EQ(fileSeconds(), pressSeconds);
 }
 
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// The clock ticks ten times a second; the time label is painted again only when the time it shows
+// changes, not on every tick nor when the fill beside it moves.
+TEST_F(SeekAreaTest, TheTimeLabelIsPaintedOnlyWhenItsTextChanges) {
+    const QString path = file(QStringLiteral("ten.wav"));
+    ASSERT_TRUE(kvltest::makeTone(path, 10.0, 440));
+    playlistOf({path});
+    form->resize(900, 600);
+    form->show();
+    ASSERT_TRUE(transport().play(0, 0));
+    QLabel* label = form->seek().Label1;
+    transport().tick();
+    QTest::qWait(50);
+    PaintCounter counter;
+    label->installEventFilter(&counter);
+    // The capture device has no clock: the position stays where it is while the clock ticks.
+    for (int i = 0; i < 10; ++i) {
+        transport().tick();
+        QApplication::processEvents();
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(counter.paints, 0);
+    // The video engine's clock moves the fill on every tick, within the same second.
+    int lastFill = 0;
+    for (qint64 units = 1000000; units < 10000000; units += 1000000) {
+        emit transport().positionChanged(units, 100000000);
+        EXPECT_GT(bar()->fillWidth(), lastFill);
+        lastFill = bar()->fillWidth();
+        QApplication::processEvents();
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(counter.paints, 0);
+    play(44100);
+    transport().tick();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 2000));
+    EXPECT_EQ(label->text(), QStringLiteral("00:00:01"));
+}
+
 }  // namespace
