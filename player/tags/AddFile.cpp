@@ -195,12 +195,10 @@ void readApeRow(TrackFields& f) {
 
 void readFlacRow(TrackFields& f) {
     Flac flac;
-    flac.ReadTags(f.Path);
-    flac.ReadStreamInfo(f.Path);
+    // The whole size counts: files of 4 GiB and more are not rare among lossless files.
+    const auto size = static_cast<quint64>(std::max<qint64>(flac.Read(f.Path), 0));
     putTagTexts(f, flacTags(flac));
     f.Duration = flac.Length;
-    // The whole size counts: files of 4 GiB and more are not rare among lossless files.
-    const auto size = static_cast<quint64>(std::max<qint64>(GetFileSizeBytes(f.Path), 0));
     f.Bitrate = flac.Length > 0
                     ? static_cast<qint32>(size * 8 / static_cast<quint64>(flac.Length) / 1000)
                     : 0;
