@@ -75,12 +75,8 @@ QString tagText(const AVFormatContext* c, const AVStream* s,
     return {};
 }
 
-}  // namespace
-
-StreamTags readStreamTags(const QString& path, const QString& extension, bool withTags) {
+StreamTags readOpened(FfmpegFileInput& input, const QString& extension, bool withTags) {
     StreamTags result;
-    av_log_set_level(AV_LOG_QUIET);
-    FfmpegFileInput input(path);
     if (!input.isOpen()) return result;
     FormatContext c;
     if (const AVInputFormat* hint = hintedDemuxer(extension)) c.reset(input.openFormat(hint));
@@ -106,6 +102,17 @@ StreamTags readStreamTags(const QString& path, const QString& extension, bool wi
         result.Tags.Genre = tagText(c.get(), s, {"genre"});
         result.Comment = tagText(c.get(), s, {"comment"});
     }
+    return result;
+}
+
+}  // namespace
+
+StreamTags readStreamTags(const QString& path, const QString& extension, bool withTags,
+                          RegularFile* file) {
+    av_log_set_level(AV_LOG_QUIET);
+    FfmpegFileInput input(path);
+    const StreamTags result = readOpened(input, extension, withTags);
+    if (file) *file = input.takeFile();
     return result;
 }
 
