@@ -1,5 +1,6 @@
 #include "player/tags/StreamTags.h"
 
+#include <QThreadPool>
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -114,6 +115,13 @@ StreamTags readStreamTags(const QString& path, const QString& extension, bool wi
     const StreamTags result = readOpened(input, extension, withTags);
     if (file) *file = input.takeFile();
     return result;
+}
+
+void preloadStreamReader() {
+    QThreadPool::globalInstance()->start([] {
+        av_log_set_level(AV_LOG_QUIET);
+        (void)av_find_input_format("mp3");
+    });
 }
 
 }  // namespace kvl

@@ -34,4 +34,9 @@ struct StreamTags {
 StreamTags readStreamTags(const QString& path, const QString& extension, bool withTags = true,
                           RegularFile* file = nullptr);
 
+// Loads FFmpeg's libraries on a worker thread of the global pool, so that the first file added
+// does not wait for them: called once the window is up. A read that starts meanwhile waits only
+// for what is left of the load.
+void preloadStreamReader();
+
 }  // namespace kvl
