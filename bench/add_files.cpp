@@ -21,11 +21,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThreadPool>
 
 #include "player/core/PlayerContext.h"
 #include "player/core/Playlist.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/PlaylistViewArea.h"
+#include "player/tags/StreamTags.h"
 
 namespace {
 
@@ -196,6 +198,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
+    // The player loads FFmpeg on a worker thread once its window is up, before a user can add.
+    kvl::preloadStreamReader();
+    QThreadPool::globalInstance()->waitForDone();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -13,6 +13,7 @@
 // Threads: an object and the format contexts made from it belong to one thread at a time.
 #include <QString>
 #include <cstdint>
+#include <utility>
 
 #include "platform/core/RegularFile.h"
 
@@ -33,6 +34,9 @@ public:
     // False when the path is not a regular file that can be read.
     bool isOpen() const { return file_.isOpen(); }
     qint64 size() const { return file_.size(); }
+    // Hands the open file over to a caller that reads more of it, once every format context made
+    // from this object is closed; nothing can be opened from the object afterwards.
+    RegularFile takeFile() { return std::move(file_); }
 
     // Opens a format context on the file from its start, with the demuxer given or the one that
     // probing the contents (and the name's extension) finds. nullptr when none takes the file or

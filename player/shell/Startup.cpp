@@ -18,6 +18,7 @@
 #include "player/shell/IconLists.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/StartupSettings.h"
+#include "player/tags/StreamTags.h"
 
 namespace kvl {
 
@@ -154,6 +155,7 @@ int runPlayer(int argc, char** argv) {
             }
         }
         if (mainWindowShowsAtStart()) Form1->show();
+        QTimer::singleShot(0, qApp, [] { preloadStreamReader(); });
         // The event loop runs until the main window closes.
         MainWindowCloseWatcher watcher;
         Form1->installEventFilter(&watcher);

@@ -1,11 +1,15 @@
 #include "player/tags/AddFile.h"
 
+#include <unistd.h>
+
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QtEndian>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "platform/core/Paths.h"
@@ -109,27 +113,47 @@ quint32 low32(quint64 size) {
     return static_cast<quint32>(size & 0xFFFFFFFFu);
 }
 
-// Rows 1 and 8 to 13: no entry when the stream cannot be opened. MP3 bit rates are even.
-bool readStreamRow(TrackFields& f, bool evenBitrate) {
-    const StreamTags s = readStreamTags(f.Path, f.Extension);
+// FFmpeg's date of an MP3 joins the tag's year with the day and month of its TDAT frame; the
+// Year shows the tag's own year frame as written (TYER in version 2.3, TDRC in 2.4), as the
+// other formats' readers show theirs. Without that frame FFmpeg's date stands. The tag is read
+// from the file that FFmpeg read, in one read of its length.
+void takeId3v2Year(const RegularFile& file, QString* year) {
+    if (!file) return;
+    char header[10];
+    if (::pread(file.descriptor(), header, sizeof header, 0) != qint64(sizeof header) ||
+        std::memcmp(header, "ID3", 3) != 0)
+        return;
+    uint32_t size = 0;
+    UnSyncSafe(reinterpret_cast<const uint8_t*>(header) + 6, 4, size);
+    const bool footer = header[3] == 4 && (header[5] & 0x10);
+    QByteArray bytes(qsizetype(std::min<qint64>(10 + qint64(size) + (footer ? 10 : 0),
+                                                std::max<qint64>(file.size(), 10))),
+                     Qt::Uninitialized);
+    const ssize_t got = ::pread(file.descriptor(), bytes.data(), size_t(bytes.size()), 0);
+    if (got < 10) return;
+    bytes.truncate(qsizetype(got));
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::ReadOnly);
+    TID3v2Tag tag;
+    if (tag.LoadFromStream(stream) != ID3V2LIBRARY_SUCCESS) return;
+    const QByteArray frame = tag.MajorVersion == 4 ? "TDRC" : "TYER";
+    if (tag.FrameExists(frame) >= 0) *year = tag.GetUnicodeText(frame);
+}
+
+// Rows 1 and 8 to 13: no entry when the stream cannot be opened. MP3 bit rates are even, and an
+// MP3's year comes from its ID3v2 tag when that has one.
+bool readStreamRow(TrackFields& f, bool mp3) {
+    RegularFile file;
+    const StreamTags s = readStreamTags(f.Path, f.Extension, true, mp3 ? &file : nullptr);
     if (!s.Opened) return false;
     const auto seconds = static_cast<qint32>(s.Seconds);
     quint32 kbps = wholeKbps(low32(s.FileSize), seconds);
-    if (evenBitrate) kbps &= ~1u;
+    if (mp3) kbps &= ~1u;
     putTagTexts(f, s.Tags);
+    if (mp3) takeId3v2Year(file, &f.Year);
     f.Duration = seconds;
     f.Bitrate = static_cast<qint32>(kbps);
     return true;
-}
-
-// FFmpeg's date of an MP3 joins the tag's year with the day and month of its TDAT frame; the
-// Year shows the tag's own year frame as written (TYER in version 2.3, TDRC in 2.4), as the
-// other formats' readers show theirs. Without that frame FFmpeg's date stands.
-void takeId3v2Year(const QString& path, QString* year) {
-    TID3v2Tag tag;
-    if (tag.LoadFromFile(path) != ID3V2LIBRARY_SUCCESS) return;
-    const QByteArray frame = tag.MajorVersion == 4 ? "TDRC" : "TYER";
-    if (tag.FrameExists(frame) >= 0) *year = tag.GetUnicodeText(frame);
 }
 
 bool readWavRow(TrackFields& f) {
@@ -195,12 +219,10 @@ void readApeRow(TrackFields& f) {
 
 void readFlacRow(TrackFields& f) {
     Flac flac;
-    flac.ReadTags(f.Path);
-    flac.ReadStreamInfo(f.Path);
+    // The whole size counts: files of 4 GiB and more are not rare among lossless files.
+    const auto size = static_cast<quint64>(std::max<qint64>(flac.Read(f.Path), 0));
     putTagTexts(f, flacTags(flac));
     f.Duration = flac.Length;
-    // The whole size counts: files of 4 GiB and more are not rare among lossless files.
-    const auto size = static_cast<quint64>(std::max<qint64>(GetFileSizeBytes(f.Path), 0));
     f.Bitrate = flac.Length > 0
                     ? static_cast<qint32>(size * 8 / static_cast<quint64>(flac.Length) / 1000)
                     : 0;
@@ -388,10 +410,7 @@ AddFileResult readFileForPlaylist(const QString& path, const AddFileSettings& se
     r.Action = AddAction::Entry;
     switch (rowFor(f.Extension, settings)) {
         case Row::Mp3:
-            if (readStreamRow(f, true))
-                takeId3v2Year(path, &f.Year);
-            else
-                r.Action = AddAction::Nothing;
+            if (!readStreamRow(f, true)) r.Action = AddAction::Nothing;
             break;
         case Row::Aac:
         case Row::M4a:
@@ -463,9 +482,11 @@ std::optional<TagTexts> readRescanTags(const QString& path) {
         case Row::Mpc:
         case Row::Spx:
         case Row::Tta: {
-            StreamTags s = readStreamTags(path, extension);
+            const bool mp3 = findRow(kTypeRows, extension) == Row::Mp3;
+            RegularFile file;
+            StreamTags s = readStreamTags(path, extension, true, mp3 ? &file : nullptr);
             if (!s.Opened) return std::nullopt;
-            if (findRow(kTypeRows, extension) == Row::Mp3) takeId3v2Year(path, &s.Tags.Year);
+            if (mp3) takeId3v2Year(file, &s.Tags.Year);
             return s.Tags;
         }
         case Row::Flac:

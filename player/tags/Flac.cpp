@@ -1,6 +1,7 @@
 #include "player/tags/Flac.h"
 
 #include <FLAC/metadata.h>
+#include <FLAC/stream_decoder.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -250,6 +251,86 @@ bool writeChain(FLAC__Metadata_Chain* chain, FileIo& io, const QString& path,
            replacement.commit(true);
 }
 
+// The metadata decoder reads the open file from its start; it keeps a copy of the first block of
+// each kind it was asked for.
+struct MetadataReader {
+    FileIo io;
+    FLAC__StreamMetadata* streamInfo = nullptr;
+    FLAC__StreamMetadata* comments = nullptr;
+    bool failed = false;
+    ~MetadataReader() {
+        if (streamInfo) FLAC__metadata_object_delete(streamInfo);
+        if (comments) FLAC__metadata_object_delete(comments);
+    }
+};
+
+FLAC__StreamDecoderReadStatus decoderRead(const FLAC__StreamDecoder*, FLAC__byte buffer[],
+                                          size_t* bytes, void* data) {
+    auto* reader = static_cast<MetadataReader*>(data);
+    const qint64 got =
+        readInto(reader->io.fd, reinterpret_cast<char*>(buffer), qint64(*bytes), reader->io.pos);
+    reader->io.pos += got;
+    *bytes = size_t(got);
+    return got > 0 ? FLAC__STREAM_DECODER_READ_STATUS_CONTINUE
+                   : FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM;
+}
+
+FLAC__StreamDecoderWriteStatus decoderWrite(const FLAC__StreamDecoder*, const FLAC__Frame*,
+                                            const FLAC__int32* const[], void*) {
+    return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;  // only the metadata is read
+}
+
+void decoderMetadata(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* block, void* data) {
+    auto* reader = static_cast<MetadataReader*>(data);
+    FLAC__StreamMetadata** kept =
+        block->type == FLAC__METADATA_TYPE_STREAMINFO       ? &reader->streamInfo
+        : block->type == FLAC__METADATA_TYPE_VORBIS_COMMENT ? &reader->comments
+                                                            : nullptr;
+    if (!kept || *kept || reader->failed) return;
+    *kept = FLAC__metadata_object_clone(block);
+    if (!*kept) reader->failed = true;
+}
+
+void decoderError(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus status, void* data) {
+    // A lost sync only means that the bytes after a tag in front were searched for the stream.
+    if (status != FLAC__STREAM_DECODER_ERROR_STATUS_LOST_SYNC)
+        static_cast<MetadataReader*>(data)->failed = true;
+}
+
+// The comments that the player shows; the last of a name wins.
+void takeComments(Flac::FlacTag& Tags, const FLAC__StreamMetadata_VorbisComment& vc) {
+    for (FLAC__uint32 i = 0; i < vc.num_comments; ++i) {
+        const FLAC__StreamMetadata_VorbisComment_Entry& e = vc.comments[i];
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(e.entry),
+                                               static_cast<qsizetype>(e.length));
+        const qsizetype equals = text.indexOf(QLatin1Char('='));
+        if (equals < 0) continue;
+        const QString name = text.left(equals).toLower();
+        const QString value = text.mid(equals + 1);
+        if (name == QLatin1String("album"))
+            Tags.Album = value;
+        else if (name == QLatin1String("artist"))
+            Tags.Artist = value;
+        else if (name == QLatin1String("comment"))
+            Tags.Comment = value;
+        else if (name == QLatin1String("date"))
+            Tags.Date = value;
+        else if (name == QLatin1String("genre"))
+            Tags.Genre = value;
+        else if (name == QLatin1String("title"))
+            Tags.Title = value;
+        else if (name == QLatin1String("tracknumber"))
+            Tags.TrackNumber = value;
+    }
+}
+
+void takeStreamInfo(Flac& flac, const FLAC__StreamMetadata_StreamInfo& si) {
+    flac.SampleRate = static_cast<int>(si.sample_rate);
+    flac.Channels = static_cast<int>(si.channels);
+    flac.BitsPerSample = static_cast<int>(si.bits_per_sample);
+    flac.Length = si.sample_rate == 0 ? 0 : static_cast<qint64>(si.total_samples / si.sample_rate);
+}
+
 }  // namespace
 
 bool Flac::hasFlacSignature(const QString& path) {
@@ -257,49 +338,49 @@ bool Flac::hasFlacSignature(const QString& path) {
 }
 
 void Flac::ReadTags(const QString& path) {
-    // libFLAC opens files by name: it is given the name of the file that was checked.
-    const RegularFile file = openFlacFile(path);
-    if (!file) return;
-    FLAC__StreamMetadata* block = nullptr;
-    if (!FLAC__metadata_get_tags(file.descriptorPath().constData(), &block) || !block) return;
-    if (block->type == FLAC__METADATA_TYPE_VORBIS_COMMENT) {
-        const auto& vc = block->data.vorbis_comment;
-        for (FLAC__uint32 i = 0; i < vc.num_comments; ++i) {
-            const FLAC__StreamMetadata_VorbisComment_Entry& e = vc.comments[i];
-            const QString text = QString::fromUtf8(reinterpret_cast<const char*>(e.entry),
-                                                   static_cast<qsizetype>(e.length));
-            const qsizetype equals = text.indexOf(QLatin1Char('='));
-            if (equals < 0) continue;
-            const QString name = text.left(equals).toLower();
-            const QString value = text.mid(equals + 1);
-            if (name == QLatin1String("album"))
-                Tags.Album = value;
-            else if (name == QLatin1String("artist"))
-                Tags.Artist = value;
-            else if (name == QLatin1String("comment"))
-                Tags.Comment = value;
-            else if (name == QLatin1String("date"))
-                Tags.Date = value;
-            else if (name == QLatin1String("genre"))
-                Tags.Genre = value;
-            else if (name == QLatin1String("title"))
-                Tags.Title = value;
-            else if (name == QLatin1String("tracknumber"))
-                Tags.TrackNumber = value;
-        }
-    }
-    FLAC__metadata_object_delete(block);
+    readMetadata(path, true, false);
 }
 
 void Flac::ReadStreamInfo(const QString& path) {
+    readMetadata(path, false, true);
+}
+
+qint64 Flac::Read(const QString& path) {
+    return readMetadata(path, true, true);
+}
+
+qint64 Flac::readMetadata(const QString& path, bool comments, bool streamInfo) {
     const RegularFile file(path);
-    FLAC__StreamMetadata info;
-    if (!file || !FLAC__metadata_get_streaminfo(file.descriptorPath().constData(), &info)) return;
-    const auto& si = info.data.stream_info;
-    SampleRate = static_cast<int>(si.sample_rate);
-    Channels = static_cast<int>(si.channels);
-    BitsPerSample = static_cast<int>(si.bits_per_sample);
-    Length = si.sample_rate == 0 ? 0 : static_cast<qint64>(si.total_samples / si.sample_rate);
+    if (!file) return -1;
+    // The comments are read only from a file that starts with the marker; the stream information
+    // also behind a tag that something put in front of it.
+    char magic[4];
+    comments = comments && readInto(file.descriptor(), magic, sizeof magic, 0) == 4 &&
+               std::memcmp(magic, "fLaC", 4) == 0;
+    if (!comments && !streamInfo) return file.size();
+    MetadataReader reader;
+    reader.io.fd = file.descriptor();
+    std::unique_ptr<FLAC__StreamDecoder, decltype(&FLAC__stream_decoder_delete)> decoder(
+        FLAC__stream_decoder_new(), &FLAC__stream_decoder_delete);
+    if (!decoder) return file.size();
+    FLAC__stream_decoder_set_md5_checking(decoder.get(), false);
+    FLAC__stream_decoder_set_metadata_ignore_all(decoder.get());
+    if (streamInfo)
+        FLAC__stream_decoder_set_metadata_respond(decoder.get(), FLAC__METADATA_TYPE_STREAMINFO);
+    if (comments)
+        FLAC__stream_decoder_set_metadata_respond(decoder.get(),
+                                                  FLAC__METADATA_TYPE_VORBIS_COMMENT);
+    const bool read =
+        FLAC__stream_decoder_init_stream(decoder.get(), decoderRead, nullptr, nullptr, nullptr,
+                                         nullptr, decoderWrite, decoderMetadata, decoderError,
+                                         &reader) == FLAC__STREAM_DECODER_INIT_STATUS_OK &&
+        FLAC__stream_decoder_process_until_end_of_metadata(decoder.get()) && !reader.failed;
+    FLAC__stream_decoder_finish(decoder.get());
+    // The stream information is the first block and whole once it was handed over, whatever comes
+    // after it; the comments count only from a read that went through the metadata without a fault.
+    if (reader.streamInfo) takeStreamInfo(*this, reader.streamInfo->data.stream_info);
+    if (read && reader.comments) takeComments(Tags, reader.comments->data.vorbis_comment);
+    return file.size();
 }
 
 bool Flac::WriteTag(const QString& path, const QString& name, const QString& value) {

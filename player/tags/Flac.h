@@ -32,6 +32,8 @@ public:
     void ReadTags(const QString& path);
     // Fills the four numbers from the stream information.
     void ReadStreamInfo(const QString& path);
+    // Both in one pass over one open file; the file's size, or -1 when it cannot be opened.
+    qint64 Read(const QString& path);
     // Sets the comment name=value: every comment of that name (any letter case) is replaced by
     // this one, or it is appended when there is none. A file without a comment block gets one.
     // False when the file was left unchanged (not FLAC, read-only, or libFLAC failed).
@@ -45,6 +47,9 @@ public:
 
     // True when the file's first four bytes are the FLAC stream marker.
     static bool hasFlacSignature(const QString& path);
+
+private:
+    qint64 readMetadata(const QString& path, bool comments, bool streamInfo);
 };
 
 }  // namespace kvl

@@ -1,5 +1,6 @@
 #include "player/tags/StreamTags.h"
 
+#include <QThreadPool>
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -75,12 +76,8 @@ QString tagText(const AVFormatContext* c, const AVStream* s,
     return {};
 }
 
-}  // namespace
-
-StreamTags readStreamTags(const QString& path, const QString& extension, bool withTags) {
+StreamTags readOpened(FfmpegFileInput& input, const QString& extension, bool withTags) {
     StreamTags result;
-    av_log_set_level(AV_LOG_QUIET);
-    FfmpegFileInput input(path);
     if (!input.isOpen()) return result;
     FormatContext c;
     if (const AVInputFormat* hint = hintedDemuxer(extension)) c.reset(input.openFormat(hint));
@@ -107,6 +104,24 @@ StreamTags readStreamTags(const QString& path, const QString& extension, bool wi
         result.Comment = tagText(c.get(), s, {"comment"});
     }
     return result;
+}
+
+}  // namespace
+
+StreamTags readStreamTags(const QString& path, const QString& extension, bool withTags,
+                          RegularFile* file) {
+    av_log_set_level(AV_LOG_QUIET);
+    FfmpegFileInput input(path);
+    const StreamTags result = readOpened(input, extension, withTags);
+    if (file) *file = input.takeFile();
+    return result;
+}
+
+void preloadStreamReader() {
+    QThreadPool::globalInstance()->start([] {
+        av_log_set_level(AV_LOG_QUIET);
+        (void)av_find_input_format("mp3");
+    });
 }
 
 }  // namespace kvl

@@ -9,6 +9,8 @@
 
 namespace kvl {
 
+class RegularFile;
+
 // The six texts of a tagged file, in the order playlist entries show them.
 struct TagTexts {
     QString Title, Artist, Album, Track, Year, Genre;
@@ -27,6 +29,14 @@ struct StreamTags {
 // reads the length of its first audio stream and, when withTags is set, its title, artist,
 // album, track, year, genre and comment (an ID3 comment without a description, an APE or Vorbis
 // "Comment", an MP4 comment).
-StreamTags readStreamTags(const QString& path, const QString& extension, bool withTags = true);
+// When file is given, the file that was opened is handed over through it (closed when it could not
+// be opened), so that a caller that reads more of it does not open it again.
+StreamTags readStreamTags(const QString& path, const QString& extension, bool withTags = true,
+                          RegularFile* file = nullptr);
+
+// Loads FFmpeg's libraries on a worker thread of the global pool, so that the first file added
+// does not wait for them: called once the window is up. A read that starts meanwhile waits only
+// for what is left of the load.
+void preloadStreamReader();
 
 }  // namespace kvl

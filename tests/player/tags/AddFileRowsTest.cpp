@@ -217,10 +217,14 @@ TEST_F(AddFileRows, Mp3YearIsTheTagsOwnYearFrame) {
                                 QStringLiteral("-id3v2_version"), QStringLiteral("0")});
     const QByteArray audio = kvltest::readFile(plain);
     const auto text = [](const char* s) { return hex("00") + s; };
+    // An ID3v1 tag at the end whose year differs from the ID3v2 tag's.
+    QByteArray v1 = QByteArray("TAG") + QByteArray(90, ' ') + "1977" + QByteArray(30, ' ');
+    v1.append(char(8));
     struct Case {
         const char* name;
         QByteArray tag;
         const char* year;
+        QByteArray trailer = {};
     };
     const Case cases[] = {
         {"2.3 with TYER and TDAT",
@@ -231,11 +235,16 @@ TEST_F(AddFileRows, Mp3YearIsTheTagsOwnYearFrame) {
                  frame3("TYER", text("1987"))),
          "1987"},
         {"2.4 with TDRC", tag(4, 0, frame4("TDRC", text("2003-04-05"))), "2003-04-05"},
+        {"2.4 with TDRC and a footer",
+         tag(4, 0x10, frame4("TDRC", text("2004"))) + "3DI" + hex("04 00 10") +
+             syncsafe(uint32_t(frame4("TDRC", text("2004")).size())),
+         "2004"},
+        {"2.3 with TYER and an ID3v1 tag", tag(3, 0, frame3("TYER", text("2001"))), "2001", v1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = tmp.filePath(QStringLiteral("year.mp3"));
-        ASSERT_TRUE(kvltest::writeFile(path, c.tag + audio));
+        ASSERT_TRUE(kvltest::writeFile(path, c.tag + audio + c.trailer));
         const AddFileResult r = add(path);
         ASSERT_EQ(r.Action, AddAction::Entry);
         EXPECT_EQ(r.Fields.Year, QLatin1String(c.year));

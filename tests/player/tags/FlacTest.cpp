@@ -49,8 +49,7 @@ TEST_F(FlacFile, ReadsCommentsWithTheLastOfANameWinningAndTheStreamInfo) {
               "--set-tag=ALBUM=Al", "--set-tag=date=2011", "--set-tag=GENRE=Jazz",
               "--set-tag=tracknumber=9", "--set-tag=COMMENT=fine", "--set-tag=COMPOSER=skip"});
     Flac flac;
-    flac.ReadTags(path);
-    flac.ReadStreamInfo(path);
+    EXPECT_EQ(flac.Read(path), kvltest::readFile(path).size());
     EXPECT_EQ(flac.Tags.Artist, "Other");
     EXPECT_EQ(flac.Tags.Title, "T=1");
     EXPECT_EQ(flac.Tags.Album, "Al");
@@ -107,6 +106,10 @@ TEST_F(FlacFile, FilesWithoutTheMarkerAreNeitherReadNorWritten) {
     EXPECT_EQ(kvltest::readFile(path), bytes);
     flac.ReadStreamInfo(path);
     EXPECT_EQ(flac.SampleRate, 44100);
+    Flac once;
+    EXPECT_EQ(once.Read(path), bytes.size());
+    EXPECT_EQ(once.Tags.Title, "");
+    EXPECT_EQ(once.Length, 3);
 
     const QString junk = dir.filePath("junk.flac");
     ASSERT_TRUE(kvltest::writeFile(junk, "fLaC" + QByteArray(3, '\x7F')));
@@ -122,4 +125,5 @@ TEST_F(FlacFile, FilesWithoutTheMarkerAreNeitherReadNorWritten) {
     missing.ReadTags(dir.filePath("none.flac"));
     missing.ReadStreamInfo(dir.filePath("none.flac"));
     EXPECT_EQ(missing.SampleRate, 0);
+    EXPECT_EQ(missing.Read(dir.filePath("none.flac")), -1);
 }
