@@ -191,14 +191,18 @@ bool stampOpenFile(int fd, StoreFile* file) {
     return true;
 }
 
-// The whole of an open file, from its start, whatever its size now.
+// The whole of an open file, from its start, whatever its size now; false beyond the cap on text
+// files.
 bool readWholeFile(int fd, QByteArray* out) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return false;
+    if (::fstat(fd, &st) != 0 || st.st_size > kTextFileReadCap) return false;
     QByteArray bytes(static_cast<qsizetype>(st.st_size) + 1, Qt::Uninitialized);
     qsizetype done = 0;
     for (;;) {
-        if (done == bytes.size()) bytes.resize(bytes.size() * 2);
+        if (done == bytes.size()) {
+            if (bytes.size() > kTextFileReadCap) return false;
+            bytes.resize(bytes.size() * 2);
+        }
         const ssize_t n = ::pread(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done),
                                   static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
@@ -312,7 +316,7 @@ std::shared_ptr<OpenStoreFile> OpenStoreFile::open(const QString& folder, const 
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     struct stat st {};
     if (fd < 0) return nullptr;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kTextFileReadCap ||
         (!holdOpen && !readWholeFile(fd, &file->held_))) {
         ::close(fd);
         return nullptr;
