@@ -436,6 +436,8 @@ TEST_F(AutosaveStoreTest, OnlyChangedPlaylistsAreWrittenAgain) {
     PlaylistTabs tabs;
     tabs.restore(folder());
     ASSERT_EQ(tabs.count(), 4);
+    // D is read (a tab whose playlist was never read keeps its file as it is).
+    ASSERT_EQ(tabs.playlist(3)->count(), 1);
     const quint64 inodeB = inodeOf(folder() + "/B.kvl");
     const quint64 inodeC = inodeOf(folder() + "/C.kvl");
     tabs.playlist(1)->append(entry("B2"));

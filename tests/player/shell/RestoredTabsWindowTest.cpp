@@ -17,8 +17,10 @@
 #include "player/core/PlaylistSearch.h"
 #include "player/playlists/AdvancedSearch.h"
 #include "player/playlists/PlaylistEditor.h"
+#include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/PlaylistViewArea.h"
+#include "player/shell/Startup.h"
 #include "tests/player/shell/OwnWindow.h"
 
 using namespace kvl;
