@@ -5,12 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <cerrno>
 
 #include "platform/core/Paths.h"
 #include "platform/core/TextFile.h"

@@ -103,7 +103,7 @@ private:
     bool readBytes(QByteArray* out) const;
 
     int fd_ = -1;
-    QByteArray held_;  // the bytes, when the file could not be held open
+    QByteArray held_;   // the bytes, when the file could not be held open
     StoreFile opened_;  // the file's identity when it was opened
 };
 

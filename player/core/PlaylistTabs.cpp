@@ -80,8 +80,8 @@ void PlaylistTabs::clearCurrentEntries() {
 }
 
 void PlaylistTabs::makeCurrent(int tab) {
-    const Playlist* p = (tab >= 0 && tab < count()) ? playlists_[static_cast<size_t>(tab)].get()
-                                                    : nullptr;
+    const Playlist* p =
+        (tab >= 0 && tab < count()) ? playlists_[static_cast<size_t>(tab)].get() : nullptr;
     if (tab == current_ && p == currentPlaylist_) return;
     current_ = tab;
     currentPlaylist_ = p;
@@ -142,9 +142,9 @@ void PlaylistTabs::setCaption(int tab, const QString& caption) {
 
 void PlaylistTabs::reorder(const std::vector<int>& order) {
     if (order.size() != playlists_.size()) return;
-    const Playlist* playing =
-        (playing_ >= 0 && playing_ < count()) ? playlists_[static_cast<size_t>(playing_)].get()
-                                              : nullptr;
+    const Playlist* playing = (playing_ >= 0 && playing_ < count())
+                                  ? playlists_[static_cast<size_t>(playing_)].get()
+                                  : nullptr;
     std::vector<std::unique_ptr<Playlist>> moved;
     std::vector<Unread> movedUnread;
     QStringList captions;
@@ -166,8 +166,7 @@ void PlaylistTabs::restore(const QString& folder) {
     if (store.tabs.empty()) return;
     if (!reader_) {
         reader_ = std::make_unique<PlaylistReader>([this] {
-            QMetaObject::invokeMethod(this, &PlaylistTabs::takeFinishedReads,
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &PlaylistTabs::takeFinishedReads, Qt::QueuedConnection);
         });
     }
     const int shown = std::max(store.selected, 0);

@@ -80,7 +80,7 @@ public:
     // --- Playlists: the names under which the rest of the player finds the tabs' playlists ---
     kvl::PlaylistTabs& playlistTabs() const { return ctx_.tabs(); }
     const kvl::TabPlaylists Playlists;  // in tab order, each read before it is handed out
-    int& PlayingPlaylist;  // the playing playlist's tab number
+    int& PlayingPlaylist;               // the playing playlist's tab number
     // The whole entries cut or copied from a playlist; the "Paste" items follow it.
     const QStringList& trackClipboard() const { return TrackClipboard; }
     void setTrackClipboard(QStringList lines) {

@@ -390,7 +390,9 @@ TEST(KvlFile, TellsWhetherTheFileIsAsWriting) {
     QByteArray lf = written;
     lf.replace("\r\n", "\n");
     QByteArray badUtf8 = written;
-    badUtf8.replace("One", "O\xFF" "e");
+    badUtf8.replace("One",
+                    "O\xFF"
+                    "e");
     const std::pair<const char*, QByteArray> cases[] = {
         {"as written", written},
         {"no byte-order mark", written.mid(3)},
