@@ -1,6 +1,7 @@
 #include "player/core/AutosaveStore.h"
 
-#include <malloc.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <cerrno>
 
 #include "platform/core/Paths.h"
 #include "platform/core/TextFile.h"
@@ -19,6 +21,8 @@ namespace {
 const QString kIndexName = QStringLiteral("_indexkvl");
 // Inside a linked store folder: where a save writes the new store before moving it in.
 const QString kLinkedNewStore = QStringLiteral(".Playlistsdata.new");
+// The playlist files an opened store holds open at most.
+constexpr rlim_t kMostFilesHeldOpen = 256;
 
 bool isHex(QChar c) {
     return c.isDigit() || (c.toLower() >= u'a' && c.toLower() <= u'f');
@@ -163,33 +167,77 @@ QSet<QString> namesTakenByTheUser(const QString& folder) {
     return taken;
 }
 
+void stampFrom(const struct stat& st, StoreFile* file) {
+    file->device = static_cast<quint64>(st.st_dev);
+    file->inode = static_cast<quint64>(st.st_ino);
+    file->size = static_cast<qint64>(st.st_size);
+    file->modifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
 // The file's identity on disk; false when it cannot be read or is no plain file (a link).
 bool stampFile(const QString& path, StoreFile* file) {
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    file->device = static_cast<quint64>(st.st_dev);
-    file->inode = static_cast<quint64>(st.st_ino);
-    file->size = static_cast<qint64>(st.st_size);
-    file->modifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stampFrom(st, file);
+    return true;
+}
+
+bool stampOpenFile(int fd, StoreFile* file) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    stampFrom(st, file);
+    return true;
+}
+
+// The whole of an open file, from its start, whatever its size now; false beyond the cap on text
+// files.
+bool readWholeFile(int fd, QByteArray* out) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size > kTextFileReadCap) return false;
+    QByteArray bytes(static_cast<qsizetype>(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            if (bytes.size() > kTextFileReadCap) return false;
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t n = ::pread(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done),
+                                  static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        done += n;
+    }
+    bytes.truncate(done);
+    *out = std::move(bytes);
+    return true;
+}
+
+// Links the store file `was` in folder into the new store as "to" while it is still the file it
+// was (not replaced or touched since); the file goes to stored.
+bool linkUnchanged(const QString& folder, const StoreFile& was, const QString& to,
+                   StoreFile* stored) {
+    if (was.name.isEmpty()) return false;
+    const QString from = folder + QLatin1Char('/') + was.name;
+    StoreFile now = was;
+    if (!stampFile(from, &now) || now != was ||
+        ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return false;
+    *stored = now;
     return true;
 }
 
 // Puts the playlist into the new store as file "to": linked from the old store's file when the
 // playlist has not changed since that file was read or written and the file is still the one it
-// was, written otherwise. The file that now holds the playlist goes to stored.
+// was, written otherwise. A playlist never read goes in as its file is. The file that now holds
+// the playlist goes to stored.
 bool putPlaylist(const QString& folder, const PlaylistToSave& tab, const QString& to,
                  StoreFile* stored) {
-    const StoreFile& was = tab.file;
-    if (!was.name.isEmpty() && was.revision == tab.playlist->revision()) {
-        const QString from = folder + QLatin1Char('/') + was.name;
-        StoreFile now = was;
-        if (stampFile(from, &now) && now == was &&
-            ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
-            *stored = now;
-            return true;
-        }
-    }
+    if (tab.unread) return tab.unread->keepAs(folder, to, stored);
+    if (tab.file.revision == tab.playlist->revision() &&
+        linkUnchanged(folder, tab.file, to, stored))
+        return true;
     if (!writeKvlFile(to, *tab.playlist)) return false;
     stored->revision = tab.playlist->revision();
     return stampFile(to, stored);
@@ -259,47 +307,110 @@ QString captionFromStoreName(const QString& fileName) {
     return QString::fromUtf8(bytes);
 }
 
-AutosaveContents loadAutosaveStore(const QString& folder) {
-    AutosaveContents contents;
+std::shared_ptr<OpenStoreFile> OpenStoreFile::open(const QString& folder, const QString& name,
+                                                   bool holdOpen) {
+    std::shared_ptr<OpenStoreFile> file(new OpenStoreFile);
+    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+    // Not blocking: a fifo planted under the name must not stop the start.
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat st {};
+    if (fd < 0) return nullptr;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kTextFileReadCap ||
+        (!holdOpen && !readWholeFile(fd, &file->held_))) {
+        ::close(fd);
+        return nullptr;
+    }
+    if (holdOpen) {
+        file->fd_ = fd;
+    } else {
+        ::close(fd);
+    }
+    stampFrom(st, &file->opened_);
+    file->opened_.name = name;
+    file->file = file->opened_;
+    return file;
+}
+
+OpenStoreFile::~OpenStoreFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool OpenStoreFile::readBytes(QByteArray* out) const {
+    if (fd_ < 0) {
+        *out = held_;
+        return true;
+    }
+    return readWholeFile(fd_, out);
+}
+
+std::unique_ptr<Playlist> OpenStoreFile::read(bool* asWritten) const {
+    *asWritten = false;
+    auto playlist = std::make_unique<Playlist>();
+    QByteArray bytes;
+    if (!readBytes(&bytes)) return playlist;
+    readKvlBytes(bytes, playlist.get(), asWritten);
+    // A file changed in place since it was opened (or while it was read) holds other bytes than
+    // the store had: its playlist is written at the next save.
+    StoreFile now = opened_;
+    if (fd_ >= 0 && (!stampOpenFile(fd_, &now) || now != opened_)) *asWritten = false;
+    return playlist;
+}
+
+bool OpenStoreFile::keepAs(const QString& folder, const QString& to, StoreFile* stored) const {
+    if (linkUnchanged(folder, file, to, stored)) return true;
+    QByteArray bytes;
+    if (!readBytes(&bytes) || !writeFileAtomic(to, bytes)) return false;
+    return stampFile(to, stored);
+}
+
+OpenedStore openAutosaveStore(const QString& folder) {
+    OpenedStore store;
     finishInterruptedSave(folder);
     QDir dir(folder);
     if (kindAt(folder) == Kind::Missing) {
         QDir().mkpath(folder);
-        return contents;
+        return store;
     }
     QStringList index;
     if (kindAt(dir.filePath(kIndexName)) != Kind::File ||
-        !readTextLines(dir.filePath(kIndexName), &index))
-        return contents;
-    contents.indexFound = true;
-    if (index.isEmpty()) return contents;
+        !readTextLines(dir.filePath(kIndexName), &index) || index.isEmpty())
+        return store;
     const QString selectedLine = index.takeLast();
+    // Files are held open up to a share of what the process may open; the bytes of any further
+    // one are read at once.
+    rlimit limit{};
+    const size_t holdable =
+        ::getrlimit(RLIMIT_NOFILE, &limit) == 0
+            ? static_cast<size_t>(std::min<rlim_t>(limit.rlim_cur / 4, kMostFilesHeldOpen))
+            : 0;
     for (const QString& line : index) {
         if (!isPlainName(line)) continue;
-        const QString path = dir.filePath(line);
-        auto playlist = std::make_unique<Playlist>();
-        StoreFile file;
-        bool asWritten = false;
-        if (!stampFile(path, &file) || !readKvlFile(path, playlist.get(), &asWritten)) continue;
-        // A file changed while it was read is taken as not matching what was read.
-        StoreFile after;
-        if (asWritten && stampFile(path, &after) && after == file) {
-            file.name = line;
-            file.revision = playlist->revision();
-        } else {
-            file = {};
-        }
-        contents.playlists.push_back({captionFromStoreName(line), std::move(playlist), file});
+        const bool holdOpen = store.tabs.size() < holdable;
+        if (std::shared_ptr<OpenStoreFile> file = OpenStoreFile::open(folder, line, holdOpen))
+            store.tabs.push_back({captionFromStoreName(line), std::move(file)});
     }
-#ifdef __GLIBC__
-    malloc_trim(0);  // give back what reading the files took
-#endif
     bool ok = false;
     const int selected = selectedLine.trimmed().toInt(&ok);
-    contents.selected =
-        (ok && selected >= 0 && selected < static_cast<int>(contents.playlists.size()))
-            ? selected
-            : (contents.playlists.empty() ? -1 : 0);
+    store.selected = (ok && selected >= 0 && selected < static_cast<int>(store.tabs.size()))
+                         ? selected
+                         : (store.tabs.empty() ? -1 : 0);
+    return store;
+}
+
+AutosaveContents loadAutosaveStore(const QString& folder) {
+    OpenedStore store = openAutosaveStore(folder);
+    AutosaveContents contents;
+    contents.selected = store.selected;
+    for (const OpenedStore::Tab& tab : store.tabs) {
+        bool asWritten = false;
+        std::unique_ptr<Playlist> playlist = tab.file->read(&asWritten);
+        StoreFile file;
+        if (asWritten) {
+            file = tab.file->file;
+            file.revision = playlist->revision();
+        }
+        contents.playlists.push_back({tab.caption, std::move(playlist), file});
+    }
     return contents;
 }
 
@@ -318,7 +429,7 @@ bool writeNewStore(const QString& folder, const QString& fresh,
     bool ok = true;
     for (size_t i = 0; save && ok && i < tabs.size(); ++i) {
         const PlaylistToSave& tab = tabs[i];
-        if (!tab.playlist || tab.playlist->isEmpty()) continue;
+        if (!tab.unread && (!tab.playlist || tab.playlist->isEmpty())) continue;
         QString name;
         do {
             name = storeFileName(tab.caption, used[tab.caption]++);

@@ -33,6 +33,12 @@
 // store's file is never opened for writing, so the swap and its recovery stand as they are). The
 // file is written after all when it cannot be linked, or when it is no longer the file that was
 // read or written (replaced or touched since).
+//
+// Opening the store reads its index and opens its playlist files, each held open (OpenStoreFile)
+// until its playlist is read, which may be much later (the tabs read the shown one at once and the
+// others afterwards). A playlist that was never read goes into the next store as the file it is:
+// linked, or, when the store's file is no longer that file, written from the bytes held open.
+#include <QByteArray>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -61,7 +67,54 @@ struct StoredPlaylist {
 struct AutosaveContents {
     std::vector<StoredPlaylist> playlists;
     int selected = -1;  // the selected tab counted over the restored tabs; -1 for none
-    bool indexFound = false;
+};
+
+// A playlist file of the store, held open from the moment the store was opened: reading it later
+// gives the bytes the store held then, whatever a save of this player, or the exit of another one,
+// has done to the folder meanwhile (a save replaces files, it never writes into one). A file that
+// is not held open has its bytes read at once and held instead.
+//
+// Threads: read() may run on any thread, also while the window's thread uses the object (it only
+// reads the open file and what open() set); file belongs to the window's thread.
+class OpenStoreFile {
+public:
+    // The plain file name in folder (a link is not followed); nullptr when there is none or it
+    // cannot be opened.
+    static std::shared_ptr<OpenStoreFile> open(const QString& folder, const QString& name,
+                                               bool holdOpen = true);
+    ~OpenStoreFile();
+    OpenStoreFile(const OpenStoreFile&) = delete;
+    OpenStoreFile& operator=(const OpenStoreFile&) = delete;
+
+    // Reads the playlist (empty when the file cannot be read). asWritten tells whether writing it
+    // gives the file's bytes again, and the file has not been changed in place since it was opened.
+    std::unique_ptr<Playlist> read(bool* asWritten) const;
+    // Puts the playlist, never read, into a new store as the file `to`: linked from `file` in
+    // folder while that is still the file it was, else written from the bytes held. The file that
+    // now holds it goes to stored.
+    bool keepAs(const QString& folder, const QString& to, StoreFile* stored) const;
+
+    // The store file that holds these bytes: the one opened, and after a save the one the save put
+    // them in (revision 0: no playlist has been read from it).
+    StoreFile file;
+
+private:
+    OpenStoreFile() = default;
+    bool readBytes(QByteArray* out) const;
+
+    int fd_ = -1;
+    QByteArray held_;   // the bytes, when the file could not be held open
+    StoreFile opened_;  // the file's identity when it was opened
+};
+
+// The store as opened: the tabs it holds, each with its open playlist file, and the selected tab.
+struct OpenedStore {
+    struct Tab {
+        QString caption;
+        std::shared_ptr<OpenStoreFile> file;
+    };
+    std::vector<Tab> tabs;
+    int selected = -1;  // counted over these tabs; -1 for none
 };
 
 QString autosaveFolder();  // <data folder>/Playlistsdata
@@ -69,7 +122,10 @@ QString autosaveFolder();  // <data folder>/Playlistsdata
 QString storeFileName(const QString& caption, int duplicate);  // duplicate 0 for the first
 QString captionFromStoreName(const QString& fileName);         // the line without ".kvl", decoded
 
-// Reads the store (creating the folder when it does not exist).
+// Opens the store (creating the folder when it does not exist): its index is read and every
+// playlist file it names is opened, none is read.
+OpenedStore openAutosaveStore(const QString& folder);
+// Opens the store and reads every playlist.
 AutosaveContents loadAutosaveStore(const QString& folder);
 
 struct PlaylistToSave {
@@ -77,6 +133,9 @@ struct PlaylistToSave {
     const Playlist* playlist;
     // The store file that held the playlist when it was read or last written, if any.
     StoreFile file = {};
+    // Set for a tab whose playlist was never read (playlist is then unused): its file goes into
+    // the new store as it is.
+    const OpenStoreFile* unread = nullptr;
 };
 // Replaces the store with the non-empty playlists of tabs (nothing saved when save is false:
 // the store is emptied). selectedTab counts all tabs; the index stores it counted over the saved

@@ -63,16 +63,20 @@ bool readKvlFile(const QString& path, Playlist* playlist, bool* asWritten) {
     if (asWritten) *asWritten = false;
     QByteArray bytes;
     if (!readFileBytes(path, &bytes)) return false;
+    readKvlBytes(bytes, playlist, asWritten);
+    return true;
+}
+
+void readKvlBytes(const QByteArray& bytes, Playlist* playlist, bool* asWritten) {
+    if (asWritten) *asWritten = false;
     qsizetype skip = 0;
     if (kvlTextOf(bytes, &skip) == KvlText::Decoded) {
         playlist->appendLines(splitLines(decodeText(bytes)));
-        return true;
+        return;
     }
     const char* begin = bytes.constData() + skip;
     const bool whole = playlist->appendUtf8Lines(begin, bytes.size() - skip);
-    playlist->squeeze();
     if (asWritten) *asWritten = whole && skip == 3;
-    return true;
 }
 
 QStringList readKvlPaths(const QString& path, bool* ok, FileIdentity* identity) {

@@ -20,10 +20,13 @@ namespace kvl {
 QByteArray encodeKvl(const Playlist& playlist);
 bool writeKvlFile(const QString& path, const Playlist& playlist);
 // Reads the entries of a kvl file as they stand (an incomplete last block is dropped), in one pass
-// over its bytes; the playlist's room is reserved from the file's size. False when the file cannot
+// over its bytes; the playlist's room is reserved from the file's size and kept as it is (no copy
+// to shrink it). False when the file cannot
 // be read. asWritten, when given, tells whether writing the entries read gives the file's bytes
 // again (so that a file of an unchanged playlist need not be written).
 bool readKvlFile(const QString& path, Playlist* playlist, bool* asWritten = nullptr);
+// The same from the file's bytes, read beforehand.
+void readKvlBytes(const QByteArray& bytes, Playlist* playlist, bool* asWritten = nullptr);
 // The Path line of every 12-line block, in order; a trailing incomplete block counts when it
 // reaches its Path line. A Path line too long for a path (kMaxListedPathLength) names no file and
 // is left out. Whether the files exist is the caller's test. ok is false only when the file could

@@ -140,12 +140,6 @@ void TextPool::reserve(qsizetype texts, qsizetype bytes) {
     if (tableSize > slots_.size()) rehash(tableSize);
 }
 
-void TextPool::squeeze() {
-    bytes_.shrink_to_fit();
-    // The lookup table serves only texts still to come; it is made again when one comes.
-    std::vector<Slot>().swap(slots_);
-}
-
 qint64 TextPool::memoryBytes() const {
     return static_cast<qint64>(bytes_.capacity() + slots_.capacity() * sizeof(Slot));
 }
@@ -453,15 +447,20 @@ void Playlist::assign(const Playlist& other) {
     emit entriesReset(this);
 }
 
+void Playlist::takeEntries(Playlist& other) {
+    if (&other == this) return;
+    touch();
+    pool_ = std::move(other.pool_);
+    records_ = std::move(other.records_);
+    other.pool_.clear();
+    other.records_.clear();
+    other.touch();
+}
+
 void Playlist::reserve(qsizetype entries, qsizetype textBytes) {
     records_.reserve(static_cast<size_t>(std::max<qsizetype>(entries, 0)));
     // Most entries bring a title, a number and a file name of their own.
     pool_.reserve(entries * 3, textBytes);
-}
-
-void Playlist::squeeze() {
-    records_.shrink_to_fit();
-    pool_.squeeze();
 }
 
 qint64 Playlist::memoryBytes() const {

@@ -84,8 +84,6 @@ public:
     qsizetype count() const { return count_; }
     // Room for this many texts and bytes of text, so that loading a file reallocates nothing.
     void reserve(qsizetype texts, qsizetype bytes);
-    // Gives back the room a reserve left unused, and the lookup table until a text is added.
-    void squeeze();
     void clear();
     // The bytes the pool holds, room included.
     qint64 memoryBytes() const;
@@ -204,9 +202,11 @@ public:
     void reorder(const std::vector<int>& order);
     // Replaces every entry and the current entry with those of other.
     void assign(const Playlist& other);
+    // Takes over the entries of other, which is left empty, without copying them: how a playlist
+    // read on another thread becomes the one its tab hands out. Nothing is announced, so it is
+    // for a playlist nobody shows or follows yet.
+    void takeEntries(Playlist& other);
     void reserve(qsizetype entries, qsizetype textBytes = 0);
-    // Gives back the room a reserve left unused.
-    void squeeze();
     // The bytes the entries take, room included (the object itself aside).
     qint64 memoryBytes() const;
     // Changes with every change of the entries (a change of the current entry aside) and is never

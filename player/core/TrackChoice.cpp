@@ -18,18 +18,14 @@ QString folderOfPath(const QString& path) {
 
 namespace {
 
-using Lists = std::vector<std::unique_ptr<Playlist>>;
-
 // The index of the last entry; 0 for an empty playlist.
 int lastIndex(const Playlist& p) {
     return p.isEmpty() ? 0 : p.count() - 1;
 }
 
 bool guardPasses(const TrackChoiceInput& in) {
-    const Lists& lists = *in.playlists;
     const int p = *in.playingPlaylist;
-    return !lists.empty() && p >= 0 && p < static_cast<int>(lists.size()) &&
-           !lists[static_cast<size_t>(p)]->isEmpty();
+    return p >= 0 && p < in.playlistCount && !in.playlist(p)->isEmpty();
 }
 
 // Up to 101 picks, stopping at the first whose key differs from the last chosen one.
@@ -51,10 +47,10 @@ QString folderOf(const EntryRef& e) {
     return folderOfPath(e.path());
 }
 
-std::vector<int> nonEmptyPlaylists(const Lists& lists) {
+std::vector<int> nonEmptyPlaylists(const TrackChoiceInput& in) {
     std::vector<int> candidates;
-    for (size_t k = 0; k < lists.size(); ++k) {
-        if (!lists[k]->isEmpty()) candidates.push_back(static_cast<int>(k));
+    for (int k = 0; k < in.playlistCount; ++k) {
+        if (!in.playlist(k)->isEmpty()) candidates.push_back(k);
     }
     return candidates;
 }
@@ -62,8 +58,7 @@ std::vector<int> nonEmptyPlaylists(const Lists& lists) {
 // Moves the playing playlist to a random non-empty one and picks an entry in it. With
 // skipExcluded the pick avoids captions that end in "@" (at most 10,000 tries).
 int shufflePlaylists(const TrackChoiceInput& in, bool skipExcluded) {
-    const Lists& lists = *in.playlists;
-    const std::vector<int> candidates = nonEmptyPlaylists(lists);
+    const std::vector<int> candidates = nonEmptyPlaylists(in);
     const int n = static_cast<int>(candidates.size());
     int r = in.random->pick(n);
     if (skipExcluded) {
@@ -73,13 +68,13 @@ int shufflePlaylists(const TrackChoiceInput& in, bool skipExcluded) {
             r = in.random->pick(n);
         }
     }
-    lists[static_cast<size_t>(*in.playingPlaylist)]->setCurrentIndex(-1);
+    in.playlist(*in.playingPlaylist)->setCurrentIndex(-1);
     *in.playingPlaylist = candidates[static_cast<size_t>(r)];
-    return in.random->pick(lists[static_cast<size_t>(*in.playingPlaylist)]->count());
+    return in.random->pick(in.playlist(*in.playingPlaylist)->count());
 }
 
 Playlist& playing(const TrackChoiceInput& in) {
-    return *(*in.playlists)[static_cast<size_t>(*in.playingPlaylist)];
+    return *in.playlist(*in.playingPlaylist);
 }
 
 // The shuffle modes' pick in place of index i; `avoid` is the entry Shuffle Tracks must not
@@ -110,15 +105,13 @@ int shuffled(const TrackChoiceInput& in, int i, int avoid, bool forward) {
 
 TrackChoice chooseNextTrack(const TrackChoiceInput& in) {
     if (!guardPasses(in)) return {};
-    const Lists& lists = *in.playlists;
     int& p = *in.playingPlaylist;
 
-    if (in.playNextPlaylist && lists[static_cast<size_t>(p)]->currentIndex() >=
-                                   lastIndex(*lists[static_cast<size_t>(p)])) {
-        lists[static_cast<size_t>(p)]->setCurrentIndex(-1);
-        p = (p + 1) % static_cast<int>(lists.size());
+    if (in.playNextPlaylist && playing(in).currentIndex() >= lastIndex(playing(in))) {
+        playing(in).setCurrentIndex(-1);
+        p = (p + 1) % in.playlistCount;
         // An empty playlist has nothing to go on with: the end of the playlist.
-        if (lists[static_cast<size_t>(p)]->isEmpty()) return {TrackChoice::EndOfPlaylist, p, -1};
+        if (playing(in).isEmpty()) return {TrackChoice::EndOfPlaylist, p, -1};
     }
     int i = playing(in).currentIndex();
     if (in.mode == PlayMode::RepeatAll && i >= lastIndex(playing(in))) i = -1;

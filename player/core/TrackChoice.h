@@ -8,6 +8,7 @@
 // the clock once at start.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -42,7 +43,10 @@ private:
 QString folderOfPath(const QString& path);
 
 struct TrackChoiceInput {
-    const std::vector<std::unique_ptr<Playlist>>* playlists = nullptr;
+    // The playlists, one per tab: how many there are, and the one of a tab (asked for only when
+    // the choice needs it).
+    int playlistCount = 0;
+    std::function<Playlist*(int)> playlist;
     QStringList captions;  // the tab captions, one per playlist
     int* playingPlaylist = nullptr;
     PlayMode mode = PlayMode::None;

@@ -431,7 +431,7 @@ void Transport::dspModulesChanged() {
 bool Transport::play(int tab, int row) {
     Playlist* playlist = tabs_.playlist(tab);
     if (!playlist) return false;
-    for (const auto& p : tabs_.playlists()) p->setCurrentIndex(-1);
+    tabs_.clearCurrentEntries();
     if (row < 0 || row >= playlist->count()) return false;
     playlist->setCurrentIndex(row);
     chosenEntry_ = row;

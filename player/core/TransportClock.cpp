@@ -234,7 +234,8 @@ bool Transport::endOfItem() {
 
 TrackChoiceInput Transport::choiceInput() {
     TrackChoiceInput in;
-    in.playlists = &tabs_.playlists();
+    in.playlistCount = tabs_.count();
+    in.playlist = [this](int tab) { return tabs_.playlist(tab); };
     in.captions = tabs_.captions();
     in.playingPlaylist = &tabs_.playingTabNumber();
     in.mode = playMode_;
@@ -270,7 +271,7 @@ void Transport::playNextTrack() {
             userNext_ = false;
             return;
         case TrackChoice::FollowCursor: {
-            for (const auto& p : tabs_.playlists()) p->setCurrentIndex(-1);
+            tabs_.clearCurrentEntries();
             const int row = cursorRow_ ? cursorRow_() : -1;
             Playlist* visible = tabs_.current();
             if (row < 0 || !visible || row >= visible->count()) return;

@@ -38,19 +38,19 @@ PlaylistEditorModel::~PlaylistEditorModel() = default;
 void PlaylistEditorModel::setTabs(kvl::PlaylistTabs* tabs) {
     if (tabs_) disconnect(tabs_, nullptr, this, nullptr);
     tabs_ = tabs;
-    rebuildRows();
+    resetRows();
     if (!tabs) return;
     connect(tabs, &kvl::PlaylistTabs::tabInserted, this, [this](int tab) {
         beginInsertRows({}, tab, tab);
-        rows_.insert(rows_.begin() + tab, tabs_->playlist(tab));
+        ++rows_;
         endInsertRows();
-        followPlaylist(tabs_->playlist(tab));
     });
     connect(tabs, &kvl::PlaylistTabs::tabRemoved, this, [this](int tab) {
-        if (tab < 0 || tab >= static_cast<int>(rows_.size())) return;
+        if (tab < 0 || tab >= rows_) return;
         beginRemoveRows({}, tab, tab);
-        times_.remove(rows_[static_cast<size_t>(tab)]);
-        rows_.erase(rows_.begin() + tab);
+        --rows_;
+        // The total of the playlist that went goes with it.
+        times_.removeIf([this](const auto& total) { return tabs_->indexOf(total.key()) < 0; });
         endRemoveRows();
         // The run under way totals a list that no longer stands; its results go.
         runPlaylists_.clear();
@@ -59,51 +59,27 @@ void PlaylistEditorModel::setTabs(kvl::PlaylistTabs* tabs) {
     connect(tabs, &kvl::PlaylistTabs::captionChanged, this, [this](int tab) {
         emit dataChanged(index(tab, CaptionColumn), index(tab, CaptionColumn));
     });
-    connect(tabs, &kvl::PlaylistTabs::tabsReordered, this, &PlaylistEditorModel::rebuildRows);
+    connect(tabs, &kvl::PlaylistTabs::tabsReordered, this, &PlaylistEditorModel::resetRows);
     // The current playlist's row is drawn in blue.
     connect(tabs, &kvl::PlaylistTabs::currentChanged, this, [this] {
-        if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, TimeColumn));
+        if (rows_ > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, TimeColumn));
+    });
+    connect(tabs, &kvl::PlaylistTabs::entryCountChanged, this, [this](int tab) {
+        emit dataChanged(index(tab, ItemsColumn), index(tab, ItemsColumn));
     });
 }
 
-void PlaylistEditorModel::rebuildRows() {
+void PlaylistEditorModel::resetRows() {
     beginResetModel();
-    rows_.clear();
-    if (tabs_) {
-        for (const auto& p : tabs_->playlists()) {
-            rows_.push_back(p.get());
-            followPlaylist(p.get());
-        }
-    }
+    rows_ = tabs_ ? tabs_->count() : 0;
     endResetModel();
-}
-
-void PlaylistEditorModel::followPlaylist(kvl::Playlist* playlist) {
-    if (!playlist) return;
-    // Made again for every playlist when the tabs are reordered: one connection each is enough.
-    constexpr auto once = Qt::UniqueConnection;
-    connect(playlist, &kvl::Playlist::entriesInserted, this, &PlaylistEditorModel::countChanged,
-            once);
-    connect(playlist, &kvl::Playlist::entriesRemoved, this, &PlaylistEditorModel::countChanged,
-            once);
-    connect(playlist, &kvl::Playlist::entriesReset, this, &PlaylistEditorModel::rowChanged, once);
-}
-
-void PlaylistEditorModel::countChanged(kvl::Playlist* playlist, int, int) {
-    rowChanged(playlist);
-}
-
-void PlaylistEditorModel::rowChanged(kvl::Playlist* playlist) {
-    const auto it = std::find(rows_.begin(), rows_.end(), playlist);
-    if (it == rows_.end()) return;
-    const int row = static_cast<int>(it - rows_.begin());
-    emit dataChanged(index(row, ItemsColumn), index(row, ItemsColumn));
 }
 
 void PlaylistEditorModel::startTotals() {
     ++run_;
-    runPlaylists_.assign(rows_.begin(), rows_.end());
-    if (rows_.empty()) return;
+    runPlaylists_.clear();
+    if (!tabs_ || rows_ == 0) return;
+    for (const auto& p : tabs_->playlists()) runPlaylists_.push_back(p.get());
     auto* worker = new TimeCalculator(runPlaylists_, run_);
     connect(worker, &TimeCalculator::playlistTotal, this, &PlaylistEditorModel::takeTotal,
             Qt::QueuedConnection);
@@ -114,15 +90,14 @@ void PlaylistEditorModel::startTotals() {
 void PlaylistEditorModel::takeTotal(quint64 run, int index, const QString& timeText) {
     if (run != run_ || index < 0 || index >= static_cast<int>(runPlaylists_.size())) return;
     const kvl::Playlist* playlist = runPlaylists_[static_cast<size_t>(index)];
-    const auto it = std::find(rows_.begin(), rows_.end(), playlist);
-    if (it == rows_.end()) return;
+    const int row = tabs_ ? tabs_->indexOf(playlist) : -1;
+    if (row < 0) return;
     times_.insert(playlist, timeText);
-    const int row = static_cast<int>(it - rows_.begin());
     emit dataChanged(this->index(row, TimeColumn), this->index(row, TimeColumn));
 }
 
 int PlaylistEditorModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : rows_;
 }
 
 int PlaylistEditorModel::columnCount(const QModelIndex& parent) const {
@@ -132,19 +107,15 @@ int PlaylistEditorModel::columnCount(const QModelIndex& parent) const {
 QVariant PlaylistEditorModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !tabs_ || index.row() >= rowCount()) return {};
     const int row = index.row();
-    const kvl::Playlist* playlist = rows_[static_cast<size_t>(row)];
     if (role == Qt::ForegroundRole) {
         return row == tabs_->currentTab() ? QVariant(QColor(Qt::blue)) : QVariant();
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-    switch (index.column()) {
-        case CaptionColumn:
-            return tabs_->caption(row);
-        case ItemsColumn:
-            return playlist ? QString::number(playlist->count()) : QString();
-        default:
-            return times_.value(playlist);
-    }
+    if (index.column() == CaptionColumn) return tabs_->caption(row);
+    const kvl::Playlist* playlist = tabs_->playlist(row);
+    if (index.column() == ItemsColumn)
+        return playlist ? QString::number(playlist->count()) : QString();
+    return times_.value(playlist);
 }
 
 QVariant PlaylistEditorModel::headerData(int section, Qt::Orientation orientation, int role) const {

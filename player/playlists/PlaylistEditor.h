@@ -58,13 +58,10 @@ signals:
     void renamed(int row, const QString& text);
 
 private:
-    void followPlaylist(kvl::Playlist* playlist);
-    void countChanged(kvl::Playlist* playlist, int first, int last);
-    void rowChanged(kvl::Playlist* playlist);
-    void rebuildRows();
+    void resetRows();
 
     QPointer<kvl::PlaylistTabs> tabs_;
-    std::vector<const kvl::Playlist*> rows_;  // mirrors the tabs, so the model can bracket changes
+    int rows_ = 0;  // the tabs' count, followed change by change, so the model can bracket changes
     QHash<const kvl::Playlist*, QString> times_;
     std::vector<const kvl::Playlist*> runPlaylists_;  // the playlists of the last run, in order
     quint64 run_ = 0;

@@ -116,7 +116,7 @@ int storedPosition(const kvl::IniFile& ini, const QString& key, int fallback) {
 TForm1::TForm1(kvl::PlayerContext& context, QWidget* parent)
     : QMainWindow(parent),
       ctx_(context),
-      Playlists(context.tabs().playlists()),
+      Playlists(context.tabs()),
       PlayingPlaylist(context.tabs().playingTabNumber()) {
     Form1 = this;
     kvl::setMainWindow(this);

@@ -15,6 +15,7 @@
 #include "platform/messaging/WindowMessages.h"
 #include "player/core/PlayerContext.h"
 #include "player/core/Playlist.h"
+#include "player/core/PlaylistTabs.h"
 
 class QAction;
 class QMenu;
@@ -26,7 +27,6 @@ class QToolBar;
 namespace kvl {
 class IniFile;
 class Options;
-class PlaylistTabs;
 class Transport;
 enum class OptionId : std::uint16_t;
 namespace menus {
@@ -79,8 +79,8 @@ public:
 
     // --- Playlists: the names under which the rest of the player finds the tabs' playlists ---
     kvl::PlaylistTabs& playlistTabs() const { return ctx_.tabs(); }
-    const std::vector<std::unique_ptr<kvl::Playlist>>& Playlists;  // in tab order
-    int& PlayingPlaylist;  // the playing playlist's tab number
+    const kvl::TabPlaylists Playlists;  // in tab order, each read before it is handed out
+    int& PlayingPlaylist;               // the playing playlist's tab number
     // The whole entries cut or copied from a playlist; the "Paste" items follow it.
     const QStringList& trackClipboard() const { return TrackClipboard; }
     void setTrackClipboard(QStringList lines) {

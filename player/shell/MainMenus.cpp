@@ -313,7 +313,9 @@ MenuState menuState(const TForm1& form) {
     Playercore* player = form.transport().player();
     s.videoOpen = player != nullptr;
     s.videoState = player ? player->GetState() : 0;
-    const kvl::Playlist* playing = tabs.playing();
+    // Only a video's menu asks for the playing playlist's entries: a playlist not read yet is
+    // left to the worker otherwise.
+    const kvl::Playlist* playing = s.videoOpen ? tabs.playing() : nullptr;
     s.playingEntries = playing ? playing->count() : 0;
     s.clipboardHoldsLines = !form.trackClipboard().isEmpty();
     return s;
@@ -327,17 +329,8 @@ void MenusArea::followMenuState() {
     // The items take the new state at once, so a key, a hotkey and a remote command see what the
     // menu would show.
     kvl::PlaylistTabs& tabs = playlistTabs();
-    const auto followEntries = [this](kvl::Playlist* playlist) {
-        if (!playlist) return;
-        connect(playlist, &kvl::Playlist::entriesInserted, this, &MenusArea::applyMenuEnabling);
-        connect(playlist, &kvl::Playlist::entriesRemoved, this, &MenusArea::applyMenuEnabling);
-        connect(playlist, &kvl::Playlist::entriesReset, this, &MenusArea::applyMenuEnabling);
-    };
-    for (const auto& playlist : tabs.playlists()) followEntries(playlist.get());
-    connect(&tabs, &kvl::PlaylistTabs::tabInserted, this, [this, followEntries](int tab) {
-        followEntries(playlistTabs().playlist(tab));
-        applyMenuEnabling();
-    });
+    connect(&tabs, &kvl::PlaylistTabs::entryCountChanged, this, &MenusArea::applyMenuEnabling);
+    connect(&tabs, &kvl::PlaylistTabs::tabInserted, this, &MenusArea::applyMenuEnabling);
     connect(&tabs, &kvl::PlaylistTabs::tabRemoved, this, &MenusArea::applyMenuEnabling);
     connect(&tabs, &kvl::PlaylistTabs::tabsReordered, this, &MenusArea::applyMenuEnabling);
     connect(&tabs, &kvl::PlaylistTabs::currentChanged, this, &MenusArea::applyMenuEnabling);

@@ -398,7 +398,9 @@ TEST(KvlFile, TellsWhetherTheFileIsAsWriting) {
     QByteArray lf = written;
     lf.replace("\r\n", "\n");
     QByteArray badUtf8 = written;
-    badUtf8.replace("One", "O\xFF" "e");
+    badUtf8.replace("One",
+                    "O\xFF"
+                    "e");
     const std::pair<const char*, QByteArray> cases[] = {
         {"as written", written},
         {"no byte-order mark", written.mid(3)},
@@ -444,6 +446,8 @@ TEST_F(AutosaveStoreTest, OnlyChangedPlaylistsAreWrittenAgain) {
     PlaylistTabs tabs;
     tabs.restore(folder());
     ASSERT_EQ(tabs.count(), 4);
+    // D is read (a tab whose playlist was never read keeps its file as it is).
+    ASSERT_EQ(tabs.playlist(3)->count(), 1);
     const quint64 inodeB = inodeOf(folder() + "/B.kvl");
     const quint64 inodeC = inodeOf(folder() + "/C.kvl");
     tabs.playlist(1)->append(entry("B2"));

@@ -35,7 +35,8 @@ struct Lists {
     }
     kvl::TrackChoiceInput input(PlayMode mode) {
         kvl::TrackChoiceInput in;
-        in.playlists = &playlists;
+        in.playlistCount = static_cast<int>(playlists.size());
+        in.playlist = [this](int p) { return playlists[static_cast<size_t>(p)].get(); };
         in.captions = captions;
         in.playingPlaylist = &playing;
         in.mode = mode;
