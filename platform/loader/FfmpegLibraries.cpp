@@ -13,11 +13,17 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include "platform/loader/LateLibraries.h"
 #include "platform/loader/LateLibrary.h"
 
 namespace {
 
 #define KVL_SONAME(lib, major) "lib" #lib ".so." AV_STRINGIFY(major)
+
+constexpr const char* kFfmpegFiles[] = {
+    KVL_SONAME(avformat, LIBAVFORMAT_VERSION_MAJOR), KVL_SONAME(avcodec, LIBAVCODEC_VERSION_MAJOR),
+    KVL_SONAME(avutil, LIBAVUTIL_VERSION_MAJOR),
+    KVL_SONAME(swresample, LIBSWRESAMPLE_VERSION_MAJOR), nullptr};
 
 void* avformat() {
     static void* const library =
@@ -42,12 +48,9 @@ void* swresample() {
 
 }  // namespace
 
-// One forwarder: the declaration's return type, name, parameters and the arguments passed on.
-#define KVL_FORWARD(library, result, name, parameters, arguments)                            \
-    extern "C" result name parameters {                                                      \
-        static const auto forward = kvl::late::function<decltype(::name)>(library(), #name); \
-        return forward arguments;                                                            \
-    }
+bool kvl::late::ffmpegLoaded(QString* message) {
+    return openAll(kFfmpegFiles, message);
+}
 
 // libavutil
 KVL_FORWARD(avutil, void, av_channel_layout_default, (AVChannelLayout * layout, int channels),

@@ -2,10 +2,12 @@
 
 #include <cdio/cdio.h>
 
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 
 #include "platform/core/Drives.h"
+#include "platform/loader/LateLibraries.h"
 
 namespace kvl::shell {
 
@@ -28,11 +30,20 @@ QString opticalDevice(const QString& drivePath, const QString& mountsFile) {
 
 namespace {
 
+// libcdio is opened at the first disc (platform/loader/LateLibrary.h). Without it there is no
+// drive and no disc, and the log says why.
+bool cdioLoaded() {
+    QString missing;
+    if (late::cdioLoaded(&missing)) return true;
+    qWarning().noquote() << missing;
+    return false;
+}
+
 // The disc in the drive, or the disc a disc image (BIN/CUE, TOC, NRG) holds; nullptr without one.
 CdIo_t* openDisc(const QString& drivePath) {
     const bool image = QFileInfo(drivePath).isFile();
     const QString device = image ? drivePath : opticalDevice(drivePath);
-    if (device.isEmpty()) return nullptr;
+    if (device.isEmpty() || !cdioLoaded()) return nullptr;
     return cdio_open(QFile::encodeName(device).constData(), image ? DRIVER_UNKNOWN : DRIVER_DEVICE);
 }
 
@@ -72,6 +83,7 @@ std::optional<qint32> audioCdTrackSectors(const QString& drivePath, int track) {
 
 QStringList opticalDrives() {
     QStringList drives;
+    if (!cdioLoaded()) return drives;
     if (char** devices = cdio_get_devices(DRIVER_DEVICE)) {
         for (char** d = devices; *d; ++d) drives << QFile::decodeName(*d);
         cdio_free_device_list(devices);

@@ -12,6 +12,7 @@
 #include <QVariantMap>
 
 #include "platform/core/Drives.h"
+#include "platform/loader/LateLibraries.h"
 
 namespace kvl::shell {
 
@@ -72,6 +73,7 @@ bool ejectThroughUdisks(const QString& device) {
 }
 
 bool ejectThroughCdio(const QString& device) {
+    if (!late::cdioLoaded()) return false;
     return cdio_eject_media_drive(QFile::encodeName(device).constData()) == DRIVER_OP_SUCCESS;
 }
 

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/loader/LateLibraries.h"
+
 namespace kvl {
 
 namespace {
@@ -31,8 +33,9 @@ bool isBlurayIndex(const QString& path) {
            0;
 }
 
-BlurayTitle readBlurayMainTitle(const QString& indexOrFolder) {
+BlurayTitle readBlurayMainTitle(const QString& indexOrFolder, QString* missing) {
     BlurayTitle title;
+    if (!late::blurayLoaded(missing)) return title;
     // The disc's root is the folder that holds BDMV.
     QString root = QFileInfo(indexOrFolder).absoluteFilePath();
     if (isBlurayIndex(root)) root = QFileInfo(QFileInfo(root).absolutePath()).absolutePath();

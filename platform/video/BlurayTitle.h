@@ -32,7 +32,8 @@ struct BlurayTitle {
 // True when the path names a Blu-ray index file ("index.bdmv", in any case).
 bool isBlurayIndex(const QString& path);
 // The main title of the disc whose index file (BDMV/index.bdmv) or folder is given; empty when
-// libbluray cannot read it or it has no clip.
-BlurayTitle readBlurayMainTitle(const QString& indexOrFolder);
+// libbluray cannot read it or it has no clip. When libbluray itself cannot be loaded, missing
+// (when given) gets the message that says so.
+BlurayTitle readBlurayMainTitle(const QString& indexOrFolder, QString* missing = nullptr);
 
 }  // namespace kvl

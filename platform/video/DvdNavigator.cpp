@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/core/Drives.h"
+#include "platform/loader/LateLibraries.h"
 
 namespace kvl {
 
@@ -93,6 +94,7 @@ bool DvdNavigator::open(const QString& location) {
         error_ = QStringLiteral("No DVD drive was found.");
         return false;
     }
+    if (!late::dvdLoaded(&error_)) return false;
     dvdnav_t* nav = nullptr;
     if (dvdnav_open(&nav, QFile::encodeName(location).constData()) != DVDNAV_STATUS_OK) {
         error_ = unreadableText(location);

@@ -48,7 +48,7 @@ QImage imageOf(GstSample* sample) {
 }  // namespace
 
 QImage grabFrame(const QString& path, qint64 position, const QSize& bounds) {
-    VideoPipeline::ensureInitialised();
+    if (!VideoPipeline::ensureInitialised()) return {};
     const LocalSource file(path);
     if (!file.isOpen()) return {};
     GstElement* pipeline = gst_element_factory_make("playbin", nullptr);

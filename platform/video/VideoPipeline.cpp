@@ -6,6 +6,7 @@
 #include <gst/video/videooverlay.h>
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMetaObject>
@@ -22,6 +23,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/loader/LateLibraries.h"
 #include "platform/video/EqualizerElement.h"
 #include "platform/video/LocalSource.h"
 #include "platform/video/VideoRules.h"
@@ -297,14 +299,20 @@ bool variantToProperty(GObject* object, GParamSpec* spec, const QVariant& value)
 
 }  // namespace
 
-void VideoPipeline::ensureInitialised() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        gst_init(nullptr, nullptr);
-        video::registerEqualizerElement();
-        // The sound output of a pipeline still stopping is let go as the application ends.
-        qAddPostRoutine([] { waitForReleases(5000); });
-    });
+bool VideoPipeline::ensureInitialised(QString* message) {
+    static std::mutex lock;
+    static bool initialised = false;
+    const std::lock_guard guard(lock);
+    // GStreamer is opened here, at its first use (platform/loader/LateLibrary.h); once open, the
+    // check costs a look-up of the open files.
+    if (!late::gstreamerLoaded(message)) return false;
+    if (initialised) return true;
+    gst_init(nullptr, nullptr);
+    video::registerEqualizerElement();
+    // The sound output of a pipeline still stopping is let go as the application ends.
+    qAddPostRoutine([] { waitForReleases(5000); });
+    initialised = true;
+    return true;
 }
 
 VideoPipeline::VideoPipeline(QObject* parent) : QObject(parent), openDeadline_(new QTimer(this)) {
@@ -421,6 +429,14 @@ bool VideoPipeline::open(const QString& pathOrUrl, const Options& options) {
     ++generation_;
     opened_ = ended_ = failedReported_ = false;
     windowHandle_ = options.windowHandle;
+    QString missing;
+    if (!ensureInitialised(&missing)) {
+        // The window shows its fixed text about codecs; the log names the library.
+        qWarning().noquote() << missing;
+        failedReported_ = true;
+        emit failed(missing);
+        return false;
+    }
     const QString uri = toUri(pathOrUrl);
     const QString scheme = QUrl(uri).scheme().toLower();
     if (std::find(std::begin(kUncheckedTlsSchemes), std::end(kUncheckedTlsSchemes), scheme) !=
@@ -534,7 +550,7 @@ bool offersByteRanges(const GstStructure* httpHeaders) {
     if (gst_structure_get_uint(httpHeaders, "http-status-code", &status) && status == 206)
         return true;
     const GValue* response = gst_structure_get_value(httpHeaders, "response-headers");
-    if (!response || !GST_VALUE_HOLDS_STRUCTURE(response)) return false;
+    if (!response || !G_VALUE_HOLDS(response, gst_structure_get_type())) return false;
     const GstStructure* lines = gst_value_get_structure(response);
     for (gint i = 0; i < gst_structure_n_fields(lines); ++i) {
         const gchar* name = gst_structure_nth_field_name(lines, i);
@@ -939,9 +955,9 @@ void VideoPipeline::setWindowHandle(quintptr handle) {
 
 void VideoPipeline::setWindowSize(QSize size) {
     if (!scaleCaps_ || size.width() <= 0 || size.height() <= 0) return;
-    GstCaps* caps =
-        gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, size.width(), "height", G_TYPE_INT,
-                            size.height(), "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr);
+    GstCaps* caps = gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, size.width(), "height",
+                                        G_TYPE_INT, size.height(), "pixel-aspect-ratio",
+                                        gst_fraction_get_type(), 1, 1, nullptr);
     g_object_set(scaleCaps_, "caps", caps, nullptr);
     gst_caps_unref(caps);
 }
@@ -1164,7 +1180,7 @@ QList<ElementProperty> VideoPipeline::properties(const QString& name) const {
 }
 
 QList<ElementProperty> VideoPipeline::factoryProperties(const QString& factory) {
-    ensureInitialised();
+    if (!ensureInitialised()) return {};
     GstElement* e = gst_element_factory_make(factory.toUtf8().constData(), nullptr);
     if (!e) return {};
     gst_object_ref_sink(e);
@@ -1187,7 +1203,7 @@ bool VideoPipeline::setProperty(const QString& name, const QString& property,
 }
 
 QList<ElementFactoryInfo> VideoPipeline::elementFactories() {
-    ensureInitialised();
+    if (!ensureInitialised()) return {};
     QList<ElementFactoryInfo> list;
     GList* features = gst_registry_get_feature_list(gst_registry_get(), GST_TYPE_ELEMENT_FACTORY);
     for (GList* l = features; l; l = l->next) {
@@ -1207,7 +1223,7 @@ QList<ElementFactoryInfo> VideoPipeline::elementFactories() {
 }
 
 QStringList VideoPipeline::audioRenderers() {
-    ensureInitialised();
+    if (!ensureInitialised()) return {};
     QStringList names{QString::fromLatin1(kDefaultAudioRenderer)};
     GstDeviceMonitor* monitor = gst_device_monitor_new();
     gst_device_monitor_add_filter(monitor, "Audio/Sink", nullptr);

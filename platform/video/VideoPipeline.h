@@ -202,7 +202,9 @@ public:
     static QStringList audioRenderers();
     // A path becomes a file URI; a text with "://" is taken as a URI already.
     static QString toUri(const QString& pathOrUrl);
-    static void ensureInitialised();
+    // Loads and sets GStreamer up once (any thread; a second caller waits for the first). False
+    // when its libraries cannot be loaded, with the message that names the missing one.
+    static bool ensureInitialised(QString* message = nullptr);
 
     // How the pipeline's threads reach the owner; cut when the owner lets the pipeline go.
     struct Link;

@@ -62,7 +62,12 @@ bool Playercore::Open(const QString& path, bool isDvd, const OpenOptions& option
     IsVideo = kvl::maskMatches(FileExt, options.videoMasks);
     // A Blu-ray index plays its main title's clips as one item.
     if (kvl::isBlurayIndex(path)) {
-        const kvl::BlurayTitle title = kvl::readBlurayMainTitle(path);
+        QString missing;
+        const kvl::BlurayTitle title = kvl::readBlurayMainTitle(path, &missing);
+        if (!missing.isEmpty()) {
+            onFailed(missing);
+            return false;
+        }
         if (!title.isEmpty()) return OpenClips(title, options);
     }
     bluray_ = {};

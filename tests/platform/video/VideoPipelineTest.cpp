@@ -1,6 +1,7 @@
 // The pipeline against real clips made with ffmpeg: playing to the end, streams, switching the
 // audio track, failures, a URL served on 127.0.0.1, and the picture adjustment on a captured
 // frame.
+#include <dlfcn.h>
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <QThread>
 #include <algorithm>
 
+#include "platform/loader/LateLibrary.h"
 #include "platform/video/FrameGrabber.h"
 #include "platform/video/VideoPipeline.h"
 #include "tests/platform/video/VideoFixtures.h"
@@ -138,6 +140,32 @@ TEST_F(VideoPipelineTest, RandomBytesFailToOpen) {
     EXPECT_EQ(failed.count(), 1);
     EXPECT_EQ(opened.count(), 0);
     EXPECT_EQ(p.state(), VideoPipeline::State::Stopped);
+}
+
+// GStreamer is loaded at the first open: when one of its libraries cannot be loaded, the open fails
+// as one whose start fails, with a message that names the library, and the next open, once the
+// library is there, plays.
+TEST_F(VideoPipelineTest, AMissingGStreamerLibraryFailsTheOpenWithItsName) {
+    VideoPipeline::setSinkOverrides(QStringLiteral("fakesink"), QStringLiteral("fakesink"));
+    VideoPipeline p;
+    {
+        const kvl::late::Opener previous = kvl::late::setOpener([](const char* name) -> void* {
+            if (QByteArray(name).startsWith("libgstvideo-1.0.so")) return nullptr;
+            return dlopen(name, RTLD_LAZY | RTLD_LOCAL);
+        });
+        QSignalSpy failed(&p, &VideoPipeline::failed);
+        EXPECT_FALSE(p.open(clip_, {}));
+        kvl::late::setOpener(previous);
+        ASSERT_EQ(failed.count(), 1);
+        EXPECT_TRUE(
+            failed.value(0).value(0).toString().contains(QStringLiteral("libgstvideo-1.0.so")))
+            << failed.value(0).value(0).toString().toStdString();
+        EXPECT_FALSE(p.isOpen());
+    }
+    QSignalSpy opened(&p, &VideoPipeline::opened), failed(&p, &VideoPipeline::failed);
+    EXPECT_TRUE(p.open(clip_, {}));
+    ASSERT_TRUE(opened.count() > 0 || opened.wait(20000))
+        << failed.value(0).value(0).toString().toStdString();
 }
 
 // A FIFO or a link to /dev/zero fails at once, before any pipeline waits on it; a manifest in a
