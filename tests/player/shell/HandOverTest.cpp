@@ -63,8 +63,10 @@ protected:
     }
     QStringList paths() const {
         QStringList out;
-        for (const auto& p : form->Playlists)
-            for (int row = 0; row < p->count(); ++row) out << p->at(row).path();
+        for (size_t tab = 0; tab < form->Playlists.size(); ++tab) {
+            const kvl::Playlist& p = *form->Playlists[tab];
+            for (int row = 0; row < p.count(); ++row) out << p.at(row).path();
+        }
         return out;
     }
 
