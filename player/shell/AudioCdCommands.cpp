@@ -1,44 +1,54 @@
-// The open audio CD dialog's playlist work, done by the main window.
-#include <QTabBar>
+// The open audio CD dialog's playlist work (AudioCdCommands.h).
+#include "player/shell/AudioCdCommands.h"
 
+#include "player/core/PlayerContext.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/TabNamesAndOrder.h"
 #include "player/playback/AudioCdDialog.h"
+#include "player/shell/Commands.h"
 #include "player/shell/GeneralMessages.h"
-#include "player/shell/Kelvoplayer.h"
-#include "player/shell/MenusArea.h"
-#include "player/shell/PlaylistTabsArea.h"
-#include "player/shell/PlaylistViewArea.h"
 
-using kvl::shell::MenusArea;
+namespace kvl::shell {
 
-void MenusArea::connectAudioCdDialog() {
+AudioCdCommands::AudioCdCommands(PlayerContext& context, QObject* parent, menus::Commands& commands,
+                                 PlaylistViewLink view, PlaylistTabsLink tabs)
+    : QObject(parent),
+      ctx_(context),
+      commands_(commands),
+      view_(std::move(view)),
+      tabs_(std::move(tabs)) {
+    setObjectName(QStringLiteral("AudioCdCommands"));
+}
+
+void AudioCdCommands::connectAudioCdDialog() {
     if (!Form16) return;
     TForm16::Actions& a = Form16->actions;
-    a.hasCurrentTab = [this] { return form_.currentTab() >= 0; };
-    a.addFile = [this](const QString& track) { form_.playlistView().AddFileToPlaylist(track); };
-    a.newPlaylist = [this] {
-        cdPreviousTab_ = playlistTabs().currentTab();
-        cdPlaylist_ =
-            form_.playlistView().createPlaylist(kvl::tabs::defaultName(playlistTabs().count() + 1));
-        if (form_.TabControl1) form_.TabControl1->setVisible(true);
+    PlaylistTabs& tabs = ctx_.tabs();
+    a.hasCurrentTab = [&tabs] { return tabs.currentTab() >= 0; };
+    a.addFile = [this](const QString& track) { view_.addFile(track); };
+    a.newPlaylist = [this, &tabs] {
+        cdPreviousTab_ = tabs.currentTab();
+        cdPlaylist_ = view_.createPlaylist(kvl::tabs::defaultName(tabs.count() + 1));
+        tabs_.showStrip();
     };
     // A disc without tracks: its tab goes again and the tab shown before it comes back.
-    a.dropNewPlaylist = [this] {
-        const int tab = playlistTabs().indexOf(cdPlaylist_);
+    a.dropNewPlaylist = [this, &tabs] {
+        const int tab = tabs.indexOf(cdPlaylist_);
         cdPlaylist_ = nullptr;
         if (tab < 0) return;
-        form_.tabsArea().withoutTabChange([this, tab] {
-            playlistTabs().remove(tab);
-            if (cdPreviousTab_ >= 0 && cdPreviousTab_ < playlistTabs().count())
-                playlistTabs().setCurrentTab(cdPreviousTab_);
+        tabs_.withoutTabChange([this, &tabs, tab] {
+            tabs.remove(tab);
+            if (cdPreviousTab_ >= 0 && cdPreviousTab_ < tabs.count())
+                tabs.setCurrentTab(cdPreviousTab_);
         });
     };
     a.play = [this] {
         cdPlaylist_ = nullptr;
-        Play4Click();
+        commands_.run(QStringLiteral("Play4"));
     };
     a.report = [](const QString& line) {
         if (Form39) Form39->addLine(line);
     };
 }
+
+}  // namespace kvl::shell

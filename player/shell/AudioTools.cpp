@@ -1,22 +1,23 @@
-// The main window's sleep timer, add-silence, repeat A-B and visualisation commands: the tool
-// windows get the transport and the commands they run, and the visualisation follows the window
-// that hosts the picture.
-#include <QLabel>
-#include <QTimer>
+// The main window's sleep timer, add-silence, repeat A-B and visualisation commands
+// (AudioTools.h).
+#include "player/shell/AudioTools.h"
 
+#include <QAction>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/dialogs/FileDialog.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/Playercore.h"
 #include "player/core/Transport.h"
 #include "player/playback/AddSilence.h"
 #include "player/playback/RepeatAB.h"
 #include "player/playback/SleepTimerWindow.h"
 #include "player/playback/Visualization.h"
+#include "player/shell/Commands.h"
 #include "player/shell/GeneralMessages.h"
-#include "player/shell/Kelvoplayer.h"
-#include "player/shell/MenusArea.h"
-#include "player/shell/StatusArea.h"
-#include "player/shell/VideoArea.h"
 
-using kvl::shell::MenusArea;
+namespace kvl::shell {
 
 namespace {
 
@@ -29,14 +30,37 @@ void showTool(QWidget* window) {
 
 }  // namespace
 
-void MenusArea::connectAudioTools() {
+AudioTools::AudioTools(PlayerContext& context, QWidget& window, menus::Commands& commands,
+                       FileDialog& openDialog, std::function<QWidget*()> videoHost)
+    : QObject(&window),
+      ctx_(context),
+      window_(window),
+      commands_(commands),
+      openDialog_(openDialog),
+      videoHost_(std::move(videoHost)) {
+    setObjectName(QStringLiteral("AudioTools"));
+    ShowVisualization1 = commands.item(QStringLiteral("ShowVisualization1"));
+    NoVisualization1 = commands.item(QStringLiteral("NoVisualization1"));
+    const std::pair<const char*, menus::Commands::Handler> handlers[] = {
+        {"AddSilence2", [this] { AddSilence2Click(); }},
+        {"RepeatAB2", [this] { RepeatAB2Click(); }},
+        {"NoVisualization1", [this] { NoVisualization1Click(); }},
+        {"ShowVisualization1", [this] { ShowVisualization1Click(); }},
+        {"ToolButton34", [this] { RepeatAB2Click(); }},
+    };
+    for (const auto& [name, handler] : handlers) commands.bind(QLatin1String(name), this, handler);
+}
+
+void AudioTools::connectAudioTools() {
     if (Form12) {
         TForm12::Services services;
-        services.startPlayback = [this](const QString& path) { transport().start(path, false); };
-        services.stopPlayback = [this] { Stop3Click(); };
-        services.closeProgram = [this] { form_.close(); };
+        services.startPlayback = [this](const QString& path) {
+            ctx_.transport().start(path, false);
+        };
+        services.stopPlayback = [this] { commands_.run(QStringLiteral("Stop3")); };
+        services.closeProgram = [this] { window_.close(); };
         services.chooseFile = [this](QWidget* owner) {
-            return OpenDialog1.execute(owner) ? OpenDialog1.FileName : QString();
+            return openDialog_.execute(owner) ? openDialog_.FileName : QString();
         };
         Form12->setServices(std::move(services));
     }
@@ -47,50 +71,50 @@ void MenusArea::connectAudioTools() {
     }
 }
 
-void MenusArea::AddSilence2Click() {
+void AudioTools::AddSilence2Click() {
     showTool(Form22);
 }
 
-void MenusArea::RepeatAB2Click() {
+void AudioTools::RepeatAB2Click() {
     showTool(Form23);
 }
 
-void MenusArea::ShowVisualization1Click() {
+void AudioTools::ShowVisualization1Click() {
     // The menu group has already moved the check here; a refusal moves it back.
-    const Playercore* player = transport().player();
+    const Playercore* player = ctx_.transport().player();
     if (player && player->hasVideo()) {
-        form_.video().NoVisualization1->setChecked(true);
+        NoVisualization1->setChecked(true);
         return;
     }
     if (!Visualization) {
-        Visualization = new kvl::VisualizationView(form_.video().videoHost());
-        form_.status().Image1->hide();
+        Visualization = new VisualizationView(videoHost_());
+        emit visualizationShown(true);
     }
-    Visualization->follow(form_.video().videoHost());
+    Visualization->follow(videoHost_());
     Visualization->step();
     if (!Timer2) {
-        Timer2 = new QTimer(&form_);
+        Timer2 = new QTimer(&window_);
         Timer2->setObjectName(QStringLiteral("Timer2"));
         Timer2->setInterval(20);
-        connect(Timer2, &QTimer::timeout, this, &MenusArea::Timer2Timer);
+        connect(Timer2, &QTimer::timeout, this, &AudioTools::Timer2Timer);
     }
     Timer2->start();
-    form_.ShowVisualization1->setChecked(true);
+    ShowVisualization1->setChecked(true);
 }
 
-void MenusArea::Timer2Timer() {
+void AudioTools::Timer2Timer() {
     if (!Visualization) return;
-    Visualization->follow(
-        form_.video().videoHost());  // the host may have changed (full screen, free window)
+    Visualization->follow(videoHost_());  // the host may have changed (full screen, free window)
     Visualization->step();
 }
 
-void MenusArea::NoVisualization1Click() {
-    form_.video().NoVisualization1->setChecked(true);
+void AudioTools::NoVisualization1Click() {
+    NoVisualization1->setChecked(true);
     if (!Visualization) return;
     Timer2->stop();
     delete Visualization;
     Visualization = nullptr;
-    form_.video().Panel2CanResize();
-    if (QWidget* panel = form_.video().Panel2) panel->update();
+    emit visualizationShown(false);
 }
+
+}  // namespace kvl::shell

@@ -1,19 +1,18 @@
-// The main window's commands that start the companion programs and the outside programs and pages:
-// each gathers what the selected entries give and hands it to the starters in the core.
-#include <QItemSelectionModel>
-#include <QTreeView>
+// The commands that start the companion programs and the outside programs and pages
+// (CompanionCommands.h).
+#include "player/shell/CompanionCommands.h"
+
+#include <QWidget>
 
 #include "platform/core/Paths.h"
 #include "player/core/CompanionLaunch.h"
 #include "player/core/Options.h"
+#include "player/core/PlayerContext.h"
 #include "player/core/Playlist.h"
+#include "player/core/PlaylistTabs.h"
 #include "player/shell/BuildSettings.h"
+#include "player/shell/Commands.h"
 #include "player/shell/GeneralMessages.h"
-#include "player/shell/Kelvoplayer.h"
-#include "player/shell/MenusArea.h"
-#include "player/shell/PlaylistViewArea.h"
-
-using kvl::shell::MenusArea;
 
 namespace kvl::build {
 
@@ -23,38 +22,11 @@ QString lyricsAddress() {
 
 }  // namespace kvl::build
 
+namespace kvl::shell {
+
 namespace {
 
-// The selected entry: the first selected row of the view, when it is an entry of the playlist.
-const kvl::Playlist* selectedEntryPlaylist(const TForm1& form, int* row) {
-    const kvl::Playlist* playlist = form.currentPlaylist();
-    const QList<int> rows = form.playlistView().selectedRows();
-    if (!playlist || rows.isEmpty() || rows.first() >= playlist->count()) return nullptr;
-    *row = rows.first();
-    return playlist;
-}
-
-// Sends the paths of the given rows to the converter that the first selected entry chooses. The
-// paths are copied before the converter starts: the wait runs on the event loop, where the
-// playlist may change.
-void convertRows(TForm1& form, const QList<int>& rows) {
-    int first = 0;
-    const kvl::Playlist* playlist = selectedEntryPlaylist(form, &first);
-    if (!playlist) return;
-    QStringList paths;
-    for (int row : rows) {
-        if (row < playlist->count()) paths.append(playlist->at(row).path());
-    }
-    const kvl::ConverterChoice choice =
-        kvl::converterFor(playlist->at(first).path(), form.context().options().audioMasks());
-    auto* handOff = new kvl::ConverterHandOff(choice, paths, &form);
-    QObject::connect(handOff, &kvl::ConverterHandOff::failed, &form, [](const QString& line) {
-        if (Form39) Form39->addLine(line);
-    });
-    handOff->start();
-}
-
-QList<int> allRows(const kvl::Playlist& playlist) {
+QList<int> allRows(const Playlist& playlist) {
     QList<int> rows;
     rows.reserve(playlist.count());
     for (int row = 0; row < playlist.count(); ++row) rows.append(row);
@@ -63,73 +35,124 @@ QList<int> allRows(const kvl::Playlist& playlist) {
 
 }  // namespace
 
-void MenusArea::Convert1Click() {
-    if (const kvl::Playlist* playlist = form_.currentPlaylist())
-        convertRows(form_, allRows(*playlist));
+CompanionCommands::CompanionCommands(PlayerContext& context, QWidget& window,
+                                     menus::Commands& commands, PlaylistViewLink view)
+    : QObject(&window), ctx_(context), window_(window), view_(std::move(view)) {
+    setObjectName(QStringLiteral("CompanionCommands"));
+    const std::pair<const char*, menus::Commands::Handler> handlers[] = {
+        {"Convert1", [this] { Convert1Click(); }},
+        {"ConvertSelected1", [this] { ConvertSelected1Click(); }},
+        {"ConvertPlaylist1", [this] { ConvertPlaylist1Click(); }},
+        {"AudioConverter2", [this] { AudioConverter2Click(); }},
+        {"VideoConverter2", [this] { VideoConverter2Click(); }},
+        {"OpenURL2", [this] { OpenURL2Click(); }},
+        {"GetCoverArt1", [this] { GetCoverArt1Click(); }},
+        {"GetLyrics1", [this] { GetLyrics1Click(); }},
+        {"Openanewplayer", [this] { OpenanewplayerClick(); }},
+        {"needlegauge1", [this] { needlegauge1Click(); }},
+        {"Playinexternalplayer1", [this] { Playinexternalplayer1Click(); }},
+        {"OpeninanexternalApp2", [this] { OpeninanexternalApp2Click(); }},
+        {"Checkfornewversion2", [this] { Checkfornewversion2Click(); }},
+        // The playlist toolbar
+        {"ToolButton37", [this] { AudioConverter2Click(); }},
+        {"ToolButton38", [this] { VideoConverter2Click(); }},
+    };
+    for (const auto& [name, handler] : handlers) commands.bind(QLatin1String(name), this, handler);
 }
 
-void MenusArea::ConvertSelected1Click() {
-    convertRows(form_, form_.playlistView().selectedRows());
+const Playlist* CompanionCommands::selectedEntry(int* row) const {
+    const Playlist* playlist = ctx_.tabs().current();
+    const QList<int> rows = view_.selectedRows();
+    if (!playlist || rows.isEmpty() || rows.first() >= playlist->count()) return nullptr;
+    *row = rows.first();
+    return playlist;
 }
 
-void MenusArea::ConvertPlaylist1Click() {
-    const kvl::Playlist* playlist = form_.currentPlaylist();
+void CompanionCommands::convertRows(const QList<int>& rows) {
+    // The paths are copied before the converter starts: the wait runs on the event loop, where
+    // the playlist may change.
+    int first = 0;
+    const Playlist* playlist = selectedEntry(&first);
+    if (!playlist) return;
+    QStringList paths;
+    for (int row : rows) {
+        if (row < playlist->count()) paths.append(playlist->at(row).path());
+    }
+    const ConverterChoice choice =
+        converterFor(playlist->at(first).path(), ctx_.options().audioMasks());
+    auto* handOff = new ConverterHandOff(choice, paths, &window_);
+    connect(handOff, &ConverterHandOff::failed, &window_, [](const QString& line) {
+        if (Form39) Form39->addLine(line);
+    });
+    handOff->start();
+}
+
+void CompanionCommands::Convert1Click() {
+    if (const Playlist* playlist = ctx_.tabs().current()) convertRows(allRows(*playlist));
+}
+
+void CompanionCommands::ConvertSelected1Click() {
+    convertRows(view_.selectedRows());
+}
+
+void CompanionCommands::ConvertPlaylist1Click() {
+    const Playlist* playlist = ctx_.tabs().current();
     if (!playlist || playlist->isEmpty()) return;
-    form_.playlistView().ListView1->clearSelection();
-    form_.playlistView().ListView1->selectionModel()->select(
-        form_.playlistView().ListView1->model()->index(0, 0),
-        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view_.clearSelection();
+    view_.selectRow(0);
     Convert1Click();
 }
 
-void MenusArea::AudioConverter2Click() {
-    kvl::startConverter(kvl::ConverterChoice::Audio);
+void CompanionCommands::AudioConverter2Click() {
+    startConverter(ConverterChoice::Audio);
 }
 
-void MenusArea::VideoConverter2Click() {
-    kvl::startConverter(kvl::ConverterChoice::Video);
+void CompanionCommands::VideoConverter2Click() {
+    startConverter(ConverterChoice::Video);
 }
 
-void MenusArea::OpenURL2Click() {
-    kvl::startRadio();
+void CompanionCommands::OpenURL2Click() {
+    startRadio();
 }
 
-void MenusArea::GetCoverArt1Click() {
+void CompanionCommands::GetCoverArt1Click() {
     int row = 0;
-    if (const kvl::Playlist* playlist = selectedEntryPlaylist(form_, &row)) {
-        const kvl::PlaylistEntry entry = playlist->entry(row);
-        kvl::startCoverDownload(entry.Artist, entry.Album, entry.Path);
+    if (const Playlist* playlist = selectedEntry(&row)) {
+        const PlaylistEntry entry = playlist->entry(row);
+        startCoverDownload(entry.Artist, entry.Album, entry.Path);
     }
 }
 
-void MenusArea::GetLyrics1Click() {
+void CompanionCommands::GetLyrics1Click() {
     int row = 0;
-    if (const kvl::Playlist* playlist = selectedEntryPlaylist(form_, &row)) {
-        const kvl::PlaylistEntry entry = playlist->entry(row);
-        kvl::openLyrics(kvl::build::lyricsAddress(), entry.Artist, entry.Title);
+    if (const Playlist* playlist = selectedEntry(&row)) {
+        const PlaylistEntry entry = playlist->entry(row);
+        openLyrics(build::lyricsAddress(), entry.Artist, entry.Title);
     }
 }
 
-void MenusArea::OpenanewplayerClick() {
-    kvl::startNewPlayer();
+void CompanionCommands::OpenanewplayerClick() {
+    startNewPlayer();
 }
 
-void MenusArea::needlegauge1Click() {
-    kvl::startLevelMeter();
+void CompanionCommands::needlegauge1Click() {
+    startLevelMeter();
 }
 
-void MenusArea::Playinexternalplayer1Click() {
+void CompanionCommands::Playinexternalplayer1Click() {
     int row = 0;
-    if (const kvl::Playlist* playlist = selectedEntryPlaylist(form_, &row))
-        kvl::startExternalApp(options().externalApp1(), playlist->at(row).path());
+    if (const Playlist* playlist = selectedEntry(&row))
+        startExternalApp(ctx_.options().externalApp1(), playlist->at(row).path());
 }
 
-void MenusArea::OpeninanexternalApp2Click() {
+void CompanionCommands::OpeninanexternalApp2Click() {
     int row = 0;
-    if (const kvl::Playlist* playlist = selectedEntryPlaylist(form_, &row))
-        kvl::startExternalApp(options().externalApp2(), playlist->at(row).path());
+    if (const Playlist* playlist = selectedEntry(&row))
+        startExternalApp(ctx_.options().externalApp2(), playlist->at(row).path());
 }
 
-void MenusArea::Checkfornewversion2Click() {
-    kvl::openWebPage(kvl::build::webAddress());
+void CompanionCommands::Checkfornewversion2Click() {
+    openWebPage(build::webAddress());
 }
+
+}  // namespace kvl::shell

@@ -35,8 +35,10 @@
 #include "player/playlists/SearchFiles.h"
 #include "player/settings/Settings.h"
 #include "player/shell/Commands.h"
+#include "player/shell/FileCommands.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/LibraryTools.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/PlaylistViewArea.h"
 #include "player/shell/VideoArea.h"
@@ -357,7 +359,7 @@ void FolderTreeArea::runTreeMiddleButtonAction() {
             NewPlaylist5Click();
             break;
         case 3:
-            if (form_) form_->menus().AddtoFavorites2Click();
+            if (form_) form_->menus().library().AddtoFavorites2Click();
             break;
         case 4:
             Properties1Click();
@@ -403,7 +405,7 @@ void FolderTreeArea::PopupMenu7Popup() {
         item->setObjectName(QStringLiteral("EjectTreeItem"));
         item->setData(path);
         connect(item, &QAction::triggered, this,
-                [this, item] { form_->menus().Eject1Click(item); });
+                [this, item] { form_->menus().files().Eject1Click(item); });
         PopupMenu7->insertAction(commands_.item(QStringLiteral("FileOperations2")), item);
     }
 }
@@ -600,7 +602,7 @@ void FolderTreeArea::Properties1Click() {
     if (QFileInfo(path).isDir())
         kvl::shell::showItemProperties(path);
     else if (form_)
-        form_->menus().showFileInformation(path, -1);
+        form_->menus().files().showFileInformation(path, -1);
 }
 
 void FolderTreeArea::OpeninanexternalApp3Click() {

@@ -36,14 +36,18 @@
 #include "player/settings/Settings.h"
 #include "player/settings/ToolbarCustomize.h"
 #include "player/shell/About.h"
+#include "player/shell/AudioCdCommands.h"
 #include "player/shell/AudioOutputBinding.h"
+#include "player/shell/AudioTools.h"
 #include "player/shell/FolderTreeArea.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/LanguageWindows.h"
+#include "player/shell/LibraryTools.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/MiniPlayer.h"
+#include "player/shell/PlaybackMenu.h"
 #include "player/shell/PlaylistViewArea.h"
 #include "player/shell/RenderFailureWindow.h"
 #include "player/shell/StartupSettings.h"
@@ -123,16 +127,17 @@ void connectAutoForms(PlayerContext& context) {
     if (Form7 && Form1)
         QObject::connect(Form7, &TForm7::hidden, &Form1->playlistView(),
                          &kvl::shell::PlaylistViewArea::ListView1Change, once);
-    if (Form16 && Form1) Form1->menus().connectAudioCdDialog();
-    if (Form1) Form1->menus().connectAudioTools();
+    if (Form16 && Form1) Form1->menus().audioCd().connectAudioCdDialog();
+    if (Form1) Form1->menus().audioTools().connectAudioTools();
     if (Form1) Form1->playlistView().connectPlaylistDialogs();
     if (Form1) Form1->folderTree().followFilterWindows();
     if (Form3 && Form1)
-        QObject::connect(Form3, &TForm3::videoStopRequested, &Form1->menus(), &kvl::shell::MenusArea::Stop3Click, once);
+        QObject::connect(Form3, &TForm3::videoStopRequested, &Form1->menus().playback(),
+                         &kvl::shell::PlaybackCommands::Stop3Click, once);
     // The toolbar's buttons go to the customisation once; it reads their visibility then.
     if (Form40 && Form1 && Form40->buttons().isEmpty())
         Form40->setButtons(Form1->menus().playlistToolbarButtons());
-    if (Form1) Form1->menus().connectLibraryTools();
+    if (Form1) Form1->menus().library().connectLibraryTools();
     registerLanguageWindows(context.options());
 }
 

@@ -14,9 +14,11 @@
 #include "player/playback/SeekBar.h"
 #include "player/playback/VideoWindow.h"
 #include "player/shell/DvdArea.h"
+#include "player/shell/FileCommands.h"
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaybackMenu.h"
 #include "player/shell/VideoArea.h"
 #include "player/shell/VolumeArea.h"
 
@@ -29,18 +31,19 @@ void VideoArea::connectFullscreenWindow() {
     f->follow(transport());
     f->setControlImages(form_.ImageList1);
     connect(f, &TForm8::closed, this, &VideoArea::FullscreenWindowClosed);
-    connect(f, &TForm8::playFileRequested, &form_.menus(), &MenusArea::PlayFile5Click);
+    connect(f, &TForm8::playFileRequested, &form_.menus().files(), &FileCommands::PlayFile5Click);
     connect(f, &TForm8::pauseRequested, this, [this] {
-        transport().isOpen() ? form_.menus().Pause3Click() : form_.menus().Play4Click();
+        transport().isOpen() ? form_.menus().playback().Pause3Click()
+                             : form_.menus().playback().Play4Click();
         if (Form8) Form8->Panel1->raise();
     });
-    connect(f, &TForm8::stopRequested, &form_.menus(), &MenusArea::Stop3Click);
+    connect(f, &TForm8::stopRequested, &form_.menus().playback(), &PlaybackCommands::Stop3Click);
     connect(f, &TForm8::nextRequested, this, [this] {
-        form_.menus().Next3Click();
+        form_.menus().playback().Next3Click();
         if (Form8) Form8->showControls();
     });
     connect(f, &TForm8::previousRequested, this, [this] {
-        form_.menus().Previous3Click();
+        form_.menus().playback().Previous3Click();
         if (Form8) Form8->showControls();
     });
     connect(f, &TForm8::snapshotRequested, this, &VideoArea::Snapshot1Click);

@@ -37,6 +37,7 @@
 #include "player/shell/FolderTreeArea.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaybackMenu.h"
 #include "player/shell/PlaylistTabsArea.h"
 #include "player/shell/PlaylistViewArea.h"
 #include "player/shell/RemoteControl.h"
@@ -341,7 +342,7 @@ bool InputArea::FormShortCut(const QKeyEvent& event) {
             form_.video().applySizePreset(command.value);
             return true;
         case input::KeyCommand::Seek:
-            form_.menus().SeekBySeconds(command.value, command.backward);
+            form_.menus().playback().SeekBySeconds(command.value, command.backward);
             return true;
         case input::KeyCommand::Action:
             runHotkeyAction(command.value);
@@ -403,7 +404,7 @@ void InputArea::WMHotKey(int id, quint32 keysym) {
 
 void InputArea::SeekByWheel(int delta) {
     if (transport().isCueTrack()) return;
-    form_.menus().SeekBySeconds(5, delta < 0);
+    form_.menus().playback().SeekBySeconds(5, delta < 0);
 }
 
 void InputArea::VolumeByWheel(int delta) {

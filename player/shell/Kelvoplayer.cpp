@@ -40,7 +40,9 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/IconLists.h"
 #include "player/shell/InputArea.h"
+#include "player/shell/MenuLinks.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaybackMenu.h"
 #include "player/shell/PlaylistTabsArea.h"
 #include "player/shell/PlaylistViewArea.h"
 #include "player/shell/SeekArea.h"
@@ -140,7 +142,8 @@ TForm1::TForm1(kvl::PlayerContext& context, QWidget* parent)
     status_->build();
     seek_->build();
     volume_->build();
-    menus_->buildTransportControls();
+    menus_->buildCommandGroups(menuGroupLinks());
+    followMenuGroups();
     input_ = new kvl::shell::InputArea(ctx_, *this);
     video_->followVideoEngine();
     dvdArea_ = new kvl::shell::DvdArea(ctx_, *this, *commands_, FileOpenDialog2,
@@ -357,7 +360,7 @@ void TForm1::FormClose() {
     }
     ini.flush();
     // Stop as the command does: a DVD that plays keeps its scene for the next open.
-    menus().Stop3Click();
+    menus().playback().Stop3Click();
 }
 
 void TForm1::FormDestroy() {

@@ -33,6 +33,7 @@ namespace menus {
 class Commands;
 }
 namespace shell {
+struct MenuGroupLinks;
 class DvdArea;
 class FolderTreeArea;
 class InputArea;
@@ -183,6 +184,10 @@ private:
     kvl::Options& options() const { return ctx_.options(); }
     // The menus and items the window's own code names, found in the registry by their names.
     void takeMenuItems();
+    // What the menus' command groups are handed of the other areas (player/shell/WindowLinks.cpp).
+    kvl::shell::MenuGroupLinks menuGroupLinks() const;
+    // The window follows what the groups report of its other areas' panels.
+    void followMenuGroups();
     void buildControls();
     void loadImageLists();
     void readOwnKeys(const kvl::IniFile& ini);

@@ -17,11 +17,17 @@
 #include "player/core/Playercore.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
+#include "player/shell/AudioCdCommands.h"
+#include "player/shell/AudioTools.h"
 #include "player/shell/Commands.h"
+#include "player/shell/CompanionCommands.h"
+#include "player/shell/FileCommands.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/LibraryTools.h"
 #include "player/shell/MenuRules.h"
 #include "player/shell/MenuTable.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaybackMenu.h"
 #include "player/shell/PlaylistViewArea.h"
 #include "player/shell/StatusArea.h"
 #include "player/shell/VideoArea.h"
@@ -176,17 +182,6 @@ void MenusArea::takeMenuItems() {
         {"PopupMenu4", &PopupMenu4}, {"PopupMenu8", &PopupMenu8}, {"PopupMenu11", &PopupMenu11}};
     for (const auto& [name, menu] : menus) *menu = commands_->menu(QLatin1String(name));
     const std::pair<const char*, QAction**> items[] = {
-        {"Pause2", &Pause2},
-        {"Nowplaying1", &Nowplaying1},
-        {"Stopaftercurrent1", &Stopaftercurrent1},
-        {"FollowsCursor2", &FollowsCursor2},
-        {"ShuffleAlbums1", &ShuffleAlbums1},
-        {"ShuffleFolders1", &ShuffleFolders1},
-        {"Play5Seconds2", &Play5Seconds2},
-        {"PlaybackFollowsCursor2", &PlaybackFollowsCursor2},
-        {"Increase2", &Increase2},
-        {"Decrease2", &Decrease2},
-        {"Reset2", &Reset2},
         {"Jumpto1", &Jumpto1},
     };
     for (const auto& [name, item] : items) *item = commands_->item(QLatin1String(name));
@@ -195,91 +190,27 @@ void MenusArea::takeMenuItems() {
 void MenusArea::bindCommands() {
     // What the clicks of the menus' own items run.
     const std::pair<const char*, kvl::menus::Commands::Handler> handlers[] = {
-        {"PlayFile4", [this] { PlayFile5Click(); }},
-        {"AddBookMark1", [this] { AddBookMark1Click(); }},
-        {"BookmarkViewer1", [this] { Bookmarks2Click(); }},
-        {"FileInfo2", [this] { FileInfo2Click(); }},
-        {"NoVisualization1", [this] { NoVisualization1Click(); }},
-        {"ShowVisualization1", [this] { ShowVisualization1Click(); }},
-        {"Convert1", [this] { Convert1Click(); }},
-        {"ConvertSelected1", [this] { ConvertSelected1Click(); }},
-        {"Playinexternalplayer1", [this] { Playinexternalplayer1Click(); }},
-        {"OpeninanexternalApp2", [this] { OpeninanexternalApp2Click(); }},
-        {"AddtoFavorites3", [this] { AddtoFavorites4Click(); }},
-        {"GetCoverArt1", [this] { GetCoverArt1Click(); }},
-        {"GetLyrics1", [this] { GetLyrics1Click(); }},
-        {"Opencontainerfolder1", [this] { Opencontainerfolder1Click(); }},
-        {"Proportis1", [this] { FileInfo3Click(); }},
-        {"OpenFiles2", [this] { OpenFiles1Click(); }},
-        {"AddFiles2", [this] { AddFiles4Click(); }},
-        {"AddFolder2", [this] { AddFolder3Click(); }},
         {"Customize1", [this] { Customize1Click(); }},
         {"ToolbarVisible1", [this] { ToolbarVisible1Click(); }},
-        {"PlayFile3", [this] { PlayFile5Click(); }},
-        {"Play3", [this] { Play4Click(); }},
-        {"Stop2", [this] { Stop3Click(); }},
-        {"Pause2", [this] { Pause3Click(); }},
-        {"Previous2", [this] { Previous3Click(); }},
-        {"Next2", [this] { Next3Click(); }},
         {"Show3", [this] { Show3Click(); }},
         {"Restore1", [this] { Restore1Click(); }},
         {"Exit2", [this] { Exit4Click(); }},
-        {"AddtoFavorites2", [this] { AddtoFavorites2Click(); }},
         {"AlwaysonTop2", [this] { AlwaysonTop2Click(); }},
         {"MainMenu1", [this] { MainMenu1Click(); }},
         {"oolBarMode2", [this] { oolBarMode2Click(); }},
         {"Exit3", [this] { Exit4Click(); }},
-        {"ConvertPlaylist1", [this] { ConvertPlaylist1Click(); }},
-        {"OpenFiles3", [this] { OpenFiles1Click(); }},
-        {"AddFiles3", [this] { AddFiles4Click(); }},
-        {"AddFolder4", [this] { AddFolder3Click(); }},
-        {"PreviousChapter1", [this] { Previous3Click(); }},
-        {"NextChapter1", [this] { Next3Click(); }},
-        {"Checkfornewversion2", [this] { Checkfornewversion2Click(); }},
         {"AboutKelvoMediaPlayer1", [this] { AboutKelvoMediaPlayer1Click(); }},
         {"Settings2", [this] { Settings2Click(); }},
-        {"AdvancedSearch1", [this] { AdvancedSearch1Click(); }},
         {"Queue2", [this] { Queue2Click(); }},
         {"imer2", [this] { imer2Click(); }},
-        {"Openanewplayer", [this] { OpenanewplayerClick(); }},
         {"Equalizer2", [this] { Equalizer2Click(); }},
-        {"FileInfo3", [this] { FileInfo3Click(); }},
-        {"Bookmarks2", [this] { Bookmarks2Click(); }},
         {"IMDbSearch", [this] { IMDbSearchClick(); }},
-        {"needlegauge1", [this] { needlegauge1Click(); }},
-        {"AudioConverter2", [this] { AudioConverter2Click(); }},
-        {"VideoConverter2", [this] { VideoConverter2Click(); }},
-        {"AddtoFavorites4", [this] { AddtoFavorites4Click(); }},
-        {"OrganizeFavorites2", [this] { OrganizeFavorites2Click(); }},
-        {"PlaylistEditor2", [this] { PlaylistEditor2Click(); }},
         {"oolbar1", [this] { oolbar1Click(); }},
         {"StatusBar1", [this] { StatusBar1Click(); }},
         {"imeRemaining1", [this] { imeRemaining1Click(); }},
         {"imeElapsed1", [this] { imeElapsed1Click(); }},
-        {"Next3", [this] { Next3Click(); }},
-        {"Previous3", [this] { Previous3Click(); }},
-        {"Stop3", [this] { Stop3Click(); }},
-        {"Play4", [this] { Play4Click(); }},
-        {"Pause3", [this] { Pause3Click(); }},
-        {"AddSilence2", [this] { AddSilence2Click(); }},
-        {"RepeatAB2", [this] { RepeatAB2Click(); }},
-        {"PlaybackFollowsCursor2", [this] { PlaybackFollowsCursor2Click(); }},
-        {"Increase2", [this] { Increase2Click(); }},
-        {"Decrease2", [this] { Decrease2Click(); }},
-        {"Reset2", [this] { Reset2Click(); }},
-        {"Jump10tracksback2", [this] { Jump10tracksback2Click(); }},
-        {"Jump10tracksfwd2", [this] { Jump10tracksfwd2Click(); }},
-        {"Startoflist2", [this] { Startoflist2Click(); }},
-        {"Endoflist2", [this] { Endoflist2Click(); }},
-        {"PlayFile5", [this] { PlayFile5Click(); }},
-        {"OpenFiles1", [this] { OpenFiles1Click(); }},
         {"OpenCD2", [this] { OpenCD2Click(); }},
-        {"OpenURL2", [this] { OpenURL2Click(); }},
         {"StreamingURL1", [this] { StreamingURL1Click(); }},
-        {"AddFiles4", [this] { AddFiles4Click(); }},
-        {"AddFolder3", [this] { AddFolder3Click(); }},
-        {"AddandPlay3", [this] { AddandPlay3Click(); }},
-        {"Search2", [this] { Search2Click(); }},
         {"Exit4", [this] { Exit4Click(); }},
         {"Equalizer1", [this] { Equalizer1Click(); }},
     };
@@ -292,6 +223,23 @@ void MenusArea::bindCommands() {
         {"File", [this] { FilePopup(); }},
     };
     for (const auto& [name, opener] : openers) commands_->bindOpener(QLatin1String(name), opener);
+}
+
+void MenusArea::buildCommandGroups(MenuGroupLinks links) {
+    view_ = links.view;
+    playback_ = new PlaybackCommands(ctx_, form_, *commands_, links.view, form_.ImageList1);
+    files_ = new FileCommands(ctx_, form_, *commands_, form_.FileOpenDialog2, links.view);
+    audioTools_ =
+        new AudioTools(ctx_, form_, *commands_, files_->OpenDialog1, std::move(links.videoHost));
+    library_ = new LibraryTools(
+        ctx_, this, *commands_, links.view, links.tabs,
+        [this](QWidget* owner) {
+            const QStringList files = files_->askMediaFiles(owner);
+            return files.isEmpty() ? QString() : files.first();
+        },
+        std::move(links.treeSelectedFile));
+    companions_ = new CompanionCommands(ctx_, form_, *commands_, links.view);
+    audioCd_ = new AudioCdCommands(ctx_, this, *commands_, links.view, links.tabs);
 }
 
 void MenusArea::buildBarMenus() {
@@ -376,42 +324,32 @@ void MenusArea::applyMenuEnabling() {
     enable("FileInfo2", e.videoFileInfo);
 }
 
-// --- Menu openers ---
-
-namespace {
-
-// A menu of the menu bar gives the playlist view the focus first, when the view can take it.
-void focusPlaylistView(TForm1& form) {
-    if (form.playlistView().ListView1->isVisible() && form.playlistView().ListView1->isEnabled())
-        form.playlistView().ListView1->setFocus();
-}
-
-}  // namespace
+// --- Menu openers: a menu of the menu bar gives the playlist view the focus first ---
 
 void MenusArea::FilePopup() {
-    focusPlaylistView(form_);
+    view_.focus();
 }
 
 void MenusArea::PlayPopup() {
-    if (form_.isVisible()) focusPlaylistView(form_);
+    if (form_.isVisible()) view_.focus();
 }
 
 void MenusArea::ViewPopup() {
-    focusPlaylistView(form_);
+    view_.focus();
 }
 
 void MenusArea::PlaylistPopup() {
-    focusPlaylistView(form_);
+    view_.focus();
 }
 
 void MenusArea::FavoritesPopup() {
-    focusPlaylistView(form_);
+    view_.focus();
 }
 
 void MenusArea::ToolsPopup() {
-    focusPlaylistView(form_);
+    view_.focus();
 }
 
 void MenusArea::HelpPopup() {
-    focusPlaylistView(form_);
+    view_.focus();
 }

@@ -31,6 +31,7 @@
 #include "player/shell/InfoBar.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaybackMenu.h"
 #include "player/shell/PlaylistTabsArea.h"
 #include "player/shell/PlaylistViewArea.h"
 #include "player/shell/RemoteControl.h"
@@ -137,7 +138,7 @@ qint64 TForm1::HandleRemoteCommand(qint64 id) {
         if (transport().isOpen()) {
             commands().run(QStringLiteral("Pause3"));
         } else if (!commands().run(QStringLiteral("Play4"))) {
-            menus().Play4Click();
+            menus().playback().Play4Click();
         }
     } else if (const kvl::remote::CommandBinding* command = kvl::remote::commandBinding(id)) {
         if (QAction* item = commands().item(QLatin1String(command->item))) {
@@ -157,7 +158,7 @@ qint64 TForm1::HandleRemoteQuery(qint64 wParam, qint64 lParam) {
             commands().run(QStringLiteral("ClearAll2"));
             break;
         case kvl::remote::QueryAction::Play:
-            if (!commands().run(QStringLiteral("Play4"))) menus().Play4Click();
+            if (!commands().run(QStringLiteral("Play4"))) menus().playback().Play4Click();
             break;
         case kvl::remote::QueryAction::About:
             commands().run(QStringLiteral("AboutKelvoMediaPlayer1"));
@@ -189,7 +190,7 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
         if (!tracks.isEmpty()) {
             if (kvl::Playlist* p = currentPlaylist()) p->clear();
             for (const QString& track : tracks) playlistView().addHandedOverFile(track);
-            if (!commands().run(QStringLiteral("Play4"))) menus().Play4Click();
+            if (!commands().run(QStringLiteral("Play4"))) menus().playback().Play4Click();
         }
     } else if (code == kvl::CopyDataFile) {
         if (options().sendToNamedPlaylist()) {
@@ -287,7 +288,7 @@ void TForm1::ClampToWorkArea() {
 void TForm1::SwitcherClick(int index, bool fromTray) {
     if (index < 0 || index >= TabControl1->count()) return;
     tabsArea_->activateTab(index);  // the tab-change handling runs once
-    if (fromTray && !runMenuCommand(Play4)) menus().Play4Click();
+    if (fromTray && !runMenuCommand(Play4)) menus().playback().Play4Click();
 }
 
 void TForm1::changeEvent(QEvent* event) {

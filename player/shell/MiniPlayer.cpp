@@ -22,6 +22,7 @@
 #include "player/shell/Commands.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaybackMenu.h"
 #include "player/shell/TrayArea.h"
 
 TForm32* Form32 = nullptr;
@@ -263,24 +264,24 @@ void TForm32::Label1Click() {
 }
 
 void TForm32::ToolButton1Click() {
-    if (Form1) Form1->menus().Previous3Click();
+    if (Form1) Form1->menus().playback().Previous3Click();
 }
 
 void TForm32::ToolButton2Click() {
     if (!Form1) return;
     if (Form1->transport().isOpen())
-        Form1->menus().Pause3Click();
+        Form1->menus().playback().Pause3Click();
     else
-        Form1->menus().Play4Click();
+        Form1->menus().playback().Play4Click();
 }
 
 void TForm32::ToolButton3Click() {
     setWindowTitle(QString());
-    if (Form1) Form1->menus().Stop3Click();
+    if (Form1) Form1->menus().playback().Stop3Click();
 }
 
 void TForm32::ToolButton4Click() {
-    if (Form1) Form1->menus().Next3Click();
+    if (Form1) Form1->menus().playback().Next3Click();
 }
 
 void TForm32::ToolButton5Click() {

@@ -15,6 +15,7 @@
 #include "player/playlists/PlaylistNamePrompt.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/LibraryTools.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/PlaylistTabsArea.h"
 #include "player/shell/PlaylistViewArea.h"
@@ -71,7 +72,7 @@ kvl::Playlist* PlaylistViewArea::newPlaylistPrompted() {
         name = Form29->askName();
         if (name.isEmpty()) return nullptr;
     }
-    form_.menus().addPlaylistQuietly(name);
+    form_.menus().library().addPlaylistQuietly(name);
     return playlistTabs().playlist(playlistTabs().count() - 1);
 }
 

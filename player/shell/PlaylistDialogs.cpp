@@ -16,9 +16,11 @@
 #include "player/playlists/PlayQueueWindow.h"
 #include "player/playlists/PlaylistNamePrompt.h"
 #include "player/playlists/PlaylistViewModel.h"
+#include "player/shell/FileCommands.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaybackMenu.h"
 #include "player/shell/PlaylistViewArea.h"
 #include "player/shell/VideoArea.h"
 
@@ -80,7 +82,7 @@ void PlaylistViewArea::jumpToTrack(int number) {
         Form18->Label1->setText(QStringLiteral("%1 (%2/%3)")
                                     .arg(options().message(10), Form18->Edit1->text())
                                     .arg(count));
-    form_.menus().Play4Click();
+    form_.menus().playback().Play4Click();
 }
 
 // --- Entry editor and Replace with File ---
@@ -115,7 +117,7 @@ void PlaylistViewArea::ReplaceitemwithFile1Click() {
         blockedRefusal();
         return;
     }
-    const QStringList files = form_.menus().askMediaFiles(nullptr, false);
+    const QStringList files = form_.menus().files().askMediaFiles(nullptr, false);
     kvl::Playlist* playlist = currentPlaylist();
     const QList<int> rows = selectedRows();
     if (files.isEmpty() || !playlist || rows.isEmpty()) return;

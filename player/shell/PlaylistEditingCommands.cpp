@@ -37,6 +37,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaybackMenu.h"
 #include "player/shell/PlaylistViewArea.h"
 
 using kvl::shell::PlaylistViewArea;
@@ -189,7 +190,7 @@ bool PlaylistViewArea::confirmEntryRemoval() {
 
 void PlaylistViewArea::entriesRemoved(const kvl::Playlist& playlist, bool playingWent) {
     if (options().stopWhenPlayingDeleted() && playingWent && &playlist == playlistTabs().playing())
-        form_.menus().Stop3Click();
+        form_.menus().playback().Stop3Click();
 }
 
 void PlaylistViewArea::DeleteSelected4Click() {

@@ -17,6 +17,7 @@
 #include "player/shell/Commands.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaybackMenu.h"
 #include "player/shell/PlaylistViewArea.h"
 
 using kvl::shell::PlaylistTabsArea;
@@ -368,7 +369,7 @@ void PlaylistTabsArea::TabControl1Changing() {}
 void PlaylistTabsArea::TabControl1Change() {
     // The entry count and the size total follow the shown playlist by themselves.
     if (form_.isVisible()) form_.playlistView().ListView1->setFocus();
-    if (ctx_.options().playOnTabPress()) form_.menus().Play4Click();
+    if (ctx_.options().playOnTabPress()) form_.menus().playback().Play4Click();
     form_.playlistView().Label4->clear();
 }
 

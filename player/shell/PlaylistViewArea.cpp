@@ -29,9 +29,12 @@
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/playlists/SizeCalc.h"
 #include "player/shell/Commands.h"
+#include "player/shell/FileCommands.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/LibraryTools.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaybackMenu.h"
 #include "player/shell/StatusArea.h"
 
 using kvl::shell::PlaylistViewArea;
@@ -389,11 +392,11 @@ void PlaylistViewArea::List1Click() {
 }
 
 void PlaylistViewArea::ListView1DblClick() {
-    if (!selectedRows().isEmpty()) form_.menus().Play4Click();
+    if (!selectedRows().isEmpty()) form_.menus().playback().Play4Click();
 }
 
 void PlaylistViewArea::ListView1KeyDown(int key) {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) form_.menus().Play4Click();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) form_.menus().playback().Play4Click();
 }
 
 void PlaylistViewArea::ListView1MiddleButton(const QPoint& pos, Qt::KeyboardModifiers modifiers) {
@@ -421,10 +424,10 @@ void PlaylistViewArea::runMiddleButtonAction(int action, int row) {
             AddtoQ1Click();
             break;
         case 2:  // Add to favorites
-            form_.menus().AddtoFavorites4Click();
+            form_.menus().library().AddtoFavorites4Click();
             break;
         case 3:  // File properties
-            form_.menus().FileInfo3Click();
+            form_.menus().files().FileInfo3Click();
             break;
         case 4: {  // File Location: the entry's folder with the file selected
             kvl::Playlist* playlist = currentPlaylist();

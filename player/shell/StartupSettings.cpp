@@ -17,6 +17,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaybackMenu.h"
 #include "player/shell/VideoArea.h"
 
 namespace kvl {
@@ -42,7 +43,7 @@ void resumeLastItem(PlayerContext& context) {
 
 void playAtStart(const Options& options, TForm1& main) {
     if (!options.playAtStart()) return;
-    main.menus().Play4Click();
+    main.menus().playback().Play4Click();
     // The playing item takes its place in the window laid out again; the window keeps its size
     // (and so the size it saves at exit).
     if (QLayout* layout = main.layout()) layout->activate();

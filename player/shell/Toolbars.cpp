@@ -138,8 +138,8 @@ void MenusArea::buildToolbars() {
     }
 
     const std::pair<const char*, QAction**> kept[] = {
-        {"ToolButton1", &ToolButton1},           {"ToolButton5", &ToolButton5},
-        {"ToolButton4", &ToolButton4},           {"ToolButton3", &form_.ToolButton3},
+        {"ToolButton1", &ToolButton1},         {"ToolButton5", &ToolButton5},
+        {"ToolButton4", &ToolButton4},         {"ToolButton3", &form_.ToolButton3},
         {"ToolButton21", &form_.ToolButton21}, {"ToolButton6", &form_.ToolButton6},
     };
     for (const auto& [name, button] : kept) *button = commands_->item(QLatin1String(name));
@@ -151,33 +151,19 @@ void MenusArea::buildToolbars() {
 
 void MenusArea::bindToolbarCommands() {
     const std::pair<const char*, kvl::menus::Commands::Handler> handlers[] = {
-        // The control toolbar
-        {"ToolButton1", [this] { Previous3Click(); }},
-        {"ToolButton5", [this] { Next3Click(); }},
-        {"ToolButton4", [this] { Stop3Click(); }},
-        {"ToolButton3", [this] { ToolButton3Click(); }},
-        // The playlist toolbar
-        {"ToolButton7", [this] { form_.playlistView().NewPlaylist6Click(); }},
-        {"ToolButton8", [this] { form_.tabsArea().DeletePlaylist2Click(); }},
-        {"ToolButton9", [this] { form_.tabsArea().RenamePlaylist3Click(); }},
-        {"ToolButton10", [this] { OpenFiles1Click(); }},
-        {"ToolButton15", [this] { AddFiles4Click(); }},
-        {"ToolButton12", [this] { AddFolder3Click(); }},
+        // The playlist toolbar's buttons that the other groups do not bind run the menu items of
+        // their commands (the control toolbar's buttons are the transport commands').
+        {"ToolButton7", [this] { commands_->run(QStringLiteral("NewPlaylist6")); }},
+        {"ToolButton8", [this] { commands_->run(QStringLiteral("DeletePlaylist2")); }},
+        {"ToolButton9", [this] { commands_->run(QStringLiteral("RenamePlaylist3")); }},
         {"ToolButton16", [this] { Equalizer2Click(); }},
         {"ToolButton17", [this] { imer2Click(); }},
-        {"ToolButton18", [this] { form_.video().Snapshot1Click(); }},
+        {"ToolButton18", [this] { commands_->run(QStringLiteral("Snapshot1")); }},
         {"ToolButton13", [this] { Queue2Click(); }},
-        {"ToolButton11", [this] { AdvancedSearch1Click(); }},
-        {"ToolButton25", [this] { PlaylistEditor2Click(); }},
-        {"ToolButton14", [this] { form_.video().Hide3Click(); }},
-        {"ToolButton19", [this] { Bookmarks2Click(); }},
-        {"ToolButton22", [this] { OrganizeFavorites2Click(); }},
-        {"ToolButton23", [this] { form_.playlistView().RescanTags2Click(); }},
-        {"ToolButton34", [this] { RepeatAB2Click(); }},
-        {"ToolButton35", [this] { form_.playlistView().Randomize2Click(); }},
-        {"ToolButton36", [this] { form_.video().ImageAdjustment2Click(); }},
-        {"ToolButton37", [this] { AudioConverter2Click(); }},
-        {"ToolButton38", [this] { VideoConverter2Click(); }},
+        {"ToolButton14", [this] { commands_->run(QStringLiteral("Hide3")); }},
+        {"ToolButton23", [this] { commands_->run(QStringLiteral("RescanTags2")); }},
+        {"ToolButton35", [this] { commands_->run(QStringLiteral("Randomize2")); }},
+        {"ToolButton36", [this] { commands_->run(QStringLiteral("ImageAdjustment2")); }},
     };
     for (const auto& [name, handler] : handlers) commands_->bind(QLatin1String(name), handler);
 }

@@ -16,9 +16,12 @@
 #include "player/core/TrayAndPopupBehaviour.h"
 #include "player/playback/VolumePopup.h"
 #include "player/shell/Commands.h"
+#include "player/shell/FileCommands.h"
 #include "player/shell/Kelvoplayer.h"
+#include "player/shell/LibraryTools.h"
 #include "player/shell/MenusArea.h"
 #include "player/shell/MiniPlayer.h"
+#include "player/shell/PlaybackMenu.h"
 #include "player/shell/PlaylistViewArea.h"
 #include "player/shell/StatusArea.h"
 #include "player/shell/TrayPopup.h"
@@ -110,7 +113,7 @@ void TrayArea::TrayIcon1MouseMove() {
 }
 
 void TrayArea::TrayIcon1BalloonClick() {
-    form_.menus().FileInfo3Click();
+    form_.menus().files().FileInfo3Click();
 }
 
 void TrayArea::runTrayAction(int action) {
@@ -118,10 +121,10 @@ void TrayArea::runTrayAction(int action) {
         case TrayAction::Disable:
             break;
         case TrayAction::PlayPause:
-            form_.menus().Pause3Click();
+            form_.menus().playback().Pause3Click();
             break;
         case TrayAction::FileProperties:
-            form_.menus().FileInfo3Click();
+            form_.menus().files().FileInfo3Click();
             break;
         case TrayAction::Restore:
             form_.WindowRestored = true;
@@ -135,13 +138,13 @@ void TrayArea::runTrayAction(int action) {
             form_.volume().toggleTrayPopup();
             break;
         case TrayAction::NextTrack:
-            form_.menus().Next3Click();
+            form_.menus().playback().Next3Click();
             break;
         case TrayAction::ShowTrackInfo:
             showTrackPopup();
             break;
         case TrayAction::PreviousTrack:
-            form_.menus().Previous3Click();
+            form_.menus().playback().Previous3Click();
             break;
         case TrayAction::MuteUnmute:
             form_.volume().Mute2Click();
@@ -180,7 +183,8 @@ void TrayArea::PopupMenu5Popup() {
                 QAction* source = items[i];
                 QAction* a = favorites->addAction(kvl::popups::menuCaption(source->text()));
                 a->setData(source->data());
-                connect(a, &QAction::triggered, this, [this, a] { form_.menus().Favorites1Click(a); });
+                connect(a, &QAction::triggered, this,
+                        [this, a] { form_.menus().library().Favorites1Click(a); });
             }
         }
     }

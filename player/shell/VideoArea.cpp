@@ -37,6 +37,7 @@
 #include "player/playback/VideoWindow.h"
 #include "player/playlists/FloatingPlaylist.h"
 #include "player/playlists/FolderTreeWindow.h"
+#include "player/shell/AudioTools.h"
 #include "player/shell/Commands.h"
 #include "player/shell/DvdArea.h"
 #include "player/shell/GeneralMessages.h"
@@ -621,7 +622,7 @@ void VideoArea::Panel2CanResize() {
     const bool roomy = Panel2->width() >= 130 && Panel2->height() >= 110;
     if (!roomy)
         cover->hide();
-    else if (!form_.menus().Visualization)
+    else if (!form_.menus().audioTools().Visualization)
         cover->show();
 }
 

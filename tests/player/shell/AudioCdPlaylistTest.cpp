@@ -6,8 +6,9 @@
 
 #include "player/core/PlaylistTabs.h"
 #include "player/playback/AudioCdDialog.h"
-#include "tests/player/shell/AudioPathFixture.h"
+#include "player/shell/AudioCdCommands.h"
 #include "player/shell/MenusArea.h"
+#include "tests/player/shell/AudioPathFixture.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ protected:
     void SetUp() override {
         AudioPathTest::SetUp();
         Form16 = new TForm16(ctx);
-        form->menus().connectAudioCdDialog();
+        form->menus().audioCd().connectAudioCdDialog();
     }
     void TearDown() override {
         delete Form16;

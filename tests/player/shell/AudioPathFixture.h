@@ -21,6 +21,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaybackMenu.h"
 #include "player/shell/PlaylistViewArea.h"
 #include "tests/platform/audio/AudioTestSupport.h"
 #include "tests/player/core/EntryForFile.h"
@@ -45,7 +46,7 @@ protected:
         ASSERT_TRUE(ctx.audioOutput().switchOn(0));
     }
     void TearDown() override {
-        form->menus().Stop3Click();
+        form->menus().playback().Stop3Click();
         ctx.audioOutput().switchOff();
         delete Form11;
         Form11 = nullptr;

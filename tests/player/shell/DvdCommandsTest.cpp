@@ -23,6 +23,7 @@
 #include "player/shell/Commands.h"
 #include "player/shell/DvdArea.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaybackMenu.h"
 #include "player/shell/RenderFailureWindow.h"
 #include "player/shell/VideoArea.h"
 #include "tests/player/shell/AudioPathFixture.h"
@@ -108,7 +109,7 @@ TEST_F(DvdCommandsTest, NavigateShowsWhileTheDiscPlaysAndItsCommandsWorkIt) {
     ASSERT_TRUE(waitFor([&] { return dvd()->DvdControl->inTitle(); }));
     EXPECT_GE(position(), 20 * kSecond);
 
-    form->menus().Stop3Click();
+    form->menus().playback().Stop3Click();
     EXPECT_FALSE(form->dvdArea().navigateButton()->isVisible());
     EXPECT_EQ(transport().player(), nullptr);
 }
@@ -172,14 +173,14 @@ TEST_F(DvdCommandsTest, ResumeReturnsToTheStoppedSceneOfThatDiscOnly) {
     ASSERT_TRUE(waitFor([&] { return position() > 0; }));
     dvd()->SetPosition(40 * kSecond);
     ASSERT_TRUE(waitFor([&] { return position() >= 40 * kSecond; }));
-    form->menus().Stop3Click();  // stores the bookmark
+    form->menus().playback().Stop3Click();  // stores the bookmark
     ASSERT_TRUE(QFileInfo::exists(kvl::dataFolder() + QStringLiteral("/DVD.bmk")));
 
     openFromFolder(kvltest::dvdDiscs().disc);
     ASSERT_NE(dvd(), nullptr);
     ASSERT_TRUE(waitFor([&] { return position() >= 38 * kSecond; }));
     EXPECT_NEAR(double(position()) / kSecond, 40.0, 2.0);
-    form->menus().Stop3Click();
+    form->menus().playback().Stop3Click();
 
     // Another disc starts from its beginning.
     openFromFolder(kvltest::dvdDiscs().other);
@@ -233,7 +234,7 @@ TEST_F(DvdCommandsTest, PromptBeforeResumingAsksAndCancelStartsFromTheBeginning)
     ASSERT_TRUE(waitFor([&] { return position() > 0; }));
     dvd()->SetPosition(30 * kSecond);
     ASSERT_TRUE(waitFor([&] { return position() >= 30 * kSecond; }));
-    form->menus().Stop3Click();
+    form->menus().playback().Stop3Click();
 
     kvl::setMessageBoxHandler([this](const kvl::MessageBoxCall& call) {
         boxes.push_back(call);
@@ -303,7 +304,7 @@ TEST_F(DvdCommandsTest, FromDriveOpensTheEnteredLocationAndAnEmptyOneLooksForADr
     ASSERT_NE(dvd(), nullptr);
     EXPECT_EQ(dvd()->DvdControl->location(), kvltest::dvdDiscs().disc);
     EXPECT_TRUE(form->isEnabled());
-    form->menus().Stop3Click();
+    form->menus().playback().Stop3Click();
 
     // An empty location is the same as "Auto detect": here there is no drive.
     if (!QDir(QStringLiteral("/dev")).entryList({QStringLiteral("sr*")}, QDir::System).isEmpty())
@@ -455,7 +456,7 @@ TEST(OnX11, AClickOnADvdMenuButtonInTheRealWindowActivatesIt) {
     QTest::qWait(200);
     ASSERT_EQ(kvltest::run(QStringLiteral("xdotool"), {"click", "1"}), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return dvd()->DvdControl->inTitle(); }, 10000));
-    form.menus().Stop3Click();
+    form.menus().playback().Stop3Click();
     kvl::VideoPipeline::setSinkOverrides({}, {});
 }
 

@@ -20,10 +20,12 @@
 #include "player/playlists/PlaylistEditor.h"
 #include "player/shell/FolderTreeArea.h"
 #include "player/shell/Forms.h"
+#include "player/shell/LibraryTools.h"
+#include "player/shell/MenusArea.h"
+#include "player/shell/PlaybackMenu.h"
 #include "player/shell/PlaylistTabsArea.h"
 #include "player/shell/TrayArea.h"
 #include "tests/player/shell/AudioPathFixture.h"
-#include "player/shell/MenusArea.h"
 
 namespace {
 
@@ -206,7 +208,7 @@ TEST_F(LibraryToolsTest, TheFavoritesMenuFollowsTheOrganizerAndTheFileKeepsEvery
     addEntry(p, "same", "/m/4.mp3");
     addEntry(p, "[Live] Song", "/m/5.mp3");
     form->playlistView().ListView1->selectAll();
-    form->menus().AddtoFavorites4Click();
+    form->menus().library().AddtoFavorites4Click();
     EXPECT_EQ(favoriteItems(),
               (QStringList{"Same>/m/1.mp3", "named by file.mp3>/m/named by file.mp3",
                            "a-b>/m/3.mp3", "same>/m/4.mp3", "[Live] Song>/m/5.mp3"}));
@@ -262,10 +264,10 @@ TEST_F(LibraryToolsTest, TheTreeAddsAFileAsFavoriteAndNoFolder) {
 
     for (int i = 0; i < folder->childCount(); ++i) {
         form->folderTree().TreeView1->setCurrentItem(folder->child(i));
-        form->menus().AddtoFavorites2Click();
+        form->menus().library().AddtoFavorites2Click();
     }
     form->folderTree().TreeView1->setCurrentItem(folder);
-    form->menus().AddtoFavorites2Click();
+    form->menus().library().AddtoFavorites2Click();
     EXPECT_EQ(favoriteItems(), QStringList{"x-y.mp3>" + file("album/x=y.mp3")});
 }
 
@@ -277,7 +279,7 @@ TEST_F(LibraryToolsTest, ABookmarkNamesWhatPlaysAndPlaysFromItsSecond) {
                        "[bookmarks]\r\n60=/films/a.mkv\r\n60=/films/b.mkv\r\n");
 
     // Nothing open: the warning, nothing stored.
-    form->menus().AddBookMark1Click();
+    form->menus().library().AddBookMark1Click();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, ctx.options().message(19));
 
@@ -285,13 +287,13 @@ TEST_F(LibraryToolsTest, ABookmarkNamesWhatPlaysAndPlaysFromItsSecond) {
     // tree) plays; the bookmark names it, and the stored ones stay.
     ASSERT_TRUE(transport().start(other, false));
     transport().seekToSeconds(4);
-    form->menus().AddBookMark1Click();
+    form->menus().library().AddBookMark1Click();
     EXPECT_EQ(kvltest::readFile(TForm35::fileName()),
               QByteArray("[bookmarks]\r\n60=/films/a.mkv\r\n60=/films/b.mkv\r\n4=") +
                   other.toUtf8() + "\r\n");
 
     // Play from the window: the file starts at its second.
-    form->menus().Stop3Click();
+    form->menus().playback().Stop3Click();
     Form35->show();
     ASSERT_EQ(Form35->ListView1->topLevelItemCount(), 3);
     Form35->ListView1->setCurrentItem(Form35->ListView1->topLevelItem(2));
@@ -319,13 +321,13 @@ TEST_F(LibraryToolsTest, FavoritesAndBookmarksThatCannotBeWrittenKeepTheOldFileA
     kvl::connectAutoForms(ctx);
     addEntry(form->playlistView().createPlaylist("Playlist 1"), "New", "/m/new.mp3");
     form->playlistView().ListView1->selectAll();
-    form->menus().AddtoFavorites4Click();
+    form->menus().library().AddtoFavorites4Click();
     ASSERT_EQ(favoriteItems().size(), 2);
     ASSERT_TRUE(transport().start(tone("played.wav", 2.0), false));
     boxes.clear();
 
     kvltest::withFileSizeLimit(16, [this] {
-        form->menus().AddBookMark1Click();  // adds and stores a bookmark
+        form->menus().library().AddBookMark1Click();  // adds and stores a bookmark
         delete Form10;              // the exit writes the favorites
         Form10 = nullptr;
     });

@@ -25,6 +25,7 @@
 #include "player/core/PlayerContext.h"
 #include "player/core/SettingsConversions.h"
 #include "player/playlists/PlaylistViewModel.h"
+#include "player/shell/FileCommands.h"
 #include "player/shell/IconLists.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
@@ -197,7 +198,7 @@ TEST_F(MainWindowTest, TheOpenDialogOffersTheConfirmedMaskLists) {
     });
     {
         TForm1 form(ctx);
-        form.menus().OpenFiles1Click();
+        form.menus().files().OpenFiles1Click();
     }
     kvl::setFileDialogHandler(nullptr);
     ctx.openFileTypes() = before;

@@ -38,8 +38,11 @@
 #include "player/settings/ToolbarCustomize.h"
 #include "player/shell/About.h"
 #include "player/shell/BuildSettings.h"
+#include "player/shell/FileCommands.h"
 #include "player/shell/Forms.h"
+#include "player/shell/LibraryTools.h"
 #include "player/shell/MenuRules.h"
+#include "player/shell/MenusArea.h"
 #include "player/shell/SeekArea.h"
 #include "player/shell/StatusArea.h"
 #include "player/shell/VideoArea.h"
@@ -848,7 +851,7 @@ TEST_F(AudioPathTest, OpenFilesFillsThePlaylistItMadeWhateverTabTheUserPicks) {
     ChosenFiles chosen({a, b}, [this] {
         QTimer::singleShot(0, form.get(), [this] { form->TabControl1->setCurrentIndex(0); });
     });
-    form->menus().OpenFiles1Click();
+    form->menus().files().OpenFiles1Click();
     ASSERT_EQ(form->TabControl1->count(), 2);
     EXPECT_EQ(form->playlistTabs().playlist(0)->count(), 0);
     const Playlist* made = form->playlistTabs().playlist(1);
@@ -865,18 +868,18 @@ TEST_F(AudioPathTest, AddAndPlayStartsTheFirstAddedFileAndNothingWhenAllAreRefus
     {
         // No tab: nothing is asked, nothing made.
         ChosenFiles chosen({a});
-        form->menus().AddandPlay3Click();
+        form->menus().files().AddandPlay3Click();
         EXPECT_EQ(form->TabControl1->count(), 0);
     }
     playlistOf({a});
     {
         ChosenFiles chosen({file(QStringLiteral("missing.wav"))});
-        form->menus().AddandPlay3Click();
+        form->menus().files().AddandPlay3Click();
         EXPECT_EQ(form->currentPlaylist()->count(), 1);
         EXPECT_FALSE(transport().isOpen());
     }
     ChosenFiles chosen({b});
-    form->menus().AddandPlay3Click();
+    form->menus().files().AddandPlay3Click();
     ASSERT_EQ(form->currentPlaylist()->count(), 2);
     EXPECT_EQ(form->playlistView().selectedRows(), QList<int>{1});
     EXPECT_EQ(transport().currentFile(), b);
@@ -899,7 +902,7 @@ TEST_F(AudioPathTest, AFavoriteKeepsItsPathWhateverHappensToTheMenu) {
     Form10 = new TForm10(ctx);
     kvl::connectAutoForms(ctx);
     form->playlistView().ListView1->selectAll();
-    form->menus().AddtoFavorites4Click();
+    form->menus().library().AddtoFavorites4Click();
     QList<QAction*> items = form->Favorites->actions().mid(3);
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->text(), QStringLiteral("First"));
@@ -915,4 +918,3 @@ TEST_F(AudioPathTest, AFavoriteKeepsItsPathWhateverHappensToTheMenu) {
 }  // namespace
 
 #include "MenusTest.moc"
-#include "player/shell/MenusArea.h"

@@ -8,6 +8,7 @@
 #include "player/shell/MenusArea.h"
 #include "player/shell/MiniPlayer.h"
 #include "player/shell/NowPlaying.h"
+#include "player/shell/PlaybackMenu.h"
 #include "player/shell/StatusArea.h"
 #include "player/shell/VideoArea.h"
 #include "tests/player/shell/AudioPathFixture.h"
@@ -110,7 +111,7 @@ TEST_F(AudioPathTest, CoverOfThePlayingEntryAndTheLogoAfterStop) {
     playlistOf({track});
     ASSERT_TRUE(transport().start(track, false));
     EXPECT_EQ(centreOf(form->status().Image1), QColor(Qt::red).rgb());
-    form->menus().Stop3Click();
+    form->menus().playback().Stop3Click();
     EXPECT_EQ(centreOf(form->status().Image1), QColor(Qt::green).rgb());
     // With covers off the logo shows for a playing entry too.
     ctx.options().setShowCover(false);
@@ -133,7 +134,7 @@ TEST_F(AudioPathTest, ACoverOrLogoThatIsNoFileShowsNothing) {
     playlistOf({track});
     ASSERT_TRUE(transport().start(track, false));
     EXPECT_EQ(centreOf(form->status().Image1), 0u);
-    form->menus().Stop3Click();
+    form->menus().playback().Stop3Click();
     EXPECT_EQ(centreOf(form->status().Image1), 0u);
     EXPECT_FALSE(watchdog.fired()) << "the cover waited on a FIFO";
 }
@@ -218,13 +219,13 @@ TEST_F(AudioPathTest, NowPlayingTextFollowsWhatTheTransportPlays) {
     ASSERT_TRUE(transport().start(other, false));
     shows("other");
     transport().queue().queueEntries(*p, {1}, QStringLiteral("Playlist 1"));
-    form->menus().Next3Click();
+    form->menus().playback().Next3Click();
     ASSERT_EQ(transport().currentFile(), queued);
     shows("queued");
     // Back to the entry it was started from.
     ASSERT_TRUE(transport().play(0, 0));
     EXPECT_EQ(form->status().Panel7->text(), QStringLiteral(" X :: Y :: Z "));
-    form->menus().Stop3Click();
+    form->menus().playback().Stop3Click();
     EXPECT_EQ(form->status().Panel7->text(), QStringLiteral("  "));
     delete Form32;
     Form32 = nullptr;

@@ -8,6 +8,7 @@
 #include "player/settings/Settings.h"
 #include "player/shell/AudioOutputBinding.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaybackMenu.h"
 #include "tests/player/shell/AudioPathFixture.h"
 #include "tests/support/PulseServer.h"
 
@@ -81,7 +82,7 @@ TEST_F(AudioPathTest, PrivateServerSinkIsListedAndCarriesAStartedFile) {
             pa_simple_read(monitor, heard.data(), heard.size() * sizeof(float), &error);
             pa_simple_free(monitor);
             EXPECT_GT(rms(heard), 0.02);
-            form->menus().Stop3Click();
+            form->menus().playback().Stop3Click();
         }
         output.switchOff();
     }

@@ -24,6 +24,7 @@
 #include "player/playback/VideoPlacement.h"
 #include "player/playback/VideoWindow.h"
 #include "player/playlists/FolderTreeWindow.h"
+#include "player/shell/AudioTools.h"
 #include "player/shell/Commands.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
@@ -164,13 +165,13 @@ TEST_F(VideoWindowsTest, TheCoverShowsOnlyInARoomyPanelWithoutAVisualisation) {
 
     // A visualisation owns the panel: a roomy panel leaves the cover as it was, a small one hides
     // it, and the end of the visualisation shows it only where there is room.
-    Form1->menus().ShowVisualization1Click();
-    ASSERT_NE(Form1->menus().Visualization, nullptr);
+    Form1->menus().audioTools().ShowVisualization1Click();
+    ASSERT_NE(Form1->menus().audioTools().Visualization, nullptr);
     EXPECT_TRUE(cover->isHidden());
     panel->resize(500, 400);
     EXPECT_TRUE(cover->isHidden());
     panel->resize(100, 80);
-    Form1->menus().NoVisualization1Click();
+    Form1->menus().audioTools().NoVisualization1Click();
     EXPECT_TRUE(cover->isHidden());
     panel->resize(300, 200);
     EXPECT_FALSE(cover->isHidden());

@@ -40,6 +40,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaybackMenu.h"
 #include "player/shell/PlaylistViewArea.h"
 #include "player/shell/VideoArea.h"
 #include "tests/player/shell/OwnWindow.h"
@@ -427,7 +428,7 @@ TEST_F(AudioPathTest, StopOnDeleteOnlyWhenThePlayingEntryGoes) {
     form->playlistView().ListView1->selectionModel()->select(
         form->playlistView().ListModel->index(1, 0),
         QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    form->menus().Play4Click();
+    form->menus().playback().Play4Click();
     ASSERT_TRUE(form->transport().isOpen());
     // Another entry goes: playback goes on, and the mark stays on the playing file.
     form->playlistView().ListView1->clearSelection();
@@ -463,7 +464,7 @@ TEST_F(AudioPathTest, FileOperationsDeleteKeepsTheRulesOfDeleteSelected) {
     form->playlistView().ListView1->selectionModel()->select(
         form->playlistView().ListModel->index(1, 0),
         QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    form->menus().Play4Click();
+    form->menus().playback().Play4Click();
     ASSERT_TRUE(form->transport().isOpen());
     QStringList asked;
     int answer = IDNO;

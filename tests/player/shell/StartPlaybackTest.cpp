@@ -9,6 +9,7 @@
 #include "HostileFiles.h"
 #include "player/playlists/PlaylistViewModel.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaybackMenu.h"
 #include "player/shell/RenderFailureWindow.h"
 #include "tests/player/shell/AudioPathFixture.h"
 
@@ -89,16 +90,16 @@ TEST_F(AudioPathTest, PauseAndStopShowOnTheButtonsAndTheTrayItem) {
     ASSERT_TRUE(kvltest::makeTone(path, 2.0, 440));
     playlistOf({path});
     form->playlistView().ListView1->setCurrentIndex(form->playlistView().ListModel->index(0, 0));
-    form->menus().Play4Click();
+    form->menus().playback().Play4Click();
     ASSERT_TRUE(transport().clockRunning());
-    form->menus().Pause3Click();
+    form->menus().playback().Pause3Click();
     EXPECT_FALSE(transport().clockRunning());
-    EXPECT_TRUE(form->menus().Pause2->isChecked());
+    EXPECT_TRUE(form->menus().playback().Pause2->isChecked());
     EXPECT_TRUE(form->ToolButton3->property("Down").toBool());
-    form->menus().ToolButton3Click();  // something is open: resumes
+    form->menus().playback().ToolButton3Click();  // something is open: resumes
     EXPECT_TRUE(transport().clockRunning());
-    EXPECT_FALSE(form->menus().Pause2->isChecked());
-    form->menus().Stop3Click();
+    EXPECT_FALSE(form->menus().playback().Pause2->isChecked());
+    form->menus().playback().Stop3Click();
     EXPECT_EQ(transport().audioStream(), 0u);
     EXPECT_EQ(form->ToolButton3->property("ImageIndex").toInt(), 1);
     EXPECT_EQ(form->ToolButton3->icon().cacheKey(), form->ImageList1[1].cacheKey());
@@ -112,7 +113,7 @@ TEST_F(AudioPathTest, ThePlayButtonShowsPlayAgainAtTheEndOfThePlaylist) {
     ctx.options().setEndOfPlaylist(1);  // "Don't play next playlist": the end stops
     playlistOf({path});
     form->playlistView().ListView1->setCurrentIndex(form->playlistView().ListModel->index(0, 0));
-    form->menus().Play4Click();
+    form->menus().playback().Play4Click();
     ASSERT_TRUE(transport().isOpen());
     EXPECT_EQ(form->ToolButton3->icon().cacheKey(), form->ImageList1[2].cacheKey());
     play(2 * 44100);  // more than the whole item
@@ -124,19 +125,19 @@ TEST_F(AudioPathTest, ThePlayButtonShowsPlayAgainAtTheEndOfThePlaylist) {
 TEST_F(AudioPathTest, TheMenusChoicesReachTheTransportAndFollowIt) {
     form->RepeatAll3->setChecked(true);
     EXPECT_EQ(transport().playMode(), kvl::PlayMode::RepeatAll);
-    form->menus().ShuffleFolders1->setChecked(true);
+    form->menus().playback().ShuffleFolders1->setChecked(true);
     EXPECT_EQ(transport().playMode(), kvl::PlayMode::ShuffleFolders);
-    form->menus().DemoModeItems[2]->setChecked(true);  // "Play 20 Seconds"
+    form->menus().playback().DemoModeItems[2]->setChecked(true);  // "Play 20 Seconds"
     EXPECT_EQ(transport().demoSeconds(), 20);
-    form->menus().AfterPlaybackItems[3]->setChecked(true);  // "Hibernate"
+    form->menus().playback().AfterPlaybackItems[3]->setChecked(true);  // "Hibernate"
     EXPECT_EQ(transport().afterPlayback(), kvl::Transport::Hibernate);
     // The transport's own changes show in the menus.
     transport().setAfterPlayback(kvl::Transport::DoNothing);
-    EXPECT_TRUE(form->menus().AfterPlaybackItems[6]->isChecked());
-    form->menus().Stopaftercurrent1->setChecked(true);
+    EXPECT_TRUE(form->menus().playback().AfterPlaybackItems[6]->isChecked());
+    form->menus().playback().Stopaftercurrent1->setChecked(true);
     EXPECT_TRUE(transport().stopAfterCurrent());
     transport().setStopAfterCurrent(false);
-    EXPECT_FALSE(form->menus().Stopaftercurrent1->isChecked());
+    EXPECT_FALSE(form->menus().playback().Stopaftercurrent1->isChecked());
 }
 
 }  // namespace

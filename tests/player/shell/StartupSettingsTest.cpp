@@ -27,6 +27,7 @@
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/Kelvoplayer.h"
 #include "player/shell/MenusArea.h"
+#include "player/shell/PlaybackMenu.h"
 #include "player/shell/PlaylistViewArea.h"
 #include "player/shell/StartupSettings.h"
 #include "player/shell/StatusArea.h"
@@ -261,7 +262,7 @@ TEST_F(AudioPathTest, DspPluginChangesWhatIsPlayed) {
     EXPECT_FALSE(quarter(play(4410)));
     // A channel opened while "DSP" is on takes the module from the start.
     settings->CheckBox85->setChecked(true);
-    form->menus().Stop3Click();
+    form->menus().playback().Stop3Click();
     ASSERT_TRUE(transport().start(file("tone.wav"), false));
     EXPECT_TRUE(quarter(play(4410)));
     settings.reset();

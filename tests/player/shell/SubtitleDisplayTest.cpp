@@ -173,7 +173,7 @@ TEST_F(SubtitleDisplayTest, AFirstStartShowsLoadedCuesAndAStoredChoiceIsKept) {
     load(QStringLiteral("first.srt"), "1\n00:00:02,000 --> 00:00:04,000\nFirst\n\n");
     EXPECT_TRUE(Form6->isVisible());
     EXPECT_EQ(shownAt(3), QStringLiteral("First"));
-    form->menus().Stop3Click();
+    form->menus().playback().Stop3Click();
     delete Form6;  // it sits on the main window now
     Form6 = nullptr;
 
