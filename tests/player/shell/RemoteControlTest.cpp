@@ -321,19 +321,18 @@ QStringList mappedLibraries(qint64 pid, const QStringList& names) {
     return found;
 }
 
-// FFmpeg, FluidSynth and MediaInfo (with the hundred shared objects they bring) are opened at
-// their first call; the engines' and readers' tests call them through the same forwarders.
-TEST(RemoteProcess, StartsWithoutTheDecoderSynthesiserAndMediaInfoLibraries) {
+// FluidSynth and MediaInfo (with the shared objects they bring) are opened at their first call;
+// the engines' and readers' tests call them through the same forwarders. FFmpeg is not linked
+// either (LateLibraries.ThePlayerDoesNotLinkThem), but its load starts on a worker once the window
+// is up, so that the first add does not wait for it: it may be mapped by the time of the answer.
+TEST(RemoteProcess, StartsWithoutTheSynthesiserAndMediaInfoLibraries) {
     QDir(dataFolder()).removeRecursively();
     RunningPlayer player;
     ASSERT_TRUE(player.window);
     EXPECT_EQ(sendMessage(*player.window, {WM_USER, 0, 0, 0, {}}), 20496);
-    EXPECT_EQ(
-        mappedLibraries(player.process.processId(),
-                        {QStringLiteral("libavformat.so"), QStringLiteral("libavcodec.so"),
-                         QStringLiteral("libswresample.so"), QStringLiteral("libfluidsynth.so"),
-                         QStringLiteral("libmediainfo.so")}),
-        QStringList());
+    EXPECT_EQ(mappedLibraries(player.process.processId(), {QStringLiteral("libfluidsynth.so"),
+                                                           QStringLiteral("libmediainfo.so")}),
+              QStringList());
 }
 
 TEST(RemoteProcess, SendToPlaylistCreatesTheNamedTabOnce) {
