@@ -49,8 +49,6 @@
 #include "player/shell/VideoArea.h"
 #include "player/shell/VolumeArea.h"
 
-TForm1* Form1 = nullptr;
-
 namespace {
 
 struct ColumnKeys {

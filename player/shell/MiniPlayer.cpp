@@ -24,8 +24,6 @@
 #include "player/shell/MenusArea.h"
 #include "player/shell/TrayArea.h"
 
-TForm32* Form32 = nullptr;
-
 void MiniSeekPanel::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) emit pressed(event->position().toPoint().x());
     event->accept();

@@ -82,7 +82,8 @@ PlaylistViewArea::PlaylistViewArea(kvl::PlayerContext& context, TForm1& form, QW
       ListView1(new PlaylistView(listSide)),
       ListModel(new PlaylistViewModel(&form)),
       ctx_(context),
-      form_(form) {
+      form_(form),
+      windows_(form.windows()) {
     setObjectName(QStringLiteral("playlistViewArea"));
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setRootIsDecorated(false);

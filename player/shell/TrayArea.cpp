@@ -29,7 +29,7 @@ namespace kvl::shell {
 using popups::TrayAction;
 
 TrayArea::TrayArea(PlayerContext& context, TForm1& form)
-    : QObject(&form), ctx_(context), form_(form) {
+    : QObject(&form), ctx_(context), form_(form), windows_(form.windows()) {
     setObjectName(QStringLiteral("TrayArea"));
     // The icon is the window's child: the window and its settings find it by name.
     TrayIcon1 = new QSystemTrayIcon(&form);
@@ -92,7 +92,7 @@ void TrayArea::Timer5Timer() {
 }
 
 void TrayArea::TrayIcon1MouseDown(Qt::MouseButton button) {
-    if (Form32 && Form32->isVisible()) Form32->raise();
+    if (windows_.miniPlayer() && windows_.miniPlayer()->isVisible()) windows_.miniPlayer()->raise();
     const kvl::Options& o = options();
     if (button == Qt::LeftButton)
         runTrayAction(o.trayLeftButton());
@@ -103,7 +103,7 @@ void TrayArea::TrayIcon1MouseDown(Qt::MouseButton button) {
 
 void TrayArea::TrayIcon1MouseMove() {
     // The tray reports no moves over the icon on this platform; kept for callers that do.
-    if (Form32 && Form32->isVisible()) {
+    if (windows_.miniPlayer() && windows_.miniPlayer()->isVisible()) {
         form_.raise();
         form_.activateWindow();
     }
@@ -125,7 +125,7 @@ void TrayArea::runTrayAction(int action) {
             break;
         case TrayAction::Restore:
             form_.WindowRestored = true;
-            if (Form32) Form32->hide();
+            if (windows_.miniPlayer()) windows_.miniPlayer()->hide();
             form_.show();
             form_.showNormal();
             form_.raise();
@@ -150,13 +150,13 @@ void TrayArea::runTrayAction(int action) {
 }
 
 void TrayArea::showTrackPopup() {
-    if (!Form38) return;
-    if (Form38->isVisible() || !ctx_.transport().isOpen()) {
-        Form38->hide();
+    if (!windows_.trayPopup()) return;
+    if (windows_.trayPopup()->isVisible() || !ctx_.transport().isOpen()) {
+        windows_.trayPopup()->hide();
         return;
     }
     if (const std::optional<kvl::PlaylistEntry> entry = form_.status().playingEntry())
-        Form38->showEntry(*entry);
+        windows_.trayPopup()->showEntry(*entry);
 }
 
 void TrayArea::PopupMenu5Popup() {
@@ -180,7 +180,8 @@ void TrayArea::PopupMenu5Popup() {
                 QAction* source = items[i];
                 QAction* a = favorites->addAction(kvl::popups::menuCaption(source->text()));
                 a->setData(source->data());
-                connect(a, &QAction::triggered, this, [this, a] { form_.menus().Favorites1Click(a); });
+                connect(a, &QAction::triggered, this,
+                        [this, a] { form_.menus().Favorites1Click(a); });
             }
         }
     }
