@@ -11,8 +11,6 @@
 #include "player/core/PlayerContext.h"
 #include "player/core/Transport.h"
 
-TForm22* Form22 = nullptr;
-
 TForm22::TForm22(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool), ctx_(context) {
     transport_ = &context.transport();

@@ -32,5 +32,3 @@ private:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm22* Form22;

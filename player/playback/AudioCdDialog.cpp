@@ -10,8 +10,6 @@
 #include "player/core/Options.h"
 #include "player/core/PlayerContext.h"
 
-TForm16* Form16 = nullptr;
-
 TForm16::TForm16(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool), ctx_(context) {
     setObjectName(QStringLiteral("Form16"));

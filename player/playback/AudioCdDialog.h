@@ -46,5 +46,3 @@ protected:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm16* Form16;

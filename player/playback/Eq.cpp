@@ -17,8 +17,6 @@
 #include "player/core/PlayerContext.h"
 #include "player/core/Transport.h"
 
-TForm11* Form11 = nullptr;
-
 namespace {
 
 const QString kSection = QStringLiteral("Equalizer");

@@ -87,5 +87,3 @@ protected:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm11* Form11;

@@ -9,8 +9,6 @@
 #include "platform/video/VideoPipeline.h"
 #include "player/playback/FilterProperties.h"
 
-TForm14* Form14 = nullptr;
-
 namespace {
 // The rank names the registry uses for its ordinary values.
 QString rankText(unsigned rank) {

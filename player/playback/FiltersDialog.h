@@ -33,5 +33,3 @@ protected:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm14* Form14;

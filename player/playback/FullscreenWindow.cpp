@@ -20,6 +20,8 @@
 #include "player/core/Transport.h"
 #include "player/playback/SeekBar.h"
 
+// The window's slot among the auto-created windows, which it empties itself when it goes (its
+// parent may delete it first).
 TForm8* Form8 = nullptr;
 
 namespace {

@@ -117,5 +117,3 @@ private:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm8* Form8;

@@ -11,8 +11,6 @@
 #include "player/core/Playercore.h"
 #include "player/core/Transport.h"
 
-TForm4* Form4 = nullptr;
-
 TForm4::TForm4(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), ctx_(context) {
     setObjectName(QStringLiteral("Form4"));

@@ -7,8 +7,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-TForm24* Form24 = nullptr;
-
 TForm24::TForm24(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool), ctx_(context) {
     setObjectName(QStringLiteral("Form24"));

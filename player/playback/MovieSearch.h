@@ -32,5 +32,3 @@ public:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm24* Form24;

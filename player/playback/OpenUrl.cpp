@@ -11,8 +11,6 @@
 #include "player/core/Playercore.h"
 #include "player/core/Transport.h"
 
-TForm33* Form33 = nullptr;
-
 TForm33::TForm33(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::WindowCloseButtonHint), ctx_(context) {
     setObjectName(QStringLiteral("Form33"));

@@ -31,5 +31,3 @@ private:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm33* Form33;

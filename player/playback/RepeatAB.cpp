@@ -9,8 +9,6 @@
 #include "player/core/PlayerContext.h"
 #include "player/core/Transport.h"
 
-TForm23* Form23 = nullptr;
-
 TForm23::TForm23(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool), ctx_(context) {
     transport_ = &context.transport();

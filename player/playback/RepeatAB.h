@@ -41,5 +41,3 @@ private:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm23* Form23;

@@ -7,6 +7,8 @@
 
 #include "platform/video/FrameGrabber.h"
 
+// The window's slot among the auto-created windows, which it empties itself when it goes (its
+// parent may delete it first).
 TForm34* Form34 = nullptr;
 
 TForm34::TForm34(kvl::PlayerContext& context, QWidget* parent)

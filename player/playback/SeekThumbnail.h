@@ -50,5 +50,3 @@ private:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm34* Form34;

@@ -27,8 +27,6 @@
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
 
-TForm12* Form12 = nullptr;
-
 using kvl::SleepTimer;
 
 namespace {

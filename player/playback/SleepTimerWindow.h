@@ -100,5 +100,3 @@ private:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm12* Form12;

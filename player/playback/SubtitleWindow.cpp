@@ -10,6 +10,8 @@
 #include "player/core/PlayerContext.h"
 #include "player/core/SettingsConversions.h"
 
+// The window's slot among the auto-created windows, which it empties itself when it goes (its
+// parent may delete it first).
 TForm6* Form6 = nullptr;
 
 namespace {

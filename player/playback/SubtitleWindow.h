@@ -44,5 +44,3 @@ private:
 
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm6* Form6;

@@ -8,8 +8,6 @@
 #include <QScreen>
 #include <QWindow>
 
-TForm13* Form13 = nullptr;
-
 namespace kvl {
 void changeWindowFlag(QWidget* window, Qt::WindowType flag, bool on) {
     const Qt::WindowFlags flags = on ? window->windowFlags() | flag : window->windowFlags() & ~flag;

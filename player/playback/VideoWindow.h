@@ -43,8 +43,6 @@ private:
     kvl::PlayerContext& ctx_;
 };
 
-extern TForm13* Form13;
-
 namespace kvl {
 // Sets or clears a window flag (on top, frameless); a shown window is not hidden and shown again
 // for it, so that its show handlers do not run a second time.

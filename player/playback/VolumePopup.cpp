@@ -7,8 +7,6 @@
 #include "player/core/PlayerContext.h"
 #include "player/core/Transport.h"
 
-TForm20* Form20 = nullptr;
-
 TForm20::TForm20(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool), ctx_(context) {
     setObjectName(QStringLiteral("Form20"));

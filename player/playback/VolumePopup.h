@@ -39,5 +39,3 @@ private:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm20* Form20;

@@ -4,13 +4,13 @@
 #include <QFileInfo>
 
 #include "platform/dialogs/MessageBox.h"
+#include "platform/loader/MediaInfo.h"
 #include "player/core/EntryNames.h"
 #include "player/core/KvlFile.h"
 #include "player/core/Options.h"
 #include "player/core/PlayerContext.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/playlists/M3u_pls.h"
-#include "player/playlists/SearchFiles.h"
 
 namespace kvl {
 
@@ -18,7 +18,6 @@ AddFileSettings currentAddFileSettings(const Options& options) {
     AddFileSettings s;
     s.VideoMasks = options.videoMasks();
     s.AudioMasks = options.audioMasks();
-    if (Form7) s.MediaInfoHandle = Form7->MediaInfoHandle;
     return s;
 }
 
@@ -36,7 +35,12 @@ bool currentPlaylistHolds(const PlaylistTabs& tabs, const QString& path) {
 }
 
 PlaylistAdder::PlaylistAdder(PlayerContext& context, CueSheetLoader loadCueSheet)
-    : options_(context.options()), tabs_(context.tabs()), loadCueSheet_(std::move(loadCueSheet)) {}
+    : options_(context.options()),
+      tabs_(context.tabs()),
+      loadCueSheet_(std::move(loadCueSheet)),
+      mediaInfo_(std::make_unique<MediaInfo>()) {}
+
+PlaylistAdder::~PlaylistAdder() = default;
 
 void PlaylistAdder::setTarget(Playlist* playlist) {
     targeted_ = playlist != nullptr;
@@ -91,7 +95,9 @@ bool PlaylistAdder::addOne(const QString& path, const QByteArray& asRead) {
         const Playlist* playlist = destination();
         if (playlist && playlistHolds(*playlist, path)) return true;
     }
-    const AddFileResult r = readFileForPlaylist(path, currentAddFileSettings(options_));
+    AddFileSettings settings = currentAddFileSettings(options_);
+    settings.MediaInfoHandle = mediaInfo_.get();
+    const AddFileResult r = readFileForPlaylist(path, settings);
     switch (r.Action) {
         case AddAction::Entry: {
             // The playlist is looked up afresh: events ran since the last item.

@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/TextFile.h"
@@ -29,11 +30,13 @@ class QWidget;
 
 namespace kvl {
 
+class MediaInfo;
 class Options;
 class PlayerContext;
 class PlaylistTabs;
 
-// The settings that decide how a file is added, as the store holds them now.
+// The settings that decide how a file is added, as the store holds them now. They lend no MediaInfo
+// reader: a file MediaInfo reads gets one of its own unless the caller lends one.
 AddFileSettings currentAddFileSettings(const Options& options);
 
 // True when any field of any entry of the playlist equals path, letter case ignored.
@@ -51,6 +54,7 @@ class PlaylistAdder {
 public:
     // Adds to the context's tabs with the settings of its store.
     PlaylistAdder(PlayerContext& context, CueSheetLoader loadCueSheet);
+    ~PlaylistAdder();
 
     // Adds to this playlist instead of whichever is current when each entry arrives; once the
     // playlist is gone, nothing more is added.
@@ -93,6 +97,7 @@ private:
     std::vector<OpenList> lists_;  // innermost last
     QSet<FileIdentity> expanded_;  // every playlist file this add has opened
     QString error_;
+    std::unique_ptr<MediaInfo> mediaInfo_;  // one reader for every file of the add
 };
 
 // When the message box of a failed add shows: at once (the user's own command waits for it), or

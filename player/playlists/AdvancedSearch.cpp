@@ -20,8 +20,6 @@
 #include "player/core/TabNamesAndOrder.h"
 #include "player/playlists/ListWindowParts.h"
 
-TForm19* Form19 = nullptr;
-
 namespace {
 
 constexpr std::array<int, kvl::SearchHits::ColumnCount> kColumnWidths{150, 100, 150, 100, 100, 80};

@@ -70,5 +70,3 @@ private:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm19* Form19;

@@ -18,8 +18,6 @@
 #include "player/core/Transport.h"
 #include "player/playlists/ListWindowParts.h"
 
-TForm35* Form35 = nullptr;
-
 TForm35::TForm35(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Dialog), ctx_(context) {
     setObjectName(QStringLiteral("Form35"));

@@ -63,5 +63,3 @@ private:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm35* Form35;

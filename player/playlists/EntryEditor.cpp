@@ -8,8 +8,6 @@
 
 #include "platform/dialogs/MainWindow.h"
 
-TForm27* Form27 = nullptr;
-
 TForm27::TForm27(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), ctx_(context) {
     setObjectName(QStringLiteral("Form27"));

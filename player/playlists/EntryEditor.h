@@ -53,5 +53,3 @@ private:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm27* Form27;

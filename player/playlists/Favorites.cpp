@@ -17,8 +17,6 @@
 #include "platform/dialogs/MessageBox.h"
 #include "player/playlists/ListWindowParts.h"
 
-TForm10* Form10 = nullptr;
-
 namespace {
 
 // "&", "-" and "=" typed in the list move the focus to "Rename".

@@ -73,5 +73,3 @@ private:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm10* Form10;

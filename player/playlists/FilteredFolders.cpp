@@ -9,8 +9,6 @@
 #include "platform/dialogs/FileDialog.h"
 #include "platform/dialogs/MainWindow.h"
 
-TForm9* Form9 = nullptr;
-
 TForm9::TForm9(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), ctx_(context) {
     setObjectName(QStringLiteral("Form9"));

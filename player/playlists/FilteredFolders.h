@@ -45,5 +45,3 @@ private:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm9* Form9;

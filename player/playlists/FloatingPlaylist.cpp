@@ -5,8 +5,6 @@
 
 #include "platform/dialogs/MainWindow.h"
 
-TForm37* Form37 = nullptr;
-
 TForm37::TForm37(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),

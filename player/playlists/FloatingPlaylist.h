@@ -26,5 +26,3 @@ protected:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm37* Form37;

@@ -6,8 +6,6 @@
 
 #include "platform/dialogs/MainWindow.h"
 
-TForm26* Form26 = nullptr;
-
 TForm26::TForm26(kvl::PlayerContext& context, QWidget* parent)
     : QDialog(parent, Qt::Tool), ctx_(context) {
     setObjectName(QStringLiteral("Form26"));

@@ -21,5 +21,3 @@ public:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm26* Form26;

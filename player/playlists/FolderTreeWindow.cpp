@@ -4,8 +4,6 @@
 
 #include "platform/dialogs/MainWindow.h"
 
-TForm36* Form36 = nullptr;
-
 TForm36::TForm36(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),

@@ -21,5 +21,3 @@ protected:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm36* Form36;

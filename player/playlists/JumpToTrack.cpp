@@ -9,8 +9,6 @@
 
 #include "platform/dialogs/MainWindow.h"
 
-TForm18* Form18 = nullptr;
-
 TForm18::TForm18(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), ctx_(context) {
     setObjectName(QStringLiteral("Form18"));

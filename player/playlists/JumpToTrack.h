@@ -34,5 +34,3 @@ protected:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm18* Form18;

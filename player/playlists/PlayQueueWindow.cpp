@@ -12,8 +12,6 @@
 #include "platform/dialogs/MainWindow.h"
 #include "player/core/PlayQueueRows.h"
 
-TForm21* Form21 = nullptr;
-
 namespace {
 
 // The queue list: drags are taken only from the list itself, and a drop moves the dragged rows

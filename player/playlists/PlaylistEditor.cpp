@@ -15,8 +15,6 @@
 #include "player/playlists/ListWindowParts.h"
 #include "player/playlists/SizeCalc.h"
 
-TForm25* Form25 = nullptr;
-
 namespace {
 
 enum Column { CaptionColumn, ItemsColumn, TimeColumn };

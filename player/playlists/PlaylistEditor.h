@@ -133,5 +133,3 @@ private:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm25* Form25;

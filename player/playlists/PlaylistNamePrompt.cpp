@@ -12,8 +12,6 @@
 #include "player/core/PlayerContext.h"
 #include "player/core/TabNamesAndOrder.h"
 
-TForm29* Form29 = nullptr;
-
 TForm29::TForm29(kvl::PlayerContext& context, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), ctx_(context) {
     setObjectName(QStringLiteral("Form29"));

@@ -37,5 +37,3 @@ protected:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm29* Form29;

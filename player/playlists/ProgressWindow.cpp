@@ -6,8 +6,6 @@
 
 #include "platform/dialogs/MainWindow.h"
 
-TForm17* Form17 = nullptr;
-
 TForm17::TForm17(kvl::PlayerContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ctx_(context) {
     setObjectName(QStringLiteral("Form17"));

@@ -31,5 +31,3 @@ protected:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm17* Form17;

@@ -17,8 +17,6 @@
 #include "player/core/PlaylistTabs.h"
 #include "player/playlists/SearchFiles.h"
 
-TForm28* Form28 = nullptr;
-
 namespace {
 
 constexpr int kMaximumKb = 10000000;
@@ -71,6 +69,11 @@ TForm28::TForm28(kvl::PlayerContext& context, QWidget* parent)
                       {16, 268, 300, 19});
     Button2 = named(new QPushButton(QStringLiteral("Search"), this), "Button2", {306, 292, 75, 25});
 
+    const auto announceChoices = [this] {
+        emit scanChoicesChanged(includeSubfolders(), newFilesOnly());
+    };
+    connect(CheckBox2, &QCheckBox::toggled, this, announceChoices);
+    connect(CheckBox3, &QCheckBox::toggled, this, announceChoices);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(RadioButton1, &QRadioButton::clicked, this, [this] { RadioButton1Click(); });
@@ -114,9 +117,18 @@ qint64 TForm28::minimumSizeBytes() const {
     return Edit3->text().toLongLong() * 1024;
 }
 
+bool TForm28::includeSubfolders() const {
+    return CheckBox2->isChecked();
+}
+
+bool TForm28::newFilesOnly() const {
+    return CheckBox3->isChecked();
+}
+
 void TForm28::Button2Click() {
     const kvl::PlaylistTabs* tabs = &ctx_.tabs();
-    if (!Form7 || Form7->scanRunning()) return;
+    TForm7* scan = scanWindow_;
+    if (!scan || scan->scanRunning()) return;
     if (Edit1->text().isEmpty()) {
         emit messageLine(ctx_.options().message(9));
         return;
@@ -124,16 +136,15 @@ void TForm28::Button2Click() {
     if (tabs->isEmpty() || CheckBox1->isChecked()) emit newPlaylistRequested();
     hide();
     if (tabs->currentTab() < 0) return;
-    Form7->Label1->clear();
-    Form7->show();
+    scan->showForScan();
     const int mode = chosenMode();
     if (mode != 0) {
         const QString custom = mode == kvl::ScanCustom ? Edit2->text() : QString();
         // The folder shown in "Location:" is the one scanned.
-        Form7->ScanFolder(Edit1->text(), mode, minimumSizeBytes(), custom);
+        scan->ScanFolder(Edit1->text(), mode, minimumSizeBytes(), custom);
     }
-    Form7->close();
-    Form7->hide();
+    scan->close();
+    scan->hide();
     if (QWidget* main = kvl::mainWindow()) {
         if (main->isMinimized()) main->showNormal();
         main->raise();

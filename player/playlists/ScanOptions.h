@@ -2,12 +2,17 @@
 // The search dialog (`TForm28`, "Search"): picks a folder, the kind of files and the minimum size,
 // and scans the folder into the current playlist (or a new one). Nothing of it is stored: every
 // run starts with the defaults. "Include subfolders" and "Search new files" are read by every
-// scan, wherever it was started.
+// scan, wherever it was started: the dialog announces them (scanChoicesChanged) and the folder-scan
+// window keeps them.
 //
-// What it needs of the main window comes in from the shell: the folder picker it shares with Add
-// Folder, the New Playlist command (a signal handled before it returns), and the general message
-// window's list (a signal with the line).
+// What it needs of the other windows comes in from the owner of the windows: the folder-scan window
+// that runs the search, the folder picker it shares with Add Folder, the New Playlist command (a
+// signal handled before it returns), and the general message window's list (a signal with the
+// line).
+#include <QPointer>
 #include <QWidget>
+
+class TForm7;
 
 class QCheckBox;
 class QLabel;
@@ -59,15 +64,22 @@ public:
     int chosenMode() const;
     // Edit3's number of KB as bytes.
     qint64 minimumSizeBytes() const;
+    // "Include subfolders" and "Search new files" as ticked now.
+    bool includeSubfolders() const;
+    bool newFilesOnly() const;
+
+    // The folder-scan window that runs "Search"; nothing is searched without one.
+    void setScanWindow(TForm7* window) { scanWindow_ = window; }
 
 signals:
     // The main window's New Playlist command; the tab exists when the emit returns.
     void newPlaylistRequested();
     // A line for the general message window.
     void messageLine(const QString& line);
+    // "Include subfolders" or "Search new files" changed.
+    void scanChoicesChanged(bool includeSubfolders, bool newFilesOnly);
 
 private:
     kvl::PlayerContext& ctx_;
+    QPointer<TForm7> scanWindow_;
 };
-
-extern TForm28* Form28;

@@ -13,8 +13,6 @@
 #include "player/core/PlaylistTabs.h"
 #include "player/playlists/ScanOptions.h"
 
-TForm7* Form7 = nullptr;
-
 namespace {
 
 // The scan's entries go to the main window's current playlist through the scan window.
@@ -68,13 +66,23 @@ TForm7::~TForm7() {
     delete MediaInfoHandle;
 }
 
+void TForm7::showForScan() {
+    Label1->clear();
+    show();
+}
+
+void TForm7::setScanChoices(bool includeSubfolders, bool newFilesOnly) {
+    includeSubfolders_ = includeSubfolders;
+    newFilesOnly_ = newFilesOnly;
+}
+
 kvl::ScanOptions TForm7::currentOptions(int mode, qint64 minimumSize, const QString& customList) {
     kvl::ScanOptions o;
     o.mode = mode;
     o.minimumSize = minimumSize;
     o.customList = customList;
-    o.includeSubfolders = !Form28 || Form28->CheckBox2->isChecked();
-    o.newFilesOnly = Form28 && Form28->CheckBox3->isChecked();
+    o.includeSubfolders = includeSubfolders_;
+    o.newFilesOnly = newFilesOnly_;
     const kvl::Options& settings = ctx_.options();
     o.noDuplicates = settings.skipDuplicates();
     o.videoMasks = settings.videoMasks();

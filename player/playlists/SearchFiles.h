@@ -1,13 +1,14 @@
 #pragma once
 // The folder-scan window (`TForm7`): shows the folder being entered and the number of entries
 // added, offers "Abort", and runs the scan (FolderScanner) into the current playlist of the main
-// window. It owns the process's one MediaInfo handle, which adding single files and the
-// file-information window borrow.
+// window. It owns the scan's MediaInfo handle, which the file-information window borrows.
 //
 // Callers show the window before a scan and close it after (the CUE loader scans without it). A
 // scan started while another runs (from the search dialog, Add Folder or a drop, while the first
 // lets the event loop run) is refused. Hiding the window tells the main window (hidden), which
-// then counts the playlist's entries again.
+// then counts the playlist's entries again. "Include subfolders" and "Search new files" come from
+// the search dialog through setScanChoices whenever they change there, and hold for every scan,
+// wherever it was started.
 #include <QWidget>
 
 #include "player/core/Playlist.h"
@@ -43,10 +44,15 @@ public:
     kvl::MediaInfo* MediaInfoHandle = nullptr;
 
     // Scans folder (mode -1 all, 1 video, 2 audio, 3 custom list) into the current playlist,
-    // reading "Include subfolders" and "Search new files" of the search dialog and the duplicate
-    // setting and file masks of the settings window.
+    // with the search dialog's choices last set and the duplicate setting and file masks of the
+    // options store.
     void ScanFolder(const QString& folder, int mode, qint64 minimumSize, const QString& customList);
     bool scanRunning() const { return scanning_; }
+    // Shows the window for a scan about to start, its count cleared.
+    void showForScan();
+    // The search dialog's "Include subfolders" and "Search new files"; until it sets them,
+    // subfolders are included and every file is added.
+    void setScanChoices(bool includeSubfolders, bool newFilesOnly);
     // How often a scan lets the event loop run (tests use 0: after every entry).
     int KeepAliveMs = kvl::FolderScanner::kKeepAliveMs;
 
@@ -63,7 +69,7 @@ public:
     void FormShow();
     void FormHide();
 
-    // The scan's settings as the dialogs hold them now.
+    // The scan's settings as the search dialog and the options store hold them now.
     kvl::ScanOptions currentOptions(int mode, qint64 minimumSize, const QString& customList);
 
 signals:
@@ -75,9 +81,9 @@ protected:
 
 private:
     bool scanning_ = false;
+    bool includeSubfolders_ = true;
+    bool newFilesOnly_ = false;
 
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm7* Form7;

@@ -62,6 +62,8 @@
 #include "player/settings/LanguageKeys.h"
 #include "player/settings/SplashScreen.h"
 
+// The window keeps its slot among the auto-created windows current itself: set while it exists
+// (windows made on their own, as tests make them, are reached through it) and emptied when it goes.
 TForm3* Form3 = nullptr;
 
 using kvl::OptionId;

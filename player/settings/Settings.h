@@ -503,5 +503,3 @@ private:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm3* Form3;

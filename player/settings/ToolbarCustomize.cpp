@@ -16,6 +16,8 @@
 #include "player/core/OptionsFile.h"
 #include "player/core/ToolbarChoice.h"
 
+// The window keeps its slot among the auto-created windows current itself: set while it exists
+// (windows made on their own, as tests make them, are reached through it) and emptied when it goes.
 TForm40* Form40 = nullptr;
 
 namespace {

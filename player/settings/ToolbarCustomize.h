@@ -53,5 +53,3 @@ private:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm40* Form40;

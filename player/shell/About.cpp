@@ -12,8 +12,6 @@
 #include "platform/dialogs/MainWindow.h"
 #include "player/shell/BuildSettings.h"
 
-TForm2* Form2 = nullptr;
-
 namespace kvl::build {
 
 QString webAddress() {

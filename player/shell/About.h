@@ -43,5 +43,3 @@ protected:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm2* Form2;

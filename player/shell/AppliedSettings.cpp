@@ -128,8 +128,8 @@ void TForm1::applySetting(OptionId id) {
         case OptionId::trayIcon:
             // The icons are the settings window's image list.
             if (auto* tray = findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"));
-                tray && Form3)
-                tray->setIcon(Form3->ImageList1.value(o.trayIcon()));
+                tray && windows_.settings())
+                tray->setIcon(windows_.settings()->ImageList1.value(o.trayIcon()));
             break;
         case OptionId::trayIconAlwaysShown:
             if (auto* tray = findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1")))

@@ -72,14 +72,14 @@ QTreeWidgetItem* selectedNode(const QTreeWidget* tree) {
     return tree ? tree->currentItem() : nullptr;
 }
 
-void reportLine(const QString& line) {
-    if (!Form39) return;
-    Form39->addLine(line);
-    Form39->show();
+void reportLine(TForm39* messages, const QString& line) {
+    if (!messages) return;
+    messages->addLine(line);
+    messages->show();
 }
 
-void reportLines(const QStringList& lines) {
-    for (const QString& l : lines) reportLine(l);
+void reportLines(TForm39* messages, const QStringList& lines) {
+    for (const QString& l : lines) reportLine(messages, l);
 }
 
 // The conflict question: a file of the same name stands where the item goes.
@@ -138,11 +138,21 @@ private:
     FolderTreeArea* area_;
 };
 
+// The windows the main window reaches; a tree made without one reaches those a test put in place.
+const Windows& windowsOf(const TForm1* form) {
+    static const Windows none;
+    return form ? form->windows() : none;
+}
+
 }  // namespace
 
 FolderTreeArea::FolderTreeArea(PlayerContext& context, TForm1* form, QWidget* treeArea,
                                menus::Commands& commands)
-    : QObject(treeArea), ctx_(context), form_(form), commands_(commands) {
+    : QObject(treeArea),
+      ctx_(context),
+      form_(form),
+      windows_(windowsOf(form)),
+      commands_(commands) {
     setObjectName(QStringLiteral("FolderTreeArea"));
     PopupMenu7 = commands.menu(QStringLiteral("PopupMenu7"));
     buildTreeView(treeArea);
@@ -237,19 +247,20 @@ void FolderTreeArea::bindCommands(menus::Commands& commands) {
 void FolderTreeArea::followFilterWindows() {
     // Closing the floating "Explorer" window, however it is closed, brings the tree back beside
     // the playlist and unticks its item.
-    if (Form36 && form_ && followedExplorer_ != Form36) {
-        followedExplorer_ = Form36;
-        connect(Form36, &TForm36::closed, this, [this] {
+    if (windows_.folderTreeWindow() && form_ && followedExplorer_ != windows_.folderTreeWindow()) {
+        followedExplorer_ = windows_.folderTreeWindow();
+        connect(windows_.folderTreeWindow(), &TForm36::closed, this, [this] {
             QAction* explorer = form_->video().Explorer2;
             if (!explorer || !explorer->isChecked()) return;
             explorer->setChecked(false);
             form_->video().Explorer2Click();
         });
     }
-    if (Form9 && followedFilterList_ != Form9) {
-        followedFilterList_ = Form9;
-        if (form_) Form9->FolderDialog = &form_->FileOpenDialog2;
-        connect(Form9, &TForm9::listChanged, this, &FolderTreeArea::rebuildFolderTree);
+    if (windows_.filteredFolders() && followedFilterList_ != windows_.filteredFolders()) {
+        followedFilterList_ = windows_.filteredFolders();
+        if (form_) windows_.filteredFolders()->FolderDialog = &form_->FileOpenDialog2;
+        connect(windows_.filteredFolders(), &TForm9::listChanged, this,
+                &FolderTreeArea::rebuildFolderTree);
     }
 }
 
@@ -304,8 +315,9 @@ void FolderTreeArea::ExpandFolderNode(QTreeWidgetItem* node) {
         mode = kvl::FolderFilterMode::OnlyFiltered;
     else if (itemChecked("DShowFilteredFolders"))
         mode = kvl::FolderFilterMode::HideFiltered;
-    const auto entries = kvl::listFolder(folder, options().audioMasks(), options().videoMasks(),
-                                         mode, Form9 ? Form9->list().folders() : QStringList());
+    const auto entries = kvl::listFolder(
+        folder, options().audioMasks(), options().videoMasks(), mode,
+        windows_.filteredFolders() ? windows_.filteredFolders()->list().folders() : QStringList());
     if (!entries) {
         if (node->data(0, KindRole).toInt() != RootNode)
             node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
@@ -343,10 +355,10 @@ void FolderTreeArea::SendTreeSelectionToPlaylist() {
     if (path.isEmpty() || !form_ || !form_->currentPlaylist()) return;
     if (!QFileInfo(path).isDir()) {
         form_->playlistView().AddFileToPlaylist(path);
-    } else if (Form7 && !Form7->isVisible()) {
-        Form7->show();
-        Form7->ScanFolder(path, -1, 0, QString());
-        Form7->hide();
+    } else if (windows_.folderScan() && !windows_.folderScan()->isVisible()) {
+        windows_.folderScan()->show();
+        windows_.folderScan()->ScanFolder(path, -1, 0, QString());
+        windows_.folderScan()->hide();
     }
 }
 
@@ -386,10 +398,12 @@ void FolderTreeArea::runTreeMiddleButtonAction() {
 void FolderTreeArea::PopupMenu7Popup() {
     QTreeWidgetItem* node = selectedNode(TreeView1);
     if (!node || !PopupMenu7) return;
-    const QString expand =
-        Form3 && !Form3->ExpandText.isEmpty() ? Form3->ExpandText : QStringLiteral("Expand");
-    const QString collapse =
-        Form3 && !Form3->CollapseText.isEmpty() ? Form3->CollapseText : QStringLiteral("Collapse");
+    const QString expand = windows_.settings() && !windows_.settings()->ExpandText.isEmpty()
+                               ? windows_.settings()->ExpandText
+                               : QStringLiteral("Expand");
+    const QString collapse = windows_.settings() && !windows_.settings()->CollapseText.isEmpty()
+                                 ? windows_.settings()->CollapseText
+                                 : QStringLiteral("Collapse");
     if (QAction* item = commands_.item(QStringLiteral("Expand1")))
         item->setText(node->isExpanded() ? collapse : expand);
     // The eject item: offered once, on an optical drive's root, where the spare separator stood.
@@ -399,8 +413,9 @@ void FolderTreeArea::PopupMenu7Popup() {
             PopupMenu7->removeAction(a), a->deleteLater();
     const QString path = TreeNodePath(node);
     if (form_ && node->data(0, KindRole).toInt() == RootNode && kvl::isCdRomDriveRoot(path)) {
-        const QString eject =
-            Form3 && !Form3->EjectText.isEmpty() ? Form3->EjectText : QStringLiteral("Eject");
+        const QString eject = windows_.settings() && !windows_.settings()->EjectText.isEmpty()
+                                  ? windows_.settings()->EjectText
+                                  : QStringLiteral("Eject");
         auto* item = new QAction(eject + QLatin1Char(' ') + node->text(0), PopupMenu7);
         item->setObjectName(QStringLiteral("EjectTreeItem"));
         item->setData(path);
@@ -419,7 +434,8 @@ void FolderTreeArea::Play5Click() {
 }
 
 void FolderTreeArea::Copy2Click() {
-    if (!form_ || (ctx_.tabs().count() == 0 && !form_->playlistView().newPlaylistPrompted())) return;
+    if (!form_ || (ctx_.tabs().count() == 0 && !form_->playlistView().newPlaylistPrompted()))
+        return;
     SendTreeSelectionToPlaylist();
 }
 
@@ -460,15 +476,15 @@ void FolderTreeArea::DShowFilteredFoldersClick() {
 
 void FolderTreeArea::AddtoFilterList1Click() {
     QTreeWidgetItem* node = selectedNode(TreeView1);
-    if (!node || node->data(0, KindRole).toInt() == RootNode || !Form9) return;
+    if (!node || node->data(0, KindRole).toInt() == RootNode || !windows_.filteredFolders()) return;
     const QString path = TreeNodePath(node);
-    if (QFileInfo(path).isDir()) Form9->addFolder(path);
+    if (QFileInfo(path).isDir()) windows_.filteredFolders()->addFolder(path);
 }
 
 void FolderTreeArea::ChooseFilteredFolders1Click() {
-    if (!Form9) return;
-    Form9->show();
-    Form9->raise();
+    if (!windows_.filteredFolders()) return;
+    windows_.filteredFolders()->show();
+    windows_.filteredFolders()->raise();
 }
 
 // --- File operations of the tree ---
@@ -484,7 +500,7 @@ void FolderTreeArea::Cut2Click() {
     QTreeWidgetItem* node = selectedNode(TreeView1);
     if (!node) return;
     if (kvl::isProtectedPath(TreeNodePath(node))) {
-        reportLine(QStringLiteral("Cannot cut a drive or a special folder"));
+        reportLine(windows_.messages(), QStringLiteral("Cannot cut a drive or a special folder"));
         return;
     }
     Copy3Click();
@@ -499,7 +515,7 @@ void FolderTreeArea::Paste2Click() {
     const kvl::FileOpResult r =
         kvl::copyOrMoveInto(TreeClipboardPath, folder, TreeClipboardIsCut, askReplace(TreeView1));
     if (!r.ok) {
-        reportLine(r.message);
+        reportLine(windows_.messages(), r.message);
         return;
     }
     // The tree follows: the target and (after a move) the source's folder list themselves again.
@@ -524,14 +540,15 @@ void FolderTreeArea::Delete1Click() {
     if (!node) return;
     const QString path = TreeNodePath(node);
     if (node->data(0, KindRole).toInt() == RootNode || kvl::isProtectedPath(path)) {
-        reportLine(QStringLiteral("Cannot delete a drive or a special folder"));
+        reportLine(windows_.messages(),
+                   QStringLiteral("Cannot delete a drive or a special folder"));
         return;
     }
     bool outright = false;
     if (!confirmDeletion(TreeView1, {path}, &outright)) return;
     const kvl::FileOpResult r = outright ? kvl::deleteOutright(path) : kvl::moveToTrash(path);
     if (!r.ok) {
-        reportLine(r.message);
+        reportLine(windows_.messages(), r.message);
         return;
     }
     delete node;
@@ -541,7 +558,7 @@ void FolderTreeArea::Rename1Click() {
     QTreeWidgetItem* node = selectedNode(TreeView1);
     if (!node || node->data(0, KindRole).toInt() == RootNode) return;
     if (kvl::isProtectedPath(TreeNodePath(node))) {
-        reportLine(QStringLiteral("Cannot rename a file"));
+        reportLine(windows_.messages(), QStringLiteral("Cannot rename a file"));
         return;
     }
     TreeView1->editItem(node);
@@ -556,7 +573,7 @@ void FolderTreeArea::TreeView1Edited(QTreeWidgetItem* node, const QString& newNa
     const QSignalBlocker quiet(TreeView1);
     if (!r.ok) {
         node->setText(0, QFileInfo(old).fileName());
-        reportLine(r.message);
+        reportLine(windows_.messages(), r.message);
         return;
     }
     node->setData(0, PathRole, r.path);
@@ -568,14 +585,14 @@ void FolderTreeArea::TreeView1Edited(QTreeWidgetItem* node, const QString& newNa
 
 void FolderTreeArea::NewFolder1Click() {
     QTreeWidgetItem* node = selectedNode(TreeView1);
-    if (!node || !Form26) return;
+    if (!node || !windows_.folderNamePrompt()) return;
     QString parent = TreeNodePath(node);
     if (!QFileInfo(parent).isDir()) {
         parent = QFileInfo(parent).absolutePath();
         node = node->parent();
         if (!node) return;
     }
-    const QString name = Form26->askName();
+    const QString name = windows_.folderNamePrompt()->askName();
     if (name.isEmpty()) return;
     const kvl::FileOpResult r = kvl::createFolder(parent, name);
     if (!r.ok) return;
@@ -629,7 +646,8 @@ void FolderTreeArea::transferSelected(bool move) {
     }
     kvl::FileDialog picker{kvl::FileDialog::Folder};
     if (!picker.execute(&form)) return;
-    reportLines(kvl::transferEntryFiles(*playlist, rows, picker.FileName, move, askReplace(&form)));
+    reportLines(windows_.messages(),
+                kvl::transferEntryFiles(*playlist, rows, picker.FileName, move, askReplace(&form)));
 }
 
 void FolderTreeArea::Moveto1Click() {
@@ -660,7 +678,8 @@ void FolderTreeArea::Delete3Click() {
     bool outright = false;
     if (!confirmDeletion(&form, paths, &outright)) return;
     bool playingWent = false;
-    reportLines(kvl::deleteEntryFiles(*playlist, rows, outright, &playingWent));
+    reportLines(windows_.messages(),
+                kvl::deleteEntryFiles(*playlist, rows, outright, &playingWent));
     form.playlistView().entriesRemoved(*playlist, playingWent);
 }
 

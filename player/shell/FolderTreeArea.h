@@ -27,6 +27,8 @@ class Commands;
 
 namespace kvl::shell {
 
+class Windows;
+
 class FolderTreeArea : public QObject {
     Q_OBJECT
 public:
@@ -97,6 +99,7 @@ private:
 
     PlayerContext& ctx_;
     TForm1* form_;
+    const Windows& windows_;  // the other windows, as the main window reaches them
     menus::Commands& commands_;
     QPointer<QWidget> followedExplorer_;
     QPointer<QWidget> followedFilterList_;

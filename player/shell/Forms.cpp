@@ -55,6 +55,43 @@
 #include "player/shell/TrayPopup.h"
 #include "player/tags/TagsInfo.h"
 
+// The slots; those of the settings window, the toolbar customisation, the full-screen, subtitle and
+// seek-thumbnail windows stand with their windows, which keep them current themselves.
+TForm1* Form1 = nullptr;
+TForm2* Form2 = nullptr;
+TForm4* Form4 = nullptr;
+TForm5* Form5 = nullptr;
+TForm7* Form7 = nullptr;
+TForm9* Form9 = nullptr;
+TForm10* Form10 = nullptr;
+TForm11* Form11 = nullptr;
+TForm12* Form12 = nullptr;
+TForm13* Form13 = nullptr;
+TForm14* Form14 = nullptr;
+TForm15* Form15 = nullptr;
+TForm16* Form16 = nullptr;
+TForm17* Form17 = nullptr;
+TForm18* Form18 = nullptr;
+TForm19* Form19 = nullptr;
+TForm20* Form20 = nullptr;
+TForm21* Form21 = nullptr;
+TForm22* Form22 = nullptr;
+TForm23* Form23 = nullptr;
+TForm24* Form24 = nullptr;
+TForm25* Form25 = nullptr;
+TForm26* Form26 = nullptr;
+TForm27* Form27 = nullptr;
+TForm28* Form28 = nullptr;
+TForm29* Form29 = nullptr;
+TForm31* Form31 = nullptr;
+TForm32* Form32 = nullptr;
+TForm33* Form33 = nullptr;
+TForm35* Form35 = nullptr;
+TForm36* Form36 = nullptr;
+TForm37* Form37 = nullptr;
+TForm38* Form38 = nullptr;
+TForm39* Form39 = nullptr;
+
 namespace kvl {
 
 namespace {
@@ -71,74 +108,104 @@ Window* make(PlayerContext& context) {
 
 // What runs right after a window is made, before the next one is.
 template <typename Window>
-void created(PlayerContext&, Window*) {}
+void created(const shell::Windows&, PlayerContext&, Window*) {}
 
-void created(PlayerContext& context, TForm3* settings) {
+void created(const shell::Windows& windows, PlayerContext& context, TForm3* settings) {
     // The audio engine follows the settings window's output signals from its creation on; then
     // the stored settings act on the windows made before it.
-    if (Form1) {
-        runStartupSteps(context, *Form1, *settings);
+    if (TForm1* main = windows.mainWindow()) {
+        runStartupSteps(context, *main, *settings);
     } else {
         attachAudioOutput(context, settings);
     }
 }
 
 using Destroy = void (*)();
-#define KVL_DESTROY_FORM(pointer, type, role, file) \
-    [] {                                            \
-        delete pointer;                             \
-        pointer = nullptr;                          \
+#define KVL_DESTROY_FORM(slot, type, accessor, role, file) \
+    [] {                                                   \
+        delete slot;                                       \
+        slot = nullptr;                                    \
     },
 constexpr Destroy kDestroy[] = {KVL_AUTO_FORMS(KVL_DESTROY_FORM)};
 #undef KVL_DESTROY_FORM
 
+// A window that something else deletes first (a parent, its own close) leaves its slot empty, so
+// the owner never deletes it twice.
+template <typename Window>
+void emptySlotWhenDestroyed(Window* window, Window*& slot) {
+    QObject::connect(window, &QObject::destroyed, [&slot, window] {
+        if (slot == window) slot = nullptr;
+    });
+}
+
 }  // namespace
 
-void createAutoForms(PlayerContext& context) {
-#define KVL_CREATE_FORM(pointer, type, role, file) \
-    pointer = make<type>(context);                 \
-    created(context, pointer);
+namespace shell {
+
+Windows::Windows(PlayerContext& context) : owning_(true) {
+#define KVL_CREATE_FORM(slot, type, accessor, role, file) \
+    slot = make<type>(context);                           \
+    emptySlotWhenDestroyed(slot, slot);                   \
+    created(*this, context, slot);
     KVL_AUTO_FORMS(KVL_CREATE_FORM)
 #undef KVL_CREATE_FORM
     connectAutoForms(context);
-    reportPluginProblems(context.winampPlugins());
+    reportPluginProblems(context.winampPlugins(), messages());
 }
 
-void destroyAutoForms() {
+Windows::~Windows() {
+    if (!owning_) return;
     for (auto it = std::rbegin(kDestroy); it != std::rend(kDestroy); ++it) (*it)();
 }
 
+}  // namespace shell
+
 void connectAutoForms(PlayerContext& context) {
+    const shell::Windows windows;
     constexpr auto once = Qt::UniqueConnection;
-    if (Form3 && Form14)
-        QObject::connect(Form3, &TForm3::filtersDialogRequested, Form14, &QWidget::show, once);
-    if (Form3 && Form15)
-        QObject::connect(Form3, &TForm3::infoBarPreviewRequested, Form15, &TForm15::preview, once);
-    if (Form3 && Form1)
-        QObject::connect(Form3, &TForm3::logoChosen, &Form1->status(),
+    TForm1* main = windows.mainWindow();
+    TForm3* settings = windows.settings();
+    TForm7* scan = windows.folderScan();
+    TForm28* search = windows.scanOptions();
+    TForm39* messages = windows.messages();
+    if (settings && windows.filters())
+        QObject::connect(settings, &TForm3::filtersDialogRequested, windows.filters(),
+                         &QWidget::show, once);
+    if (settings && windows.infoBar())
+        QObject::connect(settings, &TForm3::infoBarPreviewRequested, windows.infoBar(),
+                         &TForm15::preview, once);
+    if (settings && main)
+        QObject::connect(settings, &TForm3::logoChosen, &main->status(),
                          &kvl::shell::StatusArea::showLogo, once);
-    if (Form28 && Form1) {
-        QObject::connect(Form28, &TForm28::newPlaylistRequested, &Form1->playlistView(),
+    if (search && main) {
+        QObject::connect(search, &TForm28::newPlaylistRequested, &main->playlistView(),
                          &kvl::shell::PlaylistViewArea::NewPlaylist6Click, once);
-        Form28->FolderDialog = &Form1->FileOpenDialog2;
+        search->FolderDialog = &main->FileOpenDialog2;
     }
-    if (Form28 && Form39)
-        QObject::connect(Form28, &TForm28::messageLine, Form39, &TForm39::addLine, once);
-    if (Form7 && Form1)
-        QObject::connect(Form7, &TForm7::hidden, &Form1->playlistView(),
+    if (search && scan) {
+        // The scan window runs the search dialog's scans and follows its choices for every scan.
+        search->setScanWindow(scan);
+        QObject::connect(search, &TForm28::scanChoicesChanged, scan, &TForm7::setScanChoices, once);
+        scan->setScanChoices(search->includeSubfolders(), search->newFilesOnly());
+    }
+    if (search && messages)
+        QObject::connect(search, &TForm28::messageLine, messages, &TForm39::addLine, once);
+    if (scan && main)
+        QObject::connect(scan, &TForm7::hidden, &main->playlistView(),
                          &kvl::shell::PlaylistViewArea::ListView1Change, once);
-    if (Form16 && Form1) Form1->menus().audioCd().connectAudioCdDialog();
-    if (Form1) Form1->menus().audioTools().connectAudioTools();
-    if (Form1) Form1->playlistView().connectPlaylistDialogs();
-    if (Form1) Form1->folderTree().followFilterWindows();
-    if (Form3 && Form1)
-        QObject::connect(Form3, &TForm3::videoStopRequested, &Form1->menus().playback(),
+    if (windows.audioCd() && main) main->menus().audioCd().connectAudioCdDialog();
+    if (main) main->menus().audioTools().connectAudioTools();
+    if (main) main->playlistView().connectPlaylistDialogs();
+    if (main) main->folderTree().followFilterWindows();
+    if (settings && main)
+        QObject::connect(settings, &TForm3::videoStopRequested, &main->menus().playback(),
                          &kvl::shell::PlaybackCommands::Stop3Click, once);
     // The toolbar's buttons go to the customisation once; it reads their visibility then.
-    if (Form40 && Form1 && Form40->buttons().isEmpty())
-        Form40->setButtons(Form1->menus().playlistToolbarButtons());
-    if (Form1) Form1->menus().library().connectLibraryTools();
-    registerLanguageWindows(context.options());
+    if (TForm40* customize = windows.toolbarCustomize();
+        customize && main && customize->buttons().isEmpty())
+        customize->setButtons(main->menus().playlistToolbarButtons());
+    if (main) main->menus().library().connectLibraryTools();
+    registerLanguageWindows(windows, context.options());
 }
 
 }  // namespace kvl

@@ -25,9 +25,9 @@
 namespace kvl::shell {
 
 void VideoArea::connectFullscreenWindow() {
-    if (fullscreenConnected_ || !Form8) return;
+    if (fullscreenConnected_ || !windows_.fullscreen()) return;
     fullscreenConnected_ = true;
-    TForm8* f = Form8;
+    TForm8* f = windows_.fullscreen();
     f->follow(transport());
     f->setControlImages(form_.ImageList1);
     connect(f, &TForm8::closed, this, &VideoArea::FullscreenWindowClosed);
@@ -35,16 +35,16 @@ void VideoArea::connectFullscreenWindow() {
     connect(f, &TForm8::pauseRequested, this, [this] {
         transport().isOpen() ? form_.menus().playback().Pause3Click()
                              : form_.menus().playback().Play4Click();
-        if (Form8) Form8->Panel1->raise();
+        if (windows_.fullscreen()) windows_.fullscreen()->Panel1->raise();
     });
     connect(f, &TForm8::stopRequested, &form_.menus().playback(), &PlaybackCommands::Stop3Click);
     connect(f, &TForm8::nextRequested, this, [this] {
         form_.menus().playback().Next3Click();
-        if (Form8) Form8->showControls();
+        if (windows_.fullscreen()) windows_.fullscreen()->showControls();
     });
     connect(f, &TForm8::previousRequested, this, [this] {
         form_.menus().playback().Previous3Click();
-        if (Form8) Form8->showControls();
+        if (windows_.fullscreen()) windows_.fullscreen()->showControls();
     });
     connect(f, &TForm8::snapshotRequested, this, &VideoArea::Snapshot1Click);
     connect(f, &TForm8::imageAdjustmentRequested, this, &VideoArea::ImageAdjustment2Click);
@@ -63,41 +63,42 @@ void VideoArea::connectFullscreenWindow() {
 
 void VideoArea::Fullscreen3Click() {
     Playercore* player = transport().player();
-    if (!player || !Form8 || Form8->isVisible()) return;
+    if (!player || !windows_.fullscreen() || windows_.fullscreen()->isVisible()) return;
     connectFullscreenWindow();
     // The screen that holds the main window.
-    if (QScreen* s = form_.screen()) Form8->setGeometry(s->geometry());
+    if (QScreen* s = form_.screen()) windows_.fullscreen()->setGeometry(s->geometry());
     FullscreenActive = true;
     videoWindowMode = 1;
-    Form8->setMutePicture(transport().isMuted());
-    Form8->Panel4->setText(Form15 ? Form15->Label1->text() : QString());
+    windows_.fullscreen()->setMutePicture(transport().isMuted());
+    windows_.fullscreen()->Panel4->setText(windows_.infoBar() ? windows_.infoBar()->Label1->text()
+                                                              : QString());
     // A paused item sends no clock ticks: the bar and the time start where the item stands.
-    Form8->Panel2->showPosition(transport().position(), transport().duration());
-    Form8->Label1->setText(transport().positionText());
-    Form8->showFullScreen();
-    Form8->activateWindow();
-    moveVideoTo(Form8);
+    windows_.fullscreen()->Panel2->showPosition(transport().position(), transport().duration());
+    windows_.fullscreen()->Label1->setText(transport().positionText());
+    windows_.fullscreen()->showFullScreen();
+    windows_.fullscreen()->activateWindow();
+    moveVideoTo(windows_.fullscreen());
     refitVideo();
-    Form8->showControls();
+    windows_.fullscreen()->showControls();
 }
 
 void VideoArea::FullscreenWindowClosed() {
     FullscreenActive = false;
-    videoWindowMode = (Form13 && Form13->isVisible()) ? 2 : 0;
-    moveVideoTo(videoWindowMode == 2 ? static_cast<QWidget*>(Form13) : Panel2);
+    videoWindowMode = (windows_.videoWindow() && windows_.videoWindow()->isVisible()) ? 2 : 0;
+    moveVideoTo(videoWindowMode == 2 ? static_cast<QWidget*>(windows_.videoWindow()) : Panel2);
     refitVideo();
     // The playlist panel comes back; hidden in Video Mode unless it showed before docking.
-    if (Form8 && Form8->docked()) {
-        Form8->setDocked(nullptr);
+    if (windows_.fullscreen() && windows_.fullscreen()->docked()) {
+        windows_.fullscreen()->setDocked(nullptr);
         form_.Splitter1->addWidget(Panel3);
         Panel3->setVisible(playlistShownBeforeDocking_ || !VideoMode1->isChecked());
     }
 }
 
 void VideoArea::fullscreenDockClick() {
-    if (!Form8) return;
-    if (Form8->docked()) {
-        Form8->setDocked(nullptr);
+    if (!windows_.fullscreen()) return;
+    if (windows_.fullscreen()->docked()) {
+        windows_.fullscreen()->setDocked(nullptr);
         form_.Splitter1->addWidget(Panel3);
         Panel3->setVisible(playlistShownBeforeDocking_);
         return;
@@ -108,7 +109,7 @@ void VideoArea::fullscreenDockClick() {
     }
     playlistShownBeforeDocking_ = Panel3->isVisible();
     Panel3->resize(std::max(Panel3->width(), 300), Panel3->height());
-    Form8->setDocked(Panel3);
+    windows_.fullscreen()->setDocked(Panel3);
 }
 
 }  // namespace kvl::shell

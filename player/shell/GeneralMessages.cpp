@@ -11,8 +11,6 @@
 #include "player/core/Transport.h"
 #include "player/shell/Kelvoplayer.h"
 
-TForm39* Form39 = nullptr;
-
 namespace kvl {
 
 void skipFailedEntry(Transport& transport) {

@@ -38,8 +38,6 @@ private:
     kvl::PlayerContext& ctx_;
 };
 
-extern TForm39* Form39;
-
 namespace kvl {
 class Transport;
 // What both message windows' skip timers do: the failed entry (the one the transport's last choice

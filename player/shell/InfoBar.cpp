@@ -11,8 +11,6 @@
 #include "player/core/SettingsConversions.h"
 #include "player/core/TrayAndPopupBehaviour.h"
 
-TForm15* Form15 = nullptr;
-
 namespace rules = kvl::settings;
 using kvl::OptionId;
 

@@ -56,5 +56,3 @@ private:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm15* Form15;

@@ -143,7 +143,7 @@ private:
 namespace kvl::shell {
 
 InputArea::InputArea(PlayerContext& context, TForm1& form)
-    : QObject(&form), ctx_(context), form_(form) {
+    : QObject(&form), ctx_(context), form_(form), windows_(form.windows()) {
     setObjectName(QStringLiteral("InputArea"));
     qApp->installEventFilter(new ApplicationHook(&form_, this));
     QWidget* videoPanel = form_.video().Panel2;
@@ -241,8 +241,10 @@ bool InputArea::ApplicationEvents1Message(QObject* watched, QEvent* event) {
             // window itself, or the video panel's own); the widget under the cursor decides.
             const auto* entered = qobject_cast<const QWindow*>(watched);
             QWidget* host = entered ? QWidget::find(entered->winId()) : nullptr;
-            if (!Form3 || !host) return false;
-            if (host->window() != &form_ && !(Form8 && host->window() == Form8)) return false;
+            if (!windows_.settings() || !host) return false;
+            if (host->window() != &form_ &&
+                !(windows_.fullscreen() && host->window() == windows_.fullscreen()))
+                return false;
             auto* wheel = static_cast<QWheelEvent*>(event);
             QWidget* under = host->childAt(wheel->position().toPoint());
             if (!under) under = host;
@@ -262,7 +264,8 @@ bool InputArea::ApplicationEvents1Message(QObject* watched, QEvent* event) {
                                                 o.invertWheel()};
             if (!input::wheelActs(settings) || !transport().isOpen()) return false;
             if (within(under, form_.playlistView().ListView1) ||
-                within(under, form_.playlistView().ListStyleView) || within(under, form_.folderTree().TreeView1))
+                within(under, form_.playlistView().ListStyleView) ||
+                within(under, form_.folderTree().TreeView1))
                 return false;
             if (form_.isVisible()) form_.seek().Panel5->setFocus();
             const int forward = input::wheelForward(settings, delta) ? 1 : -1;
@@ -293,7 +296,9 @@ bool InputArea::ApplicationEvents1Message(QObject* watched, QEvent* event) {
             if (!target) return false;
             QWidget* focus = QApplication::focusWidget();
             if (target != (focus ? focus : target->window())) return false;
-            if (target->window() != &form_ && !(Form8 && target->window() == Form8)) return false;
+            if (target->window() != &form_ &&
+                !(windows_.fullscreen() && target->window() == windows_.fullscreen()))
+                return false;
             return FormShortCut(*static_cast<QKeyEvent*>(event));
         }
         default:
@@ -307,14 +312,16 @@ bool InputArea::FormShortCut(const QKeyEvent& event) {
     const KeyStroke stroke = keys::strokeOf(event);
     const bool ctrl = stroke.modifiers & keys::Ctrl;
     if (ctrl && stroke.keysym == 'q') {
-        if (Form20 && Form20->isVisible())
-            Form20->close();
-        else if (Form20)
-            Form20->showAt(&form_, form_.ToolBar1->widgetForAction(form_.ToolButton21), true);
+        if (windows_.volumePopup() && windows_.volumePopup()->isVisible())
+            windows_.volumePopup()->close();
+        else if (windows_.volumePopup())
+            windows_.volumePopup()->showAt(
+                &form_, form_.ToolBar1->widgetForAction(form_.ToolButton21), true);
         return true;
     }
-    if (stroke.keysym == keys::sym::Escape && Form8 && Form8->isVisible()) {
-        Form8->Fullscreen1Click();
+    if (stroke.keysym == keys::sym::Escape && windows_.fullscreen() &&
+        windows_.fullscreen()->isVisible()) {
+        windows_.fullscreen()->Fullscreen1Click();
         return true;
     }
     if (ctrl && stroke.keysym == 'w') {
@@ -327,7 +334,8 @@ bool InputArea::FormShortCut(const QKeyEvent& event) {
                 QAbstractItemView::PositionAtTop);
         return true;
     }
-    if (form_.tabsArea().Edit2->hasFocus() || isTextField(QApplication::focusWidget())) return false;
+    if (form_.tabsArea().Edit2->hasFocus() || isTextField(QApplication::focusWidget()))
+        return false;
     if (kvl::keys::isModifierKey(stroke.keysym)) return false;
     if (hotkeyCommandsBlocked()) return false;
 
@@ -354,9 +362,12 @@ bool InputArea::FormShortCut(const QKeyEvent& event) {
 }
 
 bool InputArea::hotkeyCommandsBlocked() const {
-    const std::array<const QWidget*, 15> dialogs = {Form5,  Form12, Form3,  Form24, Form22,
-                                                    Form19, Form10, Form28, Form18, Form29,
-                                                    Form25, Form27, Form23, Form33, Form26};
+    const std::array<const QWidget*, 15> dialogs = {
+        windows_.fileInfo(),           windows_.sleepTimer(),     windows_.settings(),
+        windows_.movieSearch(),        windows_.addSilence(),     windows_.advancedSearch(),
+        windows_.favorites(),          windows_.scanOptions(),    windows_.jumpToTrack(),
+        windows_.playlistNamePrompt(), windows_.playlistEditor(), windows_.entryEditor(),
+        windows_.repeatAB(),           windows_.openUrl(),        windows_.folderNamePrompt()};
     for (const QWidget* dialog : dialogs) {
         if (dialog && dialog->isVisible()) return true;
     }
@@ -421,11 +432,15 @@ void InputArea::WindowSizeByWheel(int delta) {
 }
 
 void InputArea::BrightnessByWheel(int delta) {
-    if (Form4) Form4->TrackBar1->setValue(Form4->TrackBar1->value() + (delta > 0 ? 1 : -1));
+    if (windows_.imageAdjust())
+        windows_.imageAdjust()->TrackBar1->setValue(windows_.imageAdjust()->TrackBar1->value() +
+                                                    (delta > 0 ? 1 : -1));
 }
 
 void InputArea::ContrastByWheel(int delta) {
-    if (Form4) Form4->TrackBar2->setValue(Form4->TrackBar2->value() + (delta > 0 ? 1 : -1));
+    if (windows_.imageAdjust())
+        windows_.imageAdjust()->TrackBar2->setValue(windows_.imageAdjust()->TrackBar2->value() +
+                                                    (delta > 0 ? 1 : -1));
 }
 
 // --- Dropped files ---
@@ -439,11 +454,11 @@ void InputArea::FormDropFiles(const QStringList& paths, bool onVideoPanel) {
     if (form_.TabControl1->count() == 0) form_.playlistView().NewPlaylist6Click();
     for (const QString& path : paths) {
         if (QFileInfo(path).isDir()) {
-            if (!Form7) continue;
-            Form7->show();
-            Form7->ScanFolder(path, -1, 0, QString());
-            Form7->close();
-            Form7->hide();
+            if (!windows_.folderScan()) continue;
+            windows_.folderScan()->show();
+            windows_.folderScan()->ScanFolder(path, -1, 0, QString());
+            windows_.folderScan()->close();
+            windows_.folderScan()->hide();
         } else {
             form_.playlistView().AddFileToPlaylist(path);
         }

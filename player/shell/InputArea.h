@@ -16,6 +16,8 @@ class Options;
 class PlayerContext;
 class Transport;
 namespace shell {
+
+class Windows;
 class MprisService;
 
 class InputArea : public QObject {
@@ -57,6 +59,7 @@ private:
 
     PlayerContext& ctx_;
     TForm1& form_;
+    const Windows& windows_;  // the other windows, as the main window reaches them
     MprisService* mprisService_ = nullptr;
 };
 

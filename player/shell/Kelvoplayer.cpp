@@ -51,8 +51,6 @@
 #include "player/shell/VideoArea.h"
 #include "player/shell/VolumeArea.h"
 
-TForm1* Form1 = nullptr;
-
 namespace {
 
 struct ColumnKeys {
@@ -367,8 +365,8 @@ void TForm1::FormDestroy() {
     saveAutosavedPlaylists();
     kvl::IniFile ini(optionsPath());
     writeOwnKeys(ini);
-    if (!ini.flush() && Form39) {
-        Form39->addLine(QStringLiteral("Cannot write ") + ini.fileName());
+    if (TForm39* messages = windows_.messages(); !ini.flush() && messages) {
+        messages->addLine(QStringLiteral("Cannot write ") + ini.fileName());
     }
     // Converter windows open at exit are closed with the player.
     for (kvl::ConverterChoice converter :

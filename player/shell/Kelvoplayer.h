@@ -16,6 +16,7 @@
 #include "player/core/PlayerContext.h"
 #include "player/core/Playlist.h"
 #include "player/core/PlaylistTabs.h"
+#include "player/shell/Forms.h"
 
 class QAction;
 class QMenu;
@@ -60,6 +61,8 @@ public:
     ~TForm1() override;
 
     kvl::PlayerContext& context() const { return ctx_; }
+    // The other windows, as their owner made them or a test put them in place.
+    const kvl::shell::Windows& windows() const { return windows_; }
     // The window's commands by name: every menu, item and button (player/shell/Commands.h).
     kvl::menus::Commands& commands() const { return *commands_; }
     // The registered item of this name (nullptr when there is none).
@@ -226,7 +229,6 @@ private:
     kvl::shell::StatusArea* status_ = nullptr;
     kvl::shell::SeekArea* seek_ = nullptr;
     kvl::shell::VideoArea* video_ = nullptr;
+    kvl::shell::Windows windows_;  // reaches the other windows; owns none of them
     bool closed_ = false;
 };
-
-extern TForm1* Form1;

@@ -4,6 +4,7 @@
 #include "player/shell/LanguageWindows.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <string_view>
 
@@ -54,10 +55,11 @@ namespace kvl {
 
 namespace {
 
-// The window behind a global pointer's name, or nullptr when it is not made.
-QWidget* windowNamed(std::string_view name) {
-#define KVL_FORM_BY_NAME(pointer, type, role, file) \
-    if (name == #pointer) return pointer;
+// The window of this object name (the name language files know it by), or nullptr when it is not
+// made.
+QWidget* windowNamed(const shell::Windows& windows, std::string_view name) {
+#define KVL_FORM_BY_NAME(slot, type, accessor, role, file) \
+    if (name == #slot) return windows.accessor();
     KVL_AUTO_FORMS(KVL_FORM_BY_NAME)
 #undef KVL_FORM_BY_NAME
     return nullptr;
@@ -65,14 +67,14 @@ QWidget* windowNamed(std::string_view name) {
 
 // After its lists are translated the sleep timer's lists show their first items, without running
 // a handler (a running sleep timer goes on), and its third and fourth trigger texts are kept.
-void afterSleepTimer() {
-    if (!Form12) return;
-    if (Form3) {
-        Form3->TimerComboItem2Text = Form12->ComboBox2->itemText(2);
-        Form3->TimerComboItem3Text = Form12->ComboBox2->itemText(3);
+void afterSleepTimer(TForm12* sleepTimer, TForm3* settings) {
+    if (!sleepTimer) return;
+    if (settings) {
+        settings->TimerComboItem2Text = sleepTimer->ComboBox2->itemText(2);
+        settings->TimerComboItem3Text = sleepTimer->ComboBox2->itemText(3);
     }
-    Form12->keepTriggerTexts();
-    for (QComboBox* list : {Form12->ComboBox1, Form12->ComboBox2}) {
+    sleepTimer->keepTriggerTexts();
+    for (QComboBox* list : {sleepTimer->ComboBox1, sleepTimer->ComboBox2}) {
         const QSignalBlocker block(list);
         list->setCurrentIndex(0);
     }
@@ -80,27 +82,35 @@ void afterSleepTimer() {
 
 }  // namespace
 
-void registerLanguageWindows(const Options& options) {
+void registerLanguageWindows(const shell::Windows& windows, const Options& options) {
     language::Loader& loader = language::loader();
     for (const language::WindowTable& table : language::windowTables()) {
-        QWidget* window = windowNamed(table.window);
+        QWidget* window = windowNamed(windows, table.window);
         if (!window) continue;
         std::function<void()> after;
-        if (std::string_view(table.window) == "Form12") after = afterSleepTimer;
+        if (std::string_view(table.window) == "Form12") {
+            after = [sleepTimer = QPointer<TForm12>(windows.sleepTimer()),
+                     settings = QPointer<TForm3>(windows.settings())] {
+                afterSleepTimer(sleepTimer, settings);
+            };
+        }
         loader.addWindow(window, table.keys(), after);
     }
-    if (Form3) {
+    if (TForm3* settings = windows.settings()) {
         // Windows that keep a message text of their own take it from the messages once a
         // language is applied: the tag editor's confirmation, repeat A-B's refusal.
         static QMetaObject::Connection connection;
         QObject::disconnect(connection);
-        connection = QObject::connect(Form3, &TForm3::languageApplied, [&options] {
-            if (Form5) {
-                Form5->SaveConfirmText = options.message(17);
-                Form5->SaveConfirmCaption = options.message(18);
-            }
-            if (Form23) Form23->EndBeforeStartText = options.message(16);
-        });
+        connection = QObject::connect(settings, &TForm3::languageApplied,
+                                      [&options, fileInfo = QPointer<TForm5>(windows.fileInfo()),
+                                       repeatAB = QPointer<TForm23>(windows.repeatAB())] {
+                                          if (fileInfo) {
+                                              fileInfo->SaveConfirmText = options.message(17);
+                                              fileInfo->SaveConfirmCaption = options.message(18);
+                                          }
+                                          if (repeatAB)
+                                              repeatAB->EndBeforeStartText = options.message(16);
+                                      });
     }
 }
 

@@ -4,9 +4,12 @@
 namespace kvl {
 
 class Options;
+namespace shell {
+class Windows;
+}
 
 // Hands every window that is made to the loader with its table of keys; handing them again
 // replaces the entries. The message texts that some windows keep come from this store.
-void registerLanguageWindows(const Options& options);
+void registerLanguageWindows(const shell::Windows& windows, const Options& options);
 
 }  // namespace kvl

@@ -41,9 +41,9 @@ namespace {
 
 // A remote command that the player cannot run is told, never dropped: in the general message
 // window, or on the log while that window does not exist.
-void reportUnavailable(const QString& line) {
-    if (Form39) {
-        Form39->addLine(line);
+void reportUnavailable(TForm39* messages, const QString& line) {
+    if (messages) {
+        messages->addLine(line);
     } else {
         qWarning("%s", qPrintable(line));
     }
@@ -144,7 +144,8 @@ qint64 TForm1::HandleRemoteCommand(qint64 id) {
         if (QAction* item = commands().item(QLatin1String(command->item))) {
             runMenuCommand(item);
         } else {
-            reportUnavailable(kvl::remote::unavailableCommandText(id, command->caption));
+            reportUnavailable(windows_.messages(),
+                              kvl::remote::unavailableCommandText(id, command->caption));
         }
     }
     return 0;
@@ -215,10 +216,11 @@ qint64 TForm1::WMCopyData(quint64 code, const QByteArray& data) {
         playlistView().createPlaylist(QStringLiteral("Playlist %1").arg(Playlists.size() + 1));
         QString folder = path;
         while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
-        if (named && Form7 && !Form7->isVisible() && !folder.isEmpty()) {
-            Form7->show();
-            Form7->ScanFolder(folder, -1, 0, QString());
-            Form7->hide();
+        if (named && windows_.folderScan() && !windows_.folderScan()->isVisible() &&
+            !folder.isEmpty()) {
+            windows_.folderScan()->show();
+            windows_.folderScan()->ScanFolder(folder, -1, 0, QString());
+            windows_.folderScan()->hide();
         }
         playlistView().ListView1Change();
     }
@@ -253,7 +255,7 @@ void TForm1::WMSysCommand(bool minimised) {
         if (options.pauseWhenMinimised()) {
             if (transport().isPlaying()) runMenuCommand(Pause3);
         }
-        if (Form15) Form15->close();
+        if (windows_.infoBar()) windows_.infoBar()->close();
         if (options.trayWhenMinimised() && tray) tray->show();
         if (options.trayAutohide()) {
             if (tray) tray->show();

@@ -25,8 +25,6 @@
 #include "player/shell/PlaybackMenu.h"
 #include "player/shell/TrayArea.h"
 
-TForm32* Form32 = nullptr;
-
 void MiniSeekPanel::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) emit pressed(event->position().toPoint().x());
     event->accept();

@@ -89,5 +89,3 @@ private:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm32* Form32;

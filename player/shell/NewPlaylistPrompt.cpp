@@ -63,13 +63,13 @@ void PlaylistViewArea::addListed(kvl::ListedPaths list, bool ownFile) {
 }
 
 void PlaylistViewArea::blockedRefusal() {
-    if (Form39) Form39->addLine(QStringLiteral("Playlist is blocked."));
+    if (windows_.messages()) windows_.messages()->addLine(QStringLiteral("Playlist is blocked."));
 }
 
 kvl::Playlist* PlaylistViewArea::newPlaylistPrompted() {
     QString name = kvl::tabs::defaultName(playlistTabs().count() + 1);
-    if (options().askPlaylistName() && Form29) {
-        name = Form29->askName();
+    if (options().askPlaylistName() && windows_.playlistNamePrompt()) {
+        name = windows_.playlistNamePrompt()->askName();
         if (name.isEmpty()) return nullptr;
     }
     form_.menus().library().addPlaylistQuietly(name);

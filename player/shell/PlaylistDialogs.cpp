@@ -30,16 +30,24 @@ void PlaylistViewArea::connectPlaylistDialogs() {
     if (playlistDialogsConnected_) return;
     playlistDialogsConnected_ = true;
     buildListDropTarget();
-    if (Form21) Form21->setQueue(&transport().queue());
-    if (Form18) connect(Form18, &TForm18::jumpRequested, this, &PlaylistViewArea::jumpToTrack);
-    if (Form27) connect(Form27, &TForm27::editRequested, this, &PlaylistViewArea::applyEntryEdit);
-    if (Form29 && Form39) connect(Form29, &TForm29::messageLine, Form39, &TForm39::addLine);
-    if (Form37) {
-        connect(Form37, &TForm37::closed, this, &PlaylistViewArea::FloatingPlaylistClosed);
+    if (windows_.playQueue()) windows_.playQueue()->setQueue(&transport().queue());
+    if (windows_.jumpToTrack())
+        connect(windows_.jumpToTrack(), &TForm18::jumpRequested, this,
+                &PlaylistViewArea::jumpToTrack);
+    if (windows_.entryEditor())
+        connect(windows_.entryEditor(), &TForm27::editRequested, this,
+                &PlaylistViewArea::applyEntryEdit);
+    if (windows_.playlistNamePrompt() && windows_.messages())
+        connect(windows_.playlistNamePrompt(), &TForm29::messageLine, windows_.messages(),
+                &TForm39::addLine);
+    if (windows_.floatingPlaylist()) {
+        connect(windows_.floatingPlaylist(), &TForm37::closed, this,
+                &PlaylistViewArea::FloatingPlaylistClosed);
         // At exit the panel comes home before the floating window goes, so it is not destroyed
         // with it.
-        connect(Form37, &TForm37::destroying, this, [this] {
-            if (QWidget* p3 = form_.video().Panel3; p3 && p3->window() == Form37)
+        connect(windows_.floatingPlaylist(), &TForm37::destroying, this, [this] {
+            if (QWidget* p3 = form_.video().Panel3;
+                p3 && p3->window() == windows_.floatingPlaylist())
                 form_.Splitter1->addWidget(p3);
         });
     }
@@ -57,13 +65,13 @@ void PlaylistViewArea::AddtoQ1Click() {
 
 void PlaylistViewArea::Jumptotrack2Click() {
     const kvl::Playlist* playing = playlistTabs().playing();
-    if (!Form18 || !transport().isOpen() || !playing || playing->isEmpty()) return;
+    if (!windows_.jumpToTrack() || !transport().isOpen() || !playing || playing->isEmpty()) return;
     const QString number = QString::number(playing->currentIndex() + 1);
-    Form18->Label1->setText(
+    windows_.jumpToTrack()->Label1->setText(
         QStringLiteral("Jump to track (%1/%2)").arg(number).arg(playing->count()));
-    Form18->Edit1->setText(number);
-    Form18->show();
-    Form18->raise();
+    windows_.jumpToTrack()->Edit1->setText(number);
+    windows_.jumpToTrack()->show();
+    windows_.jumpToTrack()->raise();
 }
 
 void PlaylistViewArea::jumpToTrack(int number) {
@@ -72,16 +80,17 @@ void PlaylistViewArea::jumpToTrack(int number) {
     const kvl::Playlist* shown = currentPlaylist();
     const int count = shown ? shown->count() : 0;
     if (number < 1 || number > count) {
-        if (Form39) Form39->addLine(options().message(11));
+        if (windows_.messages()) windows_.messages()->addLine(options().message(11));
         return;
     }
     const QModelIndex row = ListModel->index(number - 1, 0);
     ListView1->setCurrentIndex(row);
     ListView1->scrollTo(row);
-    if (Form18)
-        Form18->Label1->setText(QStringLiteral("%1 (%2/%3)")
-                                    .arg(options().message(10), Form18->Edit1->text())
-                                    .arg(count));
+    if (windows_.jumpToTrack())
+        windows_.jumpToTrack()->Label1->setText(
+            QStringLiteral("%1 (%2/%3)")
+                .arg(options().message(10), windows_.jumpToTrack()->Edit1->text())
+                .arg(count));
     form_.menus().playback().Play4Click();
 }
 
@@ -94,8 +103,9 @@ void PlaylistViewArea::EditplaylistEntry1Click() {
     }
     kvl::Playlist* playlist = currentPlaylist();
     const QList<int> rows = selectedRows();
-    if (!Form27 || !playlist || rows.isEmpty() || rows.first() >= playlist->count()) return;
-    Form27->editEntry(playlist, playlist->entry(rows.first()));
+    if (!windows_.entryEditor() || !playlist || rows.isEmpty() || rows.first() >= playlist->count())
+        return;
+    windows_.entryEditor()->editEntry(playlist, playlist->entry(rows.first()));
 }
 
 void PlaylistViewArea::applyEntryEdit(kvl::Playlist* target, const QStringList& values) {
@@ -109,7 +119,7 @@ void PlaylistViewArea::applyEntryEdit(kvl::Playlist* target, const QStringList& 
         for (size_t i = 0; i < TForm27::kFields.size(); ++i)
             target->setText(row, TForm27::kFields[i], values[static_cast<qsizetype>(i)]);
     }
-    if (Form27) Form27->close();
+    if (windows_.entryEditor()) windows_.entryEditor()->close();
 }
 
 void PlaylistViewArea::ReplaceitemwithFile1Click() {

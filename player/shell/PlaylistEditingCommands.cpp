@@ -107,8 +107,8 @@ std::optional<Result> runOffThread(TForm1& form, PlaylistViewArea& area, kvl::Pl
     return result;
 }
 
-void reportLine(const QString& line) {
-    if (Form39) Form39->addLine(line);
+void reportLine(TForm39* messages, const QString& line) {
+    if (messages) messages->addLine(line);
 }
 
 // What reached the Trash, and a line for each file that did not.
@@ -212,7 +212,7 @@ void PlaylistViewArea::DeleteSelected4Click() {
         const auto result = runOffThread<TrashResult>(form_, *this, playlist,
                                                       [paths] { return moveFilesToTrash(paths); });
         if (!result) return;
-        for (const QString& line : result->failures) reportLine(line);
+        for (const QString& line : result->failures) reportLine(windows_.messages(), line);
         QList<int> gone;
         for (int row : rows) {
             if (row < playlist->count() && result->trashed.contains(playlist->at(row).path()))
@@ -255,23 +255,23 @@ void PlaylistViewArea::RemoveDeadItems3Click() {
     std::atomic<int> done = 0;
     std::atomic<bool> abort = false;
     QTimer progress;
-    if (Form17) {
-        Form17->Aborted = false;
-        Form17->ProgressBar1->setRange(0, static_cast<int>(paths.size()));
-        Form17->ProgressBar1->setValue(0);
+    if (windows_.progress()) {
+        windows_.progress()->Aborted = false;
+        windows_.progress()->ProgressBar1->setRange(0, static_cast<int>(paths.size()));
+        windows_.progress()->ProgressBar1->setValue(0);
         progress.setInterval(100);
         connect(&progress, &QTimer::timeout, this, [&] {
-            Form17->ProgressBar1->setValue(done.load());
-            if (Form17->Aborted) abort = true;
+            windows_.progress()->ProgressBar1->setValue(done.load());
+            if (windows_.progress()->Aborted) abort = true;
         });
         progress.start();
-        Form17->show();
+        windows_.progress()->show();
     }
     const auto dead = runOffThread<QSet<QString>>(form_, *this, playlist, [&paths, &done, &abort] {
         return kvl::deadPaths(paths, kvl::EntryFileCheck(), &done, &abort);
     });
     progress.stop();
-    if (Form17) Form17->close();
+    if (windows_.progress()) windows_.progress()->close();
     if (!dead) return;
     kvl::removeEntriesWithPaths(*playlist, *dead);
 }

@@ -153,7 +153,7 @@ namespace kvl::shell {
 
 PlaylistTabsArea::PlaylistTabsArea(kvl::PlayerContext& context, TForm1& form, QTabBar* tabStrip,
                                    kvl::menus::Commands& commands)
-    : QObject(&form), TabControl1(tabStrip), ctx_(context), form_(form) {
+    : QObject(&form), TabControl1(tabStrip), ctx_(context), form_(form), windows_(form.windows()) {
     setObjectName(QStringLiteral("PlaylistTabsArea"));
     TabControl1->setMovable(false);
     TabControl1->setMouseTracking(true);
@@ -254,7 +254,8 @@ void PlaylistTabsArea::activateTab(int tab) {
 // --- The tab commands ---
 
 bool PlaylistTabsArea::longCommandRunning() const {
-    return (Form7 && Form7->isVisible()) || form_.playlistView().playlistLoadRunning;
+    return (windows_.folderScan() && windows_.folderScan()->isVisible()) ||
+           form_.playlistView().playlistLoadRunning;
 }
 
 void PlaylistTabsArea::DeletePlaylist2Click() {

@@ -26,6 +26,8 @@ class Commands;
 
 namespace kvl::shell {
 
+class Windows;
+
 class PlaylistTabsArea : public QObject {
     Q_OBJECT
 public:
@@ -80,6 +82,7 @@ private:
 
     kvl::PlayerContext& ctx_;
     TForm1& form_;
+    const Windows& windows_;  // the other windows, as the main window reaches them
     bool switchingTabs_ = false;
 };
 

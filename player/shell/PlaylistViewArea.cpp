@@ -85,7 +85,8 @@ PlaylistViewArea::PlaylistViewArea(kvl::PlayerContext& context, TForm1& form, QW
       ListView1(new PlaylistView(listSide)),
       ListModel(new PlaylistViewModel(&form)),
       ctx_(context),
-      form_(form) {
+      form_(form),
+      windows_(form.windows()) {
     setObjectName(QStringLiteral("playlistViewArea"));
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setRootIsDecorated(false);
@@ -96,9 +97,9 @@ PlaylistViewArea::PlaylistViewArea(kvl::PlayerContext& context, TForm1& form, QW
     ListView1->header()->setSectionsMovable(true);
     ListView1->header()->setStretchLastSection(false);
     // A file whose name a playlist cannot keep is said where refused commands are said.
-    connect(&ctx_.tabs(), &kvl::PlaylistTabs::entryRefused, this, [](const QString& line) {
-        if (Form39) {
-            Form39->addLine(line);
+    connect(&ctx_.tabs(), &kvl::PlaylistTabs::entryRefused, this, [this](const QString& line) {
+        if (TForm39* messages = windows_.messages()) {
+            messages->addLine(line);
         } else {
             qWarning("%s", qPrintable(line));
         }

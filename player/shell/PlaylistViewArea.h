@@ -39,6 +39,8 @@ class Commands;
 
 namespace kvl::shell {
 
+class Windows;
+
 class PlaylistViewArea : public QObject {
     Q_OBJECT
 public:
@@ -200,6 +202,7 @@ private:
 
     PlayerContext& ctx_;
     TForm1& form_;
+    const Windows& windows_;  // the other windows, as the main window reaches them
     quint64 sizeRequest_ = 0;
     quint64 selectionRequest_ = 0;
     bool playlistDialogsConnected_ = false;

@@ -14,9 +14,8 @@
 #include "player/core/Options.h"
 #include "player/core/PlayerContext.h"
 #include "player/core/Transport.h"
+#include "player/shell/Forms.h"
 #include "player/shell/GeneralMessages.h"
-
-TForm31* Form31 = nullptr;
 
 namespace kvl {
 

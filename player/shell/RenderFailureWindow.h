@@ -44,8 +44,6 @@ private:
     kvl::PlayerContext& ctx_;
 };
 
-extern TForm31* Form31;
-
 namespace kvl {
 // Where a failed render is reported. The default shows the render-failure window and, when "Play
 // the next item when failed to play" is on, starts its skip timer. Tests replace it with a

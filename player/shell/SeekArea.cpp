@@ -80,7 +80,7 @@ private:
 }  // namespace
 
 SeekArea::SeekArea(PlayerContext& context, TForm1& form)
-    : QObject(&form), ctx_(context), form_(form) {
+    : QObject(&form), ctx_(context), form_(form), windows_(form.windows()) {
     setObjectName(QStringLiteral("SeekArea"));
 }
 
@@ -180,12 +180,14 @@ void SeekArea::Panel5MouseMove(int x, const QPoint& global) {
         hint->move(global.x(), global.y() - 25);
         hint->show();
     }
-    if (Form34 && Form34->isVisible()) {
-        Form34->setWindowTitle(seekTimeText(t.duration(), x, w, true));
-        Form34->move(thumbnailLeft(global.x(), form_.x(), form_.frameGeometry().width(),
-                                   Form34->frameGeometry().width()),
-                     global.y() - Form34->frameGeometry().height() - 20);
-        Form34->requestFrame(t.currentFile(), positionAtBar(t.duration(), x, w), x);
+    if (windows_.seekThumbnail() && windows_.seekThumbnail()->isVisible()) {
+        windows_.seekThumbnail()->setWindowTitle(seekTimeText(t.duration(), x, w, true));
+        windows_.seekThumbnail()->move(
+            thumbnailLeft(global.x(), form_.x(), form_.frameGeometry().width(),
+                          windows_.seekThumbnail()->frameGeometry().width()),
+            global.y() - windows_.seekThumbnail()->frameGeometry().height() - 20);
+        windows_.seekThumbnail()->requestFrame(t.currentFile(), positionAtBar(t.duration(), x, w),
+                                               x);
     }
 }
 
@@ -194,15 +196,15 @@ void SeekArea::Panel5MouseEnter() {
     form_.volume().HintWindow = nullptr;
     Transport& t = transport();
     // Only a video file on the video engine has frames to show.
-    if (Form34 && options().seekBarThumbnails() && t.player() &&
+    if (windows_.seekThumbnail() && options().seekBarThumbnails() && t.player() &&
         extensionInMasks(QFileInfo(t.currentFile()).suffix(), options().videoMasks()))
-        Form34->showWithoutActivating();
+        windows_.seekThumbnail()->showWithoutActivating();
 }
 
 void SeekArea::Panel5MouseLeave() {
     delete form_.volume().HintWindow;
     form_.volume().HintWindow = nullptr;
-    if (Form34) Form34->hide();
+    if (windows_.seekThumbnail()) windows_.seekThumbnail()->hide();
 }
 
 void SeekArea::Button2MouseMove(int fill) {

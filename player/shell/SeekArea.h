@@ -24,6 +24,8 @@ enum class OptionId : std::uint16_t;
 
 namespace kvl::shell {
 
+class Windows;
+
 class SeekArea : public QObject {
     Q_OBJECT
 public:
@@ -65,6 +67,7 @@ private:
 
     PlayerContext& ctx_;
     TForm1& form_;
+    const Windows& windows_;  // the other windows, as the main window reaches them
 };
 
 }  // namespace kvl::shell

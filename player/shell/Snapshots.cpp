@@ -23,7 +23,7 @@ namespace kvl::shell {
 void VideoArea::Snapshot1Click() {
     if (!transport().player()) return;
     if (ctx_.tabs().isEmpty()) {
-        if (Form39) Form39->addLine(QStringLiteral("Add to playlist."));
+        if (windows_.messages()) windows_.messages()->addLine(QStringLiteral("Add to playlist."));
         return;
     }
     Screenshot2Click();

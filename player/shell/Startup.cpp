@@ -32,12 +32,16 @@ std::optional<WindowRef> findPlayerWindow() {
 
 class MainWindowCloseWatcher : public QObject {
 public:
+    explicit MainWindowCloseWatcher(const QObject* mainWindow) : mainWindow_(mainWindow) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == Form1 && event->type() == QEvent::Close && event->isAccepted()) {
+        if (watched == mainWindow_ && event->type() == QEvent::Close && event->isAccepted()) {
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         }
         return false;
     }
+
+private:
+    const QObject* mainWindow_;
 };
 
 void sendToPlayer(const WindowRef& window, quint64 code, const QList<QByteArray>& args) {
@@ -76,7 +80,7 @@ int handOverToRunningPlayer(quint64 code, const QList<QByteArray>& args) {
 // against the settings window still being there. No lock; the destructor joins the worker.
 class RendererLister {
 public:
-    RendererLister() {
+    explicit RendererLister(TForm3* settings) : settings_(settings) {
         QTimer::singleShot(0, qApp, [this] { start(); });
     }
     ~RendererLister() {
@@ -86,8 +90,8 @@ public:
 private:
     void start() {
         const auto list = TForm3::services().audioRenderers;
-        if (!Form3 || Form3->audioRenderersListed() || !list) return;
-        const QPointer<TForm3> form = Form3;
+        if (!settings_ || settings_->audioRenderersListed() || !list) return;
+        const QPointer<TForm3> form = settings_;
         worker_ = std::thread([list, form] {
             const QStringList names = list();
             QMetaObject::invokeMethod(
@@ -98,6 +102,7 @@ private:
                 Qt::QueuedConnection);
         });
     }
+    QPointer<TForm3> settings_;
     std::thread worker_;
 };
 }  // namespace
@@ -144,24 +149,25 @@ int runPlayer(int argc, char** argv) {
     app.setApplicationName(QStringLiteral("KelvoMediaPlayer"));
     app.setQuitOnLastWindowClosed(false);
     QApplication::setStyle(deferredIconStyle());
-    RendererLister renderers;
     // The core's shared objects stand before the windows and outlive them.
     PlayerContext context;
     try {
-        createAutoForms(context);
+        const shell::Windows windows(context);
+        RendererLister renderers(windows.settings());
         if (!args.isEmpty() && args.first() != QLatin1String("/N")) {
             if (const auto window = findPlayerWindow()) {
                 sendToPlayer(*window, chooseMessageCode(args, true, isCdRom), handedOver);
             }
         }
-        if (mainWindowShowsAtStart()) Form1->show();
+        TForm1* mainWindow = windows.mainWindow();
+        if (mainWindowShowsAtStart()) mainWindow->show();
         QTimer::singleShot(0, qApp, [] { preloadStreamReader(); });
-        // The event loop runs until the main window closes.
-        MainWindowCloseWatcher watcher;
-        Form1->installEventFilter(&watcher);
+        // The event loop runs until the main window closes; the windows go in reverse order when
+        // their owner does.
+        MainWindowCloseWatcher watcher(mainWindow);
+        mainWindow->installEventFilter(&watcher);
         app.exec();
-        Form1->removeEventFilter(&watcher);
-        destroyAutoForms();
+        mainWindow->removeEventFilter(&watcher);
     } catch (const std::exception& e) {
         showMessageBox(nullptr, QString::fromLocal8Bit(e.what()));
     } catch (...) {

@@ -66,10 +66,10 @@ bool mainWindowShowsAtStart() {
     return gShowAtStart;
 }
 
-void reportPluginProblems(WinampPlugins& plugins) {
+void reportPluginProblems(WinampPlugins& plugins, TForm39* messages) {
     for (const QString& line : plugins.takeProblems()) {
         qWarning("%s", qUtf8Printable(line));
-        if (Form39) Form39->addLine(line);
+        if (messages) messages->addLine(line);
     }
 }
 

@@ -16,6 +16,7 @@
 // window exists.
 class TForm1;
 class TForm3;
+class TForm39;
 
 namespace kvl {
 
@@ -27,7 +28,7 @@ void runStartupSteps(PlayerContext& context, TForm1& main, TForm3& settings);
 // False when the start-up steps hid the main window to the tray.
 bool mainWindowShowsAtStart();
 
-// The plug-in files that could not be loaded, as lines of the general message window.
-void reportPluginProblems(WinampPlugins& plugins);
+// The plug-in files that could not be loaded, as lines of the general message window (and the log).
+void reportPluginProblems(WinampPlugins& plugins, TForm39* messages);
 
 }  // namespace kvl

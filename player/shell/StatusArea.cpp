@@ -97,7 +97,7 @@ private:
 }  // namespace
 
 StatusArea::StatusArea(PlayerContext& context, TForm1& form)
-    : QObject(&form), ctx_(context), form_(form) {
+    : QObject(&form), ctx_(context), form_(form), windows_(form.windows()) {
     setObjectName(QStringLiteral("StatusArea"));
     StatusBar = new QStatusBar(&form);
     StatusBar->setObjectName(QStringLiteral("StatusBar1Bar"));
@@ -219,7 +219,7 @@ std::optional<PlaylistEntry> StatusArea::playingEntry() const {
 void StatusArea::UpdateTrackInfo() {
     const Options& s = options();
     const std::optional<PlaylistEntry> entry = playingEntry();
-    if (Form15) Form15->Label1->clear();
+    if (windows_.infoBar()) windows_.infoBar()->Label1->clear();
     if (!entry) {
         transport().setNowPlayingText(QString());
         return;
@@ -227,19 +227,22 @@ void StatusArea::UpdateTrackInfo() {
     QString nowPlaying;
     if (s.statusBarTitle() || s.showInfoBar() || s.fullscreenTopBar()) {
         const QString text = expandTemplate(s.infoBarFormat(), *entry);
-        if (Form15) Form15->Label1->setText(text);
+        if (windows_.infoBar()) windows_.infoBar()->Label1->setText(text);
         if (s.statusBarTitle()) nowPlaying = text;
-        const bool fullscreenShowing = Form8 && Form8->isVisible();
-        if (s.showInfoBar() && Form15 && (!s.infoBarNotInFullscreen() || !fullscreenShowing)) {
+        const bool fullscreenShowing = windows_.fullscreen() && windows_.fullscreen()->isVisible();
+        if (s.showInfoBar() && windows_.infoBar() &&
+            (!s.infoBarNotInFullscreen() || !fullscreenShowing)) {
             if (QWidget* topBar =
-                    Form8 ? Form8->findChild<QWidget*>(QStringLiteral("Panel4")) : nullptr)
+                    windows_.fullscreen()
+                        ? windows_.fullscreen()->findChild<QWidget*>(QStringLiteral("Panel4"))
+                        : nullptr)
                 topBar->hide();
-            Form15->showBar();
+            windows_.infoBar()->showBar();
         }
     }
-    if (Form32)
-        Form32->setWindowTitle(entry->Artist + QStringLiteral(" - ") + entry->Title +
-                               QStringLiteral("   "));
+    if (windows_.miniPlayer())
+        windows_.miniPlayer()->setWindowTitle(entry->Artist + QStringLiteral(" - ") + entry->Title +
+                                              QStringLiteral("   "));
     transport().setNowPlayingText(nowPlaying);
     if (auto* icon = form_.findChild<QSystemTrayIcon*>(QStringLiteral("TrayIcon1"))) {
         if (s.trayBalloon()) {
@@ -255,9 +258,9 @@ void StatusArea::UpdateTrackInfo() {
 
 void StatusArea::ShowNowPlayingText() {
     Panel7->setText(QLatin1Char(' ') + transport().nowPlayingText() + QLatin1Char(' '));
-    if (Form8 && Form15) {
-        if (auto* topBar = Form8->findChild<QLabel*>(QStringLiteral("Panel4")))
-            topBar->setText(Form15->Label1->text());
+    if (windows_.fullscreen() && windows_.infoBar()) {
+        if (auto* topBar = windows_.fullscreen()->findChild<QLabel*>(QStringLiteral("Panel4")))
+            topBar->setText(windows_.infoBar()->Label1->text());
     }
 }
 

@@ -27,6 +27,8 @@ enum class OptionId : std::uint16_t;
 
 namespace kvl::shell {
 
+class Windows;
+
 class StatusArea : public QObject {
     Q_OBJECT
 public:
@@ -75,8 +77,9 @@ private:
 
     PlayerContext& ctx_;
     TForm1& form_;
-    QPixmap panelPicture_;  // what Image1 shows, at its own size
-    WindowDrag panelDrag_;  // the window dragged by the status panel
+    const Windows& windows_;  // the other windows, as the main window reaches them
+    QPixmap panelPicture_;    // what Image1 shows, at its own size
+    WindowDrag panelDrag_;    // the window dragged by the status panel
 };
 
 }  // namespace kvl::shell

@@ -26,22 +26,26 @@ void VideoArea::setupSubtitles() {
 namespace {
 
 // The subtitles stay above the full-screen window while it shows, else above the main window.
-void followFullscreen(QWidget* form) {
-    if (!Form6) return;
-    Form6->setOwner((Form8 && Form8->isVisible()) ? static_cast<QWidget*>(Form8)
-                                                  : static_cast<QWidget*>(form));
+void followFullscreen(const Windows& windows, QWidget* form) {
+    TForm6* subtitles = windows.subtitles();
+    if (!subtitles) return;
+    TForm8* fullscreen = windows.fullscreen();
+    subtitles->setOwner(fullscreen && fullscreen->isVisible() ? static_cast<QWidget*>(fullscreen)
+                                                              : form);
 }
 
 }  // namespace
 
 void VideoArea::showSubtitleAt() {
-    if (!SubtitlesLoaded || !Form6 || !ShowSubtitles2 || !ShowSubtitles2->isChecked()) return;
-    if (Form6->isVisible()) followFullscreen(&form_);
+    if (!SubtitlesLoaded || !windows_.subtitles() || !ShowSubtitles2 ||
+        !ShowSubtitles2->isChecked())
+        return;
+    if (windows_.subtitles()->isVisible()) followFullscreen(windows_, &form_);
     if (SubtitleCues.isEmpty()) return;
     const qint64 ms = transport().positionMs();
     const qint64 second = ms < 0 ? 0 : ms / 1000;
     const int i = kvl::subtitleCueAt(SubtitleCues, second, options().subtitleOffset());
-    Form6->showCue(i < 0 ? QString() : SubtitleCues[i].text);
+    windows_.subtitles()->showCue(i < 0 ? QString() : SubtitleCues[i].text);
 }
 
 void VideoArea::LoadSubtitles3Click() {
@@ -67,19 +71,19 @@ void VideoArea::LoadSubtitles3Click() {
 }
 
 void VideoArea::ShowSubtitles2Click() {
-    if (!Form6 || !ShowSubtitles2) return;
+    if (!windows_.subtitles() || !ShowSubtitles2) return;
     if (!ShowSubtitles2->isChecked()) {
-        Form6->hide();
+        windows_.subtitles()->hide();
         return;
     }
     // Centred on the main window the first time it shows.
     if (!SubtitleWindowPlaced) {
-        kvl::centreOn(Form6, &form_);
+        kvl::centreOn(windows_.subtitles(), &form_);
         SubtitleWindowPlaced = true;
     }
-    followFullscreen(&form_);
-    Form6->show();
-    Form6->raise();
+    followFullscreen(windows_, &form_);
+    windows_.subtitles()->show();
+    windows_.subtitles()->raise();
 }
 
 }  // namespace kvl::shell

@@ -32,7 +32,7 @@ namespace kvl::shell {
 using popups::TrayAction;
 
 TrayArea::TrayArea(PlayerContext& context, TForm1& form)
-    : QObject(&form), ctx_(context), form_(form) {
+    : QObject(&form), ctx_(context), form_(form), windows_(form.windows()) {
     setObjectName(QStringLiteral("TrayArea"));
     // The icon is the window's child: the window and its settings find it by name.
     TrayIcon1 = new QSystemTrayIcon(&form);
@@ -95,7 +95,7 @@ void TrayArea::Timer5Timer() {
 }
 
 void TrayArea::TrayIcon1MouseDown(Qt::MouseButton button) {
-    if (Form32 && Form32->isVisible()) Form32->raise();
+    if (windows_.miniPlayer() && windows_.miniPlayer()->isVisible()) windows_.miniPlayer()->raise();
     const kvl::Options& o = options();
     if (button == Qt::LeftButton)
         runTrayAction(o.trayLeftButton());
@@ -106,7 +106,7 @@ void TrayArea::TrayIcon1MouseDown(Qt::MouseButton button) {
 
 void TrayArea::TrayIcon1MouseMove() {
     // The tray reports no moves over the icon on this platform; kept for callers that do.
-    if (Form32 && Form32->isVisible()) {
+    if (windows_.miniPlayer() && windows_.miniPlayer()->isVisible()) {
         form_.raise();
         form_.activateWindow();
     }
@@ -128,7 +128,7 @@ void TrayArea::runTrayAction(int action) {
             break;
         case TrayAction::Restore:
             form_.WindowRestored = true;
-            if (Form32) Form32->hide();
+            if (windows_.miniPlayer()) windows_.miniPlayer()->hide();
             form_.show();
             form_.showNormal();
             form_.raise();
@@ -153,13 +153,13 @@ void TrayArea::runTrayAction(int action) {
 }
 
 void TrayArea::showTrackPopup() {
-    if (!Form38) return;
-    if (Form38->isVisible() || !ctx_.transport().isOpen()) {
-        Form38->hide();
+    if (!windows_.trayPopup()) return;
+    if (windows_.trayPopup()->isVisible() || !ctx_.transport().isOpen()) {
+        windows_.trayPopup()->hide();
         return;
     }
     if (const std::optional<kvl::PlaylistEntry> entry = form_.status().playingEntry())
-        Form38->showEntry(*entry);
+        windows_.trayPopup()->showEntry(*entry);
 }
 
 void TrayArea::PopupMenu5Popup() {

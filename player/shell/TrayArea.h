@@ -19,6 +19,8 @@ class PlayerContext;
 
 namespace kvl::shell {
 
+class Windows;
+
 class TrayArea : public QObject {
     Q_OBJECT
 public:
@@ -47,6 +49,7 @@ private:
 
     PlayerContext& ctx_;
     TForm1& form_;
+    const Windows& windows_;  // the other windows, as the main window reaches them
 };
 
 }  // namespace kvl::shell

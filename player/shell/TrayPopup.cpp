@@ -8,8 +8,6 @@
 
 #include "player/core/Playlist.h"
 
-TForm38* Form38 = nullptr;
-
 namespace {
 
 QLabel* makeLabel(QWidget* parent, const char* name, int top, const QString& family, int pixels) {

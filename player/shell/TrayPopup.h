@@ -39,5 +39,3 @@ protected:
 private:
     kvl::PlayerContext& ctx_;
 };
-
-extern TForm38* Form38;

@@ -134,7 +134,7 @@ void clickMenuItem(QAction* item) {
 }  // namespace
 
 VideoArea::VideoArea(PlayerContext& context, TForm1& form)
-    : QObject(&form), ctx_(context), form_(form) {
+    : QObject(&form), ctx_(context), form_(form), windows_(form.windows()) {
     setObjectName(QStringLiteral("VideoArea"));
     Panel2 = new QWidget(form.Splitter2);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -292,7 +292,7 @@ void VideoArea::bindCommands(menus::Commands& commands) {
 }
 
 void VideoArea::ImageAdjustment2Click() {
-    if (Form4) Form4->show();
+    if (windows_.imageAdjust()) windows_.imageAdjust()->show();
 }
 
 // --- Layouts ---
@@ -313,8 +313,11 @@ void VideoArea::arrangeColumn(bool right, bool withVideo) {
 void VideoArea::applyLayout(int layout) {
     chosenLayout = layout;
     const bool tLayout = layout == 3 || layout == 4;
-    if (tLayout && videoWindowMode == 2 && Form13 && Form13->isVisible()) Form13->close();
-    if (tLayout && Form36 && Form36->isVisible()) Form36->close();
+    if (tLayout && videoWindowMode == 2 && windows_.videoWindow() &&
+        windows_.videoWindow()->isVisible())
+        windows_.videoWindow()->close();
+    if (tLayout && windows_.folderTreeWindow() && windows_.folderTreeWindow()->isVisible())
+        windows_.folderTreeWindow()->close();
     switch (layout) {
         case 0:
             form_.Panel1->hide();
@@ -355,8 +358,8 @@ void VideoArea::Left2Click() {
 }
 
 void VideoArea::VDual2Click() {
-    if (!Form13) return;
-    connect(Form13, &TForm13::closed, this, &VideoArea::FreeVideoWindowClosed,
+    if (!windows_.videoWindow()) return;
+    connect(windows_.videoWindow(), &TForm13::closed, this, &VideoArea::FreeVideoWindowClosed,
             Qt::UniqueConnection);
     Fullscreen3->setEnabled(false);
     VideoMode1->setEnabled(false);
@@ -364,12 +367,15 @@ void VideoArea::VDual2Click() {
     // The free window opens beside the main window, inside the work area, covering none of it
     // where there is room; it stays among the other windows until it is pressed or made full
     // screen.
-    if (!Form13->isVisible()) kvl::placeBeside(Form13, &form_);
-    Form13->show();
-    if (transport().player() && transport().player()->GetState() != 0) moveVideoTo(Form13);
+    if (!windows_.videoWindow()->isVisible()) kvl::placeBeside(windows_.videoWindow(), &form_);
+    windows_.videoWindow()->show();
+    if (transport().player() && transport().player()->GetState() != 0)
+        moveVideoTo(windows_.videoWindow());
     // One pixel wider and back: the picture follows the window's size.
-    Form13->resize(Form13->width() + 1, Form13->height());
-    Form13->resize(Form13->width() - 1, Form13->height());
+    windows_.videoWindow()->resize(windows_.videoWindow()->width() + 1,
+                                   windows_.videoWindow()->height());
+    windows_.videoWindow()->resize(windows_.videoWindow()->width() - 1,
+                                   windows_.videoWindow()->height());
     if (chosenLayout == 2 || chosenLayout == 3) arrangeColumn(true, false);
     if (chosenLayout == 1 || chosenLayout == 4) arrangeColumn(false, false);
 }
@@ -430,24 +436,24 @@ void VideoArea::applyVideoMode(bool on) {
 
 void VideoArea::Explorer2Click() {
     if (Explorer2->isChecked()) {
-        dockInto(Form36, TreeArea);
+        dockInto(windows_.folderTreeWindow(), TreeArea);
         return;
     }
     // Back home the tree stays hidden while Video Mode gives the window to the video, however the
     // floating window was closed (this item, its close button, a layout).
     UpSplitter2->insertWidget(0, TreeArea);
     TreeArea->setVisible(!VideoMode1->isChecked());
-    if (Form36) Form36->close();
+    if (windows_.folderTreeWindow()) windows_.folderTreeWindow()->close();
 }
 
 void VideoArea::Playlist1Click() {
     if (Playlist1->isChecked()) {
-        dockInto(Form37, Panel3);
+        dockInto(windows_.floatingPlaylist(), Panel3);
         return;
     }
     form_.Splitter1->addWidget(Panel3);
     Panel3->setVisible(!VideoMode1->isChecked());
-    if (Form37) Form37->close();
+    if (windows_.floatingPlaylist()) windows_.floatingPlaylist()->close();
 }
 
 void VideoArea::Controls1Click() {
@@ -499,9 +505,9 @@ void VideoArea::Never2Click() {
 }
 
 void VideoArea::SmallPanel1Click() {
-    if (!Form32) return;
+    if (!windows_.miniPlayer()) return;
     form_.hide();
-    Form32->show();
+    windows_.miniPlayer()->show();
 }
 
 void VideoArea::Hide3Click() {
@@ -570,14 +576,16 @@ void VideoArea::MoveCenter1Click() {
 }
 
 QWidget* VideoArea::videoHost() const {
-    if (FullscreenActive && Form8 && Form8->isVisible()) return Form8;
-    if (videoWindowMode == 2 && Form13 && Form13->isVisible()) return Form13;
+    if (FullscreenActive && windows_.fullscreen() && windows_.fullscreen()->isVisible())
+        return windows_.fullscreen();
+    if (videoWindowMode == 2 && windows_.videoWindow() && windows_.videoWindow()->isVisible())
+        return windows_.videoWindow();
     return Panel2;
 }
 
 VideoPlacement& VideoArea::placementChoices() {
     VideoPlacement& placement = videoPlacement();
-    placement.fullscreenHost = FullscreenActive ? Form8 : nullptr;
+    placement.fullscreenHost = FullscreenActive ? windows_.fullscreen() : nullptr;
     const std::pair<QAction*, video::Aspect> choices[] = {
         {DisplayAspectRatio1, video::Aspect::Display},
         {N13343TV1, video::Aspect::Tv4x3},
@@ -676,7 +684,7 @@ void VideoArea::FilterMenuItemClick(QAction* item) {
                            });
     if (!dialog) {
         player->LastResult = -1;
-        if (Form39) Form39->addLine(options().message(15));
+        if (windows_.messages()) windows_.messages()->addLine(options().message(15));
         return;
     }
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -743,7 +751,7 @@ void VideoArea::followVideoEngine() {
         } else {
             videoPlacement().hide();
         }
-        if (Form4) Form4->Button1Click();
+        if (windows_.imageAdjust()) windows_.imageAdjust()->Button1Click();
         if (options().showFilters()) {
             fillFiltersMenu();
             ToolButton32->setVisible(true);
@@ -757,7 +765,7 @@ void VideoArea::followVideoEngine() {
     // so instead.
     connect(&t, &Transport::dvdFailed, this, [this](const QString& reason) {
         videoPlacement().hide();
-        if (Form39) Form39->addLine(reason);
+        if (windows_.messages()) windows_.messages()->addLine(reason);
     });
 }
 

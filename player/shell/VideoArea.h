@@ -30,6 +30,8 @@ class Commands;
 
 namespace kvl::shell {
 
+class Windows;
+
 class VideoArea : public QObject {
     Q_OBJECT
 public:
@@ -175,6 +177,7 @@ private:
 
     PlayerContext& ctx_;
     TForm1& form_;
+    const Windows& windows_;  // the other windows, as the main window reaches them
     VideoPlacement* videoPlacement_ = nullptr;
     bool fullscreenConnected_ = false;
     bool playlistShownBeforeDocking_ = false;  // was the full-screen Button2's Tag

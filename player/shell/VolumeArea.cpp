@@ -48,9 +48,9 @@ protected:
                 area_->VolumeButtonMouseUp();
                 break;
             case QEvent::Enter:
-                if (form_->context().options().popupVolume() && Form20)
-                    Form20->showAt(form_, form_->ToolBar1->widgetForAction(form_->ToolButton21),
-                                   false);
+                if (form_->context().options().popupVolume() && form_->windows().volumePopup())
+                    form_->windows().volumePopup()->showAt(
+                        form_, form_->ToolBar1->widgetForAction(form_->ToolButton21), false);
                 break;
             default:
                 break;
@@ -70,7 +70,7 @@ private:
 }  // namespace
 
 VolumeArea::VolumeArea(PlayerContext& context, TForm1& form)
-    : QObject(&form), ctx_(context), form_(form) {
+    : QObject(&form), ctx_(context), form_(form), windows_(form.windows()) {
     setObjectName(QStringLiteral("VolumeArea"));
     Label5 = new QLabel(QStringLiteral("100%"), &form);
     Label5->setObjectName(QStringLiteral("Label5"));
@@ -190,8 +190,9 @@ void VolumeArea::VolumeButtonMouseDown(bool up, bool rightButton) {
     Timer3->start();
     // Pressing a volume button ends a mute: the level is heard again.
     transport().setMuted(false);
-    if (rightButton && Form20)
-        Form20->showAt(&form_, form_.ToolBar1->widgetForAction(form_.ToolButton21), true);
+    if (rightButton && windows_.volumePopup())
+        windows_.volumePopup()->showAt(&form_, form_.ToolBar1->widgetForAction(form_.ToolButton21),
+                                       true);
 }
 
 void VolumeArea::VolumeButtonMouseUp() {
@@ -220,30 +221,30 @@ void VolumeArea::ShowVolume1Click() {
 
 void VolumeArea::Label5Click() {
     // Over the label, with a frame, as a right press on a volume button opens it.
-    if (Form20) Form20->showAt(&form_, Label5, true);
+    if (windows_.volumePopup()) windows_.volumePopup()->showAt(&form_, Label5, true);
 }
 
 void VolumeArea::showPopupAtCursor(int shiftX, int above) {
     const QPoint cursor = QCursor::pos();
     QScreen* s = QGuiApplication::screenAt(cursor);
     if (!s) s = QGuiApplication::primaryScreen();
-    Form20->show();
+    windows_.volumePopup()->show();
     if (!s) return;
     const QRect area = s->availableGeometry();
     // The frame, the window manager's decorations included, stays inside the work area.
-    QRect frame = Form20->frameGeometry();
+    QRect frame = windows_.volumePopup()->frameGeometry();
     frame.moveTo(cursor.x() + shiftX, area.bottom() + 1 - frame.height() - above);
-    Form20->move(keepInsideWorkArea(frame, area).topLeft());
+    windows_.volumePopup()->move(keepInsideWorkArea(frame, area).topLeft());
 }
 
 void VolumeArea::TrayVolClick() {
-    if (Form20) showPopupAtCursor(0, 0);
+    if (windows_.volumePopup()) showPopupAtCursor(0, 0);
 }
 
 void VolumeArea::toggleTrayPopup() {
-    if (!Form20) return;
-    if (Form20->isVisible()) {
-        Form20->close();
+    if (!windows_.volumePopup()) return;
+    if (windows_.volumePopup()->isVisible()) {
+        windows_.volumePopup()->close();
         return;
     }
     showPopupAtCursor(-15, 5);

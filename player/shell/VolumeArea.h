@@ -19,6 +19,8 @@ class Transport;
 
 namespace kvl::shell {
 
+class Windows;
+
 class VolumeArea : public QObject {
     Q_OBJECT
 public:
@@ -67,6 +69,7 @@ private:
 
     PlayerContext& ctx_;
     TForm1& form_;
+    const Windows& windows_;  // the other windows, as the main window reaches them
 };
 
 }  // namespace kvl::shell

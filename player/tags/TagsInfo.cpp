@@ -31,8 +31,6 @@
 #include "platform/loader/MediaInfo.h"
 #include "platform/shell/FileManager.h"
 
-TForm5* Form5 = nullptr;
-
 namespace {
 
 template <class T>

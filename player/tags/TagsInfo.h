@@ -115,5 +115,3 @@ private:
     QByteArray coverData_;
     std::unique_ptr<kvl::MediaInfo> ownMediaInfo_;
 };
-
-extern TForm5* Form5;

@@ -191,14 +191,14 @@ TEST(FolderTreeAreaOnItsOwn, CutPasteAndRenameMoveTheFileAndTheNodesFollow) {
 TEST(FolderTreeInTheProgram, AChangeOfTheFilterListRebuildsTheTree) {
     kvl::PlayerContext ctx;
     kvl::setMessageBoxHandler([](const kvl::MessageBoxCall&) { return int(kvl::IDOK); });
-    kvl::createAutoForms(ctx);
+    auto windows = std::make_unique<kvl::shell::Windows>(ctx);
     QTreeWidget* tree = Form1->folderTree().TreeView1;
     const int roots = tree->topLevelItemCount();
     tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("stray")}));
     QTemporaryDir dir;
     Form9->addFolder(dir.path());
     EXPECT_EQ(tree->topLevelItemCount(), roots);
-    kvl::destroyAutoForms();
+    windows.reset();
     kvl::setMessageBoxHandler(nullptr);
 }
 

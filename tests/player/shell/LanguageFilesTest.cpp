@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <memory>
 
 #include "TestSupport.h"
 #include "converters/ConverterLanguage.h"
@@ -60,16 +61,17 @@ QWidget* formNamed(const QString& name) {
 class LanguageFilesTest : public ::testing::Test {
 protected:
     kvl::PlayerContext ctx;
+    std::unique_ptr<kvl::shell::Windows> windows;
     void SetUp() override {
         QDir(kvl::dataFolder()).removeRecursively();
         QDir().mkpath(kvl::dataFolder());
         lang::setFolder(languages.path());
         setMessageBoxHandler([](const MessageBoxCall&) { return static_cast<int>(IDOK); });
-        createAutoForms(ctx);
+        windows = std::make_unique<kvl::shell::Windows>(ctx);
         Form3->makePages();  // as when the settings have been opened
     }
     void TearDown() override {
-        destroyAutoForms();
+        windows.reset();
         lang::loader().clear();
         lang::setFolder(QString());
         setMessageBoxHandler(nullptr);
@@ -296,9 +298,9 @@ TEST_F(LanguageFilesTest, SettingsPagesMadeLaterShowTheLanguageAppliedBefore) {
     const QStringList buttons = tabButtons();
     ASSERT_GT(shown.size(), 300u);
 
-    destroyAutoForms();
+    windows.reset();
     lang::loader().clear();
-    createAutoForms(ctx);
+    windows = std::make_unique<kvl::shell::Windows>(ctx);
     ctx.options().setLanguageFile(QStringLiteral("Marker.lng"));
     applyNow();
     ASSERT_FALSE(Form3->pagesMade());
@@ -477,13 +479,13 @@ TEST_F(LanguageFilesTest, SwitchInTheListKeepsTheWholeNameAndTheChoices) {
     EXPECT_EQ(Form12->ComboBox2->itemText(3), "Depois de faixas");
 
     // The whole name is what options.ini keeps at exit, and what the converters read.
-    destroyAutoForms();
+    windows.reset();
     EXPECT_EQ(IniFile(OptionsFile::defaultPath())
                   .readString(QStringLiteral("Interface"), QStringLiteral("Language")),
               "Portuguese.BR.lng");
     EXPECT_TRUE(
         converter::languageFilePath().endsWith(QStringLiteral("/Language/Portuguese.BR.lng")));
-    createAutoForms(ctx);  // for TearDown
+    windows = std::make_unique<kvl::shell::Windows>(ctx);  // for TearDown
 }
 
 }  // namespace

@@ -114,6 +114,26 @@ TEST_F(ScanWindow, SearchScansTheFolderShownIntoANewPlaylist) {
     EXPECT_EQ(Form7->Label1->text(), QString());  // emptied before the scan, nothing added
 }
 
+// A scan started elsewhere (the folder tree, a drop, a message) follows the choices the search
+// dialog announced last; it keeps them when the dialog goes, as it never reads the dialog's boxes.
+TEST_F(ScanWindow, ScansStartedElsewhereFollowTheDialogsAnnouncedChoices) {
+    const QStringList topLevel{tmp.filePath("a.wav"), tmp.filePath("b.wav")};
+    // A new playlist, then a scan of the whole tree into it as the folder tree starts one.
+    const auto scanFromElsewhere = [&](const char* playlist) {
+        Form1->playlistView().createPlaylist(QLatin1String(playlist));
+        Form7->show();
+        Form7->ScanFolder(tmp.path(), -1, 0, QString());
+        Form7->hide();
+        return paths(Form1->currentTab());
+    };
+    Form28->CheckBox2->setChecked(false);
+    EXPECT_EQ(scanFromElsewhere("P"), topLevel);
+
+    delete Form28;
+    Form28 = nullptr;
+    EXPECT_EQ(scanFromElsewhere("Q"), topLevel);
+}
+
 TEST_F(ScanWindow, CustomAndMinimumSizeComeFromTheDialog) {
     Form28->Edit1->setText(tmp.path());
     Form28->RadioButton3->click();

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 #include "Desktop.h"
 #include "TestSupport.h"
@@ -101,7 +102,7 @@ protected:
         QDir(kvl::dataFolder()).removeRecursively();
         // What start-up might report goes to a recorder; the tests then see the real boxes.
         kvl::setMessageBoxHandler([](const kvl::MessageBoxCall&) { return int(kvl::IDOK); });
-        kvl::createAutoForms(ctx);
+        windows = std::make_unique<kvl::shell::Windows>(ctx);
         kvl::setMessageBoxHandler(nullptr);
         Form1->setGeometry(40, 60, 900, 600);
         Form1->show();
@@ -111,7 +112,7 @@ protected:
     void TearDown() override {
         kvl::VideoPipeline::setSinkOverrides({}, {});
         if (Form1) Form1->transport().stop();
-        kvl::destroyAutoForms();
+        windows.reset();
     }
 
     void run(const char* command) { ASSERT_TRUE(Form1->commands().run(S(command))) << command; }
@@ -130,6 +131,7 @@ protected:
     }
 
     kvl::PlayerContext ctx;
+    std::unique_ptr<kvl::shell::Windows> windows;
     QTemporaryDir dir;
     bool managed = false;
 };
