@@ -6,6 +6,7 @@
 #include "player/core/TabNamesAndOrder.h"
 #include "player/playback/AudioCdDialog.h"
 #include "player/shell/Commands.h"
+#include "player/shell/Forms.h"
 #include "player/shell/GeneralMessages.h"
 
 namespace kvl::shell {

@@ -15,6 +15,7 @@
 #include "player/playback/SleepTimerWindow.h"
 #include "player/playback/Visualization.h"
 #include "player/shell/Commands.h"
+#include "player/shell/Forms.h"
 #include "player/shell/GeneralMessages.h"
 
 namespace kvl::shell {

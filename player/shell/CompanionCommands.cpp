@@ -12,6 +12,7 @@
 #include "player/core/PlaylistTabs.h"
 #include "player/shell/BuildSettings.h"
 #include "player/shell/Commands.h"
+#include "player/shell/Forms.h"
 #include "player/shell/GeneralMessages.h"
 
 namespace kvl::build {

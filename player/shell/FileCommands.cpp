@@ -21,6 +21,7 @@
 #include "player/playlists/ScanOptions.h"
 #include "player/playlists/SearchFiles.h"
 #include "player/shell/Commands.h"
+#include "player/shell/Forms.h"
 #include "player/shell/MenuRules.h"
 #include "player/tags/TagsInfo.h"
 

@@ -14,6 +14,7 @@
 #include "player/playlists/Favorites.h"
 #include "player/playlists/PlaylistEditor.h"
 #include "player/shell/Commands.h"
+#include "player/shell/Forms.h"
 
 namespace kvl::shell {
 

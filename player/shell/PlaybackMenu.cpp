@@ -15,6 +15,7 @@
 #include "player/core/Transport.h"
 #include "player/playback/EffectEditor.h"
 #include "player/shell/Commands.h"
+#include "player/shell/Forms.h"
 #include "player/shell/GeneralMessages.h"
 #include "player/shell/IconLists.h"
 
