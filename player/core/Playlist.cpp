@@ -48,13 +48,6 @@ size_t tableSizeFor(qsizetype texts) {
     return size;
 }
 
-bool isAscii(const char* p, qsizetype n) {
-    for (qsizetype i = 0; i < n; ++i) {
-        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
-    }
-    return true;
-}
-
 // A field's bytes laid end to end, on the stack for all but very long paths.
 using FieldBytes = QVarLengthArray<char, 512>;
 void joinField(const Utf8Field& f, FieldBytes& out) {

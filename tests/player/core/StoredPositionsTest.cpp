@@ -53,7 +53,9 @@ protected:
                                      "\r\nFile=" + tone.toUtf8() + "\r\n");
         const kvl::IniFile ini(path);
         std::optional<kvl::ResumeRecord> record = kvl::readResumeRecord(ini);
-        if (record) EXPECT_TRUE(kvl::resumePlayback(*transport, *tabs, *record));
+        if (record) {
+            EXPECT_TRUE(kvl::resumePlayback(*transport, *tabs, *record));
+        }
         return record;
     }
 
