@@ -90,17 +90,22 @@ QStringList readKvlPaths(const QString& path, bool* ok, FileIdentity* identity) 
         const QStringList lines = splitLines(decodeText(bytes));
         for (qsizetype at = PlaylistEntry::PathField; at < lines.size();
              at += PlaylistEntry::FieldCount) {
-            if (lines[at].size() <= kMaxListedPathLength) paths.append(lines[at]);
+            // The entries keep their texts as UTF-8: a path reads as its entry's does.
+            if (lines[at].size() <= kMaxListedPathLength)
+                paths.append(QString::fromUtf8(lines[at].toUtf8()));
         }
         return paths;
     }
-    // Only the Path lines are decoded.
+    // Only the Path lines are decoded, as the entries decode them (Playlist::text): UTF-8 as the
+    // string class reads it, a line that is no UTF-8 as Windows-1252.
     const char* begin = bytes.constData() + skip;
     const char* end = bytes.constData() + bytes.size();
     forEachUtf8Line(begin, end, [&paths](qsizetype n, const char* p, const char* stop) {
-        if (n % PlaylistEntry::FieldCount == PlaylistEntry::PathField &&
-            stop - p <= kMaxListedPathLength)
-            paths.append(decodeLine(QByteArrayView(p, stop - p)));
+        if (n % PlaylistEntry::FieldCount != PlaylistEntry::PathField ||
+            stop - p > kMaxListedPathLength)
+            return;
+        const QByteArrayView line(p, stop - p);
+        paths.append(isValidUtf8(line) ? QString::fromUtf8(line) : decodeWindows1252(line));
     });
     return paths;
 }

@@ -62,3 +62,35 @@ TEST(PlaylistPaths, ALineTooLongForAPathIsNoEntry) {
     kvltest::writeFile(kvl, own);
     EXPECT_EQ(readKvlPaths(kvl), QStringList{QStringLiteral("/a.mp3")});
 }
+
+// The path reader of the own format reads each Path line as the entries read it, whatever the
+// line holds: a byte-order mark at its start, bytes that are no UTF-8, a UTF-16 file with a lone
+// surrogate.
+TEST(PlaylistPaths, TheOwnFormatsPathsReadAsItsEntriesDo) {
+    QTemporaryDir dir;
+    const auto entry = [](const QByteArray& path) {
+        QByteArray e;
+        for (int f = 0; f < 12; ++f) e += (f == 10 ? path : QByteArray("-")) + "\r\n";
+        return e;
+    };
+    QByteArray utf16 = "\xFF\xFE";
+    for (const char c : entry("/x.mp3")) utf16 += QByteArray(1, c) + '\0';
+    utf16.insert(2 + 2 * 20, QByteArray("\x00\xD8", 2));  // a lone high surrogate in the path
+    const QList<QByteArray> files = {
+        entry("\xEF\xBB\xBF/a.mp3") + entry("/caf\xE9.mp3"),
+        "\xEF\xBB\xBF" + entry("/b.mp3") +
+            entry("\xEF\xBB\xBF/c\xD7"
+                  "0.mp3"),
+        utf16,
+    };
+    for (const QByteArray& bytes : files) {
+        const QString kvl = dir.filePath(QStringLiteral("l.kvl"));
+        ASSERT_TRUE(kvltest::writeFile(kvl, bytes));
+        Playlist entries;
+        ASSERT_TRUE(readKvlFile(kvl, &entries));
+        QStringList expected;
+        for (int row = 0; row < entries.count(); ++row) expected << entries.at(row).path();
+        EXPECT_EQ(readKvlPaths(kvl), expected) << bytes.toHex().toStdString();
+        EXPECT_FALSE(expected.isEmpty());
+    }
+}
