@@ -191,4 +191,11 @@ QWidget* shownOwner(QWidget* owner) {
     return shows(main) ? main : nullptr;
 }
 
+void showAndRaise(QWidget* window) {
+    if (!window) return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 }  // namespace kvl

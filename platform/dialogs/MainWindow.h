@@ -45,6 +45,8 @@ void keepInsideWorkArea(QWidget* window);
 // keepInsideWorkArea each time the program shows window, and again once the window manager has
 // framed it.
 void keepInsideWorkAreaWhenShown(QWidget* window);
+// Shows a tool window and brings it to the front with the focus; nothing for a null window.
+void showAndRaise(QWidget* window);
 
 // The window that a message box or a dialog raised for `owner` shows over: owner's window while
 // it shows, else the main window while it shows; nullptr when neither shows (the box then takes

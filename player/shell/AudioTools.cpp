@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/dialogs/FileDialog.h"
+#include "platform/dialogs/MainWindow.h"
 #include "player/core/PlayerContext.h"
 #include "player/core/Playercore.h"
 #include "player/core/Transport.h"
@@ -19,17 +20,6 @@
 #include "player/shell/GeneralMessages.h"
 
 namespace kvl::shell {
-
-namespace {
-
-void showTool(QWidget* window) {
-    if (!window) return;
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
-}  // namespace
 
 AudioTools::AudioTools(PlayerContext& context, QWidget& window, menus::Commands& commands,
                        FileDialog& openDialog, std::function<QWidget*()> videoHost)
@@ -73,11 +63,11 @@ void AudioTools::connectAudioTools() {
 }
 
 void AudioTools::AddSilence2Click() {
-    showTool(Form22);
+    kvl::showAndRaise(Form22);
 }
 
 void AudioTools::RepeatAB2Click() {
-    showTool(Form23);
+    kvl::showAndRaise(Form23);
 }
 
 void AudioTools::ShowVisualization1Click() {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include "platform/dialogs/MainWindow.h"
 #include "player/core/PlayerContext.h"
 #include "player/core/PlaylistTabs.h"
 #include "player/core/Transport.h"
@@ -23,13 +24,6 @@ namespace {
 // The "Favorites" menu's fixed items before the favorites: "Add to Favorites", "Organize
 // Favorites" and a separator.
 constexpr int kFixedFavoriteItems = 3;
-
-void showAndRaise(QWidget* window) {
-    if (!window) return;
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
 
 }  // namespace
 

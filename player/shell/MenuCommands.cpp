@@ -39,13 +39,6 @@ using kvl::shell::MenusArea;
 
 namespace {
 
-void showAndRaise(QWidget* window) {
-    if (!window) return;
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
 // A dialog that opens over the middle of the main window, at the size its contents gave it.
 void showCentred(QWidget* window) {
     if (!window) return;
